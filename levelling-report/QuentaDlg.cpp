@@ -14,6 +14,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PumpedProgress.h"
+#include "platform/ui/SelectedRows.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -51,6 +52,7 @@ QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
 // text when it failed, nothing when stopped (then nothing changed).
 std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
   CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
+  tables.SetStopCheck([&progress] { return progress.stopRequested(); });
   progress.setTotal(levelling.stations.size());
   bool stored = tables.Open() && tables.Begin() && tables.ClearTables() && tables.WriteInfo(info);
   if (stored && order == kSecondOrder) {
@@ -72,6 +74,8 @@ std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& i
   if (stored) stored = tables.Commit();
   if (stored) return QString();
   tables.Rollback();
+  // Stopped while another program held the database: nothing changed, nothing to say.
+  if (tables.StoppedWhileBusy()) return std::nullopt;
   return tables.Error();
 }
 
@@ -390,12 +394,14 @@ void CQuentaDlg::onRowEdited(QTreeWidgetItem* item) {
 }
 
 void CQuentaDlg::OnDeleteRows() {
-  if (m_pDataList->selectedItems().isEmpty()) return;
+  if (!m_pDataList->selectionModel()->hasSelection()) return;
   if (showMessage(kConfirmDelete, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
       platform::prompt::Answer::Yes)
     return;
+  // The chosen rows leave as ranges, once each through the list: Ctrl+A on 100,000 rows is
+  // one removal.
   m_bEditingRows = true;
-  qDeleteAll(m_pDataList->selectedItems());
+  platform::ui::removeSelectedRows(*m_pDataList);
   m_bEditingRows = false;
 }
 

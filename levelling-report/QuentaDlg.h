@@ -19,9 +19,13 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace platform::ui {
+class WorkProgress;
+}
+
 namespace quenta {
 
-class WorkProgress;
+using WorkProgress = platform::ui::WorkProgress;
 
 class CQuentaDlg : public platform::ui::Dialog {
   Q_OBJECT

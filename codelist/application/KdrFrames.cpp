@@ -406,7 +406,7 @@ void CMainFrame::AddMenuCommands(const std::vector<ui::MenuItem>& items) {
 }
 
 void CMainFrame::BuildStatusBar() {
-  statusBar()->showMessage(text(kdrapp::IDS_IDLE_MESSAGE));
+  SetIdleMessage(text(kdrapp::IDS_IDLE_MESSAGE));
   m_templatePane = new QLabel(text(kdrapp::ID_INDICATOR_TEMPLATE), statusBar());
   m_templatePane->setFrameShape(QFrame::Panel);
   m_templatePane->setFrameShadow(QFrame::Sunken);

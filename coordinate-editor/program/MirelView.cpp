@@ -23,18 +23,10 @@ using mirel::PointRecord;
 constexpr double kHeaderRowHeight = 15.86666;
 constexpr double kCoordinateLimit = 999999999.99999;
 constexpr long kTextCellBytes = 16;
-constexpr long kStageDecimals = 5;
 constexpr const char* kHeaderFont = "MS Sans Serif";
 constexpr float kHeaderFontSize = 8;
 
 QString text(unsigned id) { return mirel::programQText(id); }
-
-// Which coordinates a state includes.
-bool hasY(int state) { return state == 1 || state == 3 || state == 4 || state == 6; }
-bool hasX(int state) { return state == 1 || state == 3 || state == 5 || state == 7; }
-bool hasH(int state) { return state == 2 || state == 3 || state == 6 || state == 7; }
-
-QString fieldQString(const mirel::TextField& field) { return platform::text::fromGbk(mirel::fieldText(field)); }
 
 }  // namespace
 
@@ -49,9 +41,11 @@ CMirelView::CMirelView() {
   m_stageGrid = new CSpreadSheet(this);
   m_stageGrid->setObjectName(QStringLiteral("grid%1").arg(mirel::kStageGridId));
   m_stageGrid->hide();
-  // The columns are there before the document fills the grid.
+  // The columns are there before the document fills the grid; the cells are the points'.
   m_grid->SetMaxCols(m_nCols);
   m_stageGrid->SetMaxCols(m_nCols);
+  m_grid->SetCellSource(&m_cells);
+  m_stageGrid->SetCellSource(&m_stagedCells);
   connect(m_grid, &CSpreadSheet::KeyDown, this, &CMirelView::OnGridKeyDown, Qt::DirectConnection);
   connect(m_grid, &CSpreadSheet::Change, this, &CMirelView::OnGridCellChanged, Qt::DirectConnection);
   connect(m_grid, &CSpreadSheet::Click, this, &CMirelView::OnGridClick, Qt::DirectConnection);
@@ -73,7 +67,10 @@ CMirelView::CMirelView() {
   platform::ui::addPrintCommands(*this);
 }
 
-CMirelView::~CMirelView() = default;
+CMirelView::~CMirelView() {
+  m_grid->SetCellSource(nullptr);
+  m_stageGrid->SetCellSource(nullptr);
+}
 
 CMirelDoc* CMirelView::GetDocument() const { return dynamic_cast<CMirelDoc*>(View::GetDocument()); }
 
@@ -104,7 +101,7 @@ void CMirelView::OnInitialUpdate() {
   m_stageGrid->SetTypeFloatDecimalPlaces(kStageDecimals);
   m_stageGrid->SetMaxCols(m_nCols);
 
-  for (long row = 1; row <= m_nRows; ++row) FormatRow(row, false);
+  FormatRows(1, m_nRows, false);
   UpdateRowHeaderWidth();
   for (long col = 1; col <= m_nCols; ++col) m_grid->SetColWidth(col, kColumnWidth);
   // Formatting applied the column groups; the widths above must not show hidden ones.
@@ -131,11 +128,16 @@ void CMirelView::OnInitialUpdate() {
   m_grid->show();
 }
 
-void CMirelView::FormatRow(long row, bool staging) {
+void CMirelView::FormatRows(long first, long last, bool staging) {
   CSpreadSheet& sheet = staging ? *m_stageGrid : *m_grid;
+  if (first > last) {
+    ApplyColumnFlags();
+    return;
+  }
+  CSpreadSheet::BulkUpdate bulk(sheet);
   sheet.SetBlockMode(true);
-  sheet.SetRow(row);
-  sheet.SetRow2(row);
+  sheet.SetRow(first);
+  sheet.SetRow2(last);
   if (staging) {
     sheet.SetCol(1);
     sheet.SetCol2(m_nCols);
@@ -149,7 +151,7 @@ void CMirelView::FormatRow(long row, bool staging) {
   sheet.SetTypeFloatMin(-kCoordinateLimit);
   sheet.SetTypeFloatMax(kCoordinateLimit);
   // A row added later shows as many decimals as the rows before it.
-  sheet.SetTypeFloatDecimalPlaces(staging ? kStageDecimals : m_unitSettings.decimals);
+  sheet.SetTypeFloatDecimalPlaces(static_cast<short>(staging ? kStageDecimals : m_unitSettings.decimals));
   for (const auto& [first, last] : {std::pair<long, long>{1, 1}, std::pair<long, long>{5, m_nCols}}) {
     sheet.SetCol(first);
     sheet.SetCol2(last);
@@ -183,9 +185,15 @@ void CMirelView::UpdateRowHeaderWidth() {
 void CMirelView::AppendEmptyRow() {
   ++m_nRows;
   m_grid->SetMaxRows(m_nRows);
-  FormatRow(m_nRows, false);
+  FormatRows(m_nRows, m_nRows, false);
   if (auto* points = Points()) points->push_back(PointRecord{});
   if (m_nRows == kWideFrom) UpdateRowHeaderWidth();
+}
+
+void CMirelView::ShowPoints() {
+  m_cells.SetPoints(Points());
+  m_cells.SetDisplay(m_dFactor, m_unitSettings.decimals);
+  m_grid->RecordsChanged();
 }
 
 void CMirelView::OnUpdate(platform::ui::View*, long hint, QObject*) {
@@ -194,25 +202,11 @@ void CMirelView::OnUpdate(platform::ui::View*, long hint, QObject*) {
   mirel::WaitScope wait(&mirel::WaitCursor::instance());
   m_unitSettings = document->GetUnitSettings();
   m_dFactor = mirel::UnitFactor(document->GetFileUnit()) / mirel::UnitFactor(m_unitSettings.unit);
-  const std::vector<PointRecord>& points = document->GetPoints();
-  m_nRows = static_cast<long>(points.size());
-  if (m_nRows > 0) {
-    m_grid->SetMaxRows(m_nRows);
-    for (long row = 1; row <= m_nRows; ++row) {
-      const PointRecord& point = points[row - 1];
-      // Shown with the display decimals, as the number cells show every value they hold.
-      auto coordinate = [this](bool present, double value) {
-        return present ? platform::grid::numberText(value * m_dFactor, m_unitSettings.decimals) : QString();
-      };
-      SetCellText(*m_grid, 1, row, fieldQString(point.pointNumber));
-      SetCellText(*m_grid, 3, row, coordinate(hasY(point.state), point.y));
-      SetCellText(*m_grid, 2, row, coordinate(hasX(point.state), point.x));
-      SetCellText(*m_grid, 4, row, coordinate(hasH(point.state), point.h));
-      SetCellText(*m_grid, 5, row, fieldQString(point.code));
-      for (int attribute = 0; attribute < mirel::kAttributeCount; ++attribute)
-        SetCellText(*m_grid, 6 + attribute, row, fieldQString(point.attributes[attribute]));
-    }
-  }
+  m_nRows = static_cast<long>(document->GetPoints().size());
+  // The cells read the points: each shows with the display's decimals, as the number cells
+  // show every value they hold.
+  if (m_nRows > 0) m_grid->SetMaxRows(m_nRows);
+  ShowPoints();
   ApplyUnitSettings();
   if (hint == mirel::kKindNone) m_bChanged = true;
 }
@@ -222,6 +216,7 @@ void CMirelView::ApplyUnitSettings() {
     m_dFactor = mirel::UnitFactor(document->GetFileUnit()) / mirel::UnitFactor(m_unitSettings.unit);
     document->SetUnitSettings(m_unitSettings);
   }
+  m_cells.SetDisplay(m_dFactor, m_unitSettings.decimals);
   if (m_nRows > 0) {
     m_grid->SetBlockMode(true);
     m_grid->SetCol(2);
@@ -235,33 +230,12 @@ void CMirelView::ApplyUnitSettings() {
 }
 
 void CMirelView::RefillGrid() {
-  std::vector<PointRecord>* points = Points();
-  if (!points) return;
+  if (!Points()) return;
   mirel::WaitScope wait(&mirel::WaitCursor::instance());
   m_grid->SetReDraw(false);
-  for (long row = 1; row <= m_nRows && row <= static_cast<long>(points->size()); ++row) {
-    FormatRow(row, false);
-    FillRow(row, (*points)[row - 1]);
-  }
+  FormatRows(1, std::min(m_nRows, static_cast<long>(Points()->size())), false);
+  ShowPoints();
   m_grid->SetReDraw(true);
-}
-
-void CMirelView::FillRow(long row, const PointRecord& point) {
-  SetCellText(*m_grid, 1, row, fieldQString(point.pointNumber));
-  const struct {
-    long col;
-    bool present;
-    double value;
-  } coordinates[] = {{2, hasX(point.state), point.x}, {3, hasY(point.state), point.y}, {4, hasH(point.state), point.h}};
-  for (const auto& c : coordinates) {
-    if (c.present && point.state != mirel::kStateNone)
-      m_grid->SetFloat(c.col, row, c.value * m_dFactor);
-    else
-      SetCellText(*m_grid, c.col, row, QString());
-  }
-  SetCellText(*m_grid, 5, row, fieldQString(point.code));
-  for (int attribute = 0; attribute < mirel::kAttributeCount; ++attribute)
-    SetCellText(*m_grid, 6 + attribute, row, fieldQString(point.attributes[attribute]));
 }
 
 QString CMirelView::UnitPaneText() const {

@@ -5,9 +5,14 @@
 // sorts by a clicked heading, inserts and deletes rows, moves rows through the clipboard by
 // way of a second grid that is never shown, checks the data, shows and hides column groups,
 // shows the coordinates in the display unit and prints the list.
+//
+// The grids read their cells from the document's points (PointCells.h): filling a grid is
+// giving it its row count and formats, and a list of 100,000 points costs the grid no text
+// of its own. Rows come and go in blocks inside one bulk update of the grid.
 
 #include "coordinate-editor/points/PointRecord.h"
 #include "coordinate-editor/points/UnitSettings.h"
+#include "coordinate-editor/program/PointCells.h"
 #include "coordinate-editor/program/ProgramSettings.h"
 #include "platform/grid/SpreadSheet.h"
 #include "platform/ui/View.h"
@@ -36,6 +41,8 @@ class CMirelView : public platform::ui::View {
   static constexpr double kNarrowRowNumbers = 4.5;
   static constexpr double kWideRowNumbers = 7.5;
   static constexpr long kWideFrom = 1000;
+  // The coordinates go to the clipboard with this many decimals.
+  static constexpr int kStageDecimals = 5;
 
   CMirelView();
   ~CMirelView() override;
@@ -98,11 +105,16 @@ class CMirelView : public platform::ui::View {
 
  private:
   std::vector<mirel::PointRecord>* Points() const;
-  void FormatRow(long row, bool staging);
+  // Formats rows first to last of the visible or the staging grid, then applies the column
+  // groups.
+  void FormatRows(long first, long last, bool staging);
   void ApplyColumnFlags();
   void UpdateRowHeaderWidth();
   void AppendEmptyRow();
-  void FillRow(long row, const mirel::PointRecord& point);
+  // count empty rows and all-zero points before row (a current row of at least 1).
+  void InsertEmptyRows(long row, long count);
+  // The grid shows the document's points with the display's factor and decimals.
+  void ShowPoints();
   void SetCellText(CSpreadSheet& grid, long col, long row, const QString& text);
   QString CellText(CSpreadSheet& grid, long col, long row);
   void MoveToNextCell();
@@ -115,6 +127,8 @@ class CMirelView : public platform::ui::View {
 
   CSpreadSheet* m_grid;
   CSpreadSheet* m_stageGrid;
+  mirel::PointCells m_cells;
+  mirel::PointCells m_stagedCells;
   long m_nRows = 0;
   long m_nCols = mirel::kGridColumns;
   long m_nShownCols = 1;

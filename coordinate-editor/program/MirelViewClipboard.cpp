@@ -20,29 +20,24 @@ long lineCount(const QString& text) {
 }  // namespace
 
 void CMirelView::StageRows() {
-  std::vector<mirel::PointRecord>* points = Points();
   m_grid->SetAction(grid::ActionReadSelection);
-  long staged = 0;
-  m_stageGrid->SetMaxRows(0);
+  std::vector<std::size_t> rows;
   for (long i = 0; i < m_grid->GetSelectionCount(); ++i) {
     m_grid->SetSelModeIndex(i);
     const long first = std::max(1L, m_grid->GetRow());
     const long last = std::min(m_nRows, m_grid->GetRow2() < 0 ? m_nRows : m_grid->GetRow2());
-    for (long row = first; row <= last; ++row) {
-      ++staged;
-      m_stageGrid->SetMaxRows(staged);
-      FormatRow(staged, true);
-      for (long col = 1; col <= m_nCols; ++col) SetCellText(*m_stageGrid, col, staged, CellText(*m_grid, col, row));
-      for (long col = 2; col <= 4; ++col) {
-        if (CellText(*m_grid, col, row).isEmpty() || !points || row > static_cast<long>(points->size())) {
-          SetCellText(*m_stageGrid, col, staged, QString());
-          continue;
-        }
-        const mirel::PointRecord& point = (*points)[row - 1];
-        const double stored = col == 2 ? point.x : col == 3 ? point.y : point.h;
-        m_stageGrid->SetFloat(col, staged, stored * m_dFactor);
-      }
-    }
+    for (long row = first; row <= last; ++row) rows.push_back(static_cast<std::size_t>(row - 1));
+  }
+  // The staged rows show the chosen points, the coordinates the grid shows at full precision.
+  const long staged = static_cast<long>(rows.size());
+  m_stagedCells.SetPoints(Points());
+  m_stagedCells.SetDisplay(m_dFactor, kStageDecimals);
+  m_stagedCells.Stage(std::move(rows), kStageDecimals);
+  {
+    CSpreadSheet::BulkUpdate bulk(*m_stageGrid);
+    m_stageGrid->SetMaxRows(0);
+    m_stageGrid->SetMaxRows(staged);
+    FormatRows(1, staged, true);
   }
   m_stageGrid->SetBlockMode(true);
   m_stageGrid->SetCol(1);
@@ -86,15 +81,10 @@ void CMirelView::OnEditPaste() {
     col = 1;
   }
   const long count = lineCount(QGuiApplication::clipboard()->text());
-  if (row >= 1 && row + count > m_nRows) {
-    const long missing = row + count - m_nRows - 1;
-    for (long i = 0; i < missing; ++i) {
-      m_grid->SetCol(col);
-      m_grid->SetRow(row);
-      m_grid->SetAction(grid::ActionActiveCell);
-      OnInsertRow();
-    }
-  }
+  // The rows the lines need are inserted before the current row at once, as as many
+  // insertions there would.
+  if (row >= 1 && row + count > m_nRows) InsertEmptyRows(row, row + count - m_nRows - 1);
+  CSpreadSheet::BulkUpdate bulk(*m_grid);
   if (row >= 1) {
     // The paste starts at the first cell of what was selected.
     m_grid->clearSelection();

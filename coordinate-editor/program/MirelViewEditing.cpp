@@ -31,13 +31,6 @@ bool isPrintableKey(short key) {
          key == 226;
 }
 
-std::uint8_t stateOf(bool x, bool y, bool h) {
-  if (x && y) return h ? mirel::kStatePositionHeight : mirel::kStatePosition;
-  if (x) return h ? mirel::kStateXHeight : mirel::kStateXOnly;
-  if (y) return h ? mirel::kStateYHeight : mirel::kStateYOnly;
-  return h ? mirel::kStateHeight : mirel::kStateNone;
-}
-
 }  // namespace
 
 bool CMirelView::CommitAndIsModified() {
@@ -46,26 +39,10 @@ bool CMirelView::CommitAndIsModified() {
 }
 
 void CMirelView::OnGridCellChanged(long col, long row) {
-  std::vector<PointRecord>* points = Points();
-  if (!points || row < 1 || row > static_cast<long>(points->size()) || col < 1 || col > m_nCols) return;
-  PointRecord point = (*points)[row - 1];
-  if (col == 1) {
-    const std::string value = platform::text::toGbk(CellText(*m_grid, 1, row));
-    if (value != mirel::fieldText(point.pointNumber)) mirel::setFieldText(point.pointNumber, value);
-  } else if (col <= 4) {
-    double value = 0;
-    if (!m_grid->GetFloat(col, row, value)) value = 0;
-    value /= m_dFactor;
-    double& stored = col == 2 ? point.x : col == 3 ? point.y : point.h;
-    if (value != stored) stored = value;
-  } else {
-    mirel::TextField& field = col == 5 ? point.code : point.attributes[col - 6];
-    const std::string value = platform::text::toGbk(CellText(*m_grid, col, row));
-    if (value != mirel::fieldText(field)) mirel::setFieldText(field, value);
-  }
-  point.state = stateOf(!CellText(*m_grid, 2, row).isEmpty(), !CellText(*m_grid, 3, row).isEmpty(),
-                        !CellText(*m_grid, 4, row).isEmpty());
-  (*points)[row - 1] = point;
+  // The cell is the point's (PointCells.h): what was written into it is in the point already,
+  // the coordinate divided by the display factor and the state following the filled cells.
+  // The grid's rows are the document's points (m_nRows of them, none without a document).
+  if (row < 1 || row > m_nRows || col < 1 || col > m_nCols) return;
   m_bChanged = true;
 }
 
@@ -135,21 +112,26 @@ void CMirelView::OnGridClick(long col, long row) {
   short& order = m_sortOrder[col - 1];
   order = order == 2 ? 1 : 2;
   mirel::SortPoints(*points, static_cast<int>(col), order == 1);
-  for (long r = 1; r <= m_nRows && r <= static_cast<long>(points->size()); ++r) FillRow(r, (*points)[r - 1]);
+  ShowPoints();
 }
 
 void CMirelView::OnInsertRow() {
   const long row = m_grid->GetActiveRow();
+  if (row < 1 || !Points()) return;
+  InsertEmptyRows(row, 1);
+}
+
+void CMirelView::InsertEmptyRows(long row, long count) {
   std::vector<PointRecord>* points = Points();
-  if (row < 1 || !points) return;
-  ++m_nRows;
-  m_grid->SetMaxRows(m_nRows);
-  m_grid->SetRow(row);
-  m_grid->SetAction(grid::ActionInsertRow);
-  FormatRow(row, false);
+  if (row < 1 || count < 1 || !points) return;
+  const long before = m_nRows;
+  m_nRows += count;
+  // One insertion the grid tells as one, its rows formatted as one block.
+  m_grid->InsertRows(std::min(row, before + 1), count);
+  FormatRows(row, row + count - 1, false);
   const auto at = std::min<std::size_t>(static_cast<std::size_t>(row - 1), points->size());
-  points->insert(points->begin() + static_cast<std::ptrdiff_t>(at), PointRecord{});
-  if (m_nRows == kWideFrom) UpdateRowHeaderWidth();
+  points->insert(points->begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), PointRecord{});
+  if (before < kWideFrom && m_nRows >= kWideFrom) UpdateRowHeaderWidth();
 }
 
 void CMirelView::OnDeleteSelectedRows() {
@@ -160,6 +142,7 @@ void CMirelView::OnDeleteSelectedRows() {
   const long blockCol = m_grid->GetSelBlockCol(), blockCol2 = m_grid->GetSelBlockCol2();
   const long blockRow = m_grid->GetSelBlockRow(), blockRow2 = m_grid->GetSelBlockRow2();
   if (blockCol != -1 && blockRow != -1) {
+    CSpreadSheet::BulkUpdate bulk(*m_grid);
     m_grid->SetBlockMode(true);
     m_grid->SetCol(blockCol);
     m_grid->SetCol2(blockCol2);
@@ -172,25 +155,35 @@ void CMirelView::OnDeleteSelectedRows() {
   } else {
     m_grid->SetAction(grid::ActionReadSelection);
     const long ranges = m_grid->GetSelectionCount();
-    // Read every range first: deleting rows changes the selection.
-    std::vector<std::pair<long, long>> selected;
+    // Every selected row goes, whatever the order and overlap of the ranges: a first row
+    // below 0 means 1, a last row below 0 the last row.
+    std::vector<bool> gone(static_cast<std::size_t>(m_nRows), false);
     for (long i = 0; i < ranges; ++i) {
       m_grid->SetSelModeIndex(i);
-      selected.emplace_back(m_grid->GetRow(), m_grid->GetRow2());
+      const long first = m_grid->GetRow() < 0 ? 1 : std::max(1L, m_grid->GetRow());
+      const long last = m_grid->GetRow2() < 0 ? m_nRows : std::min(m_grid->GetRow2(), m_nRows);
+      for (long row = first; row <= last; ++row) gone[static_cast<std::size_t>(row - 1)] = true;
     }
-    long removed = 0;
-    for (auto [first, last] : selected) {
-      first = first < 0 ? 1 : first - removed;
-      last = last < 0 ? m_nRows : last - removed;
-      last = std::min(last, m_nRows);
-      for (long row = first; row <= last; ++row) {
-        points->erase(points->begin() + (first - 1));
-        --m_nRows;
-        m_grid->SetRow(first);
-        m_grid->SetRow2(first);
-        m_grid->SetAction(grid::ActionDeleteRow);
-        ++removed;
+    // The points go in one pass, the grid's rows range by range inside one update.
+    std::vector<std::pair<long, long>> removed;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points->size(); ++i) {
+      if (i < gone.size() && gone[i]) {
+        if (!removed.empty() && removed.back().second == static_cast<long>(i))
+          ++removed.back().second;
+        else
+          removed.emplace_back(static_cast<long>(i) + 1, static_cast<long>(i) + 1);
+        continue;
       }
+      if (kept != i) (*points)[kept] = (*points)[i];
+      ++kept;
+    }
+    points->resize(kept);
+    CSpreadSheet::BulkUpdate bulk(*m_grid);
+    m_grid->clearSelection();
+    for (auto range = removed.rbegin(); range != removed.rend(); ++range) {
+      m_grid->RemoveRows(range->first, range->second - range->first + 1);
+      m_nRows -= range->second - range->first + 1;
     }
   }
   if (m_nRows == 0)
@@ -208,9 +201,9 @@ std::vector<int> CMirelView::CheckPoints() {
   std::vector<PointRecord>* points = Points();
   if (!points) return {};
   std::vector<mirel::CheckedRow> rows;
+  rows.reserve(static_cast<std::size_t>(m_nRows));
   for (long row = 1; row <= m_nRows && row <= static_cast<long>(points->size()); ++row)
-    rows.push_back({!CellText(*m_grid, 2, row).isEmpty(), !CellText(*m_grid, 3, row).isEmpty(),
-                    !CellText(*m_grid, 4, row).isEmpty(), &(*points)[row - 1]});
+    rows.push_back({!m_cells.isEmpty(2, row), !m_cells.isEmpty(3, row), !m_cells.isEmpty(4, row), &(*points)[row - 1]});
   return mirel::BadRows(rows);
 }
 
@@ -228,9 +221,9 @@ bool CMirelView::SavePoints(bool newName) {
   CMirelDoc* document = GetDocument();
   if (!document) return false;
   if (IsEditing()) m_grid->SetEditMode(false);
-  m_grid->SetReDraw(false);
+  // The cells are the points: formatted and shown once, they need no second filling after
+  // the check.
   RefillGrid();
-  m_grid->SetReDraw(true);
   const std::vector<int> bad = CheckPoints();
   if (!bad.empty()) {
     const std::string question = InvalidDataText(bad) + "\n\n" + text(mirel::IDS_INVALID_NOT_SAVED) + " " +
@@ -239,7 +232,6 @@ bool CMirelView::SavePoints(bool newName) {
         platform::prompt::Answer::Yes)
       return false;
   }
-  RefillGrid();
   document->SetUnitSettings(m_unitSettings);
   const int kind = document->GetKind();
   const bool saved = !newName && !document->GetFileName().empty() && kind >= 1 && kind <= 3

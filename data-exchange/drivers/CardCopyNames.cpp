@@ -173,6 +173,7 @@ const std::vector<CardEntry>& CardFolderEntries::entries() {
 }
 
 void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
+  made_.push_back(name);
   if (!known_) return;
   if (!platform::text::equalsNoCase(listed.name, name)) {
     doubt();
@@ -184,24 +185,40 @@ void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
 }
 
 std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
-                                   const std::vector<CardEntry>& entries) const {
+                                   const std::vector<CardEntry>& entries, const std::vector<std::string>& madeInRun) const {
   const bool isFolder = kind == CopyKind::Folder;
+  const auto madeHere = [&madeInRun](const std::string& name) {
+    return std::any_of(madeInRun.begin(), madeInRun.end(),
+                       [&name](const std::string& made) { return platform::text::equalsNoCase(made, name); });
+  };
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Note& n : notes_) {
       if (!platform::text::equalsNoCase(n.folder, folder) || !platform::text::equalsNoCase(n.longName, longName))
         continue;
       for (const CardEntry& e : entries)
-        if (e.folder == isFolder && platform::text::equalsNoCase(e.name, n.entry.name) && sameState(e, n.entry))
+        if (e.folder == isFolder && platform::text::equalsNoCase(e.name, n.entry.name) && sameState(e, n.entry) &&
+            !madeHere(e.name))
           return e.name;
     }
   }
   const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
-  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4)
-    return nameWithLongExtension(longName, dot, entries);
+  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4) {
+    const std::string name = nameWithLongExtension(longName, dot, entries);
+    if (!madeHere(name)) return name;
+    const std::string extension = longName.substr(dot);
+    return platform::fs::numberedShortName83(longName.substr(0, dot), [&](const std::string& candidate) {
+             return holds(entries, candidate + extension) || madeHere(candidate + extension);
+           }) +
+           extension;
+  }
   std::vector<std::string> names;
   for (const CardEntry& e : entries) names.push_back(e.name);
-  return InstrumentShortName(longName, names);
+  const std::string own = InstrumentShortName(longName, names);
+  if (!madeHere(own)) return own;
+  return platform::fs::numberedShortName83(InstrumentFormOf(longName), [&](const std::string& candidate) {
+    return holds(entries, candidate) || madeHere(candidate);
+  });
 }
 
 void CardCopyNotes::load() {

@@ -46,9 +46,13 @@ class CardFolderEntries {
   void put(const std::string& name, const CardEntry& listed);
   // A write into the folder failed part way: it is listed again when next needed.
   void doubt() { known_ = false; }
+  // The names this upload's copies took in the folder (each put): no other item of the same
+  // upload is given one of them, so two PC items never end in one card entry.
+  const std::vector<std::string>& madeInRun() const { return made_; }
 
  private:
   std::vector<CardEntry> entries_;
+  std::vector<std::string> made_;
   bool known_ = false;
 };
 
@@ -61,8 +65,11 @@ class CardCopyNotes {
  public:
   // The name in the instrument folder `folder` (its tree path), which holds `entries`, for
   // the copy of longName (code page 936): its own earlier copy's, else a free short name.
+  // A name another item of the same upload took (madeInRun) is never given again: that item
+  // takes a free numbered form ("CASE~1.TXT") instead, so items whose names fold to one
+  // (case, a GBK name beside its UTF-8 twin) each have a copy of their own.
   std::string nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
-                      const std::vector<CardEntry>& entries) const;
+                      const std::vector<CardEntry>& entries, const std::vector<std::string>& madeInRun = {}) const;
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.
   void note(const std::string& folder, const std::string& longName, const CardEntry& entry);

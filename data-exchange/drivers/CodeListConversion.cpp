@@ -26,6 +26,8 @@ int CodeListConverter::ImportCdeCodelist(const std::string& tesk, const std::str
   return clc::ClcImportCdeCodelist(tesk.c_str(), crf.c_str(), nullptr, flags);
 }
 
+std::string CodeListConverter::TakeFailureReason() { return clc::ClcTakeFailureReason(); }
+
 CodeListConverter& programConverter() {
   static CodeListConverter converter;
   return converter;

@@ -18,6 +18,9 @@ class CodeListConverter {
   virtual int CheckIvraFile(const std::string& ivr, const std::string& tesk, int flags);
   virtual int ConvertFileTesk(const std::string& cde, const std::string& tesk, int flags);
   virtual int ImportCdeCodelist(const std::string& tesk, const std::string& crf, int flags);
+  // Why the last function that failed could not make its output, as the file system said it
+  // (naming the file); empty when it gave none. Taking it clears it.
+  virtual std::string TakeFailureReason();
 };
 
 // The converter itself.

@@ -77,15 +77,18 @@ int AskReplaceFile(const std::string& path) {
   return ask(platform::text::shownName(path) + "\n\n" + textUtf8(355), 0, 355);
 }
 
-int ShowConversionError(int code) {
+int ShowConversionError(int code) { return ShowConversionError(code, std::string()); }
+
+int ShowConversionError(int code, const std::string& detail) {
+  const std::string shown = detail.empty() ? detail : platform::prompt::shownReason(detail);
   switch (code) {
-    case 1: ShowError(243, 244, 312); return 0;
-    case 2: ShowError(237, 238, 312); return 1;
-    case 3: ShowError(239, 240, 312); return 0;
-    case 4: ShowError(283, 284, 302); return 0;
-    case 5: ShowError(241, 242, 312); return 0;
-    case 6: ShowError(281, 282, 302); return 0;
-    default: ShowError(312, 311, 312); return 0;
+    case 1: ShowErrorWithDetail(243, 244, 312, shown); return 0;
+    case 2: ShowErrorWithDetail(237, 238, 312, shown); return 1;
+    case 3: ShowErrorWithDetail(239, 240, 312, shown); return 0;
+    case 4: ShowErrorWithDetail(283, 284, 302, shown); return 0;
+    case 5: ShowErrorWithDetail(241, 242, 312, shown); return 0;
+    case 6: ShowErrorWithDetail(281, 282, 302, shown); return 0;
+    default: ShowErrorWithDetail(312, 311, 312, shown); return 0;
   }
 }
 

@@ -26,5 +26,8 @@ std::string ReplaceQuestionFor(const std::string& path);
 // The code-list converter's result codes as boxes. Returns TRUE when the program must end
 // (code 2, a fatal error); the host then runs its exit.
 int ShowConversionError(int code);
+// The same box with detail after the converter's text: why the file it wrote could not be
+// made, as the file system said it, naming the file in drive form.
+int ShowConversionError(int code, const std::string& detail);
 
 }  // namespace drivers

@@ -93,4 +93,13 @@ std::string FileErrorInDriveForm(const std::string& drivePath, const std::string
   return platform::text::shownName(shown);
 }
 
+std::string FileErrorAboutFile(const std::string& drivePath, const std::string& error) {
+  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::size_t slash = native.rfind('/');
+  if (native.empty() || slash == std::string::npos) return {};
+  const std::string sibling = native.substr(0, slash + 1) + "." + native.substr(slash + 1) + ".";
+  if (error.find(native) == std::string::npos && error.find(sibling) == std::string::npos) return {};
+  return FileErrorInDriveForm(drivePath, error);
+}
+
 }  // namespace drivers

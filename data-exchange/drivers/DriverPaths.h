@@ -18,5 +18,8 @@ int MakeTempName(const std::string& path, int extensionId, std::string* out);
 // the file, and of the temporary file beside it that stands for it until the end, become
 // drivePath ("C:\full\BIG.mdt: cannot write: No space left on device").
 std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error);
+// The same, only for an error about that file (or the temporary file beside it); empty for an
+// error about another one, such as a library's private working file, which is never shown.
+std::string FileErrorAboutFile(const std::string& drivePath, const std::string& error);
 
 }  // namespace drivers

@@ -105,8 +105,9 @@ std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& 
   if (longName.empty()) return {};
   const std::vector<CardEntry>& entries = folder.entries();
   const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
-  if (info.driver != nullptr) return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries);
-  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries);
+  if (info.driver != nullptr)
+    return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries, folder.madeInRun());
+  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries, folder.madeInRun());
 }
 
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {

@@ -77,9 +77,14 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
   m_transferItem = item;
   m_moveFlag = moveFlag;
   if (sourceData & TID_INSTRUMENT) {
+    const std::string name = LastComponent(source);
+    // Every code list or job of a folder into one named file: each would replace the last.
+    if (FolderIntoNamedFile(sourceData | (name == text(343) ? TID_FOLDER : 0), targetData)) {
+      RefuseFolderIntoNamedFile(source, target);
+      return 0;
+    }
     m_driveIndex = DriveIndexOf(target);
     Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
-    const std::string name = LastComponent(source);
     if (sourceData & TID_FOLDER) {
       if (name == text(339)) {
         for (const CodeListEntry& e : codeLists_)
@@ -607,7 +612,9 @@ int COstraAnew::OnTransferDone(void* context, int aborted) {
     if (complete) {
       const int status = converter_->AnalyseIvraFile(receiveTemporary_, receiveTarget_, 2);
       if (status != 0) {
-        ShowConversionError(status);
+        // The converter's text, then why the file could not be made (a full disk), by its
+        // drive path.
+        ShowConversionError(status, FileErrorAboutFile(receiveTarget_, converter_->TakeFailureReason()));
         converted = false;
       }
     }

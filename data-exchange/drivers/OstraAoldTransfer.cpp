@@ -326,7 +326,9 @@ int COstraAold::OnTransferDone(void* context, int aborted) {
       if (complete) {
         const int status = converter_->ImportCdeCodelist(receiveTemporary_, receiveTarget_, 2);
         if (status != 0) {
-          ShowConversionError(status);
+          // The converter's text, then why the file could not be made (a full disk), by its
+          // drive path.
+          ShowConversionError(status, FileErrorAboutFile(receiveTarget_, converter_->TakeFailureReason()));
           converted = false;
         }
       }

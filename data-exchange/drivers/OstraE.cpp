@@ -32,6 +32,7 @@ void OstraEWindows::showInit(int, int) { initShown_ = true; }
 void OstraEWindows::setInitLine(int, int) {}
 bool OstraEWindows::initVisible() { return initShown_; }
 void OstraEWindows::hideInit() { initShown_ = false; }
+void OstraEWindows::onWindowThread(const std::function<void()>& work) { work(); }
 void OstraEWindows::waitForListing(const std::function<bool()>& done, platform::process::Event&) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
@@ -294,6 +295,9 @@ int COstraE::RefreshAfterOperation(int recurse) {
   } else {
     folder = m_targetText;
   }
+  // A transfer started without a node (dialog mode) has no node of the tree to refresh: its
+  // entries are never put at the tree's root.
+  if (m_transferItem == kNoItem) return 1;
   TreePathToInstrumentPath(folder);
   return RefreshFolder(folder, m_transferItem, recurse);
 }

@@ -86,6 +86,10 @@ class OstraEWindows {
   virtual void setInitLine(int line, int textId);
   virtual bool initVisible();
   virtual void hideInit();
+  // Runs work on the window's thread (at once when called there), waiting for it: what a
+  // listing's thread does to the windows, such as hiding the initiating-communication dialog
+  // before a box. This default runs it on the calling thread.
+  virtual void onWindowThread(const std::function<void()>& work);
   // Waits until done() holds while a listing runs on another thread. The program keeps its
   // window alive meanwhile, with the initiating-communication dialog up and its Cancel
   // setting cancel; this default only waits.
@@ -214,7 +218,10 @@ void ShowProtocolError(int titleId, short status);
 void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPath);
 
 std::string MakeEntryName(const FIL_DSTAT& entry);
-void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry);
+// The listed entries in the tree's order: folders first, each kind by its name's bytes, equal
+// names in the order they were listed; "." and ".." left out. One sort over the whole
+// listing, each name made once.
+void SortEntries(std::vector<FIL_DSTAT>& entries);
 // Each applies the path rule and the library call. A library path over 63 characters is
 // refused with a message naming it.
 int SetInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);

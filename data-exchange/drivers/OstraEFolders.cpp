@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Gbk.h"
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 
@@ -90,18 +91,26 @@ std::string MakeEntryName(const FIL_DSTAT& entry) {
   return name;
 }
 
-void InsertSortedEntry(std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry) {
-  const std::string name = MakeEntryName(entry);
-  if (name == "." || name == "..") return;
-  const bool folder = (entry.attribute & FIL_ATTR_DIRECTORY) != 0;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    const bool itFolder = (it->attribute & FIL_ATTR_DIRECTORY) != 0;
-    if ((itFolder == folder && MakeEntryName(*it) > name) || (folder && !itFolder)) {
-      list.insert(it, entry);
-      return;
-    }
+void SortEntries(std::vector<FIL_DSTAT>& entries) {
+  struct Keyed {
+    bool file;
+    std::string name;
+    std::size_t listed;
+  };
+  std::vector<Keyed> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string name = MakeEntryName(entries[i]);
+    if (name == "." || name == "..") continue;
+    keys.push_back({(entries[i].attribute & FIL_ATTR_DIRECTORY) == 0, std::move(name), i});
   }
-  list.push_back(entry);
+  std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+    return a.file != b.file ? !a.file : a.name < b.name;
+  });
+  std::vector<FIL_DSTAT> sorted;
+  sorted.reserve(keys.size());
+  for (const Keyed& key : keys) sorted.push_back(entries[key.listed]);
+  entries = std::move(sorted);
 }
 
 int SetInstrumentDir(const std::string& path, LibraryPathRule rule) {
@@ -136,10 +145,11 @@ int RefreshInstrumentFolder(COstra& driver, DriverTree& tree, OstraEWindows& win
   if (status != 0 && status != 3932) return 0;
   while (status == 0) {
     // A name that would break tree paths (a backslash) or PC paths never becomes a node.
-    if (IsSafeEntryName(MakeEntryName(entry))) InsertSortedEntry(entries, entry);
+    if (IsSafeEntryName(MakeEntryName(entry))) entries.push_back(entry);
     status = FIL_NextList(entry);
   }
   FIL_EndList();
+  SortEntries(entries);
 
   std::deque<TreeItem> descend;
   std::vector<TreeItem> kids = tree.children(node);

@@ -8,6 +8,8 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
+#include "data-exchange/drivers/LibraryWaits.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
@@ -146,6 +148,10 @@ int COstraE::Transfer(const std::string& source, int sourceData, const std::stri
   m_transferItem = item;
   m_moveFlag = moveFlag;
   if ((sourceData & TID_INSTRUMENT) != 0) {
+    if (FolderIntoNamedFile(sourceData, targetData)) {
+      RefuseFolderIntoNamedFile(source, target);
+      return 0;
+    }
     m_driveIndex = target.empty() ? -1 : std::toupper(static_cast<unsigned char>(target[0])) - 'A';
     Post(WM_DRIVE_BUSY, m_driveIndex, 0, MessageTarget::MainFrame);
     return StartDownload(source, sourceData, target, targetData);
@@ -173,6 +179,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
 
 int COstraE::StartFileWorker(platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
+  AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);
   return 1;
 }
@@ -286,6 +293,7 @@ int COstraE::OnTransferDone(void* context, int aborted) {
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   RefreshTree(1, m_moveFlag != 0 ? 1 : 0);
   CloseConnection();
+  KeepLibraryWaits();
   COstra::OnTransferDone(context, aborted);
   return 1;
 }

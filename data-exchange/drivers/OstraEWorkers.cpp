@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/registry/Registry.h"
@@ -30,8 +31,10 @@ namespace drivers {
 
 namespace {
 
-// Outcome of one file or folder; the walkers pass Stopped and Cancelled up and end.
-enum class Outcome { Done, Skipped, Stopped, Cancelled };
+// Outcome of one file or folder; the walkers pass Stopped and Cancelled up and end. An empty
+// PC file is not sent (NothingToSend): no failure of the run, but not an item that arrived, so
+// a move leaves it, and its folder, on the PC.
+enum class Outcome { Done, NothingToSend, Skipped, Stopped, Cancelled };
 
 struct Walk {
   Outcome worst = Outcome::Done;
@@ -50,13 +53,16 @@ bool endsTransfer(short status) {
   return status == 3904 || status == 3905 || status == 3906 || status == 3928 || status == 3964;
 }
 
+// A call whose wait the user's Cancel ended: the worker ends as cancelled, without a box.
 Outcome failed(short status) {
+  if (WasAbandoned(status)) return Outcome::Cancelled;
   ShowProtocolError(312, status);
   return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
 }
 
 // A call about one item failed: the box names the item's library path too.
 Outcome failedOn(short status, const std::string& libraryPath) {
+  if (WasAbandoned(status)) return Outcome::Cancelled;
   ShowProtocolErrorOn(312, status, libraryPath);
   return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
 }
@@ -150,7 +156,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (size == 0) return Outcome::Skipped;
+  if (size == 0) return Outcome::NothingToSend;
   const std::string drive = libraryForm(info, info.targetFolder).substr(0, 2);
   if (info.setTargetDirBeforeSpaceCheck) FIL_SetCurrDir(libraryForm(info, info.targetFolder).c_str());
   FIL_DEVINFO device;
@@ -182,7 +188,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name = notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries());
+  const std::string name =
+      notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries(), folder.madeInRun());
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
@@ -469,7 +476,8 @@ bool endsWithRoot(const std::string& path) { return path.size() >= 2 && path.com
 // done) or failed (none).
 platform::fs::RunOutcome runOutcome(Outcome worst, const TransferInfo& info) {
   switch (worst) {
-    case Outcome::Done: return platform::fs::RunOutcome::Done;
+    case Outcome::Done:
+    case Outcome::NothingToSend: return platform::fs::RunOutcome::Done;
     case Outcome::Cancelled: return platform::fs::RunOutcome::Cancelled;
     case Outcome::Skipped:
     case Outcome::Stopped: break;
@@ -579,17 +587,11 @@ platform::fs::RunOutcome DeleteThread(TransferInfo& info) {
   }
   FIL_DSTAT entry;
   const short status = FIL_StartList(path.c_str(), entry);
-  if (status != 0) {
-    ShowProtocolError(312, status);
-    return kNothingDone;
-  }
+  if (status != 0) return runOutcome(failed(status), info);
   FIL_EndList();
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
     info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
-    if (const short s = FIL_Delete(path.c_str()); s != 0) {
-      ShowProtocolError(312, s);
-      return kNothingDone;
-    }
+    if (const short s = FIL_Delete(path.c_str()); s != 0) return runOutcome(failed(s), info);
     return platform::fs::RunOutcome::Done;
   }
   if (!SetInstrumentDir(info.source, info.toLibraryPath)) return kNothingDone;

@@ -3,7 +3,10 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "platform/fs/AtomicSave.h"
+#include "data-exchange/drivers/TreeItemData.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 namespace drivers {
 
@@ -15,6 +18,14 @@ int MayReceiveInto(const std::string& drivePath) {
   if (refused) return 1;
   ShowPcFileError(FileErrorInDriveForm(drivePath, refused.error));
   return 0;
+}
+
+bool FolderIntoNamedFile(int sourceData, int targetData) {
+  return (targetData & TID_NAMED_FILE) != 0 && (sourceData & (TID_FOLDER | TID_ROOT)) != 0;
+}
+
+void RefuseFolderIntoNamedFile(const std::string& source, const std::string& target) {
+  ShowErrorWithDetail(905, 906, 312, platform::text::gbkToUtf8(source) + "\n" + platform::text::shownName(target));
 }
 
 }  // namespace drivers

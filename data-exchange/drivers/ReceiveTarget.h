@@ -13,4 +13,12 @@ namespace drivers {
 // 0 after the box naming it and why not.
 int MayReceiveInto(const std::string& drivePath);
 
+// Whether a receive of the instrument node sourceData into the target targetData would put
+// several items (a folder, a whole medium, a folder of code lists or jobs) into one named PC
+// file (TID_NAMED_FILE), where each would replace the one before it.
+bool FolderIntoNamedFile(int sourceData, int targetData);
+// The box that refuses it before anything is received, naming the instrument's folder (a tree
+// path, engine text) and the named file (drive form).
+void RefuseFolderIntoNamedFile(const std::string& source, const std::string& target);
+
 }  // namespace drivers

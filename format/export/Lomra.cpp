@@ -280,7 +280,7 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
       return kConversionFailed;
     std::string failure;
     const int appended = LomraAppendFile(temporaryFile, claim.path, plan.appendRules(), failure);
-    if (appended != kConversionOk) return outputFailure(output, failure, appended);
+    if (appended != kConversionOk) return outputFailure(output, plan.shownFailure(claim, failure), appended);
     plan.done(claim.item);
     return kConversionOk;
   }
@@ -289,7 +289,9 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
   const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(format), LomraWidePath(staged), sortCriterion);
   if (written != LMR::kLmrOk) {
     const bool atOutput = written == LMR::kLmrOutputFile;
-    const std::string reason = atOutput ? controller.OutputError() : LomraReturnCodeMessage(kConversionFailed);
+    // The run-time names the file it wrote, the output's staged file: the user reads the output.
+    const std::string reason =
+        atOutput ? plan.shownFailure(claim, controller.OutputError()) : LomraReturnCodeMessage(kConversionFailed);
     plan.discardStaged(reason);
     if (atOutput) {
       failure_ = reason;
@@ -298,7 +300,7 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
     return kConversionFailed;
   }
   if (const platform::fs::Result placed = plan.commit(); !placed)
-    return outputFailure(output, placed.error, kConversionFailed);
+    return outputFailure(output, plan.shownFailure(claim, placed.error), kConversionFailed);
   return kConversionOk;
 }
 

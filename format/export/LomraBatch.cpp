@@ -52,7 +52,7 @@ LomraBatch::LomraBatch(const std::string& outputFolder, const std::string& proje
 }
 
 LomraBatch::~LomraBatch() {
-  if (!finished_) Finish();
+  if (!finished_ && converting_) Finish();
 }
 
 void LomraBatch::log(const std::string& text) { log_ += text; }
@@ -96,8 +96,7 @@ void LomraBatch::jobFailed(std::size_t item, int result) {
   jobFailures_.insert(item);
 }
 
-void LomraBatch::declareSources(const std::vector<std::string>& jobLines) {
-  if (const auto list = LomraNativePath(outputFolder_ + kJobListFileName)) plan_.reads(*list);
+void LomraBatch::declareFormatsAndDatabases() {
   for (const std::string& format : formatFiles_)
     if (const auto native = LomraNativePath(format)) plan_.reads(*native);
   if (const auto folder = LomraNativePath(jobDatabaseFolder_)) {
@@ -110,6 +109,11 @@ void LomraBatch::declareSources(const std::vector<std::string>& jobLines) {
       // No database to read: each conversion fails at its job.
     }
   }
+}
+
+void LomraBatch::declareSources(const std::vector<std::string>& jobLines) {
+  if (const auto list = LomraNativePath(outputFolder_ + kJobListFileName)) plan_.reads(*list);
+  declareFormatsAndDatabases();
   for (const std::string& line : jobLines) {
     LomraParseJobListLine(line);
     for (const std::string& model : {geoidFile_, rgcsFile_})
@@ -118,6 +122,43 @@ void LomraBatch::declareSources(const std::vector<std::string>& jobLines) {
   jobName_.clear();
   geoidFile_.clear();
   rgcsFile_.clear();
+}
+
+void LomraBatch::collectFormatFiles(const std::string& formatFile) {
+  formatFiles_.clear();
+  if (formatFile.empty()) LomraCollectFormatFiles();
+  else formatFiles_.push_back(formatFile);
+}
+
+int LomraBatch::WriteJobList(const std::string& formatFile) {
+  const std::string listFile = outputFolder_ + kJobListFileName;
+  if (!LomraFolderExists(jobDatabaseFolder_)) return kJobPathMissing;
+  if (!LomraFolderExists(LomraFolderOf(listFile))) return kJobListLocationMissing;
+  const auto listPath = LomraNativePath(listFile);
+  const auto folder = LomraNativePath(jobDatabaseFolder_);
+  if (!listPath || !folder) return kFileGenerationFailed;
+  collectFormatFiles(formatFile);
+  declareFormatsAndDatabases();
+  const LomraJobListText list = LomraJobListOf(*folder);
+  for (const auto& [models, modelFolder] : {std::pair{&list.geoidFiles, kGeoidFolder}, std::pair{&list.rgcsFiles, kRgcsFolder}})
+    for (const std::string& model : *models)
+      if (const auto native = LomraNativePath(projectFolder_ + modelFolder + "\\" + model)) plan_.reads(*native);
+  const platform::fs::RunPlan::Claim claim = plan_.claim(*listPath, "the job list", platform::fs::TakenName::Refuse);
+  if (!claim.granted()) {
+    console_.printUtf8Line(claim.note);
+    return kFileGenerationFailed;
+  }
+  if (list.result == kConversionFailed) {
+    plan_.failed(claim.item, LomraReturnCodeMessage(kConversionFailed));
+    return kConversionFailed;
+  }
+  platform::fs::Result written = plan_.stage(claim, list.text);
+  if (written) written = plan_.commit();
+  if (!written) {
+    console_.printUtf8Line(plan_.shownFailure(claim, written.error));
+    return list.result == kNoJobsFound ? kFileGenerationFailed : kConversionFailed;
+  }
+  return list.result;
 }
 
 void LomraBatch::LomraCollectFormatFiles() {
@@ -202,9 +243,8 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
 
 int LomraBatch::LomraConvertAll(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                                 std::int16_t setupMeasurements) {
-  formatFiles_.clear();
-  if (formatFile.empty()) LomraCollectFormatFiles();
-  else formatFiles_.push_back(formatFile);
+  converting_ = true;
+  collectFormatFiles(formatFile);
 
   std::vector<std::pair<std::int16_t, std::int16_t>> combinations;  // (sorting, point filter)
   const bool sortingGiven = sorting == 0 || sorting == 1;

@@ -18,11 +18,18 @@ class LomraBatch : public Lomra {
  public:
   // Path texts. The overview log is made anew in the output folder when the batch ends.
   LomraBatch(const std::string& outputFolder, const std::string& projectFolder, const LomraConsole& console);
-  // Finishes the log unless Finish() did.
+  // Finishes the log unless Finish() did or the batch never began its conversions.
   ~LomraBatch() override;
   LomraBatch(const LomraBatch&) = delete;
   LomraBatch& operator=(const LomraBatch&) = delete;
 
+  // The job list of the project's job databases, written into the output folder as the
+  // batch's first output: like LomraWriteJobList (0, 1, 3, 7, 9 or 16), its name claimed in the
+  // run after what the run reads is declared (the format files to use, every job database of
+  // the folder, the jobs' geoid and RGCS files): a list that would be written through a link,
+  // onto one of them, a FIFO or a file another program holds is refused, named on the console.
+  // Any other answer than 0 ends the batch before its conversions: no overview log is made.
+  int WriteJobList(const std::string& formatFile);
   // sorting and pointFilter -1: absent, asking for both values. Answers 0.
   int LomraConvertAll(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                       std::int16_t setupMeasurements);
@@ -49,6 +56,8 @@ class LomraBatch : public Lomra {
   // What the run reads, declared before any output claims its name: the job list, the
   // format files, every job database of the folder and every job's geoid and RGCS file.
   void declareSources(const std::vector<std::string>& jobLines);
+  void declareFormatsAndDatabases();
+  void collectFormatFiles(const std::string& formatFile);
   void claimLog();
   // A conversion that failed at its job (no output made, recorded in the log).
   void jobFailed(std::size_t item, int result);
@@ -66,6 +75,7 @@ class LomraBatch : public Lomra {
   std::optional<platform::fs::RunPlan::Claim> logClaim_;
   std::string log_;
   std::set<std::size_t> jobFailures_;
+  bool converting_ = false;
   bool finished_ = false;
   int exitCode_ = 0;
 };

@@ -111,6 +111,43 @@ int LomraReadJobModelFiles(const std::string& folder, const std::string& databas
   return kConversionOk;
 }
 
+LomraJobListText LomraJobListOf(const std::string& folder) {
+  LomraJobListText list;
+  bool anyDatabase = false;
+  try {
+    ODM::DbConnectionC connection;
+    connection.SelectStorageType(kStorageType);
+    try {
+      connection.Connect(folder);
+    } catch (const ODM::DbErrorC&) {
+      list.result = kNoJobsFound;  // nothing to list: an empty list
+      return list;
+    }
+    ODM::DbDatabaseInfoC info;
+    for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
+      anyDatabase = true;
+      if (info.GetKind() != 0 || info.GetSubKind() != 0) continue;
+      std::string geoid;
+      std::string rgcs;
+      LomraReadJobModelFiles(folder, info.GetDatabaseName(), geoid, rgcs);
+      const std::string line =
+          LomraJobListField(UTL::UnicodeToAscii(info.GetJobName())) +
+          LomraJobListField(creationDate(info.GetCreationTime())) +
+          LomraJobListField(UTL::UnicodeToAscii(info.GetCreator())) +
+          LomraJobListField(description(UTL::UnicodeToAscii(info.GetDescription()))) + LomraJobListField(geoid) +
+          LomraJobListField(rgcs) + LomraJobListField(info.GetDatabaseName());
+      platform::text::appendCrLfLine(list.text, line);
+      if (!geoid.empty()) list.geoidFiles.push_back(geoid);
+      if (!rgcs.empty()) list.rgcsFiles.push_back(rgcs);
+    }
+  } catch (const ODM::DbErrorC&) {
+    list.result = kConversionFailed;
+    return list;
+  }
+  list.result = anyDatabase ? kConversionOk : kNoJobsFound;
+  return list;
+}
+
 int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile) {
   if (!LomraFolderExists(jobDatabaseFolder)) return kJobPathMissing;
   if (!LomraFolderExists(LomraFolderOf(jobListFile))) return kJobListLocationMissing;
@@ -122,37 +159,10 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   // job databases are read meanwhile: a list named as one of them is refused.
   platform::fs::AtomicFile file(*listPath, platform::fs::userDocument(filesBelow(*folder)));
   if (!file.isOpen()) return kFileGenerationFailed;
-
-  std::string list;
-  bool anyDatabase = false;
-  try {
-    ODM::DbConnectionC connection;
-    connection.SelectStorageType(kStorageType);
-    try {
-      connection.Connect(*folder);
-    } catch (const ODM::DbErrorC&) {
-      return file.commit() ? kNoJobsFound : kFileGenerationFailed;  // nothing to list: an empty list
-    }
-    ODM::DbDatabaseInfoC info;
-    for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
-      anyDatabase = true;
-      if (info.GetKind() != 0 || info.GetSubKind() != 0) continue;
-      std::string geoid;
-      std::string rgcs;
-      LomraReadJobModelFiles(*folder, info.GetDatabaseName(), geoid, rgcs);
-      const std::string line =
-          LomraJobListField(UTL::UnicodeToAscii(info.GetJobName())) +
-          LomraJobListField(creationDate(info.GetCreationTime())) +
-          LomraJobListField(UTL::UnicodeToAscii(info.GetCreator())) +
-          LomraJobListField(description(UTL::UnicodeToAscii(info.GetDescription()))) + LomraJobListField(geoid) +
-          LomraJobListField(rgcs) + LomraJobListField(info.GetDatabaseName());
-      platform::text::appendCrLfLine(list, line);
-    }
-  } catch (const ODM::DbErrorC&) {
-    return kConversionFailed;
-  }
-  if (!anyDatabase) return file.commit() ? kNoJobsFound : kFileGenerationFailed;
-  return file.write(list) && file.commit() ? kConversionOk : kConversionFailed;
+  const LomraJobListText list = LomraJobListOf(*folder);
+  if (list.result == kConversionFailed) return kConversionFailed;
+  if (!file.write(list.text) || !file.commit()) return list.result == kNoJobsFound ? kFileGenerationFailed : kConversionFailed;
+  return list.result;
 }
 
 }  // namespace lomra

@@ -11,6 +11,18 @@ namespace lomra {
 
 // Path texts; answers 0, 1, 3, 7, 9 or 16.
 int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile);
+
+// The job list of a job database folder (a native path): its text, with result 0; 16 when the
+// folder holds no database (an empty list); 1 after a failure while visiting (no text). The
+// file names of the jobs' geoid and RGCS models, as the list names them, come with it: the
+// files a batch over the list reads.
+struct LomraJobListText {
+  int result = 0;
+  std::string text;
+  std::vector<std::string> geoidFiles;
+  std::vector<std::string> rgcsFiles;
+};
+LomraJobListText LomraJobListOf(const std::string& folder);
 // folder: a native path. 0 with the file names of the first coordinate system's models
 // (empty without one), or 5.
 int LomraReadJobModelFiles(const std::string& folder, const std::string& databaseName, std::string& geoidFile,

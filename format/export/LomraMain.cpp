@@ -76,14 +76,16 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
   }
   const std::string jobList = o.outputFile + kJobListFileName;
   console.printLine("Writing Joblist: " + jobList);
-  const int listed = LomraWriteJobList(jobFolder, jobList);
+  // The job list is the batch's first output: its name is claimed in the batch's run, which
+  // knows what every conversion will read.
+  LomraBatch batch(o.outputFile, project, console);
+  const int listed = batch.WriteJobList(o.formatFile);
   console.printLine(LomraReturnCodeText(listed));
   if (listed != kConversionOk) {
     console.printLine("Writing Joblist failed, cannot continue!");
     console.pause();
     return listed;  // a batch that could not start is no success
   }
-  LomraBatch batch(o.outputFile, project, console);
   batch.LomraConvertAll(o.formatFile, o.sorting, o.pointFilter, o.setupMeasurements);
   // The overview log is the batch's last output: the code says whether every output and
   // the log are in place (the failures of single conversions are in the log).

@@ -120,6 +120,12 @@ RunPlan::Claim RunPlan::refuse(std::size_t item, std::string note, int code) {
   return refused;
 }
 
+bool RunPlan::stillTaken(const Taken& taken) const {
+  if (taken.item == kEarlierCall) return true;
+  const ItemState state = items_[taken.item].state;
+  return state == ItemState::Pending || state == ItemState::Done;
+}
+
 RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerView, TakenName taken) {
   const std::string path(pathView);
   const std::string owner(ownerView);
@@ -129,8 +135,13 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     claims_[{owner, key}] = made;
     return made;
   };
-  const auto other = taken_.find(key);
-  if (other != taken_.end() && other->second.owner == owner) {
+  auto other = taken_.find(key);
+  // The name of an output that failed or was cancelled holds nothing of this run.
+  if (other != taken_.end() && !stillTaken(other->second)) {
+    taken_.erase(other);
+    other = taken_.end();
+  }
+  if (other != taken_.end() && other->second.owner == owner && other->second.item != kEarlierCall) {
     // The form this owner was given before, asked for by that name.
     Claim again;
     again.item = other->second.item;
@@ -138,23 +149,35 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     return remember(again);
   }
   const std::size_t index = item(owner);
-  if (other == taken_.end()) {
-    if (const Result refused = diskRefusal(path); !refused) return remember(refuse(index, refused.error, refused.code));
-    taken_[key] = {owner, path, index};
-    Claim granted;
-    granted.item = index;
-    granted.path = path;
-    return remember(granted);
+  std::string byWhom;
+  int code = EEXIST;
+  if (other == taken_.end() || other->second.owner == owner) {
+    // A free name, or the name an earlier call gave this owner's output, continued now.
+    const Result refused = diskRefusal(path);
+    if (refused) {
+      taken_[key] = {owner, path, index};
+      Claim granted;
+      granted.item = index;
+      granted.path = path;
+      return remember(granted);
+    }
+    if (taken != TakenName::NextFreeFormPastTheDisk) return remember(refuse(index, refused.error, refused.code));
+    byWhom = refused.error;
+    code = refused.code;
+  } else if (other->second.item == kEarlierCall) {
+    byWhom = "\"" + other->second.owner + "\" was written to " + shown(other->second.path) + " by an earlier call";
+  } else {
+    byWhom = "\"" + other->second.owner + "\" writes " + shown(other->second.path) + " in this run";
   }
-  const std::string byWhom = "\"" + other->second.owner + "\" writes " + shown(other->second.path) + " in this run";
   if (taken == TakenName::Refuse) {
-    return remember(refuse(index, "cannot write " + shown(path) + " for \"" + owner + "\": " + byWhom, EEXIST));
+    return remember(refuse(index, "cannot write " + shown(path) + " for \"" + owner + "\": " + byWhom, code));
   }
   int& next = nextForm_.try_emplace(key, 2).first->second;
   for (; next <= kMaxForms; ++next) {
     const std::string form = formOf(path, next);
     const std::string formKey = keyOf(form);
-    if (taken_.count(formKey) != 0 || !diskRefusal(form)) continue;
+    if (const auto held = taken_.find(formKey); held != taken_.end() && stillTaken(held->second)) continue;
+    if (!diskRefusal(form)) continue;
     taken_[formKey] = {owner, form, index};
     ++next;
     Claim granted;
@@ -166,7 +189,25 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
   }
   return remember(refuse(index, "cannot write " + shown(path) + " for \"" + owner + "\": " + byWhom +
                                     ", and no other form of its name is free",
-                         EEXIST));
+                         code));
+}
+
+void RunPlan::heldBefore(std::string_view path, std::string_view owner) {
+  const std::string native(path);
+  taken_.try_emplace(keyOf(native), Taken{std::string(owner), native, kEarlierCall});
+}
+
+std::string RunPlan::shownFailure(const Claim& claim, std::string error) const {
+  if (!claim.granted()) return error;
+  const std::string shownPath = shown(claim.path);
+  std::vector<std::string> names{claim.path};
+  for (const auto& [item, file] : staged_)
+    if (item == claim.item) names.insert(names.begin(), file->name());
+  for (const std::string& name : names) {
+    for (std::size_t at = error.find(name); at != std::string::npos; at = error.find(name, at + shownPath.size()))
+      error.replace(at, name.size(), shownPath);
+  }
+  return error;
 }
 
 std::string RunPlan::stagingName(const Claim& claim) {

@@ -46,6 +46,10 @@ class ReplacementFile;
 enum class TakenName {
   NextFreeForm,  // it takes "name(2).ext", "name(3).ext", ...: the first the run left free
   Refuse,        // it is refused, naming both owners
+  // As NextFreeForm, and a name the disk refuses (a link, a FIFO, a held file, a file the run
+  // reads) is passed over the same way: for names in a private folder the writer alone
+  // chooses (a cache), where what stands at a name is stale and no user's file.
+  NextFreeFormPastTheDisk,
 };
 
 // How the run's outputs meet a link at their names (ReplaceRules.h).
@@ -90,8 +94,16 @@ class RunPlan {
   };
   // path: the native path the writer would write; owner: what the output is made of, as the
   // user knows it (a job and its format, a report's period, a picture). Claiming again for the
-  // same owner gives the same claim.
+  // same owner gives the same claim. A name whose output failed or was cancelled is free again
+  // for another owner.
   Claim claim(std::string_view path, std::string_view owner, TakenName taken);
+  // A name an earlier call of the same series gave owner's output (the reports of an append
+  // mode's earlier calls): no other output of this run takes it, and owner's own claim (its
+  // output continued) gets it again. No item of this run.
+  void heldBefore(std::string_view path, std::string_view owner);
+  // A writer's failure about a claim's output (naming its staging name or its path, as the
+  // writer or its library says it), with the output's path as the run shows it.
+  std::string shownFailure(const Claim& claim, std::string error) const;
 
   // Writes bytes as the claim's output into a closed file beside its target (again for the
   // same claim: the bytes replace those staged before). A failure (a full disk) fails the item.
@@ -125,11 +137,15 @@ class RunPlan {
   std::vector<std::string> notes() const;
 
  private:
+  // The item of a name an earlier call of the series took (heldBefore).
+  static constexpr std::size_t kEarlierCall = static_cast<std::size_t>(-1);
   struct Taken {
     std::string owner;
     std::string path;
     std::size_t item;
   };
+  // Whether the output that took a name still holds it (not failed, not cancelled).
+  bool stillTaken(const Taken& taken) const;
   std::string keyOf(const std::string& path) const;
   std::string shown(const std::string& path) const;
   Result diskRefusal(const std::string& path) const;

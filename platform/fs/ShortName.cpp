@@ -44,7 +44,11 @@ std::string shortName83(std::string_view longName,
                         const std::function<bool(const std::string&)>& taken) {
   // A name that is already 8.3 is its own short name (in upper case).
   if (fits83(longName)) return text::asciiUpper(longName);
+  return numberedShortName83(longName, taken);
+}
 
+std::string numberedShortName83(std::string_view longName,
+                                const std::function<bool(const std::string&)>& taken) {
   const std::size_t lastDot = longName.rfind('.');
   // A leading dot (".profile") does not start an extension.
   const bool hasExtension = lastDot != std::string_view::npos && lastDot > longName.find_first_not_of('.');

@@ -12,4 +12,9 @@ namespace platform::fs {
 std::string shortName83(std::string_view longName,
                         const std::function<bool(const std::string&)>& taken);
 
+// The first free name with a tail number, "README~1.TXT", also for a name that is 8.3 already:
+// for an item whose own name another item of the same operation took.
+std::string numberedShortName83(std::string_view longName,
+                                const std::function<bool(const std::string&)>& taken);
+
 }  // namespace platform::fs

@@ -1,7 +1,7 @@
 #include "platform/grid/CellDelegate.h"
 
 #include "platform/grid/CellValidators.h"
-#include "platform/grid/SheetCell.h"
+#include "platform/grid/SpreadSheet.h"
 #include "platform/text/Numbers.h"
 
 #include <QComboBox>
@@ -66,10 +66,10 @@ QString CellDelegate::editorText(QWidget* editor) const {
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
   const long col = index.column() + 1;
   const long row = index.row() + 1;
-  auto* cell = sheet_->cellAt(col, row);
-  if (!cell) return;
+  const CellFormat* cellFormat = sheet_->FormatAt(col, row);
+  if (!cellFormat) return;
   QString text = editorText(editor);
-  const CellFormat& format = cell->format;
+  const CellFormat& format = *cellFormat;
   if (format.type == TypeFloat || format.type == TypeInteger) {
     if (!text.trimmed().isEmpty()) {
       int pos = 0;
@@ -86,9 +86,8 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
   } else if (format.charCase == 2) {
     text = text.toLower();
   }
-  if (text == cell->text()) return;
-  cell->setText(text);
-  sheet_->editChanged_ = true;
+  if (text == sheet_->cellText(col, row)) return;
+  if (sheet_->writeCell(col, row, text)) sheet_->editChanged_ = true;
 }
 
 void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {

@@ -1,7 +1,7 @@
 // The sheet's clipboard: tab-separated cells, each row ended by CR LF.
 
 #include "platform/grid/CellValidators.h"
-#include "platform/grid/SheetCell.h"
+#include "platform/grid/SheetModel.h"
 #include "platform/grid/SpreadSheet.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
@@ -35,8 +35,7 @@ QString CSpreadSheet::copyText(const Block& area) const {
   for (long r = area.row; r <= area.row2; ++r) {
     for (long c = area.col; c <= area.col2; ++c) {
       if (c > area.col) text += '\t';
-      const Cell* cell = cellAt(c, r);
-      if (cell) text += cell->text();
+      text += cellText(c, r);
     }
     text += QStringLiteral("\r\n");
   }
@@ -46,16 +45,12 @@ QString CSpreadSheet::copyText(const Block& area) const {
 void CSpreadSheet::clearText(const Block& area) {
   for (long r = area.row; r <= area.row2; ++r)
     for (long c = area.col; c <= area.col2; ++c)
-      if (isEditable(c, r) && !cellAt(c, r)->text().isEmpty()) {
-        cellAt(c, r)->setText(QString());
-        emit Change(c, r);
-      }
+      if (isEditable(c, r) && model_->hasText(c, r) && writeCell(c, r, QString())) emit Change(c, r);
 }
 
 bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
   if (!isEditable(col, row)) return false;
-  Cell* cell = cellAt(col, row);
-  const auto& f = cell->format;
+  const auto& f = *FormatAt(col, row);
   QString value = text;
   if (f.type == platform::grid::TypeFloat || f.type == platform::grid::TypeInteger) {
     if (!value.trimmed().isEmpty()) {
@@ -71,9 +66,8 @@ bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
     // Cut at a whole character within the cell's bytes.
     while (platform::text::toGbk(value).size() > static_cast<std::size_t>(f.editLen)) value.chop(1);
   }
-  if (value == cell->text()) return false;
-  cell->setText(value);
-  return true;
+  if (value == cellText(col, row)) return false;
+  return writeCell(col, row, value);
 }
 
 void CSpreadSheet::pasteText(const QString& text) {

@@ -9,7 +9,7 @@
 
 #include "platform/grid/NumberWidth.h"
 #include "platform/grid/PrintMarkup.h"
-#include "platform/grid/SheetCell.h"
+#include "platform/grid/SheetModel.h"
 #include "platform/grid/SpreadSheet.h"
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintStatusDialog.h"
@@ -133,19 +133,15 @@ void CSpreadSheet::printSheet() {
   if (print_.useDataMax) {
     while (lastRow > 0) {
       bool any = false;
-      for (long c = 1; c <= columnCount() && !any; ++c) {
-        const auto* cell = static_cast<const Cell*>(item(static_cast<int>(lastRow - 1), static_cast<int>(c - 1)));
-        any = cell && !cell->text().isEmpty();
-      }
+      for (long c = 1; c <= columnCount() && !any; ++c) any = model_->hasText(c, lastRow);
       if (any) break;
       --lastRow;
     }
   }
   auto textOf = [&](long c, long r) -> QString {
-    if (r == 0) return c == 0 ? QString() : horizontalHeaderItem(static_cast<int>(c - 1))->text();
-    if (c == 0) return rowLabels_[r].isEmpty() ? QString::number(r) : rowLabels_[r];
-    const auto* cell = item(static_cast<int>(r - 1), static_cast<int>(c - 1));
-    return cell ? cell->text() : QString();
+    if (r == 0) return c == 0 ? QString() : model_->heading(c);
+    if (c == 0) return model_->rowLabel(r);
+    return cellText(c, r);
   };
 
   // Columns after the last one with something to print would only give empty pages.

@@ -3,7 +3,7 @@
 #include "platform/grid/CellDelegate.h"
 #include "platform/grid/CellValidators.h"
 #include "platform/grid/NumberWidth.h"
-#include "platform/grid/SheetCell.h"
+#include "platform/grid/SheetModel.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/LabelEditor.h"
 
@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using platform::grid::CellFormat;
+using platform::grid::SheetModel;
 
 namespace {
 
@@ -24,13 +26,18 @@ constexpr std::size_t kFormatSlots = 256;
 
 }  // namespace
 
-CSpreadSheet::CSpreadSheet(QWidget* parent) : QTableWidget(parent), delegate_(new platform::grid::CellDelegate(this)) {
+CSpreadSheet::CSpreadSheet(QWidget* parent)
+    : QTableView(parent), delegate_(new platform::grid::CellDelegate(this)) {
+  model_ = new SheetModel(this);
+  model_->setBaseFont(font());
+  setModel(model_);
   setItemDelegate(delegate_);
-  setItemPrototype(new Cell);
   // F2 and typed keys edit the current cell of the focused grid; a click edits only where its
   // caller asks (EditMode) and the grid had the focus before the press.
   labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true});
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every row has the default height until a caller gives it its own.
+  verticalHeader()->setDefaultSectionSize(rowPixels(SheetModel::kDefaultRowHeight));
   formatTable_.resize(kFormatSlots);
   connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
           [this](int section) { emit Click(section + 1, 0); });
@@ -39,89 +46,153 @@ CSpreadSheet::CSpreadSheet(QWidget* parent) : QTableWidget(parent), delegate_(ne
 
 CSpreadSheet::~CSpreadSheet() = default;
 
-CSpreadSheet::Cell* CSpreadSheet::cellAt(long col, long row) {
-  if (col < 1 || row < 1 || col > columnCount() || row > rowCount()) return nullptr;
-  auto* found = item(row - 1, col - 1);
-  if (!found) {
-    found = new Cell;
-    setItem(row - 1, col - 1, found);
-  }
-  return static_cast<Cell*>(found);
+int CSpreadSheet::rowPixels(double points) const {
+  return std::max(0, static_cast<int>(points * logicalDpiY() / 72.0 + 0.5));
 }
 
-const CSpreadSheet::Cell* CSpreadSheet::cellAt(long col, long row) const {
-  return const_cast<CSpreadSheet*>(this)->cellAt(col, row);
+// --- the QTableWidget calls ------------------------------------------------------------------
+
+int CSpreadSheet::rowCount() const { return static_cast<int>(model_->rows()); }
+int CSpreadSheet::columnCount() const { return static_cast<int>(model_->cols()); }
+int CSpreadSheet::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int CSpreadSheet::currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void CSpreadSheet::setCurrentCell(int row, int column) { setCurrentIndex(model_->index(row, column)); }
+
+QList<QTableWidgetSelectionRange> CSpreadSheet::selectedRanges() const {
+  QList<QTableWidgetSelectionRange> ranges;
+  if (!selectionModel()) return ranges;
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    ranges.append(QTableWidgetSelectionRange(range.top(), range.left(), range.bottom(), range.right()));
+  return ranges;
 }
+
+void CSpreadSheet::setRangeSelected(const QTableWidgetSelectionRange& range, bool select) {
+  const QModelIndex topLeft = model_->index(range.topRow(), range.leftColumn());
+  const QModelIndex bottomRight = model_->index(range.bottomRow(), range.rightColumn());
+  if (!topLeft.isValid() || !bottomRight.isValid()) return;
+  selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                           select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+// --- cells -----------------------------------------------------------------------------------
+
+bool CSpreadSheet::insideSheet(long col, long row) const {
+  return col >= 1 && row >= 1 && col <= model_->cols() && row <= model_->rows();
+}
+
+QString CSpreadSheet::cellText(long col, long row) const { return model_->text(col, row); }
+
+bool CSpreadSheet::writeCell(long col, long row, const QString& text) { return model_->setText(col, row, text); }
 
 const CellFormat* CSpreadSheet::FormatAt(long col, long row) const {
-  const Cell* cell = cellAt(col, row);
-  return cell ? &cell->format : nullptr;
+  return insideSheet(col, row) ? &model_->format(col, row) : nullptr;
 }
 
-template <typename Fn>
-void CSpreadSheet::forEachAddressed(Fn fn) {
+bool CSpreadSheet::addressedBlock(Block& block) const {
   if (!blockMode_) {
-    if (cellAt(col_, row_)) fn(col_, row_);
-    return;
+    if (!insideSheet(col_, row_)) return false;
+    block = {col_, col_, row_, row_};
+    return true;
   }
   long c1 = col_ == -1 ? 1 : col_, c2 = col_ == -1 ? columnCount() : col2_ == -1 ? columnCount() : col2_;
   long r1 = row_ == -1 ? 1 : row_, r2 = row_ == -1 ? rowCount() : row2_ == -1 ? rowCount() : row2_;
   if (c2 < c1) std::swap(c1, c2);
   if (r2 < r1) std::swap(r1, r2);
-  for (long r = std::max(1L, r1); r <= std::min<long>(r2, rowCount()); ++r)
-    for (long c = std::max(1L, c1); c <= std::min<long>(c2, columnCount()); ++c) fn(c, r);
+  block = {std::max(1L, c1), std::min<long>(c2, columnCount()), std::max(1L, r1), std::min<long>(r2, rowCount())};
+  return block.col <= block.col2 && block.row <= block.row2;
 }
 
-void CSpreadSheet::refreshCell(long col, long row) {
-  Cell* cell = cellAt(col, row);
-  if (!cell) return;
-  const CellFormat& f = cell->format;
-  Qt::Alignment h = f.hAlign == 1 ? Qt::AlignRight : f.hAlign == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-  Qt::Alignment v = f.vAlign == 0 ? Qt::AlignTop : f.vAlign == 1 ? Qt::AlignBottom : Qt::AlignVCenter;
-  if (f.type == platform::grid::TypeFloat || f.type == platform::grid::TypeInteger)
-    if (f.hAlign == 0) h = Qt::AlignRight;
-  cell->setTextAlignment(h | v);
-  cell->setFont(cellFont(f));
-  if (f.type == platform::grid::TypePicture && !f.picture.isNull())
-    cell->setData(Qt::DecorationRole, f.picture);
-  else
-    cell->setData(Qt::DecorationRole, QVariant());
+void CSpreadSheet::changeAddressedFormats(const std::function<void(CellFormat&)>& change) {
+  Block block;
+  if (!addressedBlock(block)) return;
+  model_->changeFormats(block.col, block.col2, block.row, block.row2, change);
+  for (long c = block.col; c <= block.col2; ++c) noteFormatChange(c);
 }
 
 bool CSpreadSheet::isEditable(long col, long row) const {
-  const Cell* cell = cellAt(col, row);
-  if (!cell || cell->format.locked || rows_[row].locked) return false;
-  return cell->format.type != platform::grid::TypePicture;
+  if (!insideSheet(col, row) || model_->rowLocked(row)) return false;
+  const CellFormat& format = model_->format(col, row);
+  return !format.locked && format.type != platform::grid::TypePicture;
+}
+
+// --- rows in blocks --------------------------------------------------------------------------
+
+CSpreadSheet::BulkUpdate::BulkUpdate(CSpreadSheet& sheet) : sheet_(sheet) { sheet_.beginBulk(); }
+
+CSpreadSheet::BulkUpdate::~BulkUpdate() { sheet_.endBulk(); }
+
+void CSpreadSheet::beginBulk() {
+  if (bulkDepth_++ > 0) return;
+  bulkUpdatesEnabled_ = updatesEnabled();
+  setUpdatesEnabled(false);
+  model_->beginBulk();
+}
+
+void CSpreadSheet::endBulk() {
+  if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
+  const bool moved = model_->bulkMovedRows();
+  model_->endBulk();
+  // What the selection held is gone once rows moved under it.
+  if (moved && selectionModel()) selectionModel()->clearSelection();
+  applyHeaderState();
+  noteAllFormatsChanged();
+  setUpdatesEnabled(bulkUpdatesEnabled_ && redraw_);
+}
+
+void CSpreadSheet::applyHeaderState() {
+  for (long c = 0; c <= columnCount(); ++c) {
+    applyColumnWidth(c);
+    if (c > 0 && isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
+      setColumnHidden(static_cast<int>(c - 1), cols_[c].hidden);
+  }
+  const int standard = rowPixels(SheetModel::kDefaultRowHeight);
+  // Rows without a height of their own have the default one; those with one get theirs.
+  for (int r = 0; r < rowCount(); ++r)
+    if (rowHeight(r) != standard && model_->rowHeight(r + 1) == SheetModel::kDefaultRowHeight) setRowHeight(r, standard);
+  for (long row : model_->rowsOfOwnHeight()) applyRowHeight(row);
+}
+
+void CSpreadSheet::InsertRows(long row, long count) {
+  if (count <= 0) return;
+  model_->insertSheetRows(row, count);
+  noteAllFormatsChanged();
+}
+
+void CSpreadSheet::RemoveRows(long first, long count) {
+  if (count <= 0) return;
+  model_->removeSheetRows(first, count);
+  noteAllFormatsChanged();
+}
+
+void CSpreadSheet::CopyRowFormat(long from, long to, long col, long col2) {
+  if (!insideSheet(1, from) || !insideSheet(1, to)) return;
+  col = std::max(1L, col);
+  col2 = col2 < 0 ? columnCount() : std::min<long>(col2, columnCount());
+  if (col > col2) return;
+  model_->copyRowFormats(from, to, col, col2);
+  for (long c = col; c <= col2; ++c) noteFormatChange(c);
+}
+
+void CSpreadSheet::SetCellSource(platform::grid::CellSource* source) { model_->setSource(source); }
+
+void CSpreadSheet::RecordsChanged(long first, long last) {
+  model_->recordsChanged(std::max(1L, first), last < 0 ? rowCount() : last);
 }
 
 // --- sheet ---------------------------------------------------------------------------
 
 void CSpreadSheet::SetMaxCols(long count) {
   count = std::max(0L, count);
-  setColumnCount(static_cast<int>(count));
+  model_->setColumnCount(count);
   cols_.resize(count + 1);
-  for (long c = 1; c <= count; ++c) {
-    if (!horizontalHeaderItem(c - 1)) setHorizontalHeaderItem(c - 1, new QTableWidgetItem(QString()));
-    applyColumnWidth(c);
-  }
+  for (long c = 1; c <= count; ++c) applyColumnWidth(c);
 }
 
 void CSpreadSheet::SetMaxRows(long count) {
   count = std::max(0L, count);
-  const long before = rowCount();
-  if (count < before) noteAllFormatsChanged();
-  setRowCount(static_cast<int>(count));
-  rows_.resize(count + 1);
-  rowLabels_.resize(count + 1);
-  for (long r = before + 1; r <= count; ++r) applyRowHeight(r);
-  refreshRowNumbers();
-}
-
-void CSpreadSheet::refreshRowNumbers() {
-  QStringList labels;
-  for (long r = 1; r <= rowCount(); ++r)
-    labels << (rowLabels_[r].isEmpty() ? QString::number(r) : rowLabels_[r]);
-  setVerticalHeaderLabels(labels);
+  if (count < rowCount()) noteAllFormatsChanged();
+  model_->setRowCount(count);
 }
 
 long CSpreadSheet::GetActiveCol() const { return std::max(1, currentColumn() + 1); }
@@ -129,7 +200,10 @@ long CSpreadSheet::GetActiveRow() const { return std::max(1, currentRow() + 1); 
 
 void CSpreadSheet::SetReDraw(bool on) {
   redraw_ = on;
-  setUpdatesEnabled(on);
+  if (bulkDepth_ > 0)
+    bulkUpdatesEnabled_ = on;
+  else
+    setUpdatesEnabled(on);
 }
 
 void CSpreadSheet::SetAllowCellOverflow(bool on) {
@@ -147,7 +221,7 @@ void CSpreadSheet::SetEditMode(bool on) {
     // A click that only brought the focus here edits nothing.
     if (clicking_ && !labels_->pressFoundFocus()) return;
     // The addressed cell becomes the active cell and is edited.
-    if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
+    if (insideSheet(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
     const QModelIndex index = currentIndex();
     if (index.isValid()) labels_->edit(index);
     return;
@@ -168,10 +242,10 @@ void CSpreadSheet::SetAction(short action) {
   using namespace platform::grid;
   switch (action) {
     case ActionActiveCell:
-      if (cellAt(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
+      if (insideSheet(col_, row_)) setCurrentCell(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1));
       break;
     case ActionGotoCell:
-      if (cellAt(col_, row_)) scrollToItem(item(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1)));
+      if (insideSheet(col_, row_)) scrollTo(model_->index(static_cast<int>(row_ - 1), static_cast<int>(col_ - 1)));
       break;
     case ActionSelectBlock:
       selectBlock();
@@ -228,87 +302,71 @@ void CSpreadSheet::selectBlock() {
 void CSpreadSheet::deleteRows(long first, long last) {
   first = std::max(1L, first);
   last = std::min<long>(last, rowCount());
-  const long count = rowCount();
-  for (long r = last; r >= first; --r) {
-    removeRow(static_cast<int>(r - 1));
-    rows_.erase(rows_.begin() + r);
-    rowLabels_.erase(rowLabels_.begin() + r);
-  }
+  if (first > last) return;
   // The sheet keeps its row count: empty rows come in at the end.
-  SetMaxRows(count);
+  const long count = last - first + 1;
+  model_->removeSheetRows(first, count);
+  model_->insertSheetRows(rowCount() + 1, count);
   noteAllFormatsChanged();
 }
 
 void CSpreadSheet::insertRowBefore(long row) {
   if (row < 1 || row > rowCount()) return;
-  const long count = rowCount();
-  insertRow(static_cast<int>(row - 1));
-  rows_.insert(rows_.begin() + row, RowInfo{});
-  rowLabels_.insert(rowLabels_.begin() + row, QString());
-  applyRowHeight(row);
   // The row pushed past the end falls off, as the row count stays.
-  setRowCount(static_cast<int>(count));
+  model_->insertSheetRows(row, 1);
+  model_->removeSheetRows(rowCount(), 1);
   noteAllFormatsChanged();
-  rows_.resize(count + 1);
-  rowLabels_.resize(count + 1);
-  refreshRowNumbers();
 }
 
 void CSpreadSheet::clearAddressedText() {
-  forEachAddressed([this](long c, long r) { cellAt(c, r)->setText(QString()); });
+  Block block;
+  if (addressedBlock(block)) model_->setTexts(block.col, block.col2, block.row, block.row2, QString());
 }
 
 // --- cells -------------------------------------------------------------------------------
 
 void CSpreadSheet::SetCellType(short type) {
-  forEachAddressed([&](long c, long r) {
-    cellAt(c, r)->format.type = type;
-    refreshCell(c, r);
-    noteFormatChange(c);
-  });
+  changeAddressedFormats([type](CellFormat& f) { f.type = type; });
 }
 
 short CSpreadSheet::GetCellType() const {
-  const Cell* cell = cellAt(col_, row_);
-  return cell ? cell->format.type : 0;
+  const CellFormat* format = FormatAt(col_, row_);
+  return format ? format->type : 0;
 }
 
 void CSpreadSheet::SetLock(bool locked) {
-  forEachAddressed([&](long c, long r) { cellAt(c, r)->format.locked = locked; });
+  Block block;
+  if (addressedBlock(block))
+    model_->changeFormats(block.col, block.col2, block.row, block.row2, [locked](CellFormat& f) { f.locked = locked; });
 }
 
 bool CSpreadSheet::GetLock() const {
-  const Cell* cell = cellAt(col_, row_);
-  return cell && cell->format.locked;
+  const CellFormat* format = FormatAt(col_, row_);
+  return format && format->locked;
 }
 
 void CSpreadSheet::SetText(const QString& text) {
   if (!blockMode_ && row_ == 0 && col_ >= 1 && col_ <= columnCount()) {
-    horizontalHeaderItem(static_cast<int>(col_ - 1))->setText(text);
+    model_->setHeading(col_, text);
     return;
   }
   if (!blockMode_ && col_ == 0 && row_ >= 1 && row_ <= rowCount()) {
-    rowLabels_[row_] = text;
-    refreshRowNumbers();
+    model_->setRowLabel(row_, text);
     return;
   }
-  forEachAddressed([&](long c, long r) { cellAt(c, r)->setText(text); });
+  Block block;
+  if (addressedBlock(block)) model_->setTexts(block.col, block.col2, block.row, block.row2, text);
 }
 
 QString CSpreadSheet::GetText() const {
-  if (row_ == 0 && col_ >= 1 && col_ <= columnCount()) return horizontalHeaderItem(static_cast<int>(col_ - 1))->text();
-  if (col_ == 0 && row_ >= 1 && row_ <= rowCount()) return rowLabels_[row_];
-  const Cell* cell = cellAt(col_, row_);
-  return cell ? cell->text() : QString();
+  if (row_ == 0 && col_ >= 1 && col_ <= columnCount()) return model_->heading(col_);
+  if (col_ == 0 && row_ >= 1 && row_ <= rowCount()) return model_->hasRowLabel(row_) ? model_->rowLabel(row_) : QString();
+  return cellText(col_, row_);
 }
 
-#define CELL_SETTER(name, type, field)                                       \
-  void CSpreadSheet::name(type value) {                                      \
-    forEachAddressed([&](long c, long r) {                                   \
-      cellAt(c, r)->format.field = value;                                    \
-      refreshCell(c, r);                                                     \
-      noteFormatChange(c);                                                   \
-    });                                                                      \
+#define CELL_SETTER(name, type, field) \
+  void CSpreadSheet::name(type value) { \
+    changeAddressedFormats([&value](CellFormat& f) { f.field = value; }); \
   }
 CELL_SETTER(SetTypeEditLen, long, editLen)
 CELL_SETTER(SetTypeEditCharCase, short, charCase)
@@ -338,11 +396,7 @@ void CSpreadSheet::SetFontName(const QString& name) {
     font.setFamily(name);
     horizontalHeader()->setFont(font);
   }
-  forEachAddressed([&](long c, long r) {
-    cellAt(c, r)->format.fontName = name;
-    refreshCell(c, r);
-    noteFormatChange(c);
-  });
+  changeAddressedFormats([&name](CellFormat& f) { f.fontName = name; });
 }
 
 void CSpreadSheet::SetFontSize(float size) {
@@ -352,77 +406,65 @@ void CSpreadSheet::SetFontSize(float size) {
     font.setPointSizeF(size);
     horizontalHeader()->setFont(font);
   }
-  forEachAddressed([&](long c, long r) {
-    cellAt(c, r)->format.fontSize = size;
-    refreshCell(c, r);
-    noteFormatChange(c);
-  });
+  changeAddressedFormats([size](CellFormat& f) { f.fontSize = size; });
 }
 
 long CSpreadSheet::GetCellFormatId() const {
-  const Cell* cell = cellAt(col_, row_);
-  if (!cell) return 0;
+  const CellFormat* format = FormatAt(col_, row_);
+  if (!format) return 0;
   auto* self = const_cast<CSpreadSheet*>(this);
   static_assert(kFormatSlots > 0);
   const long id = ++self->lastFormatId_;
-  self->formatTable_[static_cast<std::size_t>(id) % kFormatSlots] = cell->format;
+  self->formatTable_[static_cast<std::size_t>(id) % kFormatSlots] = *format;
   return id;
 }
 
 short CSpreadSheet::GetCellHAlign() const {
-  const Cell* cell = cellAt(col_, row_);
-  return cell ? cell->format.hAlign : 0;
+  const CellFormat* format = FormatAt(col_, row_);
+  return format ? format->hAlign : 0;
 }
 
 short CSpreadSheet::GetCellVAlign() const {
-  const Cell* cell = cellAt(col_, row_);
-  return cell ? cell->format.vAlign : 0;
+  const CellFormat* format = FormatAt(col_, row_);
+  return format ? format->vAlign : 0;
 }
 
 void CSpreadSheet::applyFormatCopy() {
   const bool known = pendingFormat_ > 0 && pendingFormat_ <= lastFormatId_ &&
                      lastFormatId_ - pendingFormat_ < static_cast<long>(kFormatSlots);
-  forEachAddressed([&](long c, long r) {
-    CellFormat& format = cellAt(c, r)->format;
-    if (known) format = formatTable_[static_cast<std::size_t>(pendingFormat_) % kFormatSlots];
-    if (pendingHAlign_ >= 0) format.hAlign = pendingHAlign_;
-    if (pendingVAlign_ >= 0) format.vAlign = pendingVAlign_;
-    refreshCell(c, r);
-    noteFormatChange(c);
+  const CellFormat copied = known ? formatTable_[static_cast<std::size_t>(pendingFormat_) % kFormatSlots] : CellFormat{};
+  const short hAlign = pendingHAlign_, vAlign = pendingVAlign_;
+  changeAddressedFormats([&](CellFormat& format) {
+    if (known) format = copied;
+    if (hAlign >= 0) format.hAlign = hAlign;
+    if (vAlign >= 0) format.vAlign = vAlign;
   });
   pendingFormat_ = 0;
   pendingHAlign_ = pendingVAlign_ = -1;
 }
 
 bool CSpreadSheet::GetFloat(long col, long row, double& value) const {
-  const Cell* cell = cellAt(col, row);
-  if (!cell) return false;
-  const auto parsed = platform::text::parseDouble(cell->text().toStdString());
+  if (!insideSheet(col, row)) return false;
+  const auto parsed = platform::text::parseDouble(cellText(col, row).toStdString());
   if (!parsed) return false;
   value = *parsed;
   return true;
 }
 
 void CSpreadSheet::SetFloat(long col, long row, double value) {
-  Cell* cell = cellAt(col, row);
-  if (!cell) return;
-  const CellFormat& f = cell->format;
+  if (!insideSheet(col, row)) return;
+  const CellFormat& f = model_->format(col, row);
   if (f.type == platform::grid::TypeFloat)
-    cell->setText(platform::grid::numberText(value, f.decimals));
+    writeCell(col, row, platform::grid::numberText(value, f.decimals));
   else if (f.type == platform::grid::TypeInteger)
-    cell->setText(platform::grid::numberText(value, 0));
+    writeCell(col, row, platform::grid::numberText(value, 0));
   else
-    cell->setText(QString::fromStdString(platform::text::doubleToText(value)));
+    writeCell(col, row, QString::fromStdString(platform::text::doubleToText(value)));
 }
 
 // --- columns and rows ----------------------------------------------------------------------
 
-QFont CSpreadSheet::cellFont(const CellFormat& format) const {
-  QFont font = this->font();
-  if (!format.fontName.isEmpty()) font.setFamily(format.fontName);
-  if (format.fontSize > 0) font.setPointSizeF(format.fontSize);
-  return font;
-}
+QFont CSpreadSheet::cellFont(const CellFormat& format) const { return model_->cellFont(format); }
 
 void CSpreadSheet::applyColumnWidth(long col) {
   int pixels = std::max(0, static_cast<int>(cols_[col].width * fontMetrics().averageCharWidth() + 0.5));
@@ -446,18 +488,24 @@ void CSpreadSheet::noteAllFormatsChanged() {
 
 qreal CSpreadSheet::widestNumber(long col, const std::function<qreal(const CellFormat&)>& width) const {
   qreal widest = 0;
-  const CellFormat* measured = nullptr;
+  // Rows formatted alike are measured once, and so are equal number formats.
+  std::unordered_set<std::uint32_t> seenRows;
+  std::vector<const CellFormat*> measured;
   auto same = [](const CellFormat& a, const CellFormat& b) {
     return a.type == b.type && a.floatMin == b.floatMin && a.floatMax == b.floatMax && a.decimals == b.decimals &&
            a.intMin == b.intMin && a.intMax == b.intMax && a.fontName == b.fontName && a.fontSize == b.fontSize;
   };
-  for (int r = 0; r < rowCount(); ++r) {
-    const auto* cell = static_cast<const Cell*>(item(r, static_cast<int>(col - 1)));
-    if (!cell || (cell->format.type != platform::grid::TypeFloat && cell->format.type != platform::grid::TypeInteger))
-      continue;
-    if (measured && same(*measured, cell->format)) continue;
-    measured = &cell->format;
-    widest = std::max(widest, width(cell->format));
+  std::uint32_t last = UINT32_MAX;
+  for (long r = 1; r <= rowCount(); ++r) {
+    const std::uint32_t rowFormats = model_->rowFormatsOf(r);
+    if (rowFormats == last) continue;
+    last = rowFormats;
+    if (!seenRows.insert(rowFormats).second) continue;
+    const CellFormat& format = model_->format(col, r);
+    if (format.type != platform::grid::TypeFloat && format.type != platform::grid::TypeInteger) continue;
+    if (std::any_of(measured.begin(), measured.end(), [&](const CellFormat* m) { return same(*m, format); })) continue;
+    measured.push_back(&format);
+    widest = std::max(widest, width(format));
   }
   return widest;
 }
@@ -481,11 +529,12 @@ void CSpreadSheet::fitNumberColumns() {
 }
 
 void CSpreadSheet::applyRowHeight(long row) {
-  const int pixels = std::max(0, static_cast<int>(rows_[row].height * logicalDpiY() / 72.0 + 0.5));
-  if (row == 0)
-    horizontalHeader()->setFixedHeight(pixels);
-  else
-    setRowHeight(static_cast<int>(row - 1), pixels);
+  if (row == 0) {
+    horizontalHeader()->setFixedHeight(rowPixels(headingHeight_));
+    return;
+  }
+  // A bulk update gives the view its heights once it ends.
+  if (bulkDepth_ == 0) setRowHeight(static_cast<int>(row - 1), rowPixels(model_->rowHeight(row)));
 }
 
 void CSpreadSheet::SetColHidden(bool hidden) {
@@ -513,19 +562,25 @@ double CSpreadSheet::GetColWidth(long col) const {
 
 void CSpreadSheet::SetRowHeight(long row, double height) {
   if (row < 0 || row > rowCount()) return;
-  rows_[row].height = height;
+  if (row == 0)
+    headingHeight_ = height;
+  else if (height == model_->rowHeight(row))
+    return;
+  else
+    model_->setRowHeight(row, height);
   applyRowHeight(row);
 }
 
 double CSpreadSheet::GetRowHeight(long row) const {
-  return row >= 0 && row <= rowCount() ? rows_[row].height : 0.0;
+  if (row == 0) return headingHeight_;
+  return row >= 1 && row <= rowCount() ? model_->rowHeight(row) : 0.0;
 }
 
 void CSpreadSheet::SetRowLocked(bool locked) {
-  if (row_ >= 1 && row_ <= rowCount()) rows_[row_].locked = locked;
+  model_->setRowLocked(row_, locked);
 }
 
-bool CSpreadSheet::GetRowLocked() const { return row_ >= 1 && row_ <= rowCount() && rows_[row_].locked; }
+bool CSpreadSheet::GetRowLocked() const { return model_->rowLocked(row_); }
 
 void CSpreadSheet::SetColSetting(short value) {
   if (col_ >= 0 && col_ <= columnCount()) cols_[col_].setting = value;
@@ -643,14 +698,14 @@ void CSpreadSheet::keyPressEvent(QKeyEvent* event) {
     return;
   }
   forwardingKey_ = true;
-  QTableWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
   forwardingKey_ = false;
 }
 
 void CSpreadSheet::keyReleaseEvent(QKeyEvent* event) {
   short code = WindowsKeyCode(event->key(), event->modifiers());
   if (code != 0) emit KeyUp(code, ShiftState(event->modifiers()));
-  QTableWidget::keyReleaseEvent(event);
+  QTableView::keyReleaseEvent(event);
 }
 
 void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
@@ -663,7 +718,7 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
                     at.y() * 1440L / std::max(1, logicalDpiY()));
     return;
   }
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   if (index.isValid() && event->button() == Qt::LeftButton) {
     clicking_ = true;
     emit Click(col, row);
@@ -672,7 +727,7 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
 }
 
 void CSpreadSheet::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableWidget::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   // A double click on a cell edits it, as in a spreadsheet.
   const QModelIndex index = indexAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton && index.isValid() && !editing_ && index == currentIndex())
@@ -680,7 +735,7 @@ void CSpreadSheet::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool CSpreadSheet::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-  const bool opened = QTableWidget::edit(index, trigger, event);
+  const bool opened = QTableView::edit(index, trigger, event);
   if (opened) labels_->opened(index);
   return opened;
 }
@@ -700,12 +755,12 @@ void CSpreadSheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
   if (reopen_) {
     reopen_ = false;
     enterPending_ = false;
-    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     setCurrentCell(static_cast<int>(row - 1), static_cast<int>(col - 1));
     edit(currentIndex());
     return;
   }
-  QTableWidget::closeEditor(editor, hint);
+  QTableView::closeEditor(editor, hint);
   if (enterPending_) {
     enterPending_ = false;
     moveByEnterAction();

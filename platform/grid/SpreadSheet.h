@@ -15,17 +15,24 @@
 //
 // Key events carry Windows key codes by reference (a handler setting 0 swallows the key)
 // and the shift state (1 Shift, 2 Ctrl, 4 Alt); the signals need direct connections.
+//
+// Big lists: row numbers are computed, never stored; rows come and go in blocks
+// (SetMaxRows, InsertRows, RemoveRows); a BulkUpdate holds every notice to the view and ends
+// in one, so that filling or changing a sheet of 100,000 rows costs the view one layout; and
+// a sheet may read its texts from its owner's records (SetCellSource) instead of keeping them.
 
-#include <QPixmap>
+#include "platform/grid/CellFormat.h"
+
 #include <QPointer>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 
-class QPainter;
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 
 namespace platform::ui {
@@ -34,67 +41,57 @@ class LabelEditor;
 
 namespace platform::grid {
 
-enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeComboBox = 8, TypePicture = 9 };
-
-enum Action : short {
-  ActionActiveCell = 0,
-  ActionGotoCell = 1,
-  ActionSelectBlock = 2,
-  ActionDeleteRow = 5,
-  ActionInsertRow = 7,
-  ActionClearText = 12,
-  ActionDeleteDone = 14,
-  ActionApplyFormat = 16,
-  ActionMarkPaste = 17,
-  ActionReadSelection = 18,
-  ActionClipboardCopy = 22,
-  ActionClipboardCut = 23,
-  ActionClipboardPaste = 24,
-  ActionPrint = 32,
-};
-
-enum EnterAction : long { EnterStay = 0, EnterNextColumn = 4, EnterNextRow = 8 };
-
-// Everything a cell carries besides its text.
-struct CellFormat {
-  short type = TypeText;
-  bool locked = false;
-  long editLen = -1;  // text cells: GBK bytes, -1 no limit
-  short charCase = 0;  // 0 as typed, 1 upper case, 2 lower case
-  bool password = false;
-  short hAlign = 0;  // 0 left, 1 right, 2 centre
-  short vAlign = 2;  // 0 top, 1 bottom, 2 centre
-  double floatMin = -1e15;
-  double floatMax = 1e15;
-  short decimals = 2;
-  short decimalChar = '.';
-  bool floatSeparator = false;
-  long intMin = -99999999;
-  long intMax = 99999999;
-  long intStep = 1;
-  bool spin = false;
-  bool spinWrap = false;
-  bool comboEditable = false;
-  QString comboList;  // entries separated by tabs
-  QPixmap picture;
-  bool pictCenter = false;
-  bool pictMaintainScale = false;
-  bool pictStretch = false;
-  QString fontName;  // empty: the sheet's font
-  float fontSize = 0;
-};
-
 class CellDelegate;
+class CellSource;
+class SheetModel;
 
 }  // namespace platform::grid
 
-class CSpreadSheet : public QTableWidget {
+class CSpreadSheet : public QTableView {
   Q_OBJECT
 
  public:
-  using QTableWidget::edit;
+  using QTableView::edit;
   explicit CSpreadSheet(QWidget* parent = nullptr);
   ~CSpreadSheet() override;
+
+  // Holds the sheet's notices to its view while it lives (nested ones end with the outermost):
+  // rows inserted, removed, written and formatted meanwhile are told to the view once, at the
+  // end, as one change of the row count and one refresh of every cell and row number. The
+  // cell being edited, the current cell and the selection stay where they were by position;
+  // a block that inserted or removed rows before the last one clears the selection.
+  class BulkUpdate {
+   public:
+    explicit BulkUpdate(CSpreadSheet& sheet);
+    ~BulkUpdate();
+    BulkUpdate(const BulkUpdate&) = delete;
+    BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+   private:
+    CSpreadSheet& sheet_;
+  };
+
+  // Rows in blocks: count rows of the default format inserted before row (GetMaxRows() + 1:
+  // after the last), or removed from first on; the row count changes by count.
+  void InsertRows(long row, long count);
+  void RemoveRows(long first, long count);
+  // Row to takes the format of each cell of row from in columns col to col2 (-1: the last),
+  // as copying each cell's format does.
+  void CopyRowFormat(long from, long to, long col = 1, long col2 = -1);
+  // The sheet reads and writes its data cells' texts through source (null: the sheet keeps
+  // them); the source outlives the sheet or is taken back first.
+  void SetCellSource(platform::grid::CellSource* source);
+  // The owner's records behind rows first to last (-1: to the last row) changed.
+  void RecordsChanged(long first = 1, long last = -1);
+
+  // The QTableWidget calls callers and tests use, on rows and columns from 0.
+  int rowCount() const;
+  int columnCount() const;
+  int currentRow() const;
+  int currentColumn() const;
+  void setCurrentCell(int row, int column);
+  QList<QTableWidgetSelectionRange> selectedRanges() const;
+  void setRangeSelected(const QTableWidgetSelectionRange& range, bool select);
 
   // Addressing.
   void SetCol(long col) { col_ = col; }
@@ -264,10 +261,6 @@ class CSpreadSheet : public QTableWidget {
     int numberPixels = 0;  // the widest text the column's number cells can show, with margins
     bool numberDirty = false;
   };
-  struct RowInfo {
-    double height = 12.75;
-    bool locked = false;
-  };
   struct PrintSettings {
     QString abortMessage, header, footer, jobName;
     long left = 0, right = 0, top = 0, bottom = 0;
@@ -277,15 +270,19 @@ class CSpreadSheet : public QTableWidget {
   struct Block {
     long col = -1, col2 = -1, row = -1, row2 = -1;
   };
-  class Cell;
-
-  // The cells an operation reaches (block mode or the addressed cell), inside the sheet.
-  template <typename Fn>
-  void forEachAddressed(Fn fn);
-  Cell* cellAt(long col, long row);
-  const Cell* cellAt(long col, long row) const;
-  void refreshCell(long col, long row);
-  void refreshRowNumbers();
+  // The cells an operation reaches (block mode or the addressed cell), clipped to the
+  // sheet; false when none.
+  bool addressedBlock(Block& block) const;
+  void changeAddressedFormats(const std::function<void(platform::grid::CellFormat&)>& change);
+  bool insideSheet(long col, long row) const;
+  QString cellText(long col, long row) const;
+  // Writes a data cell's text as the sheet's own edits do; false when it kept its text.
+  bool writeCell(long col, long row, const QString& text);
+  void beginBulk();
+  void endBulk();
+  // The view's column widths, hidden columns and row heights again (after the rows changed
+  // in a bulk update: the view keeps them by position).
+  void applyHeaderState();
   void applyColumnWidth(long col);
   // A cell format of col changed: its number width is measured again once the sheet's
   // current batch of changes is done (formats change setting by setting, row by row).
@@ -297,6 +294,8 @@ class CSpreadSheet : public QTableWidget {
   qreal widestNumber(long col, const std::function<qreal(const platform::grid::CellFormat&)>& width) const;
   QFont cellFont(const platform::grid::CellFormat& format) const;
   void applyRowHeight(long row);
+  // A row height in points as the view's pixels.
+  int rowPixels(double points) const;
   bool isEditable(long col, long row) const;
   void moveByEnterAction();
   void deleteRows(long first, long last);
@@ -342,8 +341,10 @@ class CSpreadSheet : public QTableWidget {
   short pendingHAlign_ = -1, pendingVAlign_ = -1;
   std::vector<platform::grid::CellFormat> formatTable_;
   std::vector<ColumnInfo> cols_{1};
-  std::vector<RowInfo> rows_{1};
-  std::vector<QString> rowLabels_{1};
+  double headingHeight_ = 12.75;
+  int bulkDepth_ = 0;
+  bool bulkUpdatesEnabled_ = true;
+  platform::grid::SheetModel* model_;
   PrintSettings print_;
   QPrinter* printer_ = nullptr;
   int printedPages_ = 0;

@@ -1,5 +1,8 @@
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "platform/text/Gbk.h"
 
 #include <cerrno>
@@ -141,12 +144,21 @@ std::string utf8ToGbk(std::string_view utf8) {
   return *utf8ToGbkConverter().run(utf8.data(), utf8.size(), skipUtf8, "?");
 }
 
+// Text of ASCII alone reads the same in GBK, UTF-16 and UTF-8: it needs no converter (most
+// point numbers, codes and numbers of a list are such text).
+template <typename Char>
+bool isAscii(std::basic_string_view<Char> text) {
+  return std::all_of(text.begin(), text.end(), [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) < 0x80; });
+}
+
 std::u16string gbkToUtf16(std::string_view gbk) {
+  if (isAscii(gbk)) return std::u16string(gbk.begin(), gbk.end());
   thread_local Converter converter(kUtf16, kGbk);
   return toU16(*converter.run(gbk.data(), gbk.size(), skipGbk, std::string_view("?\0", 2)));
 }
 
 std::string utf16ToGbk(std::u16string_view utf16) {
+  if (isAscii(utf16)) return std::string(utf16.begin(), utf16.end());
   const std::string bytes = fromU16(utf16);
   return *utf16ToGbkConverter().run(bytes.data(), bytes.size(), skipUtf16, "?");
 }

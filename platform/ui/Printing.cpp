@@ -11,17 +11,21 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/PumpedProgress.h"
 #include "platform/ui/View.h"
 
+#include <QElapsedTimer>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::ui {
 
-PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDialog* status) {
+PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDialog* status,
+                      PumpedProgress* progress) {
   PrintResult result;
   PrintInfo info;
   info.m_pPrinter = &printer;
@@ -46,7 +50,18 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   info.m_rectDraw = printer.pageLayout().paintRectPixels(printer.resolution());
   info.m_rectDraw.moveTo(0, 0);
   view.OnBeginPrinting(painter, info);
+  const bool knownLast = info.GetMaxPage() != PrintInfo::kUnknownMaxPage;
+  const auto pages = static_cast<std::size_t>(knownLast ? std::abs(last - first) + 1 : 0);
+  // Pages drawn in a moment serve no events: a preview that shows at once keeps the window's
+  // events for after it.
+  QElapsedTimer drawing;
+  drawing.start();
   for (int page = first; descending ? page >= last : page <= last; page += step) {
+    if (progress) {
+      const auto done = static_cast<std::size_t>(std::abs(page - first));
+      const bool long_ = drawing.elapsed() >= static_cast<qint64>(PumpedProgress::kShowAfterMs);
+      if (!(long_ ? progress->step(done, pages) : progress->update(done, pages))) break;
+    }
     if (!job.goOn(page)) break;
     info.m_nCurPage = page;
     view.OnPrepareDC(painter, &info);
@@ -119,8 +134,16 @@ PrintResult printViewWithDialog(View& view, QWidget* parent) {
 PrintResult previewView(View& view, QWidget* parent) {
   const QString document = view.GetDocument() ? view.GetDocument()->GetTitle() : view.windowTitle();
   return previewAndPrint(applicationPrinter(), document,
-                         [&view](QPrinter& printer, bool preview, PrintStatusDialog* status) {
-                           return printView(view, printer, preview, status);
+                         [&view, &document, parent](QPrinter& printer, bool preview, PrintStatusDialog* status) {
+                           if (!preview || status) return printView(view, printer, preview, status);
+                           // The preview draws every page before it shows: a long document's
+                           // pages are drawn with the window's events served between them, and
+                           // once that lasts a progress with Cancel, which stops the pages and
+                           // previews those drawn.
+                           PumpedProgress progress(parent, QString::fromStdString(texts::printingCaption()),
+                                                   QString::fromStdString(texts::printingDocument(document.toStdString())),
+                                                   QString::fromStdString(texts::cancel()));
+                           return printView(view, printer, true, nullptr, &progress);
                          },
                          parent, documentFolderOf(&view));
 }

@@ -19,6 +19,7 @@ class QWidget;
 namespace platform::ui {
 
 class PrintStatusDialog;
+class PumpedProgress;
 class View;
 
 struct PrintResult {
@@ -33,7 +34,10 @@ struct PrintResult {
 // Prints the view on printer, which is set up already (printer, file, page range). With a
 // status dialog, each page is shown in it, and the thread's messages are pumped before each
 // page; Cancel there aborts the job (ok stays true: the user asked for it).
-PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr);
+// With progress, the window's events are served before each page and its Cancel stops the
+// pages, keeping those drawn (a preview's pages).
+PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr,
+                      PumpedProgress* progress = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the
 // framework's caption, starting beside the printed document's file (documentFolder) where it
 // has one, offering proposed (a whole path: in its folder), else the framework's name. The

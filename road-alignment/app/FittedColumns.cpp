@@ -4,45 +4,60 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 namespace halvo {
 
-namespace {
+CellMeasure::CellMeasure(const QTableView& table)
+    : font_(table.font()),
+      margin_(table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1),
+      grid_(table.showGrid()) {}
 
-// The width a cell needs to draw its text whole: the text as it is laid out (in fractions of
-// a pixel, rounded up), the margin the style keeps on either side of it, and the grid line.
-int cellWidthFor(const QTableWidget& table, const QString& text) {
-  const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
-  const int advance = static_cast<int>(std::ceil(QFontMetricsF(table.font()).horizontalAdvance(text)));
-  return advance + 2 * margin + (table.showGrid() ? 1 : 0);
+int CellMeasure::need(const QString& text) const {
+  const int advance = static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(text)));
+  return advance + 2 * margin_ + (grid_ ? 1 : 0);
 }
 
-}  // namespace
-
-FittedColumns::FittedColumns(QTableWidget* table) : QObject(table), table_(table), viewport_(table->viewport()) {
+FittedColumns::FittedColumns(QTableView* table) : QObject(table), table_(table), viewport_(table->viewport()) {
   table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   viewport_->installEventFilter(this);
   refit();
 }
 
 void FittedColumns::refit() {
-  const int count = table_->columnCount();
+  const QAbstractItemModel* model = table_->model();
+  const int columns = model ? model->columnCount() : 0;
+  const CellMeasure measure(*table_);
+  std::vector<int> cellNeeds(static_cast<std::size_t>(columns), 0);
+  // Every row, not only those in sight: a text below the fold is shown whole too.
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < model->rowCount(); ++r)
+      cellNeeds[static_cast<std::size_t>(c)] =
+          std::max(cellNeeds[static_cast<std::size_t>(c)], measure.need(model->index(r, c).data().toString()));
+  refit(cellNeeds);
+}
+
+void FittedColumns::refit(const std::vector<int>& cellNeeds) {
+  const int count = table_->model() ? table_->model()->columnCount() : 0;
   needs_.assign(static_cast<std::size_t>(count), 0);
   for (int c = 0; c < count; ++c) {
-    // Every row, not only those in sight: a text below the fold is shown whole too.
-    int need = table_->horizontalHeader()->sectionSizeHint(c);
-    for (int r = 0; r < table_->rowCount(); ++r)
-      if (const QTableWidgetItem* item = table_->item(r, c)) need = std::max(need, cellWidthFor(*table_, item->text()));
-    needs_[static_cast<std::size_t>(c)] = need;
+    const int cells = static_cast<std::size_t>(c) < cellNeeds.size() ? cellNeeds[static_cast<std::size_t>(c)] : 0;
+    needs_[static_cast<std::size_t>(c)] = std::max(table_->horizontalHeader()->sectionSizeHint(c), cells);
   }
   fit();
 }
 
 int FittedColumns::neededWidth() const { return std::accumulate(needs_.begin(), needs_.end(), 0); }
+
+int FittedColumns::headingsWidth() const {
+  int width = 0;
+  const int columns = table_->model() ? table_->model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c) width += table_->horizontalHeader()->sectionSizeHint(c);
+  return width;
+}
 
 void FittedColumns::fit() {
   const int room = viewport_->width();

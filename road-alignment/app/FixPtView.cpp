@@ -2,10 +2,12 @@
 
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/BackgroundWork.h"
 #include "road-alignment/app/FittedColumns.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoPrompts.h"
 #include "road-alignment/app/NumberEdit.h"
+#include "road-alignment/app/TableRows.h"
 #include "road-alignment/engine/AlignmentFile.h"
 #include "road-alignment/engine/HalvoTexts.h"
 #include "road-alignment/engine/MainPoints.h"
@@ -20,7 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 
 namespace halvo {
@@ -52,13 +54,11 @@ std::vector<int> entriesOf(TableKind kind) {
   return {std::begin(kMpEntries), std::end(kMpEntries)};
 }
 
-QTableWidget* makeTable(const char* const* columns, int count) {
-  auto* table = new QTableWidget(0, count);
-  for (int i = 0; i < count; ++i) {
-    auto* heading = new QTableWidgetItem(QString::fromUtf8(columns[i]));
-    heading->setTextAlignment(Qt::AlignCenter);
-    table->setHorizontalHeaderItem(i, heading);
-  }
+QTableView* makeTable(const char* const* columns, int count) {
+  QStringList headings;
+  for (int i = 0; i < count; ++i) headings << QString::fromUtf8(columns[i]);
+  auto* table = new QTableView;
+  table->setModel(new TableRows(headings, table));
   table->verticalHeader()->hide();
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -66,6 +66,17 @@ QTableWidget* makeTable(const char* const* columns, int count) {
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setShowGrid(true);
   return table;
+}
+
+TableRows& rowsModel(const QTableView& table) { return *static_cast<TableRows*>(table.model()); }
+
+// The widest text of each of the table's columns for rows, measured as measure measures.
+std::vector<int> cellNeeds(const std::vector<RowCells>& rows, int columns, const CellMeasure& measure) {
+  std::vector<int> needs(static_cast<std::size_t>(columns), 0);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < columns; ++c)
+      needs[static_cast<std::size_t>(c)] = std::max(needs[static_cast<std::size_t>(c)], measure.need(TableRows::cellText(rows, r, c)));
+  return needs;
 }
 
 bool negative(const std::string& text) { return platform::text::crtAtof(text) < 0.0; }
@@ -88,17 +99,19 @@ CFixPtView::~CFixPtView() { disconnect(focusWatch_); }
 
 std::vector<PrintedTable> CFixPtView::printedTables() const {
   std::vector<PrintedTable> tables;
-  for (QGroupBox* box : {ipBox_, mpBox_}) {
-    const QTableWidget* list = box->findChild<QTableWidget*>();
-    PrintedTable table;
-    table.title = box->title();
-    for (int c = 0; c < list->columnCount(); ++c) table.headings << list->horizontalHeaderItem(c)->text();
-    for (int r = 0; r < list->rowCount(); ++r) {
+  for (TableKind kind : {TableKind::IntersectionPoints, TableKind::MainPoints}) {
+    const QTableView* list = table(kind);
+    const std::vector<RowCells>& rows = kind == TableKind::IntersectionPoints ? ip_ : mp_;
+    PrintedTable printed;
+    printed.title = (kind == TableKind::IntersectionPoints ? ipBox_ : mpBox_)->title();
+    const int columns = list->model()->columnCount();
+    for (int c = 0; c < columns; ++c) printed.headings << list->model()->headerData(c, Qt::Horizontal).toString();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       QStringList cells;
-      for (int c = 0; c < list->columnCount(); ++c) cells << (list->item(r, c) ? list->item(r, c)->text() : QString());
-      table.rows.push_back(cells);
+      for (int c = 0; c < columns; ++c) cells << TableRows::cellText(rows, r, c);
+      printed.rows.push_back(cells);
     }
-    tables.push_back(std::move(table));
+    tables.push_back(std::move(printed));
   }
   return tables;
 }
@@ -112,11 +125,11 @@ void CFixPtView::buildControls() {
     // The boxes share the width by what their tables need (shareWidth), not by their fields.
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* grid = new QGridLayout(box);
-    QTableWidget* list = makeTable(columns, columnCount);
+    QTableView* list = makeTable(columns, columnCount);
     controls_.add(ids.list, list);
     (kind == TableKind::IntersectionPoints ? ipColumns_ : mpColumns_) = new FittedColumns(list);
     grid->addWidget(list, 0, 0, 1, 4);
-    connect(list, &QTableWidget::itemSelectionChanged, this, [this, kind] { OnRowClick(kind); });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, kind] { OnRowClick(kind); });
     int row = 1;
     const std::vector<int> entries = entriesOf(kind);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -189,53 +202,49 @@ void CFixPtView::OnInitialUpdate() {
   ipChanged_ = mpChanged_ = false;
 }
 
-QTableWidget* CFixPtView::table(TableKind kind) const {
-  return static_cast<QTableWidget*>(controls_.find(controlsOf(kind).list));
+QTableView* CFixPtView::table(TableKind kind) const {
+  return static_cast<QTableView*>(controls_.find(controlsOf(kind).list));
 }
 
 void CFixPtView::setChanged(TableKind kind, bool changed) {
   (kind == TableKind::IntersectionPoints ? ipChanged_ : mpChanged_) = changed;
 }
 
-void CFixPtView::showTable(TableKind kind, int selected) {
-  QTableWidget* list = table(kind);
-  const QSignalBlocker block(list);
-  const std::vector<RowCells>& rows = rowsOf(kind);
-  list->clearContents();
-  list->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    list->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      // A text wider than the table's share shows whole as the cell's tip too.
-      auto* item = new QTableWidgetItem(platform::text::fromGbk(rows[r][c]));
-      item->setToolTip(item->text());
-      list->setItem(r, static_cast<int>(c) + 1, item);
-    }
-  }
-  (kind == TableKind::IntersectionPoints ? ipColumns_ : mpColumns_)->refit();
+void CFixPtView::showTable(TableKind kind, int selected, const std::vector<int>* cellNeeds) {
+  QTableView* list = table(kind);
+  const QSignalBlocker block(list->selectionModel());
+  rowsModel(*list).show(&rowsOf(kind));
+  FittedColumns* columns = kind == TableKind::IntersectionPoints ? ipColumns_ : mpColumns_;
+  if (cellNeeds)
+    columns->refit(*cellNeeds);
+  else
+    columns->refit();
   shareWidth();
-  if (selected >= 0 && selected < list->rowCount()) {
+  if (selected >= 0 && selected < list->model()->rowCount()) {
     list->selectRow(selected);
-    list->setCurrentCell(selected, 0);
+    list->setCurrentIndex(list->model()->index(selected, 0));
   } else {
     list->clearSelection();
   }
 }
 
 void CFixPtView::shareWidth() {
-  // Where both tables fit, each gets its need and the rest in the same proportion. Where they
-  // do not, the one that needs less keeps its need up to half the room and the other scrolls
-  // sideways: a very long number never squeezes the other table to a sliver. The intersection
-  // box is given its width; the main-point box takes the rest.
-  // What a box needs beyond its table's columns: its frame and margins, the table's frame and
-  // room for its upright scroll bar.
-  const auto chrome = [&](QGroupBox* box, TableKind kind) {
-    const QTableWidget* list = table(kind);
+  // The boxes share the room by what their headings and their fields need, not by the rows
+  // they hold: the "=>" between them stays where it is while tables fill (a click on it
+  // computes the main points into the second table), and a very long number makes its own
+  // table scroll sideways, squeezing neither the other table nor any box's fields. Where both
+  // fit, each gets its need and the rest in the same proportion; where they do not, the one
+  // that needs less keeps its need up to half the room. The intersection box is given its
+  // width; the main-point box takes the rest.
+  const auto need = [&](QGroupBox* box, FittedColumns* columns, TableKind kind) {
+    const QTableView* list = table(kind);
     const QMargins frame = box->contentsMargins() + box->layout()->contentsMargins();
-    return frame.left() + frame.right() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    const int tableNeed = columns->headingsWidth() + frame.left() + frame.right() + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width();
+    return std::max(tableNeed, box->minimumSizeHint().width());
   };
-  const int ip = ipColumns_->neededWidth() + chrome(ipBox_, TableKind::IntersectionPoints);
-  const int mp = mpColumns_->neededWidth() + chrome(mpBox_, TableKind::MainPoints);
+  const int ip = need(ipBox_, ipColumns_, TableKind::IntersectionPoints);
+  const int mp = need(mpBox_, mpColumns_, TableKind::MainPoints);
   const QMargins margins = layout_->contentsMargins();
   const int room = std::max(2, width() - margins.left() - margins.right() - controls_.find(IDC_COMPUTE)->width() -
                                    2 * std::max(0, layout_->spacing()));
@@ -255,8 +264,8 @@ void CFixPtView::resizeEvent(QResizeEvent* event) {
 }
 
 int CFixPtView::selectedRow(TableKind kind) const {
-  const QList<QTableWidgetItem*> items = table(kind)->selectedItems();
-  return items.isEmpty() ? -1 : items.front()->row();
+  const QModelIndexList chosen = table(kind)->selectionModel()->selectedIndexes();
+  return chosen.isEmpty() ? -1 : chosen.front().row();
 }
 
 int CFixPtView::readEntries(TableKind kind, RowCells& cells) const {
@@ -412,10 +421,30 @@ void CFixPtView::OnCompute() {
     halvoBox(kTextTooFewPoints);
     return;
   }
+  // The main points of a long alignment are computed, and the tables' texts measured, off
+  // the window's thread; Cancel leaves both tables as they were.
   std::vector<RowCells> sorted = ip_;
-  const MainPointRun run = computeAllMainPoints(sorted);
+  MainPointRun run;
+  std::vector<int> ipNeeds, mpNeeds;
+  const CellMeasure ipMeasure(*table(TableKind::IntersectionPoints));
+  const CellMeasure mpMeasure(*table(TableKind::MainPoints));
+  const int ipColumns = table(TableKind::IntersectionPoints)->model()->columnCount();
+  const int mpColumns = table(TableKind::MainPoints)->model()->columnCount();
+  const bool finished = platform::ui::runInBackground(
+      this, window()->windowTitle(), platform::text::fromGbk(halvoText(kTextComputingMainPoints)),
+      platform::text::fromGbk(halvoText(kTextCancel)), [&](platform::ui::WorkProgress& progress) {
+        run = computeAllMainPoints(sorted, [&](std::size_t done, std::size_t total) {
+          progress.setTotal(total);
+          progress.setDone(done);
+          return !progress.stopRequested();
+        });
+        if (run.stopped) return;
+        ipNeeds = cellNeeds(sorted, ipColumns, ipMeasure);
+        if (run.failedRow == 0) mpNeeds = cellNeeds(run.mainPoints, mpColumns, mpMeasure);
+      });
+  if (!finished || run.stopped) return;
   ip_ = std::move(sorted);
-  showTable(TableKind::IntersectionPoints);
+  showTable(TableKind::IntersectionPoints, -1, &ipNeeds);
   if (run.failedRow != 0) {
     if (run.earlierRow != 0)
       halvoError(run.failure, std::to_string(run.earlierRow), std::to_string(run.failedRow));
@@ -424,8 +453,8 @@ void CFixPtView::OnCompute() {
     return;
   }
   platform::ui::ControlMap::setTextOf(controls_.find(IDC_MP_FILE), QString());
-  mp_ = run.mainPoints;
-  showTable(TableKind::MainPoints, static_cast<int>(mp_.size()) - 1);
+  mp_ = std::move(run.mainPoints);
+  showTable(TableKind::MainPoints, static_cast<int>(mp_.size()) - 1, &mpNeeds);
   setChanged(TableKind::MainPoints, true);
 }
 

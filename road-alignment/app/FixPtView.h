@@ -13,7 +13,7 @@
 
 class QGroupBox;
 class QHBoxLayout;
-class QTableWidget;
+class QTableView;
 
 namespace halvo {
 
@@ -47,10 +47,11 @@ class CFixPtView : public TablesView {
 
  private:
   void buildControls();
-  QTableWidget* table(TableKind kind) const;
+  QTableView* table(TableKind kind) const;
   std::vector<RowCells>& rowsOf(TableKind kind) { return kind == TableKind::IntersectionPoints ? ip_ : mp_; }
   void setChanged(TableKind kind, bool changed);
-  void showTable(TableKind kind, int selectedRow = -1);
+  // The table's rows shown again; cellNeeds: its columns' widest cells, measured already.
+  void showTable(TableKind kind, int selectedRow = -1, const std::vector<int>* cellNeeds = nullptr);
   // The two tables share the form's width by what their columns need (again on each resize).
   void shareWidth();
   // The entry fields as GBK texts; the index of the first one the table's file could not

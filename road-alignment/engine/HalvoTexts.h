@@ -46,6 +46,8 @@ enum HalvoTextId : unsigned {
   kTextOpenFailed = 61532,
   kTextNotANumber = 61533,
   kTextDiscardReceived = 61540,
+  kTextComputingMainPoints = 61541,
+  kTextCancel = 61542,
 };
 
 // The text as GBK bytes (cells and files hold GBK).

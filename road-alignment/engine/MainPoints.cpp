@@ -198,7 +198,8 @@ void AppendMainPoint(std::vector<RowCells>& mainPoints, const RowCells& candidat
   }
 }
 
-MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints) {
+MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints,
+                                  const std::function<bool(std::size_t, std::size_t)>& goOn) {
   MainPointRun run;
   SortIntersectionPoints(intersectionPoints);
   if (intersectionPoints.empty()) return run;
@@ -212,6 +213,11 @@ MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints) {
     return run;
   };
   for (std::size_t i = 1; i < intersectionPoints.size(); ++i) {
+    if (goOn && !goOn(i - 1, intersectionPoints.size() - 1)) {
+      run.mainPoints.clear();
+      run.stopped = true;
+      return run;
+    }
     const IntersectionPoint previous = intersectionPointOf(intersectionPoints[i - 1]);
     const IntersectionPoint point = intersectionPointOf(intersectionPoints[i]);
     // Without a tangent between two points every direction would be made up.

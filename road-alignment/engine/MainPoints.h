@@ -8,6 +8,7 @@
 #include "road-alignment/engine/AlignmentRecords.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,12 @@ struct MainPointRun {
   std::size_t failedRow = 0;
   std::size_t earlierRow = 0;
   unsigned failure = 0;
+  // goOn said no: mainPoints is empty.
+  bool stopped = false;
 };
-// The "=>" command on a table of at least two rows, which it sorts.
-MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints);
+// The "=>" command on a table of at least two rows, which it sorts. goOn (when given) hears
+// how many of the points are done before each point, and stops the run by answering false.
+MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints,
+                                  const std::function<bool(std::size_t done, std::size_t total)>& goOn = {});
 
 }  // namespace halvo

@@ -1,5 +1,7 @@
 #include "tests/name-seams/NameSeamRules.h"
 
+#include "tests/name-seams/ListRules.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -470,6 +472,8 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  for (Finding& finding : listFindingsOf(file, forms.words, source)) findings.push_back(std::move(finding));
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return findings;
 }
 

@@ -235,6 +235,73 @@ TEST(NameSeamRules, SeeThroughTheFilesOwnWrappersAndPathVariables) {
   for (const auto& c : cases) EXPECT_EQ(findingsOfSource(c.source), c.found) << c.source;
 }
 
+TEST(NameSeamRules, NameRowsChangedInALoopAndSelectedItemsDeletedOneByOne) {
+  const struct {
+    const char* source;
+    const char* found;
+  } cases[] = {
+      // A row at a time in a loop: each lays the view out again.
+      {"void fill() {\n"
+       "  for (int i = 0; i < n; ++i) {\n"
+       "    sheet.SetText(texts[i]);\n"
+       "    sheet.AddRow();\n"
+       "  }\n"
+       "}\n",
+       "4:rows-in-a-loop"},
+      {"while (more) table->insertRow(table->rowCount());\n", "1:rows-in-a-loop"},
+      {"for (long r = first; r <= last; ++r) {\n"
+       "  m_grid->SetRow(r);\n"
+       "  m_grid->SetAction(grid::ActionDeleteRow);\n"
+       "}\n",
+       "3:rows-in-a-loop"},
+      {"do {\n  sheet.RemoveLastRow();\n} while (sheet.GetRowCount() > keep);\n", "2:rows-in-a-loop"},
+      {"for (const auto& name : names) list->setVerticalHeaderLabels(labels << name);\n", "1:rows-in-a-loop"},
+      {"for (auto& row : rows)\n  if (row.empty()) {\n    model->removeRows(0, 1);\n  }\n", "3:rows-in-a-loop"},
+      // A bulk update held inside the loop tells the view once per row all the same.
+      {"for (const std::string& code : codes) {\n"
+       "  CSpreadSheet::BulkUpdate bulk(m_Sheet);\n"
+       "  m_Sheet.InsertRows(1, 1);\n"
+       "}\n",
+       "3:rows-in-a-loop"},
+      // Held around the loop, or rows in one block, or no loop: fine.
+      {"void fill() {\n"
+       "  CSpreadSheet::BulkUpdate bulk(sheet);\n"
+       "  for (int i = 0; i < n; ++i) sheet.AddRow();\n"
+       "  while (sheet.GetRowCount() > n) sheet.RemoveLastRow();\n"
+       "}\n",
+       ""},
+      {"{\n  auto bulk = std::make_unique<CSpreadSheet::BulkUpdate>(grid);\n  for (auto r : gone) grid.RemoveRows(r, 1);\n}\n",
+       ""},
+      {"sheet.SetMaxRows(count);\nsheet.InsertRows(row, count);\n", ""},
+      {"for (int i = 0; i < n; ++i)\n  if (keep[i]) { ++kept; }\nsheet.SetMaxRows(kept);\n", ""},
+      {"for (;;) { log(\"AddRow()\"); }  // AddRow() here is no call\n", ""},
+      // Selected items one by one.
+      {"qDeleteAll(list->selectedItems());\n", "1:selected-one-by-one"},
+      {"for (QListWidgetItem* item : list->selectedItems()) delete list->takeItem(list->row(item));\n",
+       "1:selected-one-by-one"},
+      {"while (!tree->selectedItems().isEmpty())\n  delete tree->selectedItems().front();\n", "2:selected-one-by-one"},
+      {"const QModelIndexList chosen = view->selectionModel()->selectedRows();\n"
+       "for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {\n"
+       "  model->removeRow(it->row());\n"
+       "}\n",
+       "3:rows-in-a-loop"},
+      {"for (const QItemSelectionRange& range : view->selectionModel()->selection()) {\n"
+       "  removeFromList(range);\n"
+       "  model->removeRows(range.top(), range.height());\n"
+       "}\n",
+       "3:selected-one-by-one,3:rows-in-a-loop"},
+      {"for (const auto& range : view->selectionModel()->selection()) rows += range.height();\n"
+       "platform::ui::removeSelectedRows(*list);\n",
+       ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findingsOfSource(c.source), c.found) << c.source;
+  // The home of removal by ranges removes range by range.
+  EXPECT_TRUE(nameseams::findingsOf("platform/ui/SelectedRows.cpp",
+                                    "for (auto range = joined.rbegin(); range != joined.rend(); ++range)\n"
+                                    "  model->removeRows(range->first, count, parent);\n")
+                  .empty());
+}
+
 TEST(NameSeamRules, ReadNoHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);

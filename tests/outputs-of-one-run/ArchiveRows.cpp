@@ -7,6 +7,8 @@
 
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/rinex/Compression.h"
+#include "Components/Brevin/rinex/ZipPacking.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <zip.h>
 
@@ -34,6 +36,73 @@ bool holdsExactly(const std::string& path, const std::map<std::string, std::stri
   }
   zip_discard(archive);
   return same;
+}
+
+// Whether the suite's own unzip unpacks the archive at path into exactly these files (by
+// their path below the folder it unpacks into) with these bytes: what a user of the archive
+// gets back.
+bool unpacksTo(const std::string& path, const std::map<std::string, std::string>& files) {
+  testsupport::TempDir into;
+  if (CCompression::CreateUnZip(path, into.path(), "") != S_OK) return false;
+  std::size_t found = 0;
+  for (const auto& entry : stdfs::recursive_directory_iterator(into.path()))
+    if (entry.is_regular_file()) ++found;
+  if (found != files.size()) return false;
+  for (const auto& [name, bytes] : files)
+    if (bytesOf(into.file(name)) != bytes) return false;
+  return true;
+}
+
+// "测量" in GBK bytes beside its UTF-8 twin, both read back as "测量" by the suite's unzip.
+constexpr const char* kGbkTwin = "\xB2\xE2\xC1\xBF";
+
+// A zip packing of each kind (flat, with folder names) whose entries the suite's unzip reads
+// as one name: a file or folder named in GBK bytes beside its UTF-8 twin. Packing both would
+// delete both sources and leave an archive the suite cannot unpack: the packing is refused.
+Row twinNamesRow(bool withFolderNames) {
+  Row row;
+  row.name = withFolderNames ? "CreateZipWithSubdirectoriesNameTwins" : "CreateZipNameTwins";
+  // The twins are the colliding inputs; every other condition is met by the flat row
+  // (CreateZip), whose writer both kinds share.
+  row.conditions = {Condition::CollidingInputs};
+  row.prepare = [withFolderNames](const std::string& folder, Condition) {
+    Scene scene;
+    scene.outputFolder = folder + "/out";
+    std::map<std::string, std::string> unpacked;
+    auto add = [&](const std::string& relative, const std::string& bytes) {
+      const std::string path = folder + "/" + relative;
+      stdfs::create_directories(stdfs::path(path).parent_path());
+      std::ofstream(path, std::ios::binary) << bytes;
+      scene.inputs.push_back(path);
+      unpacked[rinex::zipEntryName(path, withFolderNames)] = bytes;
+    };
+    if (withFolderNames) {
+      add("src/测量/f.21o", "observations of the utf-8 folder\r\n");
+      add(std::string("src/") + kGbkTwin + "/f.21o", "observations of the gbk folder\r\n");
+    } else {
+      add("c/测量.21o", "utf-8 twin\r\n");
+      add(std::string("d/") + kGbkTwin + ".21o", "gbk twin\r\n");
+    }
+    const std::size_t inputs = scene.inputs.size();
+    scene.outputs = {{"the archive", [unpacked, inputs](const std::string& path) {
+                        return unpacked.size() == inputs && unpacksTo(path, unpacked);
+                      }}};
+    scene.command = {folder + "/out/pack.zip"};
+    scene.command.insert(scene.command.end(), scene.inputs.begin(), scene.inputs.end());
+    return scene;
+  };
+  row.run = [withFolderNames](const std::string&, const Scene& scene) {
+    CConvertedFiles files;
+    for (std::size_t i = 1; i < scene.command.size(); ++i)
+      files.put_FileData(-1, scene.command[i], static_cast<FileTypeFlag>(0), 0, 0, 0, 0);
+    // The sources are deleted after a packing that succeeded.
+    const HRESULT result = withFolderNames ? CCompression::CreateZipWithSubdirectories(&files, scene.command[0], 1, 0)
+                                           : CCompression::CreateZip(&files, scene.command[0], 1, 0);
+    char said[32];
+    std::snprintf(said, sizeof said, "HRESULT 0x%08X", static_cast<unsigned>(result));
+    return Answer{result == S_OK, said, {}};
+  };
+  return row;
 }
 
 Row flatZipRow() {
@@ -103,6 +172,6 @@ Row flatZipRow() {
 
 }  // namespace
 
-std::vector<Row> archiveRows() { return {flatZipRow()}; }
+std::vector<Row> archiveRows() { return {flatZipRow(), twinNamesRow(false), twinNamesRow(true)}; }
 
 }  // namespace outputsofonerun

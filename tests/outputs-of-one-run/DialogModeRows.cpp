@@ -41,6 +41,7 @@ Row importDialogRow() {
   Row row;
   row.name = "VexaImportDialog";
   row.runsWindows = true;
+  row.namesDrivePaths = true;
   // The import reads the instrument's card, no file of the PC: no PC target can be an input,
   // and two card names (8.3, one text each) never read as one PC name.
   row.conditions = {Condition::HeldTarget, Condition::FullFileSystem, Condition::FewDescriptors,

@@ -25,9 +25,13 @@ constexpr const char* kFirstPage = "C__Pic_a.bmp.htm";
 Row htmlPageRow() {
   Row row;
   row.name = "HtmlPages";
+  row.namesDrivePaths = true;
   // A page reads no file: the picture it shows is named, never opened; a page named as the
   // picture is met through a hard link and a link at the page's name. No page is held open
-  // by a run, so more pages than descriptors is a run of many pictures.
+  // by a run, so more pages than descriptors is a run of many pictures. The pages lie in the
+  // program's private cache, whose names it alone chooses: what stands at a page's name there
+  // (a stale link, a FIFO, a held file) is passed over to the name's next free form, so every
+  // picture is shown, and the picture is never written.
   row.conditions = {Condition::CollidingInputs, Condition::TargetIsAHardLinkOfAnInput,
                     Condition::TargetIsALinkToAnInput, Condition::HeldTarget,
                     Condition::FullFileSystem,  Condition::FewDescriptors,
@@ -48,7 +52,7 @@ Row htmlPageRow() {
       std::string relative = picture.substr(3);
       for (char& c : relative)
         if (c == '\\') c = '/';
-      const std::string path = folder + "/pictures/" + relative;
+      const std::string path = folder + "/" + relative;
       stdfs::create_directories(stdfs::path(path).parent_path());
       std::ofstream(path, std::ios::binary) << "BM picture " << picture;
       scene.inputs.push_back(path);
@@ -63,16 +67,18 @@ Row htmlPageRow() {
       case Condition::FifoAtTarget:
         scene.blockedTarget = scene.outputFolder + "/" + kFirstPage;
         scene.blockedInput = scene.inputs.front();
-        scene.refusalNames = {kFirstPage};
+        scene.everyOutputOwed = true;
         break;
-      case Condition::FullFileSystem: scene.refusalNames = {kFirstPage}; break;
+      case Condition::FullFileSystem:
+        scene.refusalNames = {std::string("cannot write C:\\out\\cache\\Terrak\\Nvx220\\") + kFirstPage};
+        break;
       default: break;
     }
     return scene;
   };
   row.run = [](const std::string& folder, const Scene& scene) {
     const testsupport::ScopedEnv cache("XDG_CACHE_HOME", folder + "/out/cache");
-    const platform::fs::ScopedDrive c('C', folder + "/pictures");
+    const platform::fs::ScopedDrive c('C', folder);
     platform::prompt::ScriptedPrompt prompt;
     Answer answer;
     answer.success = true;

@@ -150,6 +150,7 @@ std::string outputName(const std::string& job, const std::string& format) {
 Row batchRow() {
   Row row;
   row.name = "LomraBatch";
+  row.namesDrivePaths = true;
   // No name the batch writes can be given as a path it reads: its targets are named by it,
   // and what it reads lies in the project's folders; a target that is an input is met with a
   // geoid file of a job named as an output in the output folder, and through links.
@@ -262,11 +263,65 @@ Row batchRow() {
   return row;
 }
 
+// ---- the job list of the batch mode
+
+Row jobListRow() {
+  Row row;
+  row.name = "LomraBatchJobList";
+  row.namesDrivePaths = true;
+  // The job list is the batch's first output, named by the batch in the output folder, and
+  // the work list of every conversion after it: what stands at its name is met here. The
+  // other conditions are the batch's own (LomraBatch); colliding names and more outputs
+  // than descriptors have no meaning for one list.
+  row.conditions = {Condition::TargetIsAHardLinkOfAnInput, Condition::TargetIsALinkToAnInput,
+                    Condition::HeldTarget, Condition::FifoAtTarget};
+  row.prepare = [](const std::string& folder, Condition condition) {
+    Scene scene;
+    const Project project = makeProject(folder, "out/proj");
+    scene.outputFolder = project.folder + "/DATA";
+    gx::fixtures::JobSpec job = taggedJob("Geo", "G-");
+    const std::string geoidName = "china.gdm";
+    job.coordSystems = {geoidSystem(geoidName)};
+    gx::fixtures::WriteJob(project.folder + "/JDQ", "g", job);
+    writeFormat(project, "points.frt", "points.frt");
+    const std::string geoid = project.folder + "/DATA/GPS/GEOID/" + geoidName;
+    std::ofstream(geoid, std::ios::binary) << kGeoidHeader;
+    const std::string format = project.folder + "/CONVERT/points.frt";
+    scene.inputs = {project.folder + "/JDQ/g.jdq", format, geoid};
+    const std::string expected =
+        referenceExport(folder, project, "Geo", "points.frt", project.drive + "\\DATA\\GPS\\GEOID\\" + geoidName, 1);
+    scene.outputs = {exportOf("Geo, points", expected), overviewLog()};
+    scene.blockedTarget = scene.outputFolder + "/JobList.txt";
+    scene.refusalNames = {"cannot write " + project.drive + "\\DATA\\JobList.txt"};
+    switch (condition) {
+      case Condition::TargetIsAHardLinkOfAnInput:
+        // The job list a hard link of the job's geoid file.
+        scene.blockedInput = geoid;
+        scene.refusalNames.push_back(geoidName);
+        break;
+      case Condition::TargetIsALinkToAnInput:
+        // The job list a link to the format file.
+        scene.blockedInput = format;
+        scene.refusalNames.push_back("points.frt");
+        break;
+      default: break;
+    }
+    scene.command = {"/p", "C:\\out\\proj", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"};
+    return scene;
+  };
+  row.run = [](const std::string& folder, const Scene& scene) {
+    const Run run = runLomra(folder, scene.command);
+    return Answer{run.exitCode == 0, run.output, {}};
+  };
+  return row;
+}
+
 // ---- the conversion of one job
 
 Row conversionRow(bool append) {
   Row row;
   row.name = append ? "LomraConversionAppend" : "LomraConversion";
+  row.namesDrivePaths = true;
   // One job, one output: nothing collides in the run, and no more outputs than descriptors.
   row.conditions = {Condition::TargetIsAnInput,   Condition::TargetIsAHardLinkOfAnInput,
                     Condition::TargetIsALinkToAnInput, Condition::TargetIsAnotherOpenedFile,
@@ -334,6 +389,6 @@ Row conversionRow(bool append) {
 
 }  // namespace
 
-std::vector<Row> lomraRows() { return {batchRow(), conversionRow(false), conversionRow(true)}; }
+std::vector<Row> lomraRows() { return {batchRow(), jobListRow(), conversionRow(false), conversionRow(true)}; }
 
 }  // namespace outputsofonerun

@@ -194,6 +194,8 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     answer = row.run(dir.path(), scene);
   }
   SCOPED_TRACE("the run said: " + answer.said);
+  if (row.namesDrivePaths)
+    EXPECT_EQ(answer.said.find(dir.path()), std::string::npos) << "what the run says names a machine path";
 
   for (const auto& [input, bytes] : inputs) EXPECT_TRUE(bytesOf(input) == bytes) << input << " changed";
   // The other program got its lock: the file is that program's now and keeps its bytes, and the

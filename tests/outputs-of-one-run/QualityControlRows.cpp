@@ -48,8 +48,12 @@ Owed reportOf(const std::string& owner, const std::string& time) {
 
 // A raw file of the newer format: tracks of epochs each at 1 s, alternately at two points
 // (each track a new period).
-std::string rawFile(const std::string& path, int tracks, int epochs) {
+std::string rawFile(const std::string& path, int tracks, int epochs, std::uint32_t startSeconds = 0) {
   qrdgen::Options options = rawtest::options(qrdgen::Generation::Newer);
+  if (startSeconds > 0) {
+    options.startWeek = 2138;
+    options.startMs = kFirstPeriodMs + startSeconds * 1000;
+  }
   options.tracks.clear();
   for (int i = 0; i < tracks; ++i) {
     qrdgen::TrackPlan track;
@@ -125,8 +129,59 @@ Row qualityControlRow() {
   return row;
 }
 
+// Two calls of an append series, the second continuing the first with a raw file of its own:
+// the first call's periods start at 03:00:00, :10 and :20, the second continues the last to
+// 03:00:39 and starts a period at 03:00:40, in the minute of the first call's reports.
+Row qualityControlSeriesRow() {
+  Row row;
+  row.name = "QualityControlAppendSeries";
+  // The periods of the second call meet the names of the first call's reports; every other
+  // condition is met by one call (QualityControl).
+  row.conditions = {Condition::CollidingInputs};
+  row.prepare = [](const std::string& folder, Condition) {
+    Scene scene;
+    scene.outputFolder = folder + "/out";
+    scene.inputs = {rawFile(folder + "/raw/0.m00", 3, 10), rawFile(folder + "/raw/1.m00", 2, 10, 30)};
+    for (int start : {0, 10, 20, 40}) {
+      const std::string time = startTime(start, 1);
+      scene.outputs.push_back(reportOf("the period from " + time, time));
+    }
+    scene.everyOutputOwed = true;
+    scene.command = {scene.inputs[0], scene.inputs[1], folder + "/out", folder + "/state/"};
+    return scene;
+  };
+  row.run = [](const std::string&, const Scene& scene) {
+    Answer answer;
+    const auto call = [&](const std::vector<std::string>& sources, int final) {
+      CQrd42QC converter;
+      converter.put_ElevationCutoff(10.0);
+      if (converter.put_AppendMode(scene.command[3], "series", final) != S_OK) return false;
+      for (const std::string& source : sources) converter.AddSourceFile(source);
+      CConvertedFiles produced;
+      const bool done = converter.Convert(scene.command[2], &produced, "") == S_OK;
+      CString error;
+      converter.get_Error(&error);
+      answer.said += error;
+      answer.reported.clear();
+      std::int32_t count = 0;
+      produced.get_Count(&count);
+      for (std::int32_t index = 0; index < count; ++index) {
+        CString name;
+        FileTypeFlag type{};
+        std::uint32_t week = 0, ms = 0;
+        produced.get_FileData(index, name, &type, &week, &ms, nullptr, nullptr);
+        answer.reported["the period from " + startTime(static_cast<int>((ms - kFirstPeriodMs) / 1000), 1)] = name;
+      }
+      return done;
+    };
+    answer.success = call({scene.command[0]}, 0) && call({scene.command[0], scene.command[1]}, 1);
+    return answer;
+  };
+  return row;
+}
+
 }  // namespace
 
-std::vector<Row> qualityControlRows() { return {qualityControlRow()}; }
+std::vector<Row> qualityControlRows() { return {qualityControlRow(), qualityControlSeriesRow()}; }
 
 }  // namespace outputsofonerun

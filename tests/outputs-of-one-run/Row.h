@@ -99,6 +99,9 @@ struct Row {
   // under FewDescriptors the test process itself runs it with its soft limit lowered (and
   // given back after), instead of a child.
   bool runsWindows = false;
+  // What the run says names files by drive paths (C:\...), as its user reads them: the
+  // machine's path of the test folder, and so no private or staged file, never appears.
+  bool namesDrivePaths = false;
   std::function<Scene(const std::string& folder, Condition condition)> prepare;
   std::function<Answer(const std::string& folder, const Scene& scene)> run;
 };

@@ -125,8 +125,10 @@ int CQrd2QCBase::WriteQCFile(const CQrdTrack* track) {
   return 1;
 }
 
-CString CQrd2QCBase::ReportPeriodName() const {
-  const mjd::time start(static_cast<int>(common_.startWeek), common_.startMs / 1000.0);
+CString CQrd2QCBase::ReportPeriodName() const { return PeriodName(common_.startWeek, common_.startMs); }
+
+CString CQrd2QCBase::PeriodName(std::uint32_t week, std::uint32_t ms) {
+  const mjd::time start(static_cast<int>(week), ms / 1000.0);
   return "the period from " + qcreport::DateTimeText(start);
 }
 

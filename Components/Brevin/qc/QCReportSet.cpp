@@ -20,6 +20,11 @@ CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   return path;
 }
 
+void QCReportSet::HeldBefore(const CString& path, const std::string& owner) {
+  if (!plan_) Begin({});
+  plan_->heldBefore(platform::fs::toNative(path), owner);
+}
+
 void QCReportSet::Stage(const std::string& owner, const CString& text) {
   const auto claim = claims_.find(owner);
   if (!plan_ || claim == claims_.end() || !claim->second.granted()) return;

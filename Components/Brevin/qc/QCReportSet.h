@@ -33,6 +33,9 @@ class QCReportSet {
   // or its next free form when another period of the conversion took it; path itself when it
   // is refused (the refusal is named by Commit).
   CString Claim(const CString& path, const std::string& owner);
+  // The report of owner that an earlier call of the series wrote at path: no other period of
+  // this conversion takes its name, and owner's report, continued, is written there again.
+  void HeldBefore(const CString& path, const std::string& owner);
   // The report of owner, at the path Claim gave, will hold text.
   void Stage(const std::string& owner, const CString& text);
   // Puts every staged report in place, or none: the failure gives one line per report that

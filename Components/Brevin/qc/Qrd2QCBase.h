@@ -104,6 +104,8 @@ class CQrd2QCBase : public CBrevin, public CQrdConverter, public IQCConverter, p
   void PlaceReports();
   // The report period as the report set names its owner: "the period from <report start>".
   CString ReportPeriodName() const;
+  // The name of the period that starts at week and ms, as its report's claim knows it.
+  static CString PeriodName(std::uint32_t week, std::uint32_t ms);
 
   // The steps of an observation record both sinks share: the window, progress, the last
   // observation time, and the epoch to the engine. An epoch before any settings record handed

@@ -184,6 +184,17 @@ void CQrd2QCBase::Resume(Run& run) {
   restoredTrack_ = stored.currentTrack;
   scanner_->GetQrdTracks().Assign(restoredTrack_);
   produced_ = stored.produced;
+  // The reports of the earlier calls keep their names: a later period that starts in the
+  // minute of one takes the name's next free form; the period continued writes its own again.
+  std::int32_t count = 0;
+  produced_.get_Count(&count);
+  for (std::int32_t index = 0; index < count; ++index) {
+    CString name;
+    FileTypeFlag type{};
+    std::uint32_t week = 0, ms = 0;
+    if (produced_.get_FileData(index, name, &type, &week, &ms, nullptr, nullptr) == S_OK && type == FileTypeQCReport)
+      reports_.HeldBefore(name, PeriodName(week, ms));
+  }
   periodStartWeek_ = stored.endWeek;
   periodStartMs_ = stored.endMs;
   for (auto source = sources_.begin(); source != firstNew; ++source) ++sourcesDone_;

@@ -1,5 +1,6 @@
 #include "Components/Brevin/rinex/ZipPacking.h"
 
+#include "Components/Brevin/rinex/EntryNames.h"
 #include "Components/Brevin/rinex/ExtractionTarget.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
@@ -206,15 +207,24 @@ bool plan(const std::string& path, PackedFile& file) {
 PackingResult writeZip(const std::string& archivePath, const std::vector<std::string>& files,
                        const ZipPackOptions& options) {
   if (files.empty()) return kPackingNothingToDo;
-  // Two files of one entry name would leave one of them out of the archive (and, packed to
-  // be deleted, lost): refused as unpacking refuses two entries of one name.
-  std::map<std::string, std::string> entries;
+  // Two files whose entries the suite's unzip reads as one name (one entry name, or a name in
+  // GBK bytes beside its UTF-8 twin) would leave an archive it refuses whole (and, packed to
+  // be deleted, lose the sources): refused as unpacking refuses them, by the same rule.
+  std::map<std::string, std::string> unpackedAs;  // the name unpacked under, by the file
+  ArchiveEntryNames names;
   for (const std::string& file : files) {
     const std::string name = zipEntryName(file, options.withFolderNames);
-    const auto [other, added] = entries.emplace(name, file);
-    if (added) continue;
-    note(options, "cannot pack " + other->second + " and " + file + ": both are the entry " + name);
-    return kPackingSameName;
+    const std::string unpacked = unpackedEntryName(name);
+    if (unpacked.empty()) {
+      note(options, "cannot pack " + file + ": the entry " + name + " could not be unpacked");
+      return kPackingUnsafeName;
+    }
+    const PackingResult clash = names.add(unpacked, false);
+    const auto [other, added] = unpackedAs.emplace(unpacked, file);
+    if (clash == kPackingDone) continue;
+    note(options, added ? "cannot pack " + file + ": its entry " + name + " needs a folder another file's entry is"
+                        : "cannot pack " + other->second + " and " + file + ": both are unpacked as " + unpacked);
+    return clash;
   }
   // Every file as it stands: the archive reads these and no other.
   std::vector<std::unique_ptr<PackedFile>> packed;
@@ -251,6 +261,23 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   if (!archive) {
     note(options, "cannot open " + archivePath + ": error " + std::to_string(error));
     return kPackingCannotOpen;
+  }
+  // The entries the archive keeps (those of another name than a packed file's) meet the
+  // packed files by the same rule.
+  std::set<std::string> replaced;
+  for (const std::string& file : files) replaced.insert(zipEntryName(file, options.withFolderNames));
+  const zip_int64_t kept = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < kept; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+    if (raw == nullptr || replaced.count(raw) != 0) continue;
+    const EntryNameCoding coding = codingOfEntry(archive.get(), index, raw);
+    const std::string unpacked = unpackedEntryName(raw, coding == EntryNameCoding::Utf8);
+    if (unpacked.empty()) continue;
+    const PackingResult clash = names.add(unpacked, isFolderEntryName(raw, coding));
+    if (clash == kPackingDone) continue;
+    note(options, "cannot add to " + archivePath + ": its entry " + raw + " is unpacked as a packed file's " + unpacked);
+    return clash;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     zip_source_t* source = zip_source_function(archive.get(), readPackedFile, packed[i].get());
@@ -301,7 +328,7 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
     if (!raw) return kPackingCannotOpen;
     const EntryNameCoding coding = codingOfEntry(archive.get(), index, raw);
-    const std::string name = safeEntryName(raw, coding);
+    const std::string name = unpackedEntryName(raw, coding == EntryNameCoding::Utf8);
     if (name.empty()) return kPackingUnsafeName;
     if (isLink(archive.get(), index)) return kPackingLink;
     const bool isFolder = isFolderEntryName(raw, coding);
@@ -329,15 +356,12 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
       return kPackingCannotWrite;
   }
   // Nor may two entries name one file (one named in UTF-8, one in the code page, read as the
-  // same text), nor one entry need another's file as its folder.
-  std::set<std::string> files;
-  for (const Planned& entry : planned) {
-    if (!entry.folder && !files.insert(entry.name).second) return kPackingSameName;
-  }
-  for (const Planned& entry : planned) {
-    if (entry.folder && files.count(entry.name)) return kPackingCannotWrite;
-    for (std::size_t slash = entry.name.find('/'); slash != std::string::npos; slash = entry.name.find('/', slash + 1)) {
-      if (files.count(entry.name.substr(0, slash))) return kPackingCannotWrite;
+  // same text), nor one entry need another's file as its folder: the rule the packer keeps.
+  ArchiveEntryNames names;
+  for (const bool folders : {false, true}) {
+    for (const Planned& entry : planned) {
+      if (entry.folder != folders) continue;
+      if (const PackingResult clash = names.add(entry.name, entry.folder); clash != kPackingDone) return clash;
     }
   }
   // Every entry is written whole beside its target first; all of them take their places

@@ -5,6 +5,7 @@
 #include "platform/fs/RunPlan.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 
 #include <sys/stat.h>
 
@@ -57,13 +58,23 @@ std::string hash64(const std::string& text) {
   return buffer;
 }
 
+// How a page's messages name a file: by its drive path (the cache lies below C:).
+std::string shownPath(const std::string& native) {
+  const std::string drive = platform::fs::nativeToDrive(native);
+  return drive.empty() ? platform::text::shownName(native) : drive;
+}
+
 // The pages of this program are the outputs of one run: a page's name is claimed for the
 // picture, centring and colour it shows, so two pictures whose names the page name's safe
 // form joins ("C:\Pic\a.bmp" and "C:\Pic_a.bmp") get pages of their own, the second the
 // name's next free form; the same picture again gets its own page again. A picture the
-// page shows is one it must never replace (a link or hard link at the page's name).
+// page shows is one it must never replace (a link or hard link at the page's name): the
+// cache is the program's own, so what stands at a page's name there (a stale link, a FIFO,
+// a held file) is passed over to the next free form, and the picture is shown all the same.
 platform::fs::RunPlan& pages() {
   static platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
+  static const bool shownAsDrivePaths = (plan.showPathsAs(shownPath), true);
+  (void)shownAsDrivePaths;
   return plan;
 }
 
@@ -87,9 +98,10 @@ std::string writePage(const std::string& name, const std::string& owner, const s
   platform::fs::Result saved = platform::fs::Result::success();
   std::string path;
   if (error) {
-    saved = platform::fs::Result::failure("cannot make " + folder + ": " + error.message());
+    saved = platform::fs::Result::failure("cannot make " + shownPath(folder) + ": " + error.message());
   } else {
-    const platform::fs::RunPlan::Claim claim = plan.claim(folder + "/" + name, owner, platform::fs::TakenName::NextFreeForm);
+    const platform::fs::RunPlan::Claim claim =
+        plan.claim(folder + "/" + name, owner, platform::fs::TakenName::NextFreeFormPastTheDisk);
     saved = claim.granted() ? plan.stage(claim, text) : platform::fs::Result::failure(claim.note, claim.code);
     if (saved) saved = plan.commit();
     path = claim.path;

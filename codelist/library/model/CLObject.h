@@ -3,6 +3,8 @@
 // that made them) and the owned, ordered child list they keep their children in.
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <exception>
 #include <new>
 #include <string>
@@ -34,6 +36,8 @@ class CCLObject {
 };
 
 // An ordered list that owns its items. Remove only unlinks: the caller then owns the item.
+// Whether an item is in the list is answered at once, however long the list (the manager
+// asks it of every object it is handed); Version changes with every change of the list.
 template <typename T>
 class OwnedList {
  public:
@@ -44,7 +48,8 @@ class OwnedList {
 
   unsigned Count() const { return static_cast<unsigned>(items_.size()); }
   T* Get(unsigned index) const { return index < items_.size() ? items_[index] : nullptr; }
-  bool Contains(const T* item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+  bool Contains(const T* item) const { return members_.count(item) != 0; }
+  std::uint64_t Version() const { return version_; }
   const std::vector<T*>& Items() const { return items_; }
 
   bool Add(T* item, CCLObject& owner) { return Link(items_.end(), item, owner); }
@@ -56,32 +61,54 @@ class OwnedList {
   bool Replace(T* old, T* replacement, CCLObject& owner) {
     auto at = std::find(items_.begin(), items_.end(), old);
     if (at == items_.end()) return false;
+    try {
+      members_.insert(replacement);
+    } catch (const std::bad_alloc& error) {
+      owner.OnException(error);
+      return false;
+    }
     *at = replacement;
-    (void)owner;
+    if (std::find(items_.begin(), items_.end(), old) == items_.end()) members_.erase(old);
+    ++version_;
     return true;
   }
   bool Remove(T* item) {
     auto at = std::find(items_.begin(), items_.end(), item);
     if (at == items_.end()) return false;
     items_.erase(at);
+    if (std::find(items_.begin(), items_.end(), item) == items_.end()) members_.erase(item);
+    ++version_;
     return true;
   }
   void DeleteAll() {
     std::vector<T*> items;
     items.swap(items_);
+    members_.clear();
+    ++version_;
     for (T* item : items) delete item;
   }
 
  private:
   bool Link(typename std::vector<T*>::iterator at, T* item, CCLObject& owner) {
+    const auto offset = at - items_.begin();
     try {
-      items_.insert(at, item);
-      return true;
+      items_.insert(items_.begin() + offset, item);
     } catch (const std::bad_alloc& error) {
       owner.OnException(error);
       return false;
     }
+    try {
+      members_.insert(item);
+    } catch (const std::bad_alloc& error) {
+      items_.erase(items_.begin() + offset);
+      owner.OnException(error);
+      return false;
+    }
+    ++version_;
+    return true;
   }
 
   std::vector<T*> items_;
+  std::unordered_set<const T*> members_;
+  std::uint64_t version_ = 0;
 };

@@ -32,6 +32,8 @@ bool CCLObjectManager::IsValid(const CCode* code) const {
 
 bool CCLObjectManager::IsValid(const CAttribute* attribute) const {
   if (attribute == nullptr) return false;
+  // Most often the current code's: known at once.
+  if (IsValid(currentCode_) && currentCode_->Holds(attribute)) return true;
   for (CCodelist* codelist : codelists_.Items())
     for (CLayer* layer : codelist->Layers())
       for (CCode* code : layer->Codes())

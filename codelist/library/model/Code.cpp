@@ -39,6 +39,7 @@ CCode* CCode::Clone() const {
 void CCode::SetCodeText(const std::string& text) {
   state_ = Changed;
   codeText_ = text;
+  ++textChanges_;
 }
 
 void CCode::SetObjectType(const std::string& text) {

@@ -15,6 +15,8 @@ class CCode : public CCLObject {
   virtual CCode* Clone() const;
   virtual const std::string& GetCodeText() const { return codeText_; }
   virtual void SetCodeText(const std::string& text);
+  // Changes with every change of any code's text (the layers' look-up by text follows it).
+  static std::uint64_t TextChanges() { return textChanges_; }
   virtual const std::string& GetObjectType() const { return objectType_; }
   virtual void SetObjectType(const std::string& text);
   virtual const std::string& GetShortCut() const { return shortCut_; }
@@ -34,6 +36,7 @@ class CCode : public CCLObject {
   bool Holds(const CAttribute* attribute) const { return attributes_.Contains(attribute); }
 
  private:
+  static inline std::uint64_t textChanges_ = 0;
   std::string codeText_;
   OwnedList<CAttribute> attributes_;
   int state_ = New;

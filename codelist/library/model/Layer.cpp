@@ -16,7 +16,13 @@ CLayer* CLayer::Clone() const {
 }
 
 CCode* CLayer::FindCode(const std::string& codeText) const {
-  for (CCode* code : codes_.Items())
-    if (platform::text::equalsNoCase(code->GetCodeText(), codeText)) return code;
-  return nullptr;
+  if (indexedVersion_ != codes_.Version() || indexedTexts_ != CCode::TextChanges()) {
+    byText_.clear();
+    for (CCode* code : codes_.Items()) byText_.emplace(platform::text::asciiLower(code->GetCodeText()), code);
+    indexedVersion_ = codes_.Version();
+    indexedTexts_ = CCode::TextChanges();
+  }
+  const auto found = byText_.find(platform::text::asciiLower(codeText));
+  return found != byText_.end() && platform::text::equalsNoCase(found->second->GetCodeText(), codeText) ? found->second
+                                                                                                        : nullptr;
 }

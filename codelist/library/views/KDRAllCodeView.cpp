@@ -21,6 +21,7 @@ std::uint32_t CKDRAllCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return t
 void CKDRAllCodeView::RedrawAllCode() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   BeginCodeRows();
   for (unsigned i = 0;; ++i) {
     const std::string layer = manager->GetLayer(i);

@@ -82,6 +82,7 @@ KDRActiveElement CKDRAttributeView::GetSelectedItem(std::string& name) const {
 void CKDRAttributeView::RedrawAllAttribute() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   m_Sheet.SetReDraw(false);
   m_Sheet.SetRowCount(1);
   m_Sheet.SetColCount(kColumns);

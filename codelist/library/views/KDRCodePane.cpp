@@ -111,6 +111,7 @@ void CKDRCodePane::BeginCodeRows() {
 
 void CKDRCodePane::AppendCurrentLayerCodes() {
   CCLObjectManager& manager = *GetCLObjectManager();
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   for (unsigned i = 0;; ++i) {
     if (manager.GetCode(i).empty()) break;
     FillCodeRow(m_Sheet.GetRowCount(), i);
@@ -141,14 +142,8 @@ void CKDRCodePane::DeleteCodeItem(const std::string& code) {
   const long row = m_Sheet.FindCodeRow(code);
   if (row == -1) return;
   m_Sheet.SetReDraw(false);
-  for (long r = row; r < m_Sheet.GetRowCount(); ++r) {
-    m_Sheet.SetCodeText(r, m_Sheet.GetCodeText(r + 1));
-    m_Sheet.SetShortCutText(r, m_Sheet.GetShortCutText(r + 1));
-    SetComboboxCodeObjectTypes(r);
-    m_Sheet.SetObjectTypeText(r, m_Sheet.GetObjectTypeText(r + 1));
-    m_Sheet.SetDescriptionText(r, m_Sheet.GetDescriptionText(r + 1));
-  }
-  m_Sheet.RemoveLastRow();
+  // The rows after it move up, each with its texts and its combo box.
+  m_Sheet.RemoveRowAt(row);
   m_Sheet.GotoCodeRow(row);
   m_Sheet.SetReDraw(true);
 }

@@ -9,6 +9,8 @@
 #include "codelist/library/views/KDRCodeSheet.h"
 #include "codelist/library/views/KDRListView.h"
 
+#include <memory>
+
 class CKDRCodePane : public CKDRListView {
   Q_OBJECT
 
@@ -52,7 +54,8 @@ class CKDRCodePane : public CKDRListView {
   void EditCell(long col, long row, short mode, bool changed) override;
   // One code's row from the model (index in the current layer).
   void FillCodeRow(long row, unsigned index);
-  // A full redraw: BeginCodeRows, the codes of one or more layers, FinishLastRow.
+  // A full redraw: BeginCodeRows, the codes of one or more layers, FinishLastRow, inside one
+  // bulk update of the grid.
   void BeginCodeRows();
   void AppendCurrentLayerCodes();
   void FinishLastRow();

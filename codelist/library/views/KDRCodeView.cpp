@@ -13,6 +13,7 @@ std::uint32_t CKDRCodeView::SuperiorIdOf(CKDRTreeView& tree) const { return tree
 
 void CKDRCodeView::RedrawAllCode() {
   if (!GetCLObjectManager()) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   BeginCodeRows();
   AppendCurrentLayerCodes();
   FinishLastRow();
@@ -22,5 +23,5 @@ bool CKDRCodeView::OnPreparePrinting(platform::ui::PrintInfo& info) {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return false;
   auto printView = std::make_unique<CKDRPrintView>(*manager, this);
-  return printView->OnPreparePrinting(info);
+  return !printView->Cancelled() && printView->OnPreparePrinting(info);
 }

@@ -83,6 +83,7 @@ void CKDRCodelistView::WriteCodelistRow(long row, const std::string& name) {
 void CKDRCodelistView::RedrawAllCodelist() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   m_Sheet.SetReDraw(false);
   m_Sheet.SetRowCount(1);
   m_Sheet.SetColCount(kColumns);

@@ -54,6 +54,7 @@ KDRActiveElement CKDRLayerView::GetSelectedItem(std::string& name) const {
 void CKDRLayerView::RedrawAllLayer() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   m_Sheet.SetReDraw(false);
   m_Sheet.SetRowCount(1);
   m_Sheet.SetColCount(kColumns);
@@ -84,8 +85,7 @@ void CKDRLayerView::DeleteLayerItem(const std::string& name) {
   const long row = m_Sheet.FindLayerRow(name);
   if (row == -1) return;
   m_Sheet.SetReDraw(false);
-  for (long r = row; r < m_Sheet.GetRowCount(); ++r) m_Sheet.SetLayerName(r, m_Sheet.GetLayerName(r + 1));
-  m_Sheet.RemoveLastRow();
+  m_Sheet.RemoveRowAt(row);
   m_Sheet.GotoLayerRow(row);
   m_Sheet.SetReDraw(true);
 }

@@ -1,13 +1,18 @@
 #include "codelist/library/views/KDRPrintView.h"
 
 #include "codelist/library/model/KdrConstants.h"
+#include "codelist/library/model/LibraryResources.h"
+#include "platform/text/qt/QtText.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/PumpedProgress.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr long kPrintColumns = 30;
+constexpr unsigned IDS_IS_PRINTING = 61256;
 
 }  // namespace
 
@@ -48,7 +53,14 @@ void CKDRPrintView::OnInitialUpdate() {
   m_Sheet.FitToParent();
 }
 
+bool CKDRPrintView::GoOn() {
+  if (cancelled_) return false;
+  cancelled_ = progress_ && !progress_->step(++laidOut_, 0);
+  return !cancelled_;
+}
+
 void CKDRPrintView::PrintSpreadSheet() {
+  if (cancelled_) return;
   m_Sheet.SetPrintLayout();
   m_Sheet.Print();
   platform::ui::showPrintFailure(m_Sheet.GetPrintError());
@@ -77,6 +89,7 @@ void CKDRPrintView::WriteRow(long col, long& row, const std::string& text) {
 void CKDRPrintView::UpdateSpreadSheet() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   m_Sheet.SetReDraw(false);
   m_Sheet.SetRowCount(1);
   m_Sheet.SetColCount(kPrintColumns);
@@ -87,6 +100,13 @@ void CKDRPrintView::UpdateSpreadSheet() {
     m_Sheet.SetReDraw(true);
     return;
   }
+  QString label = platform::text::fromGbk(kdr::loadText(IDS_IS_PRINTING));
+  label.replace(QStringLiteral("%1"), platform::text::fromGbk(name));
+  platform::ui::PumpedProgress progress(window(), QString::fromStdString(platform::ui::texts::printingCaption()), label,
+                                        QString::fromStdString(platform::ui::texts::cancel()));
+  progress_ = &progress;
+  laidOut_ = 0;
+  cancelled_ = false;
   manager->SaveCurrentCLObject();
   manager->SetCurrentCodelist(name);
   long col = 1;
@@ -98,6 +118,7 @@ void CKDRPrintView::UpdateSpreadSheet() {
   WriteRow(col, row, name);
   ++col;
   AddAllLayer(col, row);
+  progress_ = nullptr;
   manager->RestoreCurrentCLObject();
   m_Sheet.SetRowCount(m_Sheet.GetRowCount() - 1);
   m_Sheet.SetMaxRows(m_Sheet.GetRowCount());
@@ -113,7 +134,7 @@ void CKDRPrintView::AddAllLayer(long& col, long& row) {
   long from = row;
   for (unsigned i = 0;; ++i) {
     const std::string layer = manager->GetLayer(i);
-    if (layer.empty()) break;
+    if (layer.empty() || !GoOn()) break;
     manager->SetCurrentLayer(layer);
     long childCol = col;
     if (manager->IsLayerViewEnabled()) {
@@ -143,11 +164,12 @@ void CKDRPrintView::AddAllCode(long& col, long& row) {
   if (!manager) return;
   const unsigned count = manager->GetCountOfCode();
   const bool aboutCode = manager->GetCLPageSetup().IsAboutCodeOn() != 0;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   const bool attributes = manager->GetCLPageSetup().IsAttributeOn() != 0;
   long from = row;
   for (unsigned i = 0;; ++i) {
     const std::string code = manager->GetCode(i);
-    if (code.empty()) break;
+    if (code.empty() || !GoOn()) break;
     TreeLines(col - 1, from, row, i + 1 < count);
     manager->SetCurrentCode(code);
     long offset = 0;
@@ -201,6 +223,7 @@ void CKDRPrintView::AddAllAttribute(long& col, long& row) {
 }
 
 void CKDRPrintView::AddChoicelist(long& col, long& row, std::string values, const std::string& defaultValue) {
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   while (!values.empty()) {
     std::string item;
     const std::size_t cut = values.find(kdr::STR_VALUE_SEPARATOR);

@@ -2,10 +2,18 @@
 // CKDRPrintView: prints the current code list as an indented tree (code list, layers,
 // codes with their descriptions, attributes and their values) with optional tree lines and
 // icons, as the object manager's page setup says. Made on the heap for one print job by
-// the tree or the code pane, never shown as a pane; the grid prints itself.
+// the tree or the code pane, never shown as a pane; the grid prints itself. A long code list
+// is laid out with the window's events served between its codes and, once that lasts a
+// moment, a progress whose Cancel stops it: then nothing is printed (Cancelled).
 
 #include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRPrintSheet.h"
+
+#include <cstddef>
+
+namespace platform::ui {
+class PumpedProgress;
+}
 
 class CKDRPrintView : public CKDRFormView {
   Q_OBJECT
@@ -29,6 +37,8 @@ class CKDRPrintView : public CKDRFormView {
   void SaveColWidthes() override {}
   void ReleaseEditMode() override {}
   KDRActiveElement GetSelectedItem(std::string&) const override { return AE_None; }
+  // The user cancelled laying out the code list: the view holds no whole list to print.
+  bool Cancelled() const { return cancelled_; }
 
   virtual void AddAllAttribute(long& col, long& row);
   virtual void AddAllCode(long& col, long& row);
@@ -47,5 +57,11 @@ class CKDRPrintView : public CKDRFormView {
   // Writes text at (col, row), appends a row and moves to the next row.
   void WriteRow(long col, long& row, const std::string& text);
 
+  // Between the codes: the window's events served, false once the user cancelled.
+  bool GoOn();
+
   CKDRPrintSheet m_Sheet;
+  platform::ui::PumpedProgress* progress_ = nullptr;
+  std::size_t laidOut_ = 0;
+  bool cancelled_ = false;
 };

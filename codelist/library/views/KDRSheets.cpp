@@ -67,10 +67,15 @@ void CKDRCodelistSheet::SetCodelistRow(long row, const std::vector<std::string>&
 void CKDRPrintSheet::AddRow() {
   CKDRSpreadSheet::AddRow();
   const long row = GetRowCount();
-  for (long c = 1; c <= GetColCount(); ++c) {
-    Address(c, row);
-    SetCellType(platform::grid::TypeText);
-  }
+  if (GetColCount() < 1) return;
+  // Every cell of the new row a text cell, as one block.
+  SetBlockMode(true);
+  SetCol(1);
+  SetCol2(GetColCount());
+  SetRow(row);
+  SetRow2(row);
+  SetCellType(platform::grid::TypeText);
+  SetBlockMode(false);
 }
 
 void CKDRPrintSheet::SetPrintSwitches() {

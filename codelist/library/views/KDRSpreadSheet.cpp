@@ -97,17 +97,9 @@ void CKDRSpreadSheet::AddRow() {
   SetMaxRows(rowCount_);
   const long row = rowCount_;
   SetRowHeight(row, GetRowHeight(row - 1));
-  for (long c = 1; c <= colCount_; ++c) {
-    Address(c, row - 1);
-    const long format = GetCellFormatId();
-    const short hAlign = GetCellHAlign();
-    const short vAlign = GetCellVAlign();
-    Address(c, row);
-    SetCellVAlign(vAlign);
-    SetCellHAlign(hAlign);
-    SetCellFormatId(format);
-    SetAction(platform::grid::ActionApplyFormat);
-  }
+  // Each cell of the row above gives the new row's cell its format and alignments: the whole
+  // format, as one copy of the row's formats.
+  if (colCount_ > 0) CopyRowFormat(row - 1, row, 1, colCount_);
 }
 
 void CKDRSpreadSheet::FitToParent() {
@@ -118,6 +110,12 @@ void CKDRSpreadSheet::FitToParent() {
 
 void CKDRSpreadSheet::ClearRow(long row) {
   for (long c = 1; c <= colCount_; ++c) SetCellText(c, row, std::string());
+}
+
+void CKDRSpreadSheet::RemoveRowAt(long row) {
+  if (row < 1 || row > rowCount_) return;
+  RemoveRows(row, 1);
+  RemoveLastRow();
 }
 
 void CKDRSpreadSheet::RemoveLastRow() {

@@ -42,6 +42,10 @@ class CKDRSpreadSheet : public CSpreadSheet {
   virtual void FitToParent();
   virtual void ClearRow(long row);
   virtual void RemoveLastRow();
+  // Takes row out: the rows after it move up with their texts and formats, then the last row
+  // goes as RemoveLastRow takes it (the same rows and texts as moving each following row's
+  // texts up one and removing the last row, in one move of the grid).
+  void RemoveRowAt(long row);
   virtual long GetColCount() const { return colCount_; }
   virtual long GetRowCount() const { return rowCount_; }
   virtual std::string GetCellText(long col, long row);

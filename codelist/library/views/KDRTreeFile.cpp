@@ -88,7 +88,7 @@ void CKDRTreeView::OnFilePrint() {
 bool CKDRTreeView::OnPreparePrinting(platform::ui::PrintInfo& info) {
   if (!manager_) return false;
   auto printView = std::make_unique<CKDRPrintView>(*manager_, this);
-  return printView->OnPreparePrinting(info);
+  return !printView->Cancelled() && printView->OnPreparePrinting(info);
 }
 
 void CKDRTreeView::OnExportCodelistToIvra() {

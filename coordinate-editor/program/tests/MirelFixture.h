@@ -37,7 +37,7 @@ class AnsweredView : public CMirelView {
 };
 
 class MirelTest : public testing::Test {
- protected:
+ public:
   MirelTest() {
     platform::registry::setProfileName("Mirel");
     platform::registry::setRegistryKey("Terrak\\Gradia");

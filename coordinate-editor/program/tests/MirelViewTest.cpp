@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using mirel::PointRecord;
@@ -266,6 +268,82 @@ TEST_F(MirelTest, WritingBackSetsTheCoordinateStateFromTheFilledCells) {
   EXPECT_EQ(mirel::fieldText(document_->GetPoints()[0].code), "0123456789ABCDEF");
   EXPECT_EQ(mirel::fieldText(document_->GetPoints()[0].attributes[0]), "attr");
   EXPECT_TRUE(view.IsChanged());
+}
+
+// What the grids tell their views for one command (each notice a layout or a repaint of the
+// rows): as often for 20 points as for 600.
+TEST_F(MirelTest, EachCommandTellsTheGridsAsOftenWhateverTheNumberOfPoints) {
+  struct Counted {
+    int notices = 0;
+    QObject listening;  // the connections end with the count
+    void watch(CSpreadSheet& grid) {
+      QAbstractItemModel* model = grid.model();
+      const auto count = [this] { ++notices; };
+      for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(model, signal, &listening, count);
+      QObject::connect(model, &QAbstractItemModel::modelReset, &listening, count);
+      QObject::connect(model, &QAbstractItemModel::dataChanged, &listening, count);
+      QObject::connect(model, &QAbstractItemModel::headerDataChanged, &listening, count);
+    }
+  };
+  const auto list = [](int count) {
+    std::vector<PointRecord> points;
+    for (int i = 1; i <= count; ++i)
+      points.push_back(point(std::to_string(i % 7 + 1), i % 5, i % 3, i, mirel::kStatePositionHeight, "C"));
+    return points;
+  };
+  const struct {
+    const char* name;
+    std::function<void(MirelTest&, AnsweredView&)> command;
+  } commands[] = {
+      {"a click on the heading X", [](MirelTest&, AnsweredView& view) { view.OnGridClick(2, 0); }},
+      {"a click on the heading Code", [](MirelTest&, AnsweredView& view) { view.OnGridClick(5, 0); }},
+      {"Copy of every row",
+       [](MirelTest& test, AnsweredView& view) {
+         test.selectRows(1, view.RowCount());
+         view.OnEditCopy();
+       }},
+      {"Cut of every other row",
+       [](MirelTest& test, AnsweredView& view) {
+         view.Grid().clearSelection();
+         for (long r = 1; r < view.RowCount(); r += 2)
+           view.Grid().setRangeSelected(QTableWidgetSelectionRange(static_cast<int>(r - 1), 0, static_cast<int>(r - 1),
+                                                                   view.Grid().columnCount() - 1),
+                                        true);
+         view.OnEditCut();
+       }},
+      {"Paste of every row below the last",
+       [](MirelTest& test, AnsweredView& view) {
+         test.selectRows(1, view.RowCount() - 1);
+         view.OnEditCopy();
+         view.Grid().clearSelection();
+         view.Grid().SetCol(1);
+         view.Grid().SetRow(view.RowCount());
+         view.Grid().SetAction(platform::grid::ActionActiveCell);
+         view.OnEditPaste();
+       }},
+      {"Delete Selected Rows of every row",
+       [](MirelTest& test, AnsweredView& view) {
+         test.selectRows(1, view.RowCount());
+         view.OnDeleteSelectedRows();
+       }},
+      {"Save As up to its dialog", [](MirelTest&, AnsweredView& view) { view.SavePoints(true); }},
+      {"the document filled again", [](MirelTest&, AnsweredView& view) { view.OnUpdate(nullptr, 0, nullptr); }},
+  };
+  for (const auto& c : commands) {
+    std::vector<int> costs;
+    std::vector<std::string> firstRows;
+    for (int count : {20, 600}) {
+      AnsweredView& view = makeView(list(count));
+      Counted counted;
+      counted.watch(view.Grid());
+      counted.watch(view.StageGrid());
+      c.command(*this, view);
+      costs.push_back(counted.notices);
+    }
+    EXPECT_EQ(costs[0], costs[1]) << c.name;
+    EXPECT_LE(costs[1], 12) << c.name;
+  }
 }
 
 TEST_F(MirelTest, TheRowDialogWritesTheShownColumnGroups) {

@@ -30,6 +30,11 @@ std::string PathWithBackslash(std::string path) {
   return path;
 }
 
+std::string PathWithoutBackslash(std::string path) {
+  while (PathEndsInSeparator(path) && path.size() > 1 && !(path.size() == 3 && path[1] == ':')) path.pop_back();
+  return path;
+}
+
 std::string PathFileName(const std::string& path) {
   const std::size_t slash = PathFindLastSeparator(path);
   return slash == std::string::npos ? std::string() : path.substr(slash + 1);

@@ -17,6 +17,9 @@ std::size_t PathFindLastSeparator(const std::string& path);
 bool PathEndsInSeparator(const std::string& path);
 // path with a backslash after it, unless it ends in a separator already.
 std::string PathWithBackslash(std::string path);
+// A folder path without the separator it ends in ("C:\out\" is "C:\out"), as the trees name
+// folders; a drive root ("C:\") keeps it.
+std::string PathWithoutBackslash(std::string path);
 
 std::string PathFileName(const std::string& path);   // after the last separator; "" without one
 std::string PathFolder(const std::string& path);     // up to and with the last separator; "" without one

@@ -197,8 +197,11 @@ void CServerDlg::OnOK() {
   if (m_commandLine.GetMode() == CVEXACommandLineInfo::kImport) {
     source = m_selectedPath;
     sourceData = static_cast<int>(m_view->GetSelectedItemData());
-    target = file;
-    targetData = static_cast<int>(fileutil::PathEndsInSeparator(file) ? drivers::tid::kNamedFolder : drivers::tid::kNamedFile);
+    // A folder named with its trailing backslash is the folder: the paths made in it never
+    // double the separator.
+    const bool folder = fileutil::PathEndsInSeparator(file);
+    target = folder ? fileutil::PathWithoutBackslash(file) : file;
+    targetData = static_cast<int>(folder ? drivers::tid::kNamedFolder : drivers::tid::kNamedFile);
   } else if (m_commandLine.GetMode() == CVEXACommandLineInfo::kExport) {
     source = file;
     sourceData = static_cast<int>(drivers::tid::kNamedFile);

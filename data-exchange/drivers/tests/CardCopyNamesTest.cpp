@@ -7,6 +7,7 @@
 
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -51,14 +52,14 @@ const std::vector<Item>& items() {
   static const std::string points = fixture("codelist/points-metres.ivr");
   static const std::vector<Item> table = {
       {"files", tid::kFile, {{"测量记录一.txt", "第一行\r\n"}}, {{"测量记录二.txt", "第二行\r\n"}}, "测量记录一.txt",
-       "测量记录二.txt", "GSI", false},
+       "测量记录二.txt", "DATA", false},
       {"folders with a subfolder",
        tid::kFolder,
        {{"测量文件夹一/DATA.TXT", "ONE\r\n"}, {"测量文件夹一/测量子文件夹/测量记录.txt", "ONE SUB\r\n"}},
        {{"测量文件夹二/DATA.TXT", "TWO\r\n"}, {"测量文件夹二/测量子文件夹/测量记录.txt", "TWO SUB\r\n"}},
        "测量文件夹一",
        "测量文件夹二",
-       "GSI",
+       "DATA",
        false},
       {"interchange files converted for the Tesk folder", tid::kFile, {{"测量点文件一.ivr", points}},
        {{"测量点文件二.ivr", points}}, "测量点文件一.ivr", "测量点文件二.ivr", "Tesk", true},
@@ -188,6 +189,110 @@ TEST_F(LevelCardCopies, ACopySentAgainReplacesOnlyItsOwnEarlierCopy) {
     COM_End();
     tree = MemoryTree();
     fs::remove_all(card.path() + "/" + item.cardFolder);
+    fs::remove_all(pc.path() + "/上传");
+    prompt.clear();
+  }
+}
+
+// What one run sends, and what the card and the PC hold after it.
+struct Sent {
+  std::vector<std::pair<std::string, std::string>> files;  // below the PC folder 上传: path, bytes
+  const char* item;                                        // the item sent: 上传\<item>
+  int sourceData;
+  int moveFlag;
+  std::vector<std::string> onTheCard;  // the bytes the card's folder holds after the run, sorted
+};
+
+std::vector<std::string> sortedContents(const CardFiles& files) {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : files) out.push_back(bytes);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// One run, several PC items whose card names would fold to one (names that differ in case
+// only, "测量" in UTF-8 and in GBK bytes, folders too): each has a copy of its own on the card
+// and no question asks about the run's own copies. An empty PC file is not sent and fails
+// nothing; in a move it stays on the PC, and so does its folder (a move removes a PC item only
+// when all of it arrived). The run's outcome is done.
+const std::vector<Sent>& sends() {
+  static const std::string gbk = "\xB2\xE2\xC1\xBF";  // "测量" in GBK bytes
+  static const std::vector<Sent> table = {
+      {{{"twins/Case.txt", "case a\r\n"},
+        {"twins/case.txt", "case b\r\n"},
+        {"twins/测量.txt", "utf-8 twin\r\n"},
+        {"twins/" + gbk + ".txt", "gbk twin\r\n"},
+        {"twins/Sub/f.txt", "in Sub\r\n"},
+        {"twins/sub/f.txt", "in sub\r\n"}},
+       "twins",
+       tid::kFolder,
+       0,
+       {"case a\r\n", "case b\r\n", "gbk twin\r\n", "in Sub\r\n", "in sub\r\n", "utf-8 twin\r\n"}},
+      {{{"some/a.txt", "not empty\r\n"}, {"some/empty.txt", ""}}, "some", tid::kFolder, 0, {"not empty\r\n"}},
+      {{{"empty.txt", ""}}, "empty.txt", tid::kFile, 0, {}},
+      {{{"empty.txt", ""}}, "empty.txt", tid::kFile, 1, {}},
+      {{{"some/a.txt", "not empty\r\n"}, {"some/empty.txt", ""}}, "some", tid::kFolder, 1, {"not empty\r\n"}},
+  };
+  return table;
+}
+
+void sendOnce(const Sent& sent, const testsupport::TempDir& pc, const std::string& cardFolder,
+              platform::prompt::ScriptedPrompt& prompt, const std::function<int(const std::string&, int, int)>& send) {
+  SCOPED_TRACE(std::string(sent.item) + (sent.moveFlag == 1 ? ", moved" : ""));
+  for (const auto& [path, bytes] : sent.files) pc.write("上传/" + path, bytes);
+  EXPECT_EQ(send(std::string("D:\\上传\\") + sent.item, sent.sourceData, sent.moveFlag), 0)
+      << "the run's outcome is done";
+  EXPECT_TRUE(replaceQuestions(prompt).empty()) << replaceQuestions(prompt).front().text;
+  EXPECT_EQ(sortedContents(cardFiles(cardFolder)), sent.onTheCard);
+  // Every PC file stays: a copy keeps them, and a move leaves an item that did not arrive
+  // whole (the empty file, and so its folder).
+  for (const auto& [path, bytes] : sent.files) EXPECT_EQ(pc.read("上传/" + path), bytes) << path;
+}
+
+TEST_F(OstraECardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNothing) {
+  for (const Sent& sent : sends()) {
+    fs::create_directory(card.path() + "/GSI");
+    start();
+    auto driver = openDriver();
+    sendOnce(sent, pc, card.path() + "/GSI", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
+      driver->ExpectOutcome();
+      EXPECT_EQ(driver->Transfer(pcPath, sourceData, "COM7: OstraE\\Memory Card\\GSI", tid::kCardFolder,
+                                 child(port, "Memory Card"), moveFlag),
+                1);
+      EXPECT_TRUE(finish(*driver));
+      return driver->lastAborted();
+    });
+    driver.reset();
+    instrument->stop();
+    COM_End();
+    tree = MemoryTree();
+    fs::remove_all(card.path() + "/GSI");
+    fs::remove_all(pc.path() + "/上传");
+    prompt.clear();
+  }
+}
+
+TEST_F(LevelCardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNothing) {
+  for (const Sent& sent : sends()) {
+    fs::create_directory(card.path() + "/GSI");
+    start(testing::levelScenario(card.path(), internal.path()));
+    {
+      CArvelnew driver(host, &dialogs, &windows);
+      ASSERT_EQ(build(driver), 1);
+      const TreeItem node = child(driver.cardNode(), "GSI");
+      sendOnce(sent, pc, card.path() + "/GSI", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
+        driver.ExpectOutcome();
+        EXPECT_EQ(driver.Transfer(pcPath, sourceData, "COM7: Levra 03\\Memory Card\\GSI", tid::kCardFolder, node,
+                                  moveFlag),
+                  1);
+        EXPECT_TRUE(finish(driver));
+        return driver.lastAborted();
+      });
+    }
+    instrument->stop();
+    COM_End();
+    tree = MemoryTree();
+    fs::remove_all(card.path() + "/GSI");
     fs::remove_all(pc.path() + "/上传");
     prompt.clear();
   }

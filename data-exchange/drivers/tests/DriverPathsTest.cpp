@@ -102,5 +102,23 @@ TEST(DriverPaths, FileErrorsNameTheFileAsTheUserSeesIt) {
   EXPECT_NE(shown.find("C:\\gone\\BIG.mdt"), std::string::npos) << shown;
 }
 
+// A library's error about another file than the user's (its private working file) is never
+// shown; one about the user's file, or the temporary file beside it, is, in drive form.
+TEST(DriverPaths, OnlyErrorsAboutTheFileItselfAreShown) {
+  testsupport::TempDir disk, privateFolder;
+  platform::fs::ScopedDrive drive('C', disk.path());
+  const struct {
+    std::string error, shown;
+  } cases[] = {
+      {"cannot write " + disk.path() + "/roads.crf: the code-list database cannot be created or written there",
+       "cannot write C:\\roads.crf: the code-list database cannot be created or written there"},
+      {"cannot write " + disk.path() + "/.roads.crf.4242-7.part: No space left on device",
+       "cannot write C:\\roads.crf: No space left on device"},
+      {"cannot write " + privateFolder.path() + "/IvraERRORpX9fcg: the interchange library cannot write it", ""},
+      {"no reason naming a file", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorAboutFile("C:\\roads.crf", c.error), c.shown) << c.error;
+}
+
 }  // namespace
 }  // namespace drivers

@@ -5,8 +5,10 @@
 #include "RemoteInstrument.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace drivers {
 namespace {
@@ -277,14 +279,52 @@ TEST(OstraEPaths, SortedEntriesPutFoldersFirstInByteOrderAndSkipDots) {
     e.attribute = folder ? FIL_ATTR_DIRECTORY : 0;
     return e;
   };
-  std::vector<FIL_DSTAT> list;
-  for (const FIL_DSTAT& e : {entry("b", "txt", false), entry("DIR2", "", true), entry(".", "", true),
-                             entry("A", "TXT", false), entry("..", "", true), entry("DIR1", "", true),
-                             entry("Z", "", false)})
-    InsertSortedEntry(list, e);
+  std::vector<FIL_DSTAT> list = {entry("b", "txt", false), entry("DIR2", "", true), entry(".", "", true),
+                                 entry("A", "TXT", false), entry("..", "", true), entry("DIR1", "", true),
+                                 entry("Z", "", false)};
+  SortEntries(list);
   std::vector<std::string> names;
   for (const FIL_DSTAT& e : list) names.push_back(MakeEntryName(e));
   EXPECT_EQ(names, (std::vector<std::string>{"DIR1", "DIR2", "A.TXT", "Z", "b.txt"}));
+}
+
+// The listing sorted once comes out as inserting each entry where it belongs did: before the
+// first entry of its kind with a greater name, a folder before the first file. Checked on
+// listings full of equal names of both kinds, told apart by their sizes.
+TEST(OstraEPaths, OneSortGivesTheOrderOfInsertingEachEntryInItsPlace) {
+  const auto insertInPlace = [](std::vector<FIL_DSTAT>& list, const FIL_DSTAT& entry) {
+    const std::string name = MakeEntryName(entry);
+    if (name == "." || name == "..") return;
+    const bool folder = (entry.attribute & FIL_ATTR_DIRECTORY) != 0;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      const bool itFolder = (it->attribute & FIL_ATTR_DIRECTORY) != 0;
+      if ((itFolder == folder && MakeEntryName(*it) > name) || (folder && !itFolder)) {
+        list.insert(it, entry);
+        return;
+      }
+    }
+    list.push_back(entry);
+  };
+  const char* names[] = {"A", "a", "B", ".", "..", "\xB2\xE2", "\xB2\xE3", "A1", "Z"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<FIL_DSTAT> listed;
+    for (std::uint32_t i = 0; i < 1 + random() % 20; ++i) {
+      FIL_DSTAT e;
+      std::snprintf(e.name, sizeof e.name, "%-8s", names[random() % 9]);
+      std::snprintf(e.ext, sizeof e.ext, "%-4s", random() % 2 ? "" : "TXT");
+      e.attribute = random() % 3 == 0 ? FIL_ATTR_DIRECTORY : 0;
+      e.size = i;
+      listed.push_back(e);
+    }
+    std::vector<FIL_DSTAT> inserted;
+    for (const FIL_DSTAT& e : listed) insertInPlace(inserted, e);
+    SortEntries(listed);
+    std::vector<std::uint32_t> expected, sorted;
+    for (const FIL_DSTAT& e : inserted) expected.push_back(e.size);
+    for (const FIL_DSTAT& e : listed) sorted.push_back(e.size);
+    ASSERT_EQ(sorted, expected) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "format/export/LomraMain.h"
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
+#include "tools/testsupport/SmallTmpfs.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -141,6 +142,33 @@ TEST(LomraBatch, AnOverviewLogThatIsTheFormatFileIsRefused) {
             std::string::npos)
       << t.text();
   EXPECT_TRUE(std::filesystem::exists(project.dir.file("DATA/Alpha_points_ALL_ID_SUAll.txt")));
+}
+
+// On a full disk every output of the batch fails by its own name, in drive form: a name
+// whose output could not be written is no other job's ("writes ... in this run"), and no
+// staged file is named.
+TEST(LomraBatch, OnAFullDiskEachOutputIsNamedAndNoneIsSaidToBeWritten) {
+  LomraProject project;
+  project.addJob("a", sampleJob("A"));
+  project.addJob("ab", sampleJob("A_B"));
+  project.dir.write("CONVERT/B_C.frt", LomraProject::testdataFile("points.frt"));
+  project.dir.write("CONVERT/C.frt", LomraProject::testdataFile("export.frt"));
+  // Room for the job list alone: no output can be made beside it.
+  testsupport::SmallTmpfs tmpfs(project.dir.file("DATA"), "size=64k,nr_inodes=2");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  LomraTestConsole t;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/s", "1", "/r", "1"}, t.console), 3);
+  const std::string console = t.text();
+  ASSERT_NE(console.find("Writing Joblist: T:\\DATA\\JobList.txt\n0:  Conversion OK\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find("in this run"), std::string::npos) << console;
+  EXPECT_EQ(console.find(project.dir.path()), std::string::npos) << console;
+  EXPECT_NE(console.find("\nConvert Job: A_B\n Formatfile: C\n"), std::string::npos) << console;
+  std::size_t named = 0;
+  for (std::size_t at = console.find("cannot write T:\\DATA\\A_B_C_ALL_ID_SUAll.txt: No space left on device\n");
+       at != std::string::npos;
+       at = console.find("cannot write T:\\DATA\\A_B_C_ALL_ID_SUAll.txt: No space left on device\n", at + 1))
+    ++named;
+  EXPECT_EQ(named, 2u) << "each of the two conversions names the file it could not write\n" << console;
 }
 
 }  // namespace

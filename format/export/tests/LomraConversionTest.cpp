@@ -3,6 +3,7 @@
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/TextLines.h"
@@ -293,6 +294,31 @@ TEST(LomraConversion, AnAppendOntoAFifoOrALinkToItsFormatFileIsRefusedAsAnAppend
   EXPECT_EQ(std::filesystem::status(project.dir.file("DATA/pipe.txt")).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_symlink(project.dir.file("DATA/link.txt")));
   EXPECT_EQ(project.read("CONVERT/points.frt"), format);
+}
+
+// Onto a full disk, replacing or appending, the reason names the output as the user gave it
+// (its drive path), never the machine's path nor a staged file, and the old output stays.
+TEST(LomraConversion, OnAFullDiskTheReasonNamesTheOutputInDriveForm) {
+  for (const char* append : {"0", "1"}) {
+    SCOPED_TRACE(std::string("/a ") + append);
+    LomraProject project;
+    project.addJob("s", sampleJob("Sample"));
+    testsupport::SmallTmpfs tmpfs(project.dir.file("DATA"), "size=64k");
+    if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+    // A whole page of old lines: what is appended needs a page of its own.
+    const std::string old(4096, 'o');
+    project.dir.write("DATA/out.txt", old);
+    tmpfs.fill();
+    LomraTestConsole t;
+    const int code = lomra::LomraMain(
+        {"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\DATA\\out.txt", "/p", "T:\\JDQ", "/a", append},
+        t.console);
+    const bool appending = std::string(append) == "1";
+    EXPECT_EQ(code, appending ? 3 : 1);
+    EXPECT_EQ(t.text(), std::string("cannot write T:\\DATA\\out.txt: No space left on device\n") +
+                            (appending ? "Error 3:  File generation failed" : "Error 1:  Conversion failed"));
+    EXPECT_EQ(project.read("DATA/out.txt"), old);
+  }
 }
 
 }  // namespace

@@ -159,6 +159,19 @@ TEST_P(RunPlanDiskTest, AnUnsafeNameIsRefusedNamingWhatStandsThere) {
     EXPECT_NE(claim.note.find(c.says), std::string::npos) << claim.note;
     EXPECT_EQ(plan.outcome(), RunOutcome::Failed);
   }
+  // A name of a private folder the writer alone chooses (a cache) passes over what stands
+  // there to its next free form, and the note says why; what stood there keeps its bytes.
+  RunPlan cache(c.kind);
+  cache.reads(input, "T:\\in\\points.frt");
+  const RunPlan::Claim passed = cache.claim(asked, "job A", TakenName::NextFreeFormPastTheDisk);
+  ASSERT_TRUE(passed.granted()) << passed.note;
+  const std::filesystem::path askedPath(asked);
+  EXPECT_EQ(passed.path, (askedPath.parent_path() / (askedPath.stem().string() + "(2)" + askedPath.extension().string()))
+                             .string());
+  EXPECT_NE(passed.note.find(c.says), std::string::npos) << passed.note;
+  ASSERT_TRUE(cache.stage(passed, "page"));
+  ASSERT_TRUE(cache.commit());
+  EXPECT_EQ(cache.outcome(), RunOutcome::Done);
   EXPECT_EQ(bytesOf(input), "format");
   EXPECT_EQ(bytesOf(outside), "keep");
 }
@@ -288,6 +301,69 @@ TEST(RunPlan, TheOutcomeFollowsTheItems) {
   plan.item("c");
   plan.cancel();
   EXPECT_EQ(plan.outcome(), RunOutcome::Cancelled);
+}
+
+// An output that could not be written leaves its name to the next owner: no note says the
+// failed one writes it.
+TEST(RunPlan, ANameWhoseOutputFailedIsFreeAgain) {
+  testsupport::TempDir dir;
+  for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+    RunPlan plan(OutputKind::IntoFolder);
+    const RunPlan::Claim first = plan.claim(dir.file("x.txt"), "job A", taken);
+    ASSERT_TRUE(first.granted());
+    plan.failed(first.item, "cannot write x.txt: No space left on device");
+    const RunPlan::Claim second = plan.claim(dir.file("X.TXT"), "job B", taken);
+    ASSERT_TRUE(second.granted()) << second.note;
+    EXPECT_EQ(second.path, dir.file("X.TXT"));
+    EXPECT_EQ(second.note, "");
+    for (const std::string& note : plan.notes()) EXPECT_EQ(note.find("writes"), std::string::npos) << note;
+    // A third owner meets the second, which has not failed.
+    const RunPlan::Claim third = plan.claim(dir.file("x.txt"), "job C", taken);
+    EXPECT_NE(third.note.find("\"job B\" writes"), std::string::npos) << third.note;
+  }
+}
+
+// The names an earlier call of a series gave its outputs (the reports of an append mode's
+// calls) stay theirs: another owner takes the next free form or is refused naming the
+// earlier one, and the same owner, continued, writes its own name again.
+TEST(RunPlan, NamesAnEarlierCallGaveStayTheirs) {
+  testsupport::TempDir dir;
+  dir.write("r.log", "period 1");
+  dir.write("r(2).log", "period 2");
+  for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+    RunPlan plan(OutputKind::IntoFolder);
+    plan.heldBefore(dir.file("r.log"), "period 1");
+    plan.heldBefore(dir.file("r(2).log"), "period 2");
+    const RunPlan::Claim continued = plan.claim(dir.file("r(2).log"), "period 2", taken);
+    ASSERT_TRUE(continued.granted()) << continued.note;
+    EXPECT_EQ(continued.path, dir.file("r(2).log"));
+    EXPECT_EQ(continued.note, "");
+    const RunPlan::Claim later = plan.claim(dir.file("r.log"), "period 3", taken);
+    EXPECT_NE(later.note.find("\"period 1\""), std::string::npos) << later.note;
+    if (taken == TakenName::NextFreeForm)
+      EXPECT_EQ(later.path, dir.file("r(3).log"));
+    else
+      EXPECT_FALSE(later.granted());
+    // Only the outputs of this call are its items.
+    EXPECT_EQ(plan.items().size(), 2u);
+  }
+  EXPECT_EQ(bytesOf(dir.file("r.log")), "period 1");
+}
+
+// A writer's failure about its output, as the writer or the library it uses says it (naming
+// the staged file or the output's path), reads with the output's path as the run shows it.
+TEST(RunPlan, AFailureNamesTheOutputAsTheRunShowsIt) {
+  testsupport::TempDir dir;
+  RunPlan plan(OutputKind::IntoFolder);
+  plan.showPathsAs([&dir](const std::string& path) { return path == dir.file("out.txt") ? "T:\\out.txt" : ""; });
+  const RunPlan::Claim claim = plan.claim(dir.file("out.txt"), "job A", TakenName::Refuse);
+  const std::string staged = plan.stagingName(claim);
+  ASSERT_NE(staged, claim.path);
+  EXPECT_EQ(plan.shownFailure(claim, "cannot write " + staged + ": No space left on device"),
+            "cannot write T:\\out.txt: No space left on device");
+  EXPECT_EQ(plan.shownFailure(claim, "cannot write " + claim.path + ": No space left on device"),
+            "cannot write T:\\out.txt: No space left on device");
+  plan.discardStaged("not written");
 }
 
 TEST(RunOutcome, ATallyOfItems) {

@@ -33,5 +33,27 @@ TEST(ShortName, MakesEightDotThreeNames) {
   }
 }
 
+// A tail number also for a name that is 8.3 already (another item took it); GBK characters
+// are never cut in half.
+TEST(ShortName, NumberedNamesForNamesThatAreTaken) {
+  struct Case {
+    std::string_view longName;
+    std::set<std::string> taken;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"readme.txt", {}, "README~1.TXT"},
+      {"Case.txt", {"CASE~1.TXT"}, "CASE~2.TXT"},
+      {"ABC", {}, "ABC~1"},
+      {"\xB2\xE2\xC1\xBF.txt", {}, "\xB2\xE2\xC1\xBF~1.TXT"},
+      {"a\xB2\xE2\xC1\xBF\xB2\xE2.txt", {}, "A\xB2\xE2\xC1\xBF~1.TXT"},
+      {"report.final.txt", {}, "REPORT~1.TXT"},
+  };
+  for (const Case& c : cases) {
+    const auto taken = [&](const std::string& candidate) { return c.taken.count(candidate) > 0; };
+    EXPECT_EQ(numberedShortName83(c.longName, taken), c.expected) << c.longName;
+  }
+}
+
 }  // namespace
 }  // namespace platform::fs

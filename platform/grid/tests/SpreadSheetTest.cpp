@@ -1,3 +1,4 @@
+#include "platform/grid/CellSource.h"
 #include "platform/grid/CellValidators.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SpreadSheet.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,7 +349,7 @@ TEST_F(SheetTest, InsertAndDeleteKeepTheRowCount) {
   EXPECT_EQ(text(1, 4), "");
   sheet.SetRow(2);
   EXPECT_FALSE(sheet.GetRowLocked());
-  EXPECT_EQ(sheet.verticalHeaderItem(3)->text(), "4");
+  EXPECT_EQ(sheet.model()->headerData(3, Qt::Vertical).toString(), "4");
 }
 
 TEST_F(SheetTest, ClipboardRoundTripOfTwoRows) {
@@ -397,9 +399,9 @@ TEST_F(SheetTest, FormatCopiedFromCellToCell) {
 TEST_F(SheetTest, HeadingsRowNumbersWidthsAndRightClicks) {
   put(2, 0, "Code");
   put(0, 3, "*");
-  EXPECT_EQ(sheet.horizontalHeaderItem(1)->text(), "Code");
-  EXPECT_EQ(sheet.verticalHeaderItem(2)->text(), "*");
-  EXPECT_EQ(sheet.verticalHeaderItem(1)->text(), "2");
+  EXPECT_EQ(sheet.model()->headerData(1, Qt::Horizontal).toString(), "Code");
+  EXPECT_EQ(sheet.model()->headerData(2, Qt::Vertical).toString(), "*");
+  EXPECT_EQ(sheet.model()->headerData(1, Qt::Vertical).toString(), "2");
   sheet.SetColWidth(3, 0.5);
   EXPECT_DOUBLE_EQ(sheet.GetColWidth(3), 0.5);
   sheet.SetRowHeight(0, 20);
@@ -572,6 +574,215 @@ TEST_F(SheetTest, EveryColumnIsPrinted) {
       EXPECT_EQ(seen, 1) << head << " is printed on one page";
     }
   }
+}
+
+// What a sheet tells its view: each notice makes the view lay out or repaint its rows, so
+// an operation on a sheet costs as many of them as it sends.
+struct Notices {
+  explicit Notices(CSpreadSheet& sheet) {
+    QAbstractItemModel* model = sheet.model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [this] { ++rowsInserted; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this] { ++rowsRemoved; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, [this] { ++layouts; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [this] { ++cellChanges; });
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, [this](Qt::Orientation orientation) {
+      if (orientation == Qt::Vertical) ++rowRelabels;
+    });
+  }
+  int total() const { return rowsInserted + rowsRemoved + resets + layouts + cellChanges + rowRelabels; }
+  std::string text() const {
+    return std::to_string(rowsInserted) + " inserted, " + std::to_string(rowsRemoved) + " removed, " +
+           std::to_string(resets) + " resets, " + std::to_string(layouts) + " layouts, " + std::to_string(cellChanges) +
+           " cell changes, " + std::to_string(rowRelabels) + " row relabels";
+  }
+  int rowsInserted = 0, rowsRemoved = 0, resets = 0, layouts = 0, cellChanges = 0, rowRelabels = 0;
+};
+
+// Fills rows as the code-list panes and the coordinate editor fill theirs: a row at a time,
+// each formatted and written.
+void fillRowByRow(CSpreadSheet& sheet, long rows) {
+  for (long r = 1; r <= rows; ++r) {
+    sheet.SetMaxRows(r);
+    sheet.SetCol(2);
+    sheet.SetRow(r);
+    sheet.SetCellType(TypeFloat);
+    sheet.SetTypeFloatDecimalPlaces(3);
+    sheet.SetText(QString::number(r));
+    sheet.SetCol(1);
+    sheet.SetText(QStringLiteral("P%1").arg(r));
+  }
+}
+
+// Each operation on 10, 100 and 1,000 rows: the view hears of it as often, and sees its rows.
+TEST(SheetCost, OperationsTellTheViewAsOftenWhateverTheNumberOfRows) {
+  const struct {
+    const char* name;
+    std::function<void(CSpreadSheet&, long)> operation;
+    long rowsAfter;  // -1: as many as the operation's count
+  } operations[] = {
+      {"filling row by row in a bulk update",
+       [](CSpreadSheet& sheet, long n) {
+         CSpreadSheet::BulkUpdate bulk(sheet);
+         fillRowByRow(sheet, n);
+       },
+       -1},
+      {"inserting n rows at the top",
+       [](CSpreadSheet& sheet, long n) { sheet.InsertRows(1, n); }, -2},
+      {"removing every row but one",
+       [](CSpreadSheet& sheet, long n) { sheet.RemoveRows(1, n - 1); }, 1},
+      {"setting the row count",
+       [](CSpreadSheet& sheet, long n) { sheet.SetMaxRows(3 * n); }, -3},
+      {"formatting and writing every cell as one block",
+       [](CSpreadSheet& sheet, long n) {
+         sheet.SetBlockMode(true);
+         sheet.SetCol(1);
+         sheet.SetCol2(3);
+         sheet.SetRow(1);
+         sheet.SetRow2(n);
+         sheet.SetCellType(TypeInteger);
+         sheet.SetText(QStringLiteral("7"));
+         sheet.SetBlockMode(false);
+       },
+       -1},
+      {"removing every other row inside a bulk update",
+       [](CSpreadSheet& sheet, long n) {
+         CSpreadSheet::BulkUpdate bulk(sheet);
+         for (long r = n - 1; r >= 1; r -= 2) sheet.RemoveRows(r, 1);
+       },
+       -4},
+  };
+  for (const auto& o : operations) {
+    std::vector<int> costs;
+    for (long n : {10L, 100L, 1000L}) {
+      CSpreadSheet sheet;
+      sheet.SetMaxCols(3);
+      sheet.SetMaxRows(n);
+      Notices notices(sheet);
+      o.operation(sheet, n);
+      costs.push_back(notices.total());
+      EXPECT_EQ(notices.resets, 0) << o.name << ": no reset drops the view's editor and selection";
+      const long expected = o.rowsAfter == -1 ? n : o.rowsAfter == -2 ? 2 * n : o.rowsAfter == -3 ? 3 * n
+                                                : o.rowsAfter == -4 ? n - n / 2 : o.rowsAfter;
+      EXPECT_EQ(sheet.model()->rowCount(), expected) << o.name << " on " << n << " rows: " << notices.text();
+      EXPECT_EQ(sheet.model()->headerData(static_cast<int>(expected - 1), Qt::Vertical).toString(),
+                QString::number(expected))
+          << o.name << ": the last row's number";
+      SCOPED_TRACE(notices.text());
+    }
+    EXPECT_EQ(costs[0], costs[1]) << o.name;
+    EXPECT_EQ(costs[1], costs[2]) << o.name;
+    EXPECT_LE(costs[2], 4) << o.name;
+  }
+}
+
+TEST_F(SheetTest, ABulkUpdateKeepsTheEditTheCurrentCellAndTheSelection) {
+  put(1, 2, "a");
+  activate(2, 3);
+  sheet.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 3), true);
+  {
+    // Only texts and formats change: the selection stays.
+    CSpreadSheet::BulkUpdate bulk(sheet);
+    put(1, 2, "b");
+    sheet.SetCol(3);
+    sheet.SetCellType(TypeInteger);
+    sheet.SetMaxRows(7);
+  }
+  EXPECT_EQ(text(1, 2), "b");
+  EXPECT_EQ(sheet.currentRow(), 2);
+  EXPECT_EQ(sheet.currentColumn(), 1);
+  EXPECT_EQ(sheet.GetSelectionCount(), 1) << "rows added at the end move nothing under the selection";
+  EXPECT_EQ(sheet.model()->rowCount(), 7);
+
+  activate(2, 1);
+  sheet.SetEditMode(true);
+  ASSERT_TRUE(sheet.GetEditMode());
+  QLineEdit* editor = lineEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "typed");
+  {
+    // Rows inserted above the edited cell: the edit stays open, the selection goes.
+    CSpreadSheet::BulkUpdate bulk(sheet);
+    sheet.InsertRows(1, 2);
+    sheet.RemoveRows(8, 2);
+  }
+  EXPECT_TRUE(sheet.GetEditMode());
+  EXPECT_EQ(lineEditor(), editor);
+  EXPECT_EQ(sheet.GetSelectionCount(), 0);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(sheet.GetEditMode());
+  EXPECT_EQ(edits.back(), (EditEvent{2, 1, 0, true}));
+  EXPECT_EQ(text(2, 1), "typed");
+}
+
+TEST_F(SheetTest, RowsOfOneFormatShareItAndRowNumbersAreComputed) {
+  sheet.SetMaxRows(1000);
+  sheet.SetBlockMode(true);
+  sheet.SetCol(1);
+  sheet.SetCol2(4);
+  sheet.SetRow(1);
+  sheet.SetRow2(1000);
+  sheet.SetCellType(TypeFloat);
+  sheet.SetTypeFloatMax(50);
+  sheet.SetBlockMode(false);
+  EXPECT_EQ(sheet.FormatAt(2, 1), sheet.FormatAt(2, 1000)) << "one format kept for all";
+  sheet.SetCol(2);
+  sheet.SetRow(500);
+  sheet.SetTypeFloatMax(60);
+  EXPECT_EQ(sheet.FormatAt(2, 500)->floatMax, 60);
+  EXPECT_EQ(sheet.FormatAt(2, 499)->floatMax, 50) << "a change of one cell stays in its cell";
+  // Row 3 was labelled; inserting and removing rows above it moves the label with its row and
+  // numbers the others by their place.
+  put(0, 3, "*");
+  sheet.InsertRows(2, 4);
+  EXPECT_EQ(sheet.model()->headerData(6, Qt::Vertical).toString(), "*");
+  EXPECT_EQ(sheet.model()->headerData(2, Qt::Vertical).toString(), "3");
+  EXPECT_EQ(sheet.FormatAt(2, 504)->floatMax, 60) << "formats move with their rows";
+  sheet.RemoveRows(1, 5);
+  EXPECT_EQ(sheet.model()->headerData(1, Qt::Vertical).toString(), "*");
+  EXPECT_EQ(sheet.model()->headerData(999 - 1, Qt::Vertical).toString(), "999");
+  EXPECT_EQ(sheet.GetMaxRows(), 999);
+}
+
+// The owner's records: the sheet shows, copies and pastes their texts, and inserting or
+// deleting sheet rows leaves them to their owner.
+class Records : public CellSource {
+ public:
+  std::vector<std::vector<QString>> rows;
+  QString text(long col, long row) const override {
+    return row <= static_cast<long>(rows.size()) ? rows[row - 1][col - 1] : QString();
+  }
+  bool setText(long col, long row, const QString& text) override {
+    if (row > static_cast<long>(rows.size()) || col == 3) return false;
+    rows[row - 1][col - 1] = text;
+    return true;
+  }
+};
+
+TEST_F(SheetTest, CellsReadAndWrittenThroughTheOwnersRecords) {
+  Records records;
+  records.rows = {{"A", "1", "x", ""}, {"B", "2", "y", ""}};
+  sheet.SetCellSource(&records);
+  EXPECT_EQ(text(1, 2), "B");
+  EXPECT_EQ(text(1, 3), "") << "a row past the records";
+  type(2, 1, "10");
+  EXPECT_EQ(records.rows[0][1], "10");
+  sheet.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 3), true);
+  sheet.SetAction(ActionClipboardCopy);
+  EXPECT_EQ(QApplication::clipboard()->text(), "A\t10\tx\t\r\nB\t2\ty\t\r\n");
+  int changes = 0;
+  QObject::connect(&sheet, &CSpreadSheet::Change, [&](long, long) { ++changes; });
+  sheet.SetAction(ActionClipboardCut);
+  EXPECT_EQ(records.rows[0][0], "");
+  EXPECT_EQ(records.rows[1][2], "y") << "a cell its record refuses keeps its text";
+  EXPECT_EQ(changes, 4) << "only the cells that took the cut are changed";
+  records.rows[0][0] = "Z";
+  sheet.RecordsChanged(1, 1);
+  EXPECT_EQ(text(1, 1), "Z");
+  sheet.SetRow(1);
+  sheet.SetAction(ActionInsertRow);
+  EXPECT_EQ(text(1, 1), "Z") << "the records are their owner's to move";
+  sheet.SetCellSource(nullptr);
 }
 
 TEST(PrintMarkup, CodesBecomeFontsLinesAndPageNumbers) {

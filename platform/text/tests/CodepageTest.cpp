@@ -104,4 +104,19 @@ TEST(Codepage, AsciiAndEmptyPassUnchanged) {
 }
 
 }  // namespace
+// Text of ASCII alone takes a short way round the converters: it reads as the converters
+// read it, every one of the 128 characters, and text with one character more is converted.
+TEST(Codepage, AsciiTextReadsAsTheConvertersReadIt) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  const std::u16string utf16 = gbkToUtf16(ascii);
+  ASSERT_EQ(utf16.size(), ascii.size());
+  EXPECT_EQ(utf16ToGbkStrict(utf16), ascii) << "the converter's GBK of the same characters";
+  EXPECT_EQ(gbkToUtf8Strict(ascii), ascii) << "the converter's reading of the same bytes";
+  EXPECT_EQ(utf16ToGbk(utf16), ascii);
+  EXPECT_EQ(gbkToUtf16("P12\xB2\xE2"), u"P12测");
+  EXPECT_EQ(utf16ToGbk(u"P12测"), "P12\xB2\xE2");
+  EXPECT_EQ(gbkToUtf16("P12\xFF"), u"P12?");
+}
+
 }  // namespace platform::text

@@ -8,6 +8,7 @@
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
+#include "platform/ui/Window.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -116,7 +118,12 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
         else
           testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
         stayed = shown.isVisible();
-        if (stayed) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+        if (!stayed) return;
+        // The name is typed again where it was: in the field, selected.
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_FALSE(shown.nameEdit()->text().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), shown.nameEdit()->text());
+        QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
       },
       [&] { dialog.exec(); });
   EXPECT_EQ(stayed, c.chosen == nullptr);
@@ -250,6 +257,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,
 
 // The question as the program's message box shows it, over the dialog: Enter where the focus
 // is, or the box closed without an answer, keeps the file and the user in the dialog.
+// A refusal after the Save button was clicked: the focus is back in the name field, the name
+// selected, so that the next keys type a new one.
+TEST(FileDialog, AfterARefusalTheNameIsSelectedInItsField) {
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  saveAFormatIn(dialog, disk.folder);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        shown.nameEdit()->setText(QStringLiteral("pipe.frt"));
+        QTest::mouseClick(shown.acceptButton(), Qt::LeftButton);
+        ASSERT_TRUE(shown.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), QStringLiteral("pipe.frt"));
+        testsupport::typeKeys(QApplication::focusWidget(), QStringLiteral("three"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
+  EXPECT_EQ(dialog.selectedPath(), disk.folder / "three.frt");
+}
+
 TEST(FileDialog, TheReplaceBoxKeepsTheFileOnEnterOrClosedUnanswered) {
   for (const bool enter : {true, false}) {
     SCOPED_TRACE(enter ? "Enter" : "closed");
@@ -441,6 +473,151 @@ TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {
       [&] { dialog.exec(); });
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedPaths(), (std::vector{disk.folder / "two.frt", disk.folder / kGbkName}));
+}
+
+// A program that hooks the dialog's windows (a validating dialog hooks every control, the
+// rows' scroll area and viewport among them) leaves the list as the user knows it: its rows
+// drawn, a click choosing one, Return opening it.
+std::map<HWND, WNDPROC> g_hooked;
+
+LRESULT passOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return platform::ui::CallWindowProc(g_hooked.at(hwnd), hwnd, message, wParam, lParam);
+}
+
+void hook(QWidget* widget) {
+  const HWND hwnd = platform::ui::windowHandle(widget);
+  g_hooked[hwnd] = platform::ui::SetWindowProc(hwnd, &passOn);
+}
+
+QImage rowsPicture(FileDialog& shown) { return shown.list()->viewport()->grab().toImage(); }
+
+QListWidgetItem* clickRow(FileDialog& shown, const QString& text) {
+  QListWidget* list = shown.list();
+  QListWidgetItem* row = list->findItems(text, Qt::MatchExactly).value(0);
+  if (row == nullptr) return nullptr;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  return row;
+}
+
+TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
+  testsupport::TempDir disk;
+  disk.write("sub/in.frt", "in");
+  disk.write("two.frt", "two");
+  QImage unhooked;
+  {
+    FileDialog plain(nullptr, FileDialog::Mode::Open);
+    plain.setFolder(disk.path());
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          unhooked = rowsPicture(shown);
+          shown.reject();
+        },
+        [&] { plain.exec(); });
+  }
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  for (QWidget* widget : {static_cast<QWidget*>(dialog.list()), dialog.list()->viewport(),
+                          static_cast<QWidget*>(dialog.details()), dialog.details()->viewport()})
+    hook(widget);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("sub"), QStringLiteral("two.frt")}));
+        EXPECT_EQ(rowsPicture(shown), unhooked) << "the hooked list draws other rows than the plain one";
+        QListWidgetItem* folder = clickRow(shown, QStringLiteral("sub"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(folder->isSelected());
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(shown.folder(), std::filesystem::path(disk.path()) / "sub") << "Return on a folder enters it";
+        ASSERT_NE(clickRow(shown, QStringLiteral("in.frt")), nullptr);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("in.frt"));
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  for (const auto& [hwnd, procedure] : g_hooked) platform::ui::SetWindowProc(hwnd, procedure);
+  g_hooked.clear();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
+}
+
+// A folder read again (its files changed) brings the rows up to date in place: the rows
+// chosen, the current row and the row at the top stay; calls that come while it is read
+// make one more reading, not one each.
+TEST(FileDialog, ReadAgainTheRowsChangeInPlaceKeepingTheChoiceTheCurrentRowAndTheTop) {
+  for (const FileDialog::View view : {FileDialog::View::List, FileDialog::View::Details}) {
+    testsupport::TempDir disk;
+    for (int i = 10; i < 70; ++i) disk.write("p" + std::to_string(i) + ".frt", "x");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    dialog.setFolder(disk.path());
+    dialog.setView(view);
+    int shownListings = 0;
+    QObject::connect(&dialog, &FileDialog::listingShown, [&] { ++shownListings; });
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          QListWidget* list = shown.list();
+          QListWidgetItem* chosen = list->findItems(QStringLiteral("p40.frt"), Qt::MatchExactly).value(0);
+          ASSERT_NE(chosen, nullptr);
+          list->setCurrentItem(chosen);
+          list->item(41 - 10)->setSelected(true);
+          list->scrollToItem(list->item(30 - 10), QAbstractItemView::PositionAtTop);
+          shown.details()->scrollToItem(shown.details()->topLevelItem(30 - 10), QAbstractItemView::PositionAtTop);
+          disk.write("a0.frt", "new above");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p11.frt");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p41.frt");
+          shownListings = 0;
+          for (int i = 0; i < 10; ++i) shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && shownListings == 2; }, 5000));
+          QApplication::processEvents();
+          EXPECT_EQ(shownListings, 2) << "ten calls while one reading runs: one more reading";
+          EXPECT_EQ(list->count(), 59);
+          EXPECT_EQ(list->item(0)->text(), QStringLiteral("a0.frt"));
+          EXPECT_EQ(list->findItems(QStringLiteral("p11.frt"), Qt::MatchExactly).size(), 0);
+          EXPECT_EQ(list->currentItem(), chosen) << "the current row";
+          QStringList selected;
+          for (const QListWidgetItem* item : list->selectedItems()) selected << item->text();
+          EXPECT_EQ(selected, QStringList{QStringLiteral("p40.frt")}) << "the rows chosen, less the one gone";
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("p40.frt"));
+          if (view == FileDialog::View::List) {
+            EXPECT_EQ(list->itemAt(1, 1)->text(), QStringLiteral("p30.frt")) << "the row at the top";
+          } else {
+            QTreeWidget* details = shown.details();
+            EXPECT_EQ(details->itemAt(1, 1)->text(0), QStringLiteral("p30.frt")) << "the row at the top";
+            ASSERT_NE(details->currentItem(), nullptr);
+            EXPECT_EQ(details->currentItem()->text(0), QStringLiteral("p40.frt"));
+            EXPECT_TRUE(details->currentItem()->isSelected());
+          }
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+  }
+}
+
+// The file chosen is removed by another program: no neighbour is chosen in its place, and the
+// name field still names the file the user chose.
+TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
+  testsupport::TempDir disk;
+  for (const char* name : {"a.frt", "b.frt", "c.frt"}) disk.write(name, "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_NE(clickRow(shown, QStringLiteral("b.frt")), nullptr);
+        ASSERT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        std::filesystem::remove(std::filesystem::path(disk.path()) / "b.frt");
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("a.frt"), QStringLiteral("c.frt")}));
+        EXPECT_TRUE(shown.list()->selectedItems().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

@@ -27,10 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 #include <QPrinter>
 #include <gmock/gmock.h>
 
@@ -120,6 +124,43 @@ TEST(PrintPreview, DrawsThePagesThroughTheSameRun) {
   });
   platform::ui::previewView(view, nullptr);
   EXPECT_NE(view.events.find("preview;page1;page2;end;"), std::string::npos) << view.events;
+}
+
+// Pages that take a while each: a long preview.
+class SlowPagedView : public PagedView {
+ public:
+  using PagedView::PagedView;
+  void OnPrint(QPainter& painter, PrintInfo& info) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PagedView::OnPrint(painter, info);
+  }
+};
+
+TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
+  SlowPagedView view(5000);
+  int cancels = 0;
+  QTimer cancel;
+  cancel.setInterval(0);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    // Every drawing of the pages (the preview may draw them again as it shows) is cancelled.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      QList<QProgressDialog*> progresses = window->findChildren<QProgressDialog*>();
+      if (auto* own = qobject_cast<QProgressDialog*>(window)) progresses << own;
+      for (QProgressDialog* progress : progresses)
+        if (!progress->wasCanceled()) {
+          progress->cancel();
+          ++cancels;
+        }
+    }
+    if (QWidget* preview = QApplication::activeModalWidget(); preview && preview->isVisible())
+      preview->close();
+  });
+  cancel.start();
+  platform::ui::previewView(view, nullptr);
+  EXPECT_GT(cancels, 0) << "the pages were drawn with the window's events served";
+  EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
+  EXPECT_NE(view.events.find("page1;"), std::string::npos);
+  EXPECT_NE(view.events.find("end;"), std::string::npos) << "the pages drawn are previewed";
 }
 
 // The preview's Print button is the suite's print: the print dialog without a file field, the

@@ -13,7 +13,11 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QProgressDialog>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace halvo {
@@ -22,6 +26,25 @@ namespace {
 using platform::prompt::Answer;
 using testing::answerFileDialog;
 using testing::click;
+
+
+// A zigzag of count intersection points 400 m apart, every other one 100 m aside, the inner
+// ones with a circle of 300 m and transition curves of 40 m; the lines in the file from the
+// last point to the first, so that "=>" sorts them.
+std::string zigzag(long count) {
+  std::string text;
+  std::vector<long> order;
+  for (long i = 0; i < count; ++i) order.push_back(i);
+  std::reverse(order.begin(), order.end());
+  for (long i : order) {
+    const bool inner = i > 0 && i + 1 < count;
+    char line[160];
+    std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f,%s,%s,%s,%s\r\n", i * 412.311, i * 400.0, (i % 2) * 100.0,
+                  inner ? "28.0418" : "0", inner ? (i % 2 ? "-300" : "300") : "0", inner ? "40" : "0", inner ? "40" : "0");
+    text += line;
+  }
+  return text;
+}
 
 class AlignmentEditorTest : public testing::HalvoWindowTest {
  protected:
@@ -43,15 +66,54 @@ class AlignmentEditorTest : public testing::HalvoWindowTest {
     type(IDC_IP_L2, l2);
     click(view_->GetDlgItem(IDC_IP_ADD));
   }
-  QTableWidget* table(int id) const { return static_cast<QTableWidget*>(view_->GetDlgItem(id)); }
+  QTableView* table(int id) const { return static_cast<QTableView*>(view_->GetDlgItem(id)); }
   QStringList column(int id, int c) const {
     QStringList texts;
-    for (int r = 0; r < table(id)->rowCount(); ++r) texts << (table(id)->item(r, c) ? table(id)->item(r, c)->text() : "");
+    for (int r = 0; r < table(id)->model()->rowCount(); ++r) texts << (table(id)->model()->index(r, c).data().toString());
     return texts;
   }
 
   CFixPtView* view_ = nullptr;
 };
+
+// "=>" on a long alignment computes off the window's thread: its progress shows with Cancel,
+// and Cancel leaves both tables as they were; run to its end it shows the sorted points and
+// the main points, each cell's text its tip too, read when shown.
+TEST_F(AlignmentEditorTest, ComputingALongAlignmentShowsProgressAndCancelChangesNothing) {
+  constexpr long kPoints = 3001;
+  const std::string file = dir_.write("zigzag.ipt", zigzag(kPoints));
+  ASSERT_TRUE(answerFileDialog(file, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  ASSERT_EQ(table(IDC_IP_LIST)->model()->rowCount(), kPoints);
+  const QStringList before = column(IDC_IP_LIST, 1);
+  QString label;
+  bool cancelled = false;
+  QTimer cancel;
+  cancel.setInterval(5);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QProgressDialog* progress : view_->findChildren<QProgressDialog*>()) {
+      if (cancelled) continue;
+      label = progress->labelText();
+      progress->cancel();
+      cancelled = true;
+    }
+  });
+  cancel.start();
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  cancel.stop();
+  EXPECT_TRUE(cancelled) << "the work had a progress to cancel";
+  EXPECT_EQ(label, QString::fromUtf8("正在计算主点……"));
+  EXPECT_EQ(column(IDC_IP_LIST, 1), before) << "the points keep their order";
+  EXPECT_EQ(table(IDC_MP_LIST)->model()->rowCount(), 0);
+  EXPECT_FALSE(view_->HasUnsavedChanges());
+  EXPECT_TRUE(prompt_.shown().empty());
+
+  click(view_->GetDlgItem(IDC_COMPUTE));
+  EXPECT_EQ(column(IDC_IP_LIST, 1).front(), "0.000") << "sorted by chainage";
+  EXPECT_EQ(table(IDC_MP_LIST)->model()->rowCount(), 4 * (kPoints - 2) + 2);
+  const QModelIndex last = table(IDC_MP_LIST)->model()->index(table(IDC_MP_LIST)->model()->rowCount() - 1, 1);
+  EXPECT_EQ(last.data(Qt::ToolTipRole), last.data());
+  EXPECT_TRUE(view_->HasUnsavedChanges());
+}
 
 TEST_F(AlignmentEditorTest, AddModifyAndDeleteIntersectionPoints) {
   ASSERT_NE(view_, nullptr);
@@ -201,9 +263,9 @@ TEST_F(AlignmentEditorTest, YesThenNoShowsWhatASaveWrites) {
   const std::string saved = dir_.file("副本.ipt");
   EXPECT_TRUE(answerFileDialog(saved, [&] { click(view_->GetDlgItem(IDC_IP_SAVE)); }));
   QString screen;
-  for (int r = 0; r < table(IDC_IP_LIST)->rowCount(); ++r) {
+  for (int r = 0; r < table(IDC_IP_LIST)->model()->rowCount(); ++r) {
     QStringList cells;
-    for (int c = 1; c <= 7; ++c) cells << table(IDC_IP_LIST)->item(r, c)->text();
+    for (int c = 1; c <= 7; ++c) cells << table(IDC_IP_LIST)->model()->index(r, c).data().toString();
     screen += cells.join(',') + "\r\n";
   }
   EXPECT_EQ(screen.toStdString(), dir_.read("副本.ipt"));
@@ -227,7 +289,7 @@ TEST_F(AlignmentEditorTest, ABinaryFileGivesOneMessageNamingTheFileAndTheCount) 
   EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
   EXPECT_NE(prompt_.shown()[0].text.find(ipt + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
-  EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 75);
+  EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 75);
 
   prompt_.clear();
   const std::string hln = dir_.write("图片.hln", bytes);
@@ -277,17 +339,17 @@ TEST_F(AlignmentEditorTest, TheColumnsFitTheFrameAtItsFirstSize) {
     ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{}) << prompt_.shown().front().text;
     QCoreApplication::processEvents();
     for (int id : {IDC_IP_LIST, IDC_MP_LIST}) {
-      QTableWidget* list = table(id);
-      ASSERT_GT(list->rowCount(), 1);
+      QTableView* list = table(id);
+      ASSERT_GT(list->model()->rowCount(), 1);
       testing::expectEveryCellWhole(*list);
       int sum = 0;
-      for (int c = 0; c < list->columnCount(); ++c) {
-        SCOPED_TRACE(list->horizontalHeaderItem(c)->text().toStdString());
+      for (int c = 0; c < list->model()->columnCount(); ++c) {
+        SCOPED_TRACE(list->model()->headerData(c, Qt::Horizontal).toString().toStdString());
         sum += list->columnWidth(c);
         EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c));
-        for (int r = 0; r < list->rowCount(); ++r) {
-          const QTableWidgetItem* cell = list->item(r, c);
-          if (c > 0) EXPECT_EQ(cell->toolTip(), cell->text());
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+          const QModelIndex cell = list->model()->index(r, c);
+          if (c > 0) EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), cell.data().toString());
         }
       }
       if (test.fitsSideBySide) {
@@ -311,9 +373,14 @@ TEST_F(AlignmentEditorTest, AVeryLongNumberSqueezesNeitherTable) {
     const char* what;
     int opened, other;
     std::string line;
+    std::vector<int> otherFields;
   } cases[] = {
-      {"in the intersection points", IDC_IP_OPEN, IDC_MP_LIST, "0," + huge + ",5000,0,0,0,0\r\n"},
-      {"in the main points", IDC_MP_OPEN, IDC_IP_LIST, "0,0," + huge + ",3100,5150\r\n"},
+      {"in the intersection points", IDC_IP_OPEN, IDC_MP_LIST, "0," + huge + ",5000,0,0,0,0\r\n",
+       {IDC_MP_CHAINAGE, IDC_MP_X, IDC_MP_Y, IDC_MP_TYPE, IDC_MP_RADIUS, IDC_MP_FILE, IDC_MP_OPEN, IDC_MP_SAVE,
+        IDC_MP_ADD, IDC_MP_DELETE}},
+      {"in the main points", IDC_MP_OPEN, IDC_IP_LIST, "0,0," + huge + ",3100,5150\r\n",
+       {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2, IDC_IP_FILE,
+        IDC_IP_OPEN, IDC_IP_SAVE, IDC_IP_ADD, IDC_IP_DELETE}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -325,12 +392,36 @@ TEST_F(AlignmentEditorTest, AVeryLongNumberSqueezesNeitherTable) {
     EXPECT_TRUE(answerFileDialog(file, [&] { click(view_->GetDlgItem(test.opened)); }));
     ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{}) << prompt_.shown().front().text;
     QCoreApplication::processEvents();
-    QTableWidget* other = table(test.other);
+    QTableView* other = table(test.other);
     int headings = 0;
-    for (int c = 0; c < other->columnCount(); ++c) headings += other->horizontalHeader()->sectionSizeHint(c);
+    for (int c = 0; c < other->model()->columnCount(); ++c) headings += other->horizontalHeader()->sectionSizeHint(c);
     EXPECT_GE(other->viewport()->width(), headings);
     EXPECT_EQ(other->horizontalScrollBar()->maximum(), 0);
+    // The other box's fields and buttons keep the width they need too.
+    for (int id : test.otherFields) {
+      QWidget* field = view_->GetDlgItem(id);
+      EXPECT_GE(field->width(), field->minimumSizeHint().width()) << id;
+    }
   }
+}
+
+// The "=>" between the tables stays where it is while they fill: adding points and computing
+// the main points (a click on it) move it neither way.
+TEST_F(AlignmentEditorTest, TheComputeButtonStaysWhereItIsWhileTheTablesFill) {
+  frame_->show();
+  QCoreApplication::processEvents();
+  QWidget* compute = view_->GetDlgItem(IDC_COMPUTE);
+  const int x = compute->mapTo(view_, QPoint(0, 0)).x();
+  addPoint("10000.000", "3456789.123", "38512345.678", "0", "0", "0", "0");
+  addPoint("11000.000", "3457789.123", "38512345.678", "35.2418", "-500.000", "60.000", "60.000");
+  addPoint("12000.000", "3458789.123", "38513345.678", "0", "0", "0", "0");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compute->mapTo(view_, QPoint(0, 0)).x(), x) << "after adding points";
+  click(compute);
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{});
+  ASSERT_GT(table(IDC_MP_LIST)->model()->rowCount(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compute->mapTo(view_, QPoint(0, 0)).x(), x) << "after computing";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,7 +90,7 @@ class HalvoJourney : public ::testing::Test {
   CMainFrame* frame() const { return app_.MainFrame(); }
   CFixPtView* editor() const { return frame()->alignmentEditor(); }
   QWidget* control(int id) const { return editor()->GetDlgItem(id); }
-  QTableWidget* table(int id) const { return static_cast<QTableWidget*>(control(id)); }
+  QTableView* table(int id) const { return static_cast<QTableView*>(control(id)); }
   QString text(int id) const { return qobject_cast<QLineEdit*>(control(id))->text(); }
 
   // The frame made the active window, as the user's click on it does once a dialog closed.
@@ -408,7 +408,7 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
     EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), unsaved);
-    EXPECT_EQ(table(IDC_IP_LIST)->rowCount(), 2);
+    EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 2);
     EXPECT_EQ(text(IDC_IP_FILE), QString::fromUtf8("线路.ipt"));
     EXPECT_TRUE(editor()->HasUnsavedChanges());
   };
@@ -453,8 +453,8 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   openPoints(ipt);
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
   EXPECT_NE(prompt_.shown().front().text.find(ipt + "：2 行"), std::string::npos) << firstShown();
-  ASSERT_EQ(table(IDC_IP_LIST)->rowCount(), 5);
-  EXPECT_EQ(table(IDC_IP_LIST)->item(1, 1)->text(), "") << "a refused line keeps only its number";
+  ASSERT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 5);
+  EXPECT_EQ(table(IDC_IP_LIST)->model()->index(1, 1).data().toString(), "") << "a refused line keeps only its number";
   EXPECT_EQ(table(IDC_IP_LIST)->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
 
   // The refused rows hold nothing: they go, the curve with a negative transition stays.

@@ -13,7 +13,7 @@
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <functional>
@@ -35,14 +35,16 @@ inline bool answerFileDialog(const std::string& path, const std::function<void()
 // Every cell's text of list fits its column: the text as it is laid out (in fractions of a
 // pixel) and the margin the style keeps on either side of it, within the grid line; a wider
 // text is drawn cut ("…").
-inline void expectEveryCellWhole(const QTableWidget& list) {
+inline void expectEveryCellWhole(const QTableView& list) {
   const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
   const QFontMetricsF metrics(list.font());
-  for (int r = 0; r < list.rowCount(); ++r)
-    for (int c = 0; c < list.columnCount(); ++c)
-      if (const QTableWidgetItem* cell = list.item(r, c))
-        EXPECT_LE(metrics.horizontalAdvance(cell->text()) + 2 * margin, list.columnWidth(c) - 1)
-            << cell->text().toStdString() << " in column " << c;
+  const QAbstractItemModel& model = *list.model();
+  for (int r = 0; r < model.rowCount(); ++r)
+    for (int c = 0; c < model.columnCount(); ++c) {
+      const QString text = model.index(r, c).data().toString();
+      EXPECT_LE(metrics.horizontalAdvance(text) + 2 * margin, list.columnWidth(c) - 1)
+          << text.toStdString() << " in column " << c;
+    }
 }
 
 // Processes window events until done() holds, at most 10 s.

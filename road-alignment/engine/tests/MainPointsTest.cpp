@@ -120,6 +120,27 @@ TEST(MainPoints, NegativeRadiusMirrorsAboutTheIncomingTangent) {
   EXPECT_EQ(l[3][2], "99999999.999");
 }
 
+TEST(MainPoints, ARunReportsEachPointAndStopsWhenAsked) {
+  std::vector<RowCells> points;
+  for (int i = 0; i < 6; ++i)
+    points.push_back({std::to_string(i * 1000), std::to_string(4000 + i * 1000), std::to_string(5000 + (i % 2) * 300),
+                      i == 0 || i == 5 ? "0" : "30", i == 0 || i == 5 ? "0" : "400", "0", "0"});
+  std::vector<std::size_t> heard;
+  MainPointRun whole = computeAllMainPoints(points, [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, 5u);
+    heard.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(heard, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_EQ(whole.failedRow, 0u);
+  EXPECT_FALSE(whole.mainPoints.empty());
+  const MainPointRun stopped = computeAllMainPoints(points, [](std::size_t done, std::size_t) { return done < 3; });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.mainPoints.empty()) << "a stopped run gives no half of the main points";
+  EXPECT_EQ(stopped.failedRow, 0u);
+}
+
 TEST(MainPoints, CircleWithoutTransitionsKeepsTwoRows) {
   std::vector<RowCells> points = {{"0", "4000", "5000", "0", "0", "0", "0"},
                                   {"1000", "5000", "5000", "30", "400", "0", "0"},

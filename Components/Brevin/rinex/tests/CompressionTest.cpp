@@ -389,6 +389,54 @@ TEST(Compression, EntryNamesAreReadInTheirCoding) {
   }
 }
 
+// The packers refuse the files whose entries the suite's unzip would refuse as one name (by
+// the one rule of both): nothing is packed, no source deleted, an archive there keeps its
+// entries; files the unzip keeps apart are packed and unpack again.
+TEST(Compression, PackingRefusesWhatUnpackingWouldRefuse) {
+  struct Case {
+    const char* name;
+    bool withFolderNames;
+    std::vector<std::string> earlier;  // packed into the archive before, flat
+    std::vector<std::string> files;    // below the test folder
+    bool packed;
+  };
+  const std::string gbk = "\xB2\xE2\xC1\xBF";  // "测量" in GBK bytes
+  const Case cases[] = {
+      {"a file in GBK bytes beside its UTF-8 twin", false, {}, {"c/测量.21o", "d/" + gbk + ".21o"}, false},
+      {"a folder in GBK bytes beside its UTF-8 twin", true, {}, {"in/测量/f.21o", "in/" + gbk + "/f.21o"}, false},
+      {"the twin of an entry the archive holds", false, {"c/测量.21o"}, {"d/" + gbk + ".21o"}, false},
+      {"a file where another's entry needs a folder", false, {}, {"c/a", "d/a\\b.21o"}, false},
+      {"one folder in both codings, its files apart", true, {}, {"in/测量/a.21o", "in/" + gbk + "/b.21o"}, true},
+      {"the same entry again replaces it", false, {"c/测量.21o"}, {"d/测量.21o"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    for (const std::string& earlier : c.earlier)
+      ASSERT_EQ(CCompression::CreateZip(dir.write("earlier/" + earlier, "earlier " + earlier), dir.file("out/p.zip"), 0, 0),
+                S_OK);
+    const std::string before = c.earlier.empty() ? std::string() : dir.read("out/p.zip");
+    std::vector<std::string> files;
+    for (const std::string& file : c.files) files.push_back(dir.write(file, "bytes of " + file));
+    CConvertedFiles list = listOf(files);
+    const HRESULT result = c.withFolderNames ? CCompression::CreateZipWithSubdirectories(&list, dir.file("out/p.zip"), 1, 0)
+                                             : CCompression::CreateZip(&list, dir.file("out/p.zip"), 1, 0);
+    if (!c.packed) {
+      EXPECT_EQ(result, E_FAIL);
+      for (const std::string& file : c.files) EXPECT_EQ(dir.read(file), "bytes of " + file) << file;
+      if (c.earlier.empty())
+        EXPECT_FALSE(exists(dir.file("out/p.zip")));
+      else
+        EXPECT_EQ(dir.read("out/p.zip"), before);
+      continue;
+    }
+    ASSERT_EQ(result, S_OK);
+    for (const std::string& file : files) EXPECT_FALSE(exists(file)) << "packed, then deleted as asked";
+    EXPECT_EQ(CCompression::CreateUnZip(dir.file("out/p.zip"), dir.file("unpacked"), ""), S_OK)
+        << "what is packed unpacks again";
+  }
+}
+
 TEST(Compression, GzipNamesAreOneFileNameInTheirCoding) {
   // A name that is no UTF-8 is code page 936, where "乗" is 0x81 0x5C and "表" 0xB1 0xED: the
   // file is unpacked under the name's UTF-8 text, and only a separator of its own is one.

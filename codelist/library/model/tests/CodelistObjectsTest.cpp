@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "codelist/library/model/Layer.h"
+
 #include "codelist/library/model/CrackCString.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/process/Clock.h"
@@ -103,6 +105,41 @@ TEST_F(CodelistObjectsTest, CloneIsNewDatedNowWithoutAuthorAndLocation) {
   EXPECT_NE(copy->GetLayer(0), layer);
   EXPECT_EQ(copy->GetLayer(0)->GetCode(0)->GetShortCut(), "7");
   EXPECT_EQ(copy->GetLayer(0)->GetCode(0)->GetState(), CCode::Changed);
+}
+
+// A layer finds a code by its text without regard to case, the first of that text, whatever
+// happened to its codes since the last look-up: added, inserted, removed, replaced, renamed.
+TEST_F(CodelistObjectsTest, ALayerFindsItsCodesByTextThroughEveryChange) {
+  CLayer layer(manager_.get(), "L", -1);
+  CCode* a = code("a1");
+  CCode* b = code("B2");
+  ASSERT_TRUE(layer.AddCode(a));
+  ASSERT_TRUE(layer.AddCode(b));
+  EXPECT_EQ(layer.FindCode("A1"), a);
+  EXPECT_EQ(layer.FindCode("b2"), b);
+  EXPECT_EQ(layer.FindCode("b"), nullptr);
+  CCode* c = code("\xB2\xE2" "C");  // GBK text with a letter after it
+  ASSERT_TRUE(layer.InsertCode(c, b));
+  EXPECT_EQ(layer.FindCode("\xB2\xE2" "c"), c);
+  b->SetCodeText("x9");
+  EXPECT_EQ(layer.FindCode("B2"), nullptr) << "the old text is gone";
+  EXPECT_EQ(layer.FindCode("X9"), b);
+  CCode* twin = code("A1");
+  ASSERT_TRUE(layer.AddCode(twin));
+  EXPECT_EQ(layer.FindCode("a1"), a) << "the first of two equal texts";
+  a->SetCodeText("z");
+  EXPECT_EQ(layer.FindCode("a1"), twin);
+  CCode* replacement = code("R");
+  ASSERT_TRUE(layer.ReplaceCode(c, replacement));
+  EXPECT_EQ(layer.FindCode("\xB2\xE2" "C"), nullptr);
+  EXPECT_EQ(layer.FindCode("r"), replacement);
+  EXPECT_FALSE(layer.Holds(c));
+  EXPECT_TRUE(layer.Holds(replacement));
+  delete c;
+  ASSERT_TRUE(layer.RemoveCode(twin));
+  EXPECT_EQ(layer.FindCode("A1"), nullptr);
+  EXPECT_FALSE(layer.Holds(twin));
+  delete twin;
 }
 
 TEST(CrackCStringTest, PiecesKeepEmptyOnesButNotATrailingOne) {

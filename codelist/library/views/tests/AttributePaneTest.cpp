@@ -61,11 +61,11 @@ TEST_F(AttributePane, EveryListPaneShowsItsHeadingsWhole) {
     const QFontMetrics font(sheet.horizontalHeader()->font());
     int headings = 0;
     for (int column = 0; column < sheet.columnCount(); ++column) {
-      const QTableWidgetItem* heading = sheet.horizontalHeaderItem(column);
-      if (heading == nullptr || heading->text().isEmpty() || sheet.isColumnHidden(column)) continue;
+      const QString heading = sheet.model()->headerData(column, Qt::Horizontal).toString();
+      if (heading.isEmpty() || sheet.isColumnHidden(column)) continue;
       ++headings;
-      EXPECT_GE(sheet.columnWidth(column), font.horizontalAdvance(heading->text()))
-          << pane->metaObject()->className() << " \"" << heading->text().toStdString() << "\"";
+      EXPECT_GE(sheet.columnWidth(column), font.horizontalAdvance(heading))
+          << pane->metaObject()->className() << " \"" << heading.toStdString() << "\"";
     }
     EXPECT_GT(headings, 0) << pane->metaObject()->className();
   }

@@ -6,6 +6,8 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,40 @@ TEST_F(PrintView, TheCodePanePrintsTheWholeListThroughThePrintView) {
   const std::string text = printText(*codes, "code-pane-print");
   for (const char* word : {"Roads", "L1", "1001", "Main road", "L3", "3001", "1 ... 9"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
+// A long code list is laid out with the window's events served between its codes: Cancel in
+// its progress stops it, and nothing is printed.
+TEST_F(PrintView, CancelWhileALongListIsLaidOutPrintsNothing) {
+  build(false, smallTemplate(3, false));
+  manager->AddCodelist("Roads");
+  manager->SetCurrentCodelist("Roads");
+  manager->AddLayer("L1");
+  manager->SetCurrentLayer("L1");
+  for (int i = 1; i <= 200; ++i) manager->InsertCode("C" + std::to_string(i), "");
+  show(*codes);
+  int cancels = 0;
+  QTimer cancel;
+  cancel.setInterval(0);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QProgressDialog* progress : host->findChildren<QProgressDialog*>())
+      if (!progress->wasCanceled()) {
+        progress->cancel();
+        ++cancels;
+      }
+  });
+  cancel.start();
+  testsupport::TempDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.path() + "/list.pdf"));
+  platform::ui::PrintInfo info;
+  info.m_pPrinter = &printer;
+  info.m_bDirect = true;
+  EXPECT_FALSE(codes->OnPreparePrinting(info));
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(std::ifstream(dir.path() + "/list.pdf").good()) << "nothing printed";
+  EXPECT_EQ(manager->GetCurrentLayer(), "L1") << "the list's current objects as they were";
 }
 
 TEST_F(PrintView, WithoutIconsTheRangeDefaultIsNotPrinted) {

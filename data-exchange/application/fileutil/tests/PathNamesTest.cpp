@@ -33,6 +33,16 @@ TEST(PathNames, Parts) {
   }
 }
 
+TEST(PathNames, PathWithoutBackslash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\out\\", "C:\\out"},  {"C:\\out", "C:\\out"}, {"C:\\", "C:\\"},
+      {"C:\\out\\\\", "C:\\out"}, {"C:\\\xB1\xED\x81\x5C", "C:\\\xB1\xED\x81\x5C"},
+      {"/c/out/", "/c/out"},           {"/", "/"},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(PathWithoutBackslash(path), folder) << path;
+  EXPECT_EQ(PathWithBackslash(PathWithoutBackslash("C:\\out\\")), "C:\\out\\");
+}
+
 TEST(PathNames, MatchExtension) {
   struct Case {
     const char* name;
