@@ -429,7 +429,9 @@ void FileDialog::activate(QListWidgetItem* item) {
   if (item == nullptr) return;
   if (!item->data(kFolderRole).toBool()) return accept();
   setFolder(folder_ / bytesOf(item));
-  if (mode_ != Mode::Save) name_->clear();
+  if (mode_ != Mode::Save) return name_->clear();
+  // The name to save stays in its field, which takes the keys again: Enter saves it here.
+  name_->setFocus();
 }
 
 void FileDialog::deleteChosenRows() {
@@ -497,7 +499,11 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
       return QDialog::eventFilter(watched, event);
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      activate(list_->currentItem());
+      // Enter acts on the current row; in a list without one it is the dialog's own button's.
+      if (QListWidgetItem* current = list_->currentItem())
+        activate(current);
+      else
+        accept();
       return true;
     }
     if (key == Qt::Key_Delete) {
@@ -608,7 +614,7 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
             : fs::listFolder(target.parent_path(), fs::Links::Followed);
     if (entries)
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) {
+        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) {
           name = entry.name;
           break;
         }
