@@ -157,11 +157,12 @@ bool runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // A writer killed while it held a create-always handle (or filled a replacement by name)
 // leaves its ".<name>.<pid>-<n>.part" beside the user's file. The first time this process
-// replaces a file in a folder, such files of this user whose process runs no more are
-// removed, so none stays there for good; a folder (by its path, device and inode) is read once
-// per process, so a run that writes many files into a big folder reads it once. A file whose
-// process still runs is left (a process in a namespace of its own, whose number names nothing
-// here, loses its file: its commit then fails and says so, its old file kept).
+// replaces a file in a folder (a replacement or an atomic save), such files of this user whose
+// process runs no more are removed, so none stays there for good; a folder (by its path, device
+// and inode) is read once per process, so a run that writes many files into a big folder reads
+// it once. A file whose process still runs is left (a process in a namespace of its own, whose
+// number names nothing here, loses its file: its commit then fails and says so, its old file
+// kept).
 void removeDeadWritersParts(const std::string& folder) {
   static std::mutex mutex;
   static std::set<std::tuple<std::string, dev_t, ino_t>> looked;
@@ -215,6 +216,8 @@ mode_t modeFor(const std::string& target) {
 
 AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability)
     : path_(saveTarget(std::string(path), rules)), given_(path), rules_(rules), durability_(durability) {
+  // A user's ordinary save is the likeliest next write into a folder where a writer died.
+  removeDeadWritersParts(directoryOf(path_));
   if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) {
     error_ = std::move(refusal.error);
     code_ = refusal.code;

@@ -1,5 +1,6 @@
 #include "platform/fs/CreateFile.h"
 
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/ShareLock.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,51 +158,66 @@ TEST(CreateFile, TwoReplacementsThatLetOthersWriteOpenInOneProgram) {
 }
 
 // A writer that dies while it holds a create-always handle leaves the new file beside the old
-// one; the next replacement in that folder removes it, so it does not stay beside the user's
-// files for good. A writer that still runs keeps its file, and its close puts it in place.
+// one; the next replacement in that folder (another create-always, or the user's ordinary
+// save) removes it, so it does not stay beside the user's files for good. A writer that still
+// runs keeps its file, and its close puts it in place.
 TEST(CreateFile, APartFileOfADeadWriterGoesWithTheNextReplacementInItsFolder) {
-  testsupport::TempDir dir;
-  dir.write("killed.tesk", "old bytes");
-  dir.write("running.tesk", "old bytes");
-  dir.write("mine.tesk", "old bytes");
-  // A writer in a process of its own: opens, writes, and either dies there or waits until told
-  // to close.
-  const auto writer = [&dir](const char* name, bool dies, int ready, int go) {
-    const int fd = createFile(dir.file(name), kGenericWrite, kCreateAlways, 0);
-    const bool written = fd >= 0 && writeExactly(fd, "new", 3);
-    char answer = written ? 'y' : 'n';
-    if (::write(ready, &answer, 1) != 1 || dies) ::_exit(written ? 0 : 1);
-    if (::read(go, &answer, 1) != 1) ::_exit(2);
-    ::_exit(closeFile(fd) ? 0 : 3);
+  struct NextWriter {
+    const char* name;
+    std::function<bool(const std::string& path)> write;
   };
-  int ready[2], go[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(go), 0);
-  const pid_t killed = ::fork();
-  if (killed == 0) writer("killed.tesk", true, ready[1], go[0]);
-  const pid_t running = ::fork();
-  if (running == 0) writer("running.tesk", false, ready[1], go[0]);
-  char answer[2] = {};
-  ASSERT_EQ(::read(ready[0], answer, 1), 1);
-  ASSERT_EQ(::read(ready[0], answer + 1, 1), 1);
-  EXPECT_EQ(std::string(answer, 2), "yy");
-  int status = 0;
-  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5) << "no file of a writer beside";
+  const NextWriter nextWriters[] = {
+      {"createFile", [](const std::string& path) {
+         const int fd = createFile(path, kGenericWrite, kCreateAlways, 0);
+         return fd >= 0 && closeFile(fd);
+       }},
+      {"atomicSave", [](const std::string& path) {
+         return static_cast<bool>(atomicSave(path, "", userDocument(readsNothing())));
+       }},
+  };
+  for (const NextWriter& next : nextWriters) {
+    SCOPED_TRACE(next.name);
+    testsupport::TempDir dir;
+    dir.write("killed.tesk", "old bytes");
+    dir.write("running.tesk", "old bytes");
+    dir.write("mine.tesk", "old bytes");
+    // A writer in a process of its own: opens, writes, and either dies there or waits until
+    // told to close.
+    const auto writer = [&dir](const char* name, bool dies, int ready, int go) {
+      const int fd = createFile(dir.file(name), kGenericWrite, kCreateAlways, 0);
+      const bool written = fd >= 0 && writeExactly(fd, "new", 3);
+      char answer = written ? 'y' : 'n';
+      if (::write(ready, &answer, 1) != 1 || dies) ::_exit(written ? 0 : 1);
+      if (::read(go, &answer, 1) != 1) ::_exit(2);
+      ::_exit(closeFile(fd) ? 0 : 3);
+    };
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t killed = ::fork();
+    if (killed == 0) writer("killed.tesk", true, ready[1], go[0]);
+    const pid_t running = ::fork();
+    if (running == 0) writer("running.tesk", false, ready[1], go[0]);
+    char answer[2] = {};
+    ASSERT_EQ(::read(ready[0], answer, 1), 1);
+    ASSERT_EQ(::read(ready[0], answer + 1, 1), 1);
+    EXPECT_EQ(std::string(answer, 2), "yy");
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5) << "no file of a writer beside";
 
-  const int fd = createFile(dir.file("mine.tesk"), kGenericWrite, kCreateAlways, 0);
-  ASSERT_GE(fd, 0) << std::strerror(errno);
-  ASSERT_TRUE(closeFile(fd));
-  ASSERT_EQ(::write(go[1], "g", 1), 1);
-  ASSERT_EQ(::waitpid(running, &status, 0), running);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the running writer lost its file";
-  for (const int end : {ready[0], ready[1], go[0], go[1]}) ::close(end);
-  EXPECT_EQ(dir.read("killed.tesk"), "old bytes");
-  EXPECT_EQ(dir.read("running.tesk"), "new");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"killed.tesk", "mine.tesk", "running.tesk"}));
+    EXPECT_TRUE(next.write(dir.file("mine.tesk"))) << std::strerror(errno);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_EQ(::waitpid(running, &status, 0), running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the running writer lost its file";
+    for (const int end : {ready[0], ready[1], go[0], go[1]}) ::close(end);
+    EXPECT_EQ(dir.read("killed.tesk"), "old bytes");
+    EXPECT_EQ(dir.read("running.tesk"), "new");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"killed.tesk", "mine.tesk", "running.tesk"}));
+  }
 }
 
 // A link at the name is followed: the file it names is replaced, the link stays.
