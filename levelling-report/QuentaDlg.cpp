@@ -250,9 +250,9 @@ void CQuentaDlg::ShowAbout() { quenta::showAboutBox(this); }
 
 std::optional<QString> CQuentaDlg::AskDataFile() {
   platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);
-  // The folder of the data file shown, else the suite's usual start.
+  // The folder of the data file shown, else where the last data file was chosen.
   const std::filesystem::path shown(platform::text::toFileName(m_strFile));
-  dialog.setFolder(platform::ui::startFolder(shown.parent_path()));
+  dialog.setStartFolder("Quenta.Open", shown.parent_path());
   // String 111 is a filter in the Windows form "name|pattern||": the name with its pattern.
   dialog.setFilters({quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0)});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return std::nullopt;

@@ -127,8 +127,10 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
 bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) {
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
-  if (::stat(platform::fs::pathOfText(fileName_).native().c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-  platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder(platform::fs::readsNothing()));
+  const std::filesystem::path target = platform::fs::pathOfText(fileName_);
+  if (target.empty()) return false;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  platform::fs::ReplacementFile replacement(target.string(), platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!replacement.refusal().empty()) return false;
   const int fd = replacement.create(O_RDWR | O_DSYNC, 0644);
   if (fd < 0) return false;

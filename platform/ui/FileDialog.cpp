@@ -446,7 +446,9 @@ void FileDialog::activate(QListWidgetItem* item) {
   if (item == nullptr) return;
   if (!item->data(kFolderRole).toBool()) return accept();
   setFolder(folder_ / bytesOf(item));
-  if (mode_ != Mode::Save) name_->clear();
+  if (mode_ != Mode::Save) return name_->clear();
+  // The name to save stays in its field, which takes the keys again: Enter saves it here.
+  name_->setFocus();
 }
 
 void FileDialog::deleteChosenRows() {
@@ -531,7 +533,11 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
       return QDialog::eventFilter(watched, event);
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      activate(list_->currentItem());
+      // Enter acts on the current row; in a list without one it is the dialog's own button's.
+      if (QListWidgetItem* current = list_->currentItem())
+        activate(current);
+      else
+        accept();
       return true;
     }
     if (key == Qt::Key_Delete) {
@@ -663,13 +669,14 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   // it names one kind ("*.tesk"); an open file named as typed stays.
   if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(file.path())))
     name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
-  // An existing file whose name differs only in the case of ASCII letters is the one meant,
-  // as the folder holds it now (one made since it was listed too); two such are refused.
+  // An existing file whose name differs only in the case of ASCII letters, in the same
+  // encoding, is the one meant, as the folder holds it now (one made since it was listed too);
+  // two such are refused. A GBK twin of the name is another file, never the one meant.
   if (!existsAt(folder / name)) {
     std::vector<std::string> folded;
     if (const std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(folder, fs::Links::Followed))
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) folded.push_back(entry.name);
+        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) folded.push_back(entry.name);
     if (folded.size() > 1) {
       prompt::show(shownReason(fs::shownPath(folder / name) +
                                ": it could name either of two files (a name holding a backslash, or names "

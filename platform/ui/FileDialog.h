@@ -75,8 +75,9 @@ class FileDialog : public QDialog {
   void setFileName(const std::filesystem::path& name);
   // Where the dialog starts, and what it remembers for the next one of its kind ("Kdr.Import"):
   // the document's folder where it has one that can be read, else the folder a file was last
-  // chosen in by a dialog of this kind in this run, else startFolder's choice. Each file (or
-  // folder) chosen makes its folder the kind's.
+  // chosen in by a dialog of this kind (in this run, else in an earlier one, kept in the
+  // program's profile), else startFolder's choice. Each file (or folder) chosen makes its
+  // folder the kind's.
   void setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder = {});
   // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'. In a
   // save, the name offered takes the extension of the type chosen (nameFollowsType).
@@ -250,8 +251,12 @@ class FileDialog : public QDialog {
 // user's documents folder, else home (never the program's own working folder).
 std::filesystem::path startFolder(const std::filesystem::path& preferred);
 // The start of a dialog of kind (FileDialog::setStartFolder): the document's folder, else
-// the kind's last folder in this run, else startFolder's choice.
+// the kind's last folder in this run, else the one the program's profile kept from an earlier
+// run, else startFolder's choice.
 std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder = {});
+// The folder of the file the main window's active document shows; empty when it shows none.
+// Where a dialog that opens or imports a file starts when a document is active.
+std::filesystem::path activeDocumentFolder();
 // The extension a filter names when it names one ("Tesk-8 Files (*.tesk)" gives "tesk");
 // empty for several patterns or a wildcard ("*.*").
 std::string extensionOfFilter(const QString& filter);

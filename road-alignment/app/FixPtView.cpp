@@ -300,7 +300,10 @@ void CFixPtView::clearEntries(TableKind kind) {
 void CFixPtView::OnOpen(TableKind kind) {
   current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
-  const std::string path = chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
+  // Beside the table's own file, where it has one.
+  const std::string& own = ipt ? ipFile_ : mpFile_;
+  const std::string path =
+      chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter, own);
   if (path.empty()) return;
   // The file is read whole before anything is replaced: a file that cannot be read leaves
   // the table, its unsaved rows and its file name as they were.
@@ -324,10 +327,10 @@ void CFixPtView::OnOpen(TableKind kind) {
 void CFixPtView::OnSave(TableKind kind) {
   current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
-  // Beside the table's own file, where it has one.
+  // Beside the table's own file, where it has one, under its name.
   const std::string& own = ipt ? ipFile_ : mpFile_;
-  const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter,
-                                      own.empty() ? std::filesystem::path() : std::filesystem::path(own).parent_path());
+  const std::string path =
+      chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter, own);
   if (path.empty()) return;
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {

@@ -12,15 +12,23 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/MoveFile.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QTreeWidgetItem>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +61,36 @@ bool deleteFile(const std::string& native) {
   return ::unlink(native.c_str()) == 0;
 }
 
-// MoveFile: a new name that exists already is never replaced, a held file stays.
+// Why the rename of the entry fromNative to toNative was refused, as the user reads it: their
+// drive paths, and for a held file (or a folder holding one) the file held, by its drive path.
+std::string renameRefusal(const std::string& fromNative, const std::string& toNative, const platform::fs::Result& refused) {
+  std::string why = std::strerror(refused.code ? refused.code : EIO);
+  if (refused.code == EBUSY) {
+    std::string held = platform::fs::shownPath(fromNative);
+    bool here = false;
+    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(fromNative)) {
+      held = platform::fs::shownPath(holding->path);
+      here = holding->inThisProgram;
+    }
+    why = held + (here ? " is open in this program" : " is open in another program");
+  }
+  return "cannot rename " + platform::fs::shownPath(fromNative) + " to " + platform::fs::shownPath(toNative) + ": " + why;
+}
+
+// MoveFile: a new name that exists already is never replaced, a held file stays; a rename
+// refused for another reason than the name (a held file, a folder holding one) says why.
 bool moveFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
-  return static_cast<bool>(platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep));
+  const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
+  if (moved) return true;
+  if (moved.code == EEXIST) return false;
+  platform::prompt::Message m;
+  m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
+  m.caption = drivers::textUtf8(312);
+  m.icon = Icon::Error;
+  m.buttons = Buttons::Ok;
+  platform::prompt::show(m);
+  return false;
 }
 
 // A label that names one entry of the same folder: no separator, no "." or "..".
@@ -230,7 +264,15 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           ForgetDriveLooks(explorer::driveIndexOf(oldPath));
         }
       } else {
+        // The driver reads the folder again: the renamed entry comes back as a node of its
+        // new name and the node edited goes, taking the highlight to a neighbour. The
+        // highlight stays with the entry renamed, which the commands then act on.
+        const QPersistentModelIndex edited(m_tree->indexFromItem(node));
+        const QPersistentModelIndex folder(m_tree->indexFromItem(node->parent()));
         RenameDeviceItem(oldPath, newPath, node);
+        if (!edited.isValid() && folder.isValid())
+          if (Node parent = m_tree->itemFromIndex(folder); parent != nullptr && parent->childCount() > 0)
+            if (Node renamed = FindSibling(parent->child(0), *name)) m_tree->setCurrentItem(renamed);
       }
     }
   }

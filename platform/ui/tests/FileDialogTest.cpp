@@ -4,9 +4,11 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
 #include "platform/ui/Window.h"
@@ -223,6 +225,128 @@ TEST(FileDialog, LookInAndTheReplaceQuestionMarkAGbkFolderBesideItsUtf8Twin) {
   EXPECT_EQ(lookIn, QStringLiteral("T:\\数据 (GBK)"));
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_NE(prompt.shown().front().text.find("T:\\数据 (GBK)\\two.frt"), std::string::npos) << prompt.shown().front().text;
+}
+
+// A save takes the file whose bytes its name holds: a name in GBK bytes (高程 is B8 DF B3 CC)
+// and its UTF-8 twin read the same and are two files, so a name offered or typed in one
+// encoding is never the other one's file, whichever of them is there; an existing file whose
+// name differs only in the case of ASCII letters, in the same encoding, still is the one
+// meant. Rows for each way a program's Save As names its file: the document's name offered
+// (the framework's Save As, the code-list and point-list dialogs), a name typed, a PDF's name
+// offered (reports, printing to a file).
+struct TwinSaveCase {
+  const char* name;
+  std::vector<std::string> onDisk;  // the folder's files, as the disk holds them
+  enum class Way { Offered, Typed, Pdf } way;
+  std::string given;  // the name offered (bytes) or typed (UTF-8)
+  QStringList types;
+  std::string chosen;  // the name handed back, as bytes
+  bool asks;           // the question whether to replace it comes (answered Yes)
+};
+
+void PrintTo(const TwinSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogTwinSave : public ::testing::TestWithParam<TwinSaveCase> {};
+
+const std::string kGbkHeights = "\xB8\xDF\xB3\xCC";  // 高程
+const QStringList kAsciiType = {QStringLiteral("ASCII Files (*.txt)")};
+
+TEST_P(FileDialogTwinSave, TakesTheFileItsNameSpellsNeverItsTwin) {
+  const TwinSaveCase& c = GetParam();
+  testsupport::TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.path()) / "工程";
+  for (const std::string& name : c.onDisk) dir.write("工程/" + name, name);
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(Answer::Yes);
+  std::filesystem::path chosen;
+  testsupport::ModalScripts scripts;
+  if (c.way == TwinSaveCase::Way::Typed)
+    scripts.add(testsupport::fileDialogStep(QString::fromStdString(c.given)));
+  else
+    scripts.add(testsupport::acceptOfferedName());
+  if (c.way == TwinSaveCase::Way::Pdf) {
+    chosen = platform::text::toFileName(platform::ui::choosePdfFile(
+        nullptr, QStringLiteral("PDF"), c.types.join(QStringLiteral(";;")), platform::text::fromFileName(c.given), folder));
+  } else {
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(folder);
+    dialog.setFilters(c.types);
+    dialog.setDefaultSuffix("txt");
+    if (c.way == TwinSaveCase::Way::Offered) dialog.setFileName(c.given);
+    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedPath();
+  }
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(chosen, folder / c.chosen);
+  EXPECT_EQ(prompt.shown().size(), c.asks ? 1u : 0u);
+  for (const std::string& name : c.onDisk) EXPECT_EQ(dir.read("工程/" + name), name) << "every file as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FileDialogTwinSave,
+    ::testing::Values(
+        TwinSaveCase{"OfferedInGbkBesideTheUtf8TwinOfItsNewName", {"高程.txt"}, TwinSaveCase::Way::Offered,
+                     kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".txt", false},
+        TwinSaveCase{"OfferedInUtf8BesideTheGbkTwinOfItsNewName", {kGbkHeights + ".txt"}, TwinSaveCase::Way::Offered,
+                     "高程.ivr", kAsciiType, "高程.txt", false},
+        TwinSaveCase{"OfferedInGbkThatIsThereBesideItsTwin", {kGbkHeights + ".txt", "高程.txt"},
+                     TwinSaveCase::Way::Offered, kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".txt", true},
+        TwinSaveCase{"OfferedInGbkWithAnotherCaseThere", {kGbkHeights + ".TXT"}, TwinSaveCase::Way::Offered,
+                     kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".TXT", true},
+        TwinSaveCase{"OfferedInAsciiWithAnotherCaseThere", {"report.TXT"}, TwinSaveCase::Way::Offered, "report.ivr",
+                     kAsciiType, "report.TXT", true},
+        TwinSaveCase{"TypedWithoutExtensionBesideTheGbkTwinOfTheWholeName", {kGbkHeights + ".txt"},
+                     TwinSaveCase::Way::Typed, "高程", kAsciiType, "高程.txt", false},
+        TwinSaveCase{"PdfOfferedInUtf8BesideItsGbkTwin", {"\xB1\xA8\xB1\xED.pdf"}, TwinSaveCase::Way::Pdf, "报表.pdf",
+                     {QStringLiteral("PDF (*.pdf)")}, "报表.pdf", false},
+        TwinSaveCase{"PdfOfferedInGbkBesideItsUtf8Twin", {"报表.pdf"}, TwinSaveCase::Way::Pdf, "\xB1\xA8\xB1\xED.pdf",
+                     {QStringLiteral("PDF (*.pdf)")}, "\xB1\xA8\xB1\xED.pdf", false}),
+    [](const ::testing::TestParamInfo<TwinSaveCase>& info) { return std::string(info.param.name); });
+
+// A save whose user walks into a folder by a double-click on its row and then presses Enter
+// saves there under the name in the field, whatever the folder holds (nothing, files, or
+// folders whose first row could take the key).
+TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
+  const struct {
+    const char* what;
+    std::vector<std::string> inside;  // files ("a.pdf") and folders ("子/") of 报表
+  } cases[] = {{"an empty folder", {}}, {"a folder holding files", {"a.pdf", "b.pdf"}}, {"a folder holding a folder", {"子/"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    for (const std::string& name : c.inside) {
+      if (name.back() == '/')
+        std::filesystem::create_directories(dir.file("报表/" + name));
+      else
+        dir.write("报表/" + name, "pdf");
+    }
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.path());
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("报表.pdf");
+    bool entered = false;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          const QList<QListWidgetItem*> rows = shown.list()->findItems(QStringLiteral("报表"), Qt::MatchExactly);
+          ASSERT_EQ(rows.size(), 1);
+          shown.list()->setFocus();
+          const QPoint at = shown.list()->visualItemRect(rows.front()).center();
+          QTest::mouseClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseDClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          entered = shown.folder() == std::filesystem::path(dir.file("报表"));
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("报表.pdf"));
+          QWidget* focus = QApplication::focusWidget();
+          ASSERT_NE(focus, nullptr);
+          QTest::keyClick(focus, Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/报表.pdf")));
+  }
 }
 
 // Who answers the question whether to replace an existing file, and how.
