@@ -1,22 +1,38 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
-#include "platform/fs/Path.h"
 #include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 
+namespace {
+
+// The target its name leads to, part by part through the one resolver; a native path whose
+// folder is missing stays as given, so that its open fails with the system's reason. A name
+// that could lead to two files leads to none, and the replacement refuses it.
+std::string targetPathOf(const CString& name) {
+  const std::filesystem::path found = platform::fs::pathOfText(name);
+  if (!found.empty()) return found.string();
+  const std::string given(name);
+  std::error_code error;
+  const bool folderMissing = !std::filesystem::is_directory(std::filesystem::path(given).parent_path(), error);
+  return given.starts_with('/') && folderMissing ? given : std::string();
+}
+
+}  // namespace
+
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
                                       const platform::fs::SourceFiles& sources)
     : targetName_(targetName),
       bodyName_(bodyName),
-      target_(platform::fs::toNative(targetName), platform::fs::intoFolder(sources)) {
+      target_(targetPathOf(targetName), platform::fs::intoFolder(sources)) {
   if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else

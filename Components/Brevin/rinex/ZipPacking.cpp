@@ -113,7 +113,8 @@ PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned
 
 std::string zipEntryName(const std::string& file, bool withFolderNames) {
   const std::string native = platform::fs::pathOfText(file).native();
-  if (!withFolderNames) return platform::fs::fileName(native);
+  // The file's own last name, a '\' in it included: the unzip reads that as a folder.
+  if (!withFolderNames) return platform::fs::nativeFileName(native);
   std::error_code error;
   std::filesystem::path whole = std::filesystem::absolute(native, error);
   if (error) whole = native;
