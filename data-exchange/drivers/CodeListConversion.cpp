@@ -1,6 +1,9 @@
 #include "data-exchange/drivers/CodeListConversion.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
+#include "platform/prompt/Reasons.h"
 
 namespace drivers {
 
@@ -29,6 +32,12 @@ int CodeListConverter::ImportCdeCodelist(const std::string& tesk, const std::str
 CodeListConverter& programConverter() {
   static CodeListConverter converter;
   return converter;
+}
+
+void RefuseUnclassified(const std::string& source, int captionId) {
+  const std::string reason = clc::ClcTakeFailureReason();
+  ShowErrorWithDetail(312, 308, captionId,
+                      reason.empty() ? std::string() : platform::prompt::shownReason(FileErrorInDriveForm(source, reason)));
 }
 
 }  // namespace drivers
