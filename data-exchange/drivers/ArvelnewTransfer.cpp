@@ -8,6 +8,7 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
+#include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/LibraryWaits.h"
@@ -70,7 +71,7 @@ int CArvelnew::Transfer(const std::string& source, int sourceData, const std::st
   if (!OnCard(target)) return COstraAnew::Transfer(source, sourceData, target, targetData, item, moveFlag);
   int kind = clc::ClcKindUnknown, content = 0;
   if (clc::ClcClassifyFile(source.c_str(), &kind, &content) != 0) {
-    ShowError(312, 308, 0);
+    RefuseUnclassified(source, 0);
     return 0;
   }
   if (!CheckCardPresent()) return 0;

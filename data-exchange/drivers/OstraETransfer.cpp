@@ -4,6 +4,7 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/fileutil/PcFile.h"
 #include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -12,7 +13,6 @@
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/Path.h"
-#include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 
@@ -48,12 +48,6 @@ bool pcFileExists(const std::string& drivePath) {
 void removePcFile(const std::string& drivePath) {
   const std::string native = fileutil::ExistingPcFile(drivePath).native;
   if (!native.empty()) std::remove(native.c_str());
-}
-
-// The converter could not tell what the PC file holds: "Could not open file." and why,
-// naming the file.
-void refuseUnclassified() {
-  ShowErrorWithDetail(312, 308, 0, platform::prompt::shownReason(clc::ClcTakeFailureReason()));
 }
 
 // The temporary code-list database a PC code list is converted into for the internal
@@ -102,7 +96,7 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
                                  : afterLastBackslash(source);
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
-    refuseUnclassified();
+    RefuseUnclassified(source, 0);
     return 0;
   }
   const bool tesk = kind == clc::ClcKindTesk8 || kind == clc::ClcKindTesk16;
@@ -235,7 +229,7 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     CloseConnection();
-    refuseUnclassified();
+    RefuseUnclassified(source, 0);
     return 0;
   }
   int r = 0;

@@ -540,7 +540,8 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
     const fileutil::PcFile sent = fileutil::ExistingPcFile(info.readPath);
     const std::string& native = sent.native;
     struct stat st {};
-    if (!sent || ::stat(native.c_str(), &st) != 0) {
+    // A link to nothing is an entry found: it is refused where it is opened, naming it.
+    if (!sent || (::stat(native.c_str(), &st) != 0 && ::lstat(native.c_str(), &st) != 0)) {
       invalidDrive();
       return kNothingDone;
     }

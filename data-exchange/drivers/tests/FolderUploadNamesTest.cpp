@@ -2,7 +2,7 @@
 // arrive under a card name of their own, or the entry is refused naming it with the reason
 // (a name the card's paths cannot carry, a FIFO, a link to nothing);
 // no entry's copy takes the place of another's, and the upload asks no question about a copy
-// it made itself.
+// it made itself. A file sent alone that does not open is refused naming it too.
 
 #include "LevelInstrument.h"
 
@@ -64,7 +64,14 @@ enum class Card { OstraE, Level };
 class FolderUploadNames : public LevelDriverTest, public ::testing::WithParamInterface<Card> {
  protected:
   // Opens the driver of the row, builds its tree and sends D:\ZOO into the card's folder DATA.
-  void sendZoo() {
+  void sendZoo() { sendToData("D:\\ZOO", tid::kFolder, true); }
+
+  // Opens the driver of the row, builds its tree and sends source into the card's folder
+  // DATA; mustStart: the transfer is expected to start (a refused one returns at once).
+  void sendToData(const std::string& source, TreeItemData sourceData, bool mustStart) {
+    source_ = source;
+    sourceData_ = sourceData;
+    mustStart_ = mustStart;
     fs::create_directories(card.file("DATA"));
     if (GetParam() == Card::OstraE) {
       instrument = std::make_unique<testing::SimulatedInstrument>(
@@ -94,9 +101,14 @@ class FolderUploadNames : public LevelDriverTest, public ::testing::WithParamInt
  private:
   void send(COstra& driver, const std::string& cardPath, TreeItem data) {
     ASSERT_NE(data, kNoItem);
-    ASSERT_EQ(driver.Transfer("D:\\ZOO", tid::kFolder, cardPath + "\\DATA", tid::kCardFolder, data, 0), 1);
-    ASSERT_TRUE(finish(driver));
+    const int started = driver.Transfer(source_, sourceData_, cardPath + "\\DATA", tid::kCardFolder, data, 0);
+    if (mustStart_) ASSERT_EQ(started, 1);
+    if (started == 1) ASSERT_TRUE(finish(driver));
   }
+
+  std::string source_;
+  TreeItemData sourceData_ = tid::kFolder;
+  bool mustStart_ = true;
 };
 
 TEST_P(FolderUploadNames, EachEntryArrivesUnderANameOfItsOwnOrIsRefusedNamingIt) {
@@ -122,6 +134,27 @@ TEST_P(FolderUploadNames, EachEntryArrivesUnderANameOfItsOwnOrIsRefusedNamingIt)
     EXPECT_NE(shown.buttons, platform::prompt::Buttons::YesNo) << "a question about the upload's own copy: " << shown.text;
   for (const auto& [entry, named] : kNoFile) EXPECT_TRUE(boxNames(named)) << "no box names " << named;
   EXPECT_EQ(boxCount(), kRefused.size() + kNoFile.size()) << "only the entries the card cannot carry are refused";
+}
+
+// Sent alone: a FIFO, a link to nothing, and a code-list database of a name GBK cannot hold
+// that is a link to nothing (the converter cannot tell what it holds). Each is refused in one
+// box naming it by its drive path; nothing reaches the card.
+TEST_P(FolderUploadNames, AFileSentAloneThatDoesNotOpenIsNamedInItsBox) {
+  testsupport::makeFifo(pc.file("fifo.txt"));
+  fs::create_symlink("nowhere", pc.file("gone.txt"));
+  fs::create_symlink("nowhere", pc.file("d\xF0\x9F\x93\x8D.crf"));
+  for (const std::string name : {"fifo.txt", "gone.txt", "d\xF0\x9F\x93\x8D.crf"}) {
+    SCOPED_TRACE(name);
+    prompt.clear();
+    messages.clear();
+    sendToData("D:\\" + name, tid::kFile, false);
+    if (HasFatalFailure()) return;
+    std::string shown;
+    for (const auto& box : prompt.shown()) shown += "\n  " + box.text;
+    EXPECT_TRUE(boxNames("D:\\" + name)) << "no box names it:" << shown;
+    EXPECT_EQ(boxCount(), 1u);
+    EXPECT_TRUE(cardFilesByBytes().empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCardDriver, FolderUploadNames, ::testing::Values(Card::OstraE, Card::Level),
