@@ -1,6 +1,7 @@
 #include "levelling-report/LevraTables.h"
 
 #include "levelling-report/core/LevraSchema.h"
+#include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QAtomicInteger>
@@ -40,7 +41,31 @@ QString driverText(const QSqlError& error) {
   return text;
 }
 
+// The database is locked by another writer (SQLite's "database is locked", native code 5, or
+// "database table is locked", 6).
+bool isBusy(const QSqlError& error) {
+  const QString native = error.nativeErrorCode().trimmed();
+  if (native == QLatin1String("5") || native == QLatin1String("6")) return true;
+  return driverText(error).contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
 }  // namespace
+
+bool CLevraTables::whileBusy(const std::function<bool()>& attempt, const std::function<QSqlError()>& lastError) {
+  const std::uint64_t start = platform::process::clock().tickMs();
+  for (;;) {
+    if (attempt()) return true;
+    if (!isBusy(lastError())) return false;
+    // Another program holds the lock: the user's Cancel ends the wait between tries, and a
+    // lock held for longer than the bound fails with the driver's text.
+    if (stopped_ && stopped_()) {
+      stoppedWhileBusy_ = true;
+      return false;
+    }
+    if (platform::process::clock().tickMs() - start >= kBusyLimitMs) return false;
+    platform::process::clock().sleepMs(kBusyRetryMs);
+  }
+}
 
 CLevraTables::CLevraTables(const QString& dsn) : dsn_(dsn) {
   static QAtomicInteger<int> serial;
@@ -68,22 +93,26 @@ bool CLevraTables::Open() {
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
     return fail(dsn_, QStringLiteral("Qt's ODBC driver (QODBC) is not installed"));
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connection_);
-  // A bare name: Qt makes the connection string itself (a given "DSN=" string is not found).
-  db.setDatabaseName(dsn_);
+  // A bare name: Qt makes the connection string itself (a given "DSN=" string is not found);
+  // attributes after it reach the driver. The driver's own wait for a lock another program
+  // holds is long and deaf to Cancel: it is cut short, and whileBusy waits instead, asking
+  // the stop check between tries.
+  db.setDatabaseName(QStringLiteral("%1;Timeout=%2").arg(dsn_).arg(kDriverBusyMs));
   if (!db.open()) return fail(dsn_, driverText(db.lastError()));
   return true;
 }
 
 bool CLevraTables::Begin() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction()) return fail(dsn_, driverText(db.lastError()));
+  if (!whileBusy([&] { return db.transaction(); }, [&] { return db.lastError(); }))
+    return fail(dsn_, driverText(db.lastError()));
   inTransaction_ = true;
   return true;
 }
 
 bool CLevraTables::Commit() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.commit()) {
+  if (!whileBusy([&] { return db.commit(); }, [&] { return db.lastError(); })) {
     fail(dsn_, driverText(db.lastError()));
     Rollback();
     return false;
@@ -102,7 +131,8 @@ bool CLevraTables::exec(const QString& table, const QString& statement, const st
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   if (!query.prepare(statement)) return fail(table, driverText(query.lastError()));
   for (const auto& value : values) query.addBindValue(value);
-  if (!query.exec()) return fail(table, driverText(query.lastError()));
+  if (!whileBusy([&] { return query.exec(); }, [&] { return query.lastError(); }))
+    return fail(table, driverText(query.lastError()));
   return true;
 }
 
@@ -132,7 +162,8 @@ bool CLevraTables::WriteObservation(const StationTexts& station) {
   }
   const std::vector<QVariant> values = texts(station);
   for (std::size_t i = 0; i < values.size(); ++i) observationInsert_->bindValue(int(i), values[i]);
-  if (!observationInsert_->exec()) return fail(table, driverText(observationInsert_->lastError()));
+  if (!whileBusy([&] { return observationInsert_->exec(); }, [&] { return observationInsert_->lastError(); }))
+    return fail(table, driverText(observationInsert_->lastError()));
   return true;
 }
 
@@ -140,7 +171,9 @@ bool CLevraTables::ReadFirstRow(const QString& table, std::map<QString, QString>
   row.clear();
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  if (!whileBusy([&] { return query.exec(QStringLiteral("SELECT * FROM ") + table); },
+                 [&] { return query.lastError(); }))
+    return fail(table, driverText(query.lastError()));
   if (!query.next()) return true;
   const QSqlRecord record = query.record();
   for (int i = 0; i < record.count(); ++i) row[record.fieldName(i)] = record.value(i).toString();
@@ -154,11 +187,14 @@ bool CLevraTables::ReadStations(std::vector<std::map<std::string, std::string>>&
   QSqlQuery query(QSqlDatabase::database(connection_, false));
   query.setForwardOnly(true);
   std::size_t count = 0;
+  const auto lastError = [&] { return query.lastError(); };
   if (rowRead) {
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table)) return fail(table, driverText(query.lastError()));
+    if (!whileBusy([&] { return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table); }, lastError))
+      return fail(table, driverText(query.lastError()));
     if (query.next()) count = query.value(0).toULongLong();
   }
-  if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) return fail(table, driverText(query.lastError()));
+  if (!whileBusy([&] { return query.exec(QStringLiteral("SELECT * FROM ") + table); }, lastError))
+    return fail(table, driverText(query.lastError()));
   const QSqlRecord record = query.record();
   std::vector<std::string> fields;
   for (int i = 0; i < record.count(); ++i) fields.push_back(record.fieldName(i).toStdString());

@@ -10,12 +10,14 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace quenta {
@@ -55,7 +57,18 @@ class CLevraTables {
   // The last failure: "<table>: <driver's text>" (UTF-8 in a QString).
   const QString& Error() const { return error_; }
 
+  // While another program holds the database's lock, each call tries again every
+  // kBusyRetryMs (on the suite's clock) for up to kBusyLimitMs, asking stopped between tries:
+  // true ends the wait, and the call fails with StoppedWhileBusy() set.
+  void SetStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
+  bool StoppedWhileBusy() const { return stoppedWhileBusy_; }
+  static constexpr std::uint64_t kBusyLimitMs = 100000;
+  static constexpr std::uint32_t kBusyRetryMs = 100;
+  // The driver's own wait for the lock before it says the database is locked.
+  static constexpr int kDriverBusyMs = 50;
+
  private:
+  bool whileBusy(const std::function<bool()>& attempt, const std::function<QSqlError()>& lastError);
   bool exec(const QString& table, const QString& statement, const std::vector<QVariant>& values);
   bool fail(const QString& table, const QString& driverText);
 
@@ -65,6 +78,8 @@ class CLevraTables {
   QString dsn_;
   QString error_;
   bool inTransaction_ = false;
+  std::function<bool()> stopped_;
+  bool stoppedWhileBusy_ = false;
 };
 
 }  // namespace quenta

@@ -52,6 +52,7 @@ QTreeWidget* makeList(QWidget* parent, const QString& heading, int width) {
 // text when it failed, nothing when stopped (then nothing changed).
 std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& info, int order, WorkProgress& progress) {
   CLevraTables tables(QString::fromLatin1(kLevraDataSource.data(), qsizetype(kLevraDataSource.size())));
+  tables.SetStopCheck([&progress] { return progress.stopRequested(); });
   progress.setTotal(levelling.stations.size());
   bool stored = tables.Open() && tables.Begin() && tables.ClearTables() && tables.WriteInfo(info);
   if (stored && order == kSecondOrder) {
@@ -73,6 +74,8 @@ std::optional<QString> storeRoute(const Levelling& levelling, const InfoTexts& i
   if (stored) stored = tables.Commit();
   if (stored) return QString();
   tables.Rollback();
+  // Stopped while another program held the database: nothing changed, nothing to say.
+  if (tables.StoppedWhileBusy()) return std::nullopt;
   return tables.Error();
 }
 
@@ -246,9 +249,9 @@ void CQuentaDlg::ShowAbout() { quenta::showAboutBox(this); }
 
 std::optional<QString> CQuentaDlg::AskDataFile() {
   platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);
-  // The folder of the data file shown, else the suite's usual start.
+  // The folder of the data file shown, else where the last data file was chosen.
   const std::filesystem::path shown(platform::text::toFileName(m_strFile));
-  dialog.setFolder(platform::ui::startFolder(shown.parent_path()));
+  dialog.setStartFolder("Quenta.Open", shown.parent_path());
   // String 111 is a filter in the Windows form "name|pattern||": the name with its pattern.
   dialog.setFilters({quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0)});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return std::nullopt;

@@ -130,6 +130,7 @@ std::unique_ptr<Report> CReportDlg::OpenReport(const QString& path) {
   const bool second = kind_ == 0;
   const bool finished = runInBackground(this, quentaText(kReadingReport), [&](WorkProgress& progress) {
     CLevraTables tables(latin(kLevraDataSource));
+    tables.SetStopCheck([&progress] { return progress.stopRequested(); });
     if (!tables.Open() || !tables.ReadFirstRow(latin(kInfoTable), info)) {
       error = tables.Error();
       return;

@@ -157,12 +157,22 @@ BOOL CNvxSmtp::TransmitMailMessage(CNvxMailMessage* message) {
 
 BOOL CNvxSmtp::GetResponse(UINT kind) {
   std::string reply;
+  reply_.clear();
+  UINT failure = 0;
   switch (socket_->Read(reply)) {
     case NvxSmtpConnection::ReplyEnd::Complete: break;
-    case NvxSmtpConnection::ReplyEnd::NotConnected: SetError(IDS_NVX_SOCKET_NOT_CONNECTED, 0); return FALSE;
-    case NvxSmtpConnection::ReplyEnd::Closed: SetError(IDS_NVX_SMTP_CONNECTION_CLOSED, 0); return FALSE;
-    case NvxSmtpConnection::ReplyEnd::Silent: SetError(IDS_NVX_SOCKET_CIRCUIT_ABORTED, 0); return FALSE;
-    case NvxSmtpConnection::ReplyEnd::TooLong: SetError(IDS_NVX_SOCKET_ERROR, 0); return FALSE;
+    case NvxSmtpConnection::ReplyEnd::NotConnected: failure = IDS_NVX_SOCKET_NOT_CONNECTED; break;
+    case NvxSmtpConnection::ReplyEnd::Closed: failure = IDS_NVX_SMTP_CONNECTION_CLOSED; break;
+    case NvxSmtpConnection::ReplyEnd::Silent: failure = IDS_NVX_SOCKET_CIRCUIT_ABORTED; break;
+    case NvxSmtpConnection::ReplyEnd::TooLong: failure = IDS_NVX_SOCKET_ERROR; break;
+  }
+  if (failure != 0) {
+    SetError(failure, 0);
+    // Without its reply the session is out of step with the server: a reply that came late
+    // would be taken for the next command's. It ends here; Disconnect has nothing left to end.
+    CloseSocket();
+    connected_ = FALSE;
+    return FALSE;
   }
   reply_ = reply;
   if (kind >= std::size(s_ResponseTable)) kind = SMTP_REPLY_OK;

@@ -85,8 +85,8 @@ void transferJob(benchmark::State& state) {
   platform::prompt::ScriptedPrompt prompt;
   drivers::MessageQueue queue;
   Answers answers;
-  json scenario = json::parse(R"({"endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 2, "conf137": 1,
-    "wi13": "WI13+0000TC1700", "abortReply": "?", "firstLineOnAsk": true,
+  json scenario = json::parse(R"({"endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 2, "conf137": 1,
+    "wi13": "WI13+0000Model 7", "abortReply": "?", "firstLineOnAsk": true,
     "formats": [{"number": 2, "name": "MINE", "third": 1, "fourth": 1}]})");
   scenario["jobs"] = json::array({{{"number", 1}, {"name", "BENCH"}, {"fixpoints", receive ? json(data) : json::array()},
                                    {"measurements", json::array()}}});
@@ -108,9 +108,9 @@ void transferJob(benchmark::State& state) {
     }
     const auto start = std::chrono::steady_clock::now();
     const int started =
-        receive ? driver.Transfer("COM7: TC1700\\Jobs\\Job 1: BENCH\\Fixpoints: 1 Block", 0x10443, "D:\\", 0x70,
+        receive ? driver.Transfer("COM7: Model 7\\Jobs\\Job 1: BENCH\\Fixpoints: 1 Block", 0x10443, "D:\\", 0x70,
                                   drivers::kNoItem, 0)
-                : driver.Transfer("D:\\send.tesk", 0x87, "COM7: TC1700\\Jobs\\Job 1: BENCH", 0x10441, drivers::kNoItem,
+                : driver.Transfer("D:\\send.tesk", 0x87, "COM7: Model 7\\Jobs\\Job 1: BENCH", 0x10441, drivers::kNoItem,
                                   0);
     if (!started || !waitForEnd(queue, driver) || driver.lastFlowEnd() != drivers::FlowEnd::Complete) {
       state.SkipWithError("the transfer did not complete");

@@ -23,7 +23,7 @@ constexpr ObservationType kTypes[7] = {ObsC1, ObsL1, ObsD1, ObsS1, ObsP2, ObsL2,
 
 CGPSSite makeSite() {
   CGPSSite site;
-  site.put_ReceiverType("TERRAK GX1230");
+  site.put_ReceiverType("RECEIVER A");
   site.put_AntennaDelta(0.0, 0.0, 1.535);
   site.put_WaveLengthFactor(1, 1);
   for (ObservationType type : kTypes) site.AddObservType(type);

@@ -7,7 +7,10 @@
 #include "codelist/library/model/CodelistFilePath.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
+#include "platform/text/qt/QtText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -65,6 +68,21 @@ bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) 
 bool AskReloadImported(const std::string& path) {
   return prompt::show(platform::strings::insertArgs(text(IDS_RELOAD_QUESTION), {path}), text(IDS_RELOAD_CAPTION),
                       prompt::Buttons::YesNo, prompt::Icon::Warning) == prompt::Answer::Yes;
+}
+
+QString ShownSourceName(const std::filesystem::path& source) {
+  const std::filesystem::path folder = source.parent_path();
+  return platform::text::shownFileNameBeside(source.filename().string(), [&folder](const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(folder / name, error));
+  });
+}
+
+std::string ShownSource(const std::filesystem::path& source) {
+  const std::string name = ShownSourceName(source).toStdString();
+  const std::string drive = platform::fs::nativeToDrive(source.parent_path().string());
+  if (drive.empty()) return platform::text::shownName(source.parent_path().string()) + "/" + name;
+  return platform::text::shownName(drive) + (platform::text::endsInNameSeparator(drive) ? "" : "\\") + name;
 }
 
 bool ConfirmCloseWithoutSaving() {

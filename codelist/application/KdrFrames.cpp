@@ -406,7 +406,7 @@ void CMainFrame::AddMenuCommands(const std::vector<ui::MenuItem>& items) {
 }
 
 void CMainFrame::BuildStatusBar() {
-  statusBar()->showMessage(text(kdrapp::IDS_IDLE_MESSAGE));
+  SetIdleMessage(text(kdrapp::IDS_IDLE_MESSAGE));
   m_templatePane = new QLabel(text(kdrapp::ID_INDICATOR_TEMPLATE), statusBar());
   m_templatePane->setFrameShape(QFrame::Panel);
   m_templatePane->setFrameShadow(QFrame::Sunken);
@@ -454,25 +454,36 @@ ui::Document* CMainFrame::ImportOf(const std::filesystem::path& source) const {
 bool CMainFrame::CloseToReimport(const std::filesystem::path& source) {
   QPointer<ui::Document> document = ImportOf(source);
   if (document == nullptr) return true;
-  if (!kdrapp::AskReloadImported(platform::text::shownName(source.string()))) {
+  const auto bringForward = [&document] {
     if (ui::DocTemplate* docTemplate = document->GetDocTemplate()) docTemplate->ActivateDocument(document);
+  };
+  if (!kdrapp::AskReloadImported(kdrapp::ShownSource(source))) {
+    bringForward();
     return false;
   }
+  // A list changed since its import is asked about as closing it asks (是 saves it where the
+  // user says, 取消 keeps the window): a reload never drops the user's changes unasked. An
+  // unchanged one closes without a question.
+  auto* list = dynamic_cast<CKDRNeskDoc*>(document.data());
+  CKDRExplorerView* explorer = list != nullptr ? list->ExplorerView() : nullptr;
+  const bool changed = explorer != nullptr && explorer->GetCLObjectManager().IsOneCodelistSaveable();
   for (QMdiSubWindow* window : MdiArea()->subWindowList())
     if (auto* child = dynamic_cast<CChildFrame*>(window);
         child != nullptr && child->GetActiveView() != nullptr && child->GetActiveView()->GetDocument() == document)
-      child->CloseCodelistFrame(false);
+      child->CloseCodelistFrame(changed);
   // A closed document goes when it is deleted: now, and with it the earlier import's file.
   QCoreApplication::sendPostedEvents(document, QEvent::DeferredDelete);
   ReleaseUnusedImports();
-  return document == nullptr;
+  if (document == nullptr) return true;
+  bringForward();
+  return false;
 }
 
 ui::Document* CMainFrame::OpenImportedList(const std::string& engineFile, const std::filesystem::path& source,
                                            std::unique_ptr<CDlgImportCodelistWrapper> owner) {
   ui::Application* app = ui::Application::Instance();
   if (app == nullptr || app->DocTemplates().empty()) return nullptr;
-  CKDRNeskDoc::StartNextOnImport(engineFile, platform::text::shownFileName(source.filename().string()));
+  CKDRNeskDoc::StartNextOnImport(engineFile, kdrapp::ShownSourceName(source));
   QPointer<ui::Document> document = app->DocTemplates().front()->OpenDocumentFile("");
   // A list that does not load closes its window (posted): the import goes with it.
   if (document == nullptr) return nullptr;

@@ -87,8 +87,8 @@ std::optional<CMirelApp::OpenChoice> CMirelApp::RunOpenDialog() {
   CMirelBrowseDlg dialog(mirel::IDD_BROWSE, true, nullptr, QStringLiteral("*.tesk"), QString(), kBrowseFlags,
                          text(mirel::IDS_OPEN_FILTER), nullptr);
   dialog.m_ofn.lpstrTitle = text(mirel::IDS_OPEN_TITLE);
-  // An open makes a new window: it starts where the last one chose its file.
-  dialog.setStartFolder("Mirel.Open");
+  // Beside the active window's file, else where the last open chose its file.
+  dialog.setStartFolder("Mirel.Open", platform::ui::activeDocumentFolder());
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
   return OpenChoice{dialog.GetPath().string(), dialog.GetFilterIndex(), dialog.GetTemplateName()};
 }

@@ -100,6 +100,12 @@ TreeItem CArvelnew::InsertCardNode(TreeItem parent) {
 }
 
 int CArvelnew::CheckCardPresent() {
+  // A worker (a cancelled one still ending too) holds the port and the library: closing them
+  // under it would end its connection and leave the next call "not initialised".
+  if (workerRunning()) {
+    ShowError(305, 303, 0);
+    return 0;
+  }
   ClosePort();
   if (!OpenProtocol()) return 0;
   if (!CheckMedium()) {

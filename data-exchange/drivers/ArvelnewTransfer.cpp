@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
@@ -102,6 +103,7 @@ void CArvelnew::FillCardInfo(TransferInfo& info, const std::string& readPath, co
 int CArvelnew::StartCardWorker(TransferInfo& info, platform::fs::RunOutcome (*work)(TransferInfo&),
                                 unsigned endMessage) {
   TransferInfo copy = info;
+  AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &info, endMessage);
   return 1;
 }
@@ -173,8 +175,10 @@ int CArvelnew::DeleteOnCard(const std::string& path, TreeItem item) {
 
 int CArvelnew::Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) {
   if (!OnCard(oldPath)) return COstraAnew::Rename(oldPath, newPath, item);
-  if (!CheckCardPresent()) return 0;
+  // A worker (a cancelled one still ending among them) holds the port and the library: the
+  // rename waits its turn instead of closing them under it.
   if (!CheckCanStart(oldPath)) return 0;
+  if (!CheckCardPresent()) return 0;
   m_sourceText = oldPath;
   std::string oldLibrary = oldPath, newLibrary = newPath;
   TreePathToCardPath(oldLibrary);
@@ -194,12 +198,9 @@ int CArvelnew::Rename(const std::string& oldPath, const std::string& newPath, Tr
 }
 
 int CArvelnew::CreateFolder(const std::string& path, TreeItem item) {
+  if (!CheckCanStart(path)) return 0;
   ClosePort();
   OpenProtocol();
-  if (!CheckCanStart(path)) {
-    CloseProtocol();
-    return 0;
-  }
   m_moveFlag = 0;
   m_transferItem = item;
   m_sourceText = upToLastBackslash(path);
@@ -305,12 +306,14 @@ int CArvelnew::OnTransferDone(void* context, int aborted) {
     case 6:
       RefreshCard(1, m_moveFlag != 0 ? 1 : 0);
       CloseProtocol();
+      KeepLibraryWaits();
       RemoveSentTemporary();
       break;
     case 7:
       windows_->hideDelete();
       RefreshCard(1, m_moveFlag != 0 ? 1 : 0);
       CloseProtocol();
+      KeepLibraryWaits();
       break;
     default:
       return COstraAnew::OnTransferDone(context, aborted);

@@ -68,6 +68,13 @@ void COstraA::HideInit() {
   if (host_.progress) host_.progress->hideInitDialog();
 }
 
+void COstraA::HideInitBeforeBox() {
+  windows_->onWindowThread([this] {
+    windows_->hideInit();
+    if (host_.progress) host_.progress->hideInitDialog();
+  });
+}
+
 COstraA::~COstraA() {
   CancelTransfer();
   JoinWorker();
@@ -123,6 +130,7 @@ LinkContext COstraA::OwnLink() {
   link.endMark = m_endMark;
   link.logDataLines = LogsDataLines();
   link.cancel = listingCancel_;
+  link.beforeBox = [this] { HideInitBeforeBox(); };
   return link;
 }
 

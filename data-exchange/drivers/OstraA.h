@@ -107,6 +107,8 @@ class COstraA : public COstra {
   void ShowInit();
   void SetInitLine(int line, int textId);
   void HideInit();
+  // Before a box the link shows, from either thread: the initiating-communication dialog goes.
+  void HideInitBeforeBox();
   // A listing's exchange, run off the window's thread while the window waits with the
   // initiating-communication dialog and its Cancel (OstraEWindows::waitForListing). work
   // uses Query and the line primitives only and answers 1 listed, 0 refused, -1 the link

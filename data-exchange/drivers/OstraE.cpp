@@ -32,6 +32,7 @@ void OstraEWindows::showInit(int, int) { initShown_ = true; }
 void OstraEWindows::setInitLine(int, int) {}
 bool OstraEWindows::initVisible() { return initShown_; }
 void OstraEWindows::hideInit() { initShown_ = false; }
+void OstraEWindows::onWindowThread(const std::function<void()>& work) { work(); }
 void OstraEWindows::waitForListing(const std::function<bool()>& done, platform::process::Event&) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }

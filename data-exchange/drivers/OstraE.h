@@ -86,6 +86,10 @@ class OstraEWindows {
   virtual void setInitLine(int line, int textId);
   virtual bool initVisible();
   virtual void hideInit();
+  // Runs work on the window's thread (at once when called there), waiting for it: what a
+  // listing's thread does to the windows, such as hiding the initiating-communication dialog
+  // before a box. This default runs it on the calling thread.
+  virtual void onWindowThread(const std::function<void()>& work);
   // Waits until done() holds while a listing runs on another thread. The program keeps its
   // window alive meanwhile, with the initiating-communication dialog up and its Cancel
   // setting cancel; this default only waits.

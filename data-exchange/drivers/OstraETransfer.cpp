@@ -8,6 +8,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/OstraE.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
@@ -178,6 +179,7 @@ void COstraE::FillTransferInfo(const std::string& readPath, const std::string& t
 
 int COstraE::StartFileWorker(platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage) {
   TransferInfo copy = m_transferInfo;
+  AbandonLibraryWaitsOnCancel(*m_events);
   StartEndingWorker([copy, work]() mutable { return work(copy); }, &m_transferInfo, endMessage);
   return 1;
 }
@@ -291,6 +293,7 @@ int COstraE::OnTransferDone(void* context, int aborted) {
   if (drive != -1) Post(WM_DRIVE_DONE, drive, 0, MessageTarget::MainFrame);
   RefreshTree(1, m_moveFlag != 0 ? 1 : 0);
   CloseConnection();
+  KeepLibraryWaits();
   COstra::OnTransferDone(context, aborted);
   return 1;
 }

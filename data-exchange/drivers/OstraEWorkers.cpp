@@ -9,6 +9,7 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/registry/Registry.h"
@@ -52,13 +53,16 @@ bool endsTransfer(short status) {
   return status == 3904 || status == 3905 || status == 3906 || status == 3928 || status == 3964;
 }
 
+// A call whose wait the user's Cancel ended: the worker ends as cancelled, without a box.
 Outcome failed(short status) {
+  if (WasAbandoned(status)) return Outcome::Cancelled;
   ShowProtocolError(312, status);
   return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
 }
 
 // A call about one item failed: the box names the item's library path too.
 Outcome failedOn(short status, const std::string& libraryPath) {
+  if (WasAbandoned(status)) return Outcome::Cancelled;
   ShowProtocolErrorOn(312, status, libraryPath);
   return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
 }
@@ -583,17 +587,11 @@ platform::fs::RunOutcome DeleteThread(TransferInfo& info) {
   }
   FIL_DSTAT entry;
   const short status = FIL_StartList(path.c_str(), entry);
-  if (status != 0) {
-    ShowProtocolError(312, status);
-    return kNothingDone;
-  }
+  if (status != 0) return runOutcome(failed(status), info);
   FIL_EndList();
   if ((entry.attribute & FIL_ATTR_DIRECTORY) == 0) {
     info.driver->PostItem(WM_DELETE_ITEM, 0, 0, MessageTarget::DeleteDialog, info);
-    if (const short s = FIL_Delete(path.c_str()); s != 0) {
-      ShowProtocolError(312, s);
-      return kNothingDone;
-    }
+    if (const short s = FIL_Delete(path.c_str()); s != 0) return runOutcome(failed(s), info);
     return platform::fs::RunOutcome::Done;
   }
   if (!SetInstrumentDir(info.source, info.toLibraryPath)) return kNothingDone;

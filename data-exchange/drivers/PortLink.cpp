@@ -49,6 +49,7 @@ LinkResult run(const LinkContext& link, LinkMachine& machine, bool logLines) {
           PortAbort(link, step.count);
           break;
         case LinkStep::Kind::Show:
+          if (link.beforeBox) link.beforeBox();
           ShowErrorWithDetail(step.titleId, step.textId, step.captionId, step.detail);
           break;
         case LinkStep::Kind::Read:

@@ -9,6 +9,7 @@
 #include "platform/process/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace drivers {
@@ -18,6 +19,9 @@ struct LinkContext {
   std::string endMark;
   platform::process::Event* cancel = nullptr;  // manual-reset; none: nothing cancels
   bool logDataLines = true;  // the level series' twin logs no "TS"/"RR" of data lines
+  // Runs before a box the link shows (an echo, a port that failed, a reply without end): the
+  // driver takes its initiating-communication dialog away, so the box stands alone.
+  std::function<void()> beforeBox;
 };
 
 LinkResult PortQuery(const LinkContext& link, const std::string& command, std::uint32_t firstWaitMs, bool untimed);

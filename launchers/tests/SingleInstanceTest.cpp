@@ -5,6 +5,10 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include "platform/ui/QtPromptPort.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <chrono>
@@ -110,6 +114,35 @@ TEST_F(LauncherSingleInstance, TerrakDoesNotTakeSendalForItself) {
   EXPECT_TRUE(stillRunning) << terrak.readAllStandardError().toStdString();
   EXPECT_EQ(found.pid, pid);
   EXPECT_EQ(raised.count(), 0);
+}
+
+}  // namespace
+}  // namespace launchers
+namespace launchers {
+namespace {
+
+// A second Pelno's box as the user reads it: its message is Chinese, and so is its button,
+// though Pelno's own texts are English.
+TEST_F(LauncherSingleInstance, ASecondPelnosBoxAnswersInTheLanguageOfItsMessage) {
+  platform::ui::QtPromptPort port;
+  auto first = std::make_unique<CLauncherApp>(pelnoBuild(), "Pelno");
+  ASSERT_TRUE(first->ClaimSingleInstance());
+  CLauncherApp second(pelnoBuild(), "Pelno");
+  QStringList buttons;
+  QString text;
+  QTimer pressOk;
+  QObject::connect(&pressOk, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+        text = box->text();
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        box->buttons().front()->click();
+      }
+  });
+  pressOk.start(20);
+  EXPECT_FALSE(second.InitInstance());
+  EXPECT_EQ(text, QString::fromUtf8("本程序已经启动！"));
+  EXPECT_EQ(buttons, QStringList{QString::fromUtf8("确定")});
 }
 
 }  // namespace

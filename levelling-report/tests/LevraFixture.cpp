@@ -28,10 +28,17 @@ struct LevraFolder {
   }
 };
 
+LevraFolder& levraFolder() {
+  static LevraFolder folder;
+  return folder;
+}
+
 }  // namespace
 
+std::string ScopedLevra::databaseFile() const { return levraFolder().dir.file("Levra.db"); }
+
 ScopedLevra::ScopedLevra() {
-  static LevraFolder folder;
+  LevraFolder& folder = levraFolder();
   QProcess script;
   script.start(QStringLiteral("bash"), {QStringLiteral(TERRAK_SOURCE_DIR "/scripts/levra-dsn"), QString::fromStdString(folder.dir.path())});
   ok_ = script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;

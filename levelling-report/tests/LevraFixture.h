@@ -16,6 +16,8 @@ class ScopedLevra {
  public:
   ScopedLevra();
   bool ok() const { return ok_; }
+  // The SQLite file the data source names.
+  std::string databaseFile() const;
   // Runs statement on the data source through the ODBC driver manager (as isql would) and
   // answers the rows, each a list of column texts; an error text in error.
   std::vector<std::vector<QString>> query(const QString& statement, QString* error = nullptr) const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 namespace quenta {
 namespace {
 
@@ -58,6 +60,43 @@ TEST_F(LevraTablesTest, ARouteIsWrittenInOneTransactionWithRecordIdsFromTheDataS
   ASSERT_TRUE(tables.ReadStations(rows));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2]["sStation"], "3");
+}
+
+// Another program holds the data source's lock (the sqlite3 client in a transaction of its
+// own, for holdSeconds): a write waits for it, trying again, until the lock goes or the stop
+// check says so; stopped, it fails as stopped and changes nothing.
+TEST_F(LevraTablesTest, AWriteWaitsForAnotherWritersLockUntilItGoesOrTheUserStops) {
+  struct Case {
+    int holdSeconds;
+    int triesBeforeStop;  // 0: no stop check
+    bool stored;
+  };
+  for (const Case& c : {Case{1, 0, true}, Case{60, 3, false}}) {
+    for (const char* table : {"Info_tbl", "Observation_tbl"})
+      ASSERT_TRUE(levra.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
+    ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {QString::fromStdString(levra.databaseFile())});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write(QStringLiteral("BEGIN EXCLUSIVE;\nSELECT 'held';\n.shell sleep %1\nCOMMIT;\n").arg(c.holdSeconds).toUtf8());
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_TRUE(holder.readAllStandardOutput().contains("held"));
+    int tries = 0;
+    bool stored = false;
+    {
+      CLevraTables tables;
+      if (c.triesBeforeStop > 0) tables.SetStopCheck([&] { return ++tries >= c.triesBeforeStop; });
+      ASSERT_TRUE(tables.Open()) << tables.Error().toStdString();
+      stored = tables.Begin() && tables.ClearTables() && tables.WriteObservation(station(7)) && tables.Commit();
+      if (!stored) tables.Rollback();
+      EXPECT_EQ(tables.StoppedWhileBusy(), !c.stored) << tables.Error().toStdString();
+    }
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(stored, c.stored) << c.holdSeconds;
+    EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")).size(), c.stored ? 0u : 1u) << c.holdSeconds;
+    EXPECT_EQ(levra.query(QStringLiteral("SELECT sStation FROM Observation_tbl")).size(), c.stored ? 1u : 0u);
+  }
 }
 
 TEST_F(LevraTablesTest, TheFirstFailureRollsBackAndNamesTheTable) {

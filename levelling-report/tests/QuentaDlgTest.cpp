@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -471,6 +472,36 @@ TEST_F(QuentaDlgDatabaseTest, CancelWhileARouteIsStoredLeavesTheTablesAsTheyWere
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(dialog.reports.empty());
   EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")), (std::vector<std::vector<QString>>{{"old"}}));
+  EXPECT_EQ(rows("Observation_tbl"), 0u);
+}
+
+// Another program writes the data source and holds its lock (the sqlite3 client in a
+// transaction of its own): Cancel ends the storing within seconds, not when the driver's wait
+// for the lock runs out, and the tables keep what they held.
+TEST_F(QuentaDlgDatabaseTest, CancelWhileAnotherWriterHoldsTheDatabaseEndsTheStoringWithinSeconds) {
+  ASSERT_TRUE(levra.ok());
+  ASSERT_TRUE(levra.exec(QStringLiteral("INSERT INTO Info_tbl (sStationStGo) VALUES ('old')")));
+  testsupport::TempDir dir;
+  open(dir.write("long.mdt", longRoute(400)));
+  pick(0);
+  ASSERT_EQ(dialog.Order(), kSecondOrder);
+  QProcess writer;
+  writer.start(QStringLiteral("sqlite3"), {QString::fromStdString(levra.databaseFile())});
+  ASSERT_TRUE(writer.waitForStarted());
+  writer.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return writer.readAllStandardOutput().contains("held"); }, 20000));
+  CancelOnProgress cancel(dialog, true, &clock);
+  const auto begun = std::chrono::steady_clock::now();
+  dialog.OnGenerateReport();
+  // The driver's own wait for a lock is 100 s; the Cancel comes at once.
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+  writer.write("ROLLBACK;\n.quit\n");
+  writer.closeWriteChannel();
+  EXPECT_TRUE(writer.waitForFinished(20000));
+  EXPECT_TRUE(cancel.cancelled);
+  EXPECT_TRUE(dialog.reports.empty());
+  EXPECT_TRUE(prompt.shown().empty()) << (prompt.shown().empty() ? "" : prompt.shown().front().text);
   EXPECT_EQ(levra.query(QStringLiteral("SELECT sStationStGo FROM Info_tbl")), (std::vector<std::vector<QString>>{{"old"}}));
   EXPECT_EQ(rows("Observation_tbl"), 0u);
 }

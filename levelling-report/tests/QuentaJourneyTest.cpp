@@ -355,6 +355,36 @@ TEST_F(QuentaJourney, AGbkNamedDataFileInAGbkFolderIsOpenedItsReportSavedBesideI
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
+// The data file dialog starts beside the data file shown, else where the last data file was
+// chosen (by an earlier window of the program too), else in the documents folder.
+TEST_F(QuentaJourney, TheDataFileDialogStartsBesideTheFileShownElseWhereTheLastWasChosen) {
+  ASSERT_TRUE(levra.ok());
+  const std::string file = dir.write("外业/二等 线路.mdt", secondOrderRoute("L01", 10));
+  const std::filesystem::path beside = std::filesystem::path(file).parent_path();
+  testsupport::ScopedHome home;
+  std::vector<std::filesystem::path> startedIn;
+  for (int run = 0; run < 2; ++run) {
+    CQuentaApp quenta(kSuiteFolder);
+    const bool ran = whileModal<CQuentaDlg>(
+        [&](CQuentaDlg& main) {
+          for (const bool choose : {run == 0, false}) {
+            EXPECT_TRUE(whileModal<platform::ui::FileDialog>(
+                [&](platform::ui::FileDialog& dialog) {
+                  ASSERT_NE(testsupport::listedFileDialog(dialog), nullptr);
+                  startedIn.push_back(dialog.folder());
+                  testsupport::fileDialogStep(choose ? QString::fromStdString(file) : QString())(dialog);
+                },
+                [&] { click(main.GetDlgItem(CQuentaDlg::kOpenData)); }));
+          }
+          main.close();
+        },
+        [&] { quenta.InitInstance(); });
+    EXPECT_TRUE(ran);
+  }
+  const std::filesystem::path documents = std::filesystem::path(home.file("Documents"));
+  EXPECT_EQ(startedIn, (std::vector<std::filesystem::path>{documents, beside, beside, beside}));
+}
+
 // The report's PDF starts beside its data file, the first time and again after one went to
 // another folder; the name it offers stays while the user walks to that folder by typing it.
 TEST_F(QuentaJourney, TheReportsPdfStartsBesideItsDataFileAndKeepsTheNameItOffers) {

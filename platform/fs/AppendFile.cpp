@@ -40,6 +40,7 @@ Result appendRefusal(const std::string& given, const struct stat& at, const Appe
   if (rules.sources().contains(at.st_dev, at.st_ino)) return refused(given, "it is a file this operation reads");
   if (isOpenInThisProgram(at.st_dev, at.st_ino)) return refused(given, "it is open in this program", EBUSY);
   if (isOpenInAnotherProgram(given)) return refused(given, "it is open in another program", EBUSY);
+  if (isReadOnlyMode(at.st_mode)) return refused(given, std::strerror(EACCES), EACCES);
   return Result::success();
 }
 

@@ -97,6 +97,7 @@ Result replacementRefusal(const std::string& given, const std::string& target, c
     return refused(verb, given, "it is open in another program", EBUSY);
   }
   if (rules.existing() == ExistingTarget::Keep) return refused(verb, given, std::strerror(EEXIST), EEXIST);
+  if (S_ISREG(at.st_mode) && isReadOnlyMode(at.st_mode)) return refused(verb, given, std::strerror(EACCES), EACCES);
   // A file removed since it was looked at leaves nothing standing at the name.
   if (S_ISREG(at.st_mode) && access(target.c_str(), W_OK) != 0 && errno != ENOENT) return systemFailure(verb, given);
   return Result::success();

@@ -1,6 +1,7 @@
 #include "platform/fs/CreateFile.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
 #include <cerrno>
@@ -129,6 +130,15 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
   }
   // An existing file is never emptied in place: it is replaced when the new one is closed.
   if (disposition == kTruncateExisting) return beginReplacement(nativePath, read, shareMode, mode);
+  // An existing read-only file is opened for reading only, also by the superuser; a new file
+  // made read-only is written through the handle that made it.
+  if (write && (disposition == kOpenExisting || disposition == kOpenAlways)) {
+    struct stat existing {};
+    if (::stat(nativePath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && isReadOnlyMode(existing.st_mode)) {
+      errno = EACCES;
+      return -1;
+    }
+  }
   const int fd = ::open(nativePath.c_str(), flags, mode);
   if (fd < 0) {
     if (disposition == kCreateAlways && errno == EEXIST) return beginReplacement(nativePath, read, shareMode, mode);

@@ -1,6 +1,7 @@
 #include "platform/fs/FileFinder.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/ShortName.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/Gbk.h"
@@ -23,7 +24,7 @@ constexpr std::uint32_t kArchive = 0x20;
 FindData findDataOf(const std::string& name, const struct stat& st) {
   FindData data;
   data.attributes = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
-  if ((st.st_mode & 0222) == 0) data.attributes |= kReadOnly;
+  if (isReadOnlyMode(st.st_mode)) data.attributes |= kReadOnly;
   if (!name.empty() && name[0] == '.') data.attributes |= kHidden;
   data.creationTime = st.st_ctim.tv_sec;
   data.lastAccessTime = st.st_atim.tv_sec;

@@ -1,6 +1,7 @@
 #include "platform/fs/InPlaceSave.h"
 
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,6 +57,10 @@ Result overwriteInPlace(const std::string& path, std::string_view bytes) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return Result::failure("cannot write " + path + ": it is not a regular file");
+  }
+  if (isReadOnlyMode(st.st_mode)) {
+    ::close(fd);
+    return Result::failure("cannot write " + path + ": " + std::strerror(EACCES), EACCES);
   }
   // The old content is kept to put back; it is read through a second descriptor because
   // this one is open for writing only.

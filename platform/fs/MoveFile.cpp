@@ -47,6 +47,8 @@ Result targetRefusal(const std::string& source, const std::string& target, const
     return failed(source, target, target + " is " + describeFileType(at.st_mode) + ", not a regular file", EINVAL);
   if (const std::string held = heldReason(target, at); !held.empty())
     return failed(source, target, held, EBUSY);
+  if (S_ISREG(at.st_mode) && isReadOnlyMode(at.st_mode))
+    return failed(source, target, std::strerror(EACCES), EACCES);
   return Result::success();
 }
 

@@ -56,4 +56,6 @@ Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size) {
   return Result::success();
 }
 
+bool isReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 }  // namespace platform::fs

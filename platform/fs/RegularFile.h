@@ -21,4 +21,9 @@ Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size);
 // What a file of this mode is, for messages: "a FIFO", "a character device", "a folder" …
 const char* describeFileType(mode_t mode);
 
+// Whether a file of this mode is read-only: no write permission bit at all, as Windows' read-
+// only attribute. Every writer refuses such a file with EACCES, also for the superuser, whom
+// the system's own checks let write anything.
+bool isReadOnlyMode(mode_t mode);
+
 }  // namespace platform::fs

@@ -49,6 +49,9 @@ bool fail(int error) {
 bool replaceable(const char* target, const struct stat& at, int& held) {
   held = -1;
   if (!S_ISREG(at.st_mode) || at.st_uid != ::geteuid()) return fail(EEXIST);
+  // A read-only file (no write permission bit: RegularFile.h's rule, which this file cannot
+  // call) stays, also for the superuser.
+  if ((at.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(EACCES);
   const int fd = ::open(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   struct stat opened {};

@@ -38,6 +38,17 @@ bool fileNamesEqualNoCase(std::string_view a, std::string_view b) {
   return equalFolded(*readA, *readB);
 }
 
+bool fileNameSpellingsEqualNoCase(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const bool utf8A = utf8ToUtf16Strict(a).has_value(), utf8B = utf8ToUtf16Strict(b).has_value();
+  if (utf8A != utf8B) return false;
+  if (utf8A) return equalFolded(a, b);
+  const std::optional<std::string> gbkA = gbkToUtf8Strict(a), gbkB = gbkToUtf8Strict(b);
+  if (gbkA.has_value() != gbkB.has_value()) return false;
+  if (gbkA) return equalFolded(*gbkA, *gbkB);
+  return false;
+}
+
 std::string fileNameLower(std::string_view name) {
   std::string out(name);
   std::transform(out.begin(), out.end(), out.begin(), lowerAscii);

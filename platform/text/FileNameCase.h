@@ -16,6 +16,12 @@ namespace platform::text {
 
 // Whether two names read the same, ASCII letters without regard to case.
 bool fileNamesEqualNoCase(std::string_view a, std::string_view b);
+// Whether two names are one spelling but for the case of ASCII letters: both UTF-8, or both
+// in the same other bytes (GBK compared by its characters, so a trail byte that looks like a
+// letter is no letter). A name in GBK bytes and its UTF-8 twin read the same, yet they are two
+// files beside each other: a name whose bytes the disk does not hold is never taken for its
+// twin in the other encoding.
+bool fileNameSpellingsEqualNoCase(std::string_view a, std::string_view b);
 std::string fileNameLower(std::string_view name);
 // What every name that reads the same as name shares: the name as it reads (a name in GBK
 // bytes as its characters), ASCII letters lowered. Two names with one key are one name to a

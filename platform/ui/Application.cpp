@@ -175,8 +175,8 @@ void Application::openRecentFile(int index) {
 void Application::onFileOpen() {
   if (templates_.empty()) return;
   FileDialog dialog(GetMainWnd(), FileDialog::Mode::Open);
-  // Where the last file was opened: an open opens a new window, on no document's folder.
-  dialog.setStartFolder("Application.Open");
+  // Beside the active document's file, else where the last file was opened.
+  dialog.setStartFolder("Application.Open", activeDocumentFolder());
   dialog.setFilters({templates_.front()->FileDialogFilter()});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedPath().empty()) return;
   OpenDocumentFile(dialog.selectedPath().string());

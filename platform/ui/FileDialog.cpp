@@ -12,6 +12,7 @@
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/ui/Window.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -42,8 +43,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int kNameRole = Qt::UserRole;
-constexpr int kFolderRole = Qt::UserRole + 1;
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
 
@@ -66,16 +65,27 @@ bool existsAt(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// The patterns "*.a *.b" or "*.a;*.b" as names.
+std::vector<std::string> splitPatterns(const QString& list) {
+  std::vector<std::string> patterns;
+  for (const QString& pattern : list.split(QRegularExpression(QStringLiteral("[ ;]")), Qt::SkipEmptyParts))
+    patterns.push_back(text::toFileName(pattern));
+  return patterns;
+}
+
 // The patterns of a filter "Name (*.a *.b)" or "Name (*.a;*.b)"; none: every name.
 std::vector<std::string> patternsOf(const QString& filter) {
   const int open = filter.lastIndexOf(QLatin1Char('('));
   const int close = filter.lastIndexOf(QLatin1Char(')'));
   if (open < 0 || close < open) return {};
-  std::vector<std::string> patterns;
-  for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[ ;]")),
-                                                                              Qt::SkipEmptyParts))
-    patterns.push_back(text::toFileName(pattern));
-  return patterns;
+  return splitPatterns(filter.mid(open + 1, close - open - 1));
+}
+
+// The patterns of the type box's entry: those it was given apart from its text, else those in
+// its text.
+std::vector<std::string> patternsOfEntry(const QComboBox& types, int index) {
+  const QVariant given = types.itemData(index);
+  return given.isValid() ? splitPatterns(given.toString()) : patternsOf(types.itemText(index));
 }
 
 bool matchesAny(const std::vector<std::string>& patterns, const std::string& name) {
@@ -166,7 +176,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("listView"));
-  list_->installEventFilter(this);
+  keepRowKeysFirst(list_);
   grid->addWidget(list_, 1, 0, 1, 3);
   makeDetails();
   grid->addWidget(details_, 1, 0, 1, 3);
@@ -209,7 +219,7 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
     setFolder(lookIn_->itemData(index).toByteArray().toStdString());
   });
   connect(type_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    patterns_ = patternsOf(type_->itemText(index));
+    patterns_ = patternsOfEntry(*type_, index);
     typedPattern_.clear();
     fillList();
     nameFollowsType();
@@ -232,6 +242,8 @@ FileDialog::~FileDialog() = default;
 std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(item); }
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
+
+QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
@@ -284,7 +296,20 @@ void FileDialog::setFilters(const QStringList& filters, int selected) {
   type_->clear();
   type_->addItems(filters.isEmpty() ? QStringList{texts::allFiles()} : filters);
   type_->setCurrentIndex(std::clamp(selected, 0, std::max(0, static_cast<int>(filters.size()) - 1)));
-  patterns_ = patternsOf(type_->currentText());
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
+  fillList();
+}
+
+void FileDialog::setDescribedFilters(const std::vector<std::pair<QString, QString>>& filters, int selected) {
+  if (filters.empty()) return setFilters({}, selected);
+  filters_.clear();
+  type_->clear();
+  for (const auto& [description, patterns] : filters) {
+    filters_ << description;
+    type_->addItem(description, patterns);
+  }
+  type_->setCurrentIndex(std::clamp(selected, 0, static_cast<int>(filters.size()) - 1));
+  patterns_ = patternsOfEntry(*type_, type_->currentIndex());
   fillList();
   nameFollowsType();
 }
@@ -297,6 +322,20 @@ void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
 void FileDialog::startListing() {
   list_->clear();
+  readFolder();
+}
+
+void FileDialog::listAgain() {
+  // Changes that come while the folder is read are read by one more listing after it.
+  if (pending_) {
+    listAgainAfter_ = true;
+    return;
+  }
+  readFolder();
+}
+
+void FileDialog::readFolder() {
+  listAgainAfter_ = false;
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
@@ -333,27 +372,32 @@ void FileDialog::pollListing() {
   if (above != shown_->folder) return setFolder(above);
   fillList();
   emit listingShown();
+  chooseRenamedRow();
+  if (listAgainAfter_) listAgain();
 }
 
 void FileDialog::fillList() {
-  list_->clear();
-  if (!shown_ || !shown_->entries) return;
+  if (!shown_ || !shown_->entries) {
+    list_->clear();
+    return;
+  }
+  const std::vector<std::size_t> rows = rowsToShow();
+  if (list_->count() == 0) addRows(rows);
+  else refreshRows(rows);
+  refreshDetails();
+}
+
+std::vector<std::size_t> FileDialog::rowsToShow() const {
   const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
-  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-  // Each row is whole before the list takes it: data set on a listed row makes the list lay
-  // out every row again, once per row.
+  std::vector<std::size_t> rows;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const fs::FolderEntry& entry = entries[index];
     if (entry.hidden) continue;
     if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
-    auto* item = new QListWidgetItem(entry.folder ? folderIcon : fileIcon, shown_->shown[index]);
-    item->setData(kNameRole, QByteArray::fromStdString(entry.name));
-    item->setData(kFolderRole, entry.folder);
-    list_->addItem(item);
+    rows.push_back(index);
   }
-  refreshDetails();
+  return rows;
 }
 
 void FileDialog::fillLookIn() {
@@ -385,14 +429,16 @@ void FileDialog::activate(QListWidgetItem* item) {
   if (item == nullptr) return;
   if (!item->data(kFolderRole).toBool()) return accept();
   setFolder(folder_ / bytesOf(item));
-  if (mode_ != Mode::Save) name_->clear();
+  if (mode_ != Mode::Save) return name_->clear();
+  // The name to save stays in its field, which takes the keys again: Enter saves it here.
+  name_->setFocus();
 }
 
 void FileDialog::deleteChosenRows() {
   std::vector<std::filesystem::path> rows;
   for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
   if (rows.empty() || !deleteRows_) return;
-  if (deleteRows_(rows)) startListing();
+  if (deleteRows_(rows)) listAgain();
 }
 
 void FileDialog::startRename() {
@@ -416,8 +462,32 @@ void FileDialog::finishRename() {
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   const QString typed = item->text().trimmed();
   item->setText(renamingText_);
-  if (typed.isEmpty() || typed == editedText(item) || !renameRow_(folder_ / bytesOf(item), text::toFileName(typed))) return;
-  startListing();
+  if (typed.isEmpty() || typed == editedText(item)) return;
+  std::string renamedTo = text::toFileName(typed);
+  if (!renameRow_(folder_ / bytesOf(item), renamedTo)) return;
+  renamedTo_ = renamedTo;
+  listAgain();
+}
+
+void FileDialog::chooseRenamedRow() {
+  // The row renamed is chosen under its new name, so the name field reads it as the user
+  // just typed it.
+  const std::string renamed = std::exchange(renamedTo_, std::string());
+  if (renamed.empty()) return;
+  for (int row = 0; row < list_->count(); ++row)
+    if (bytesOf(list_->item(row)) == renamed) {
+      list_->setCurrentItem(list_->item(row), QItemSelectionModel::ClearAndSelect);
+      return;
+    }
+}
+
+void FileDialog::keepRowKeysFirst(QWidget* rows) {
+  // A program may hook the rows' window (a validating dialog hooks every control): a hooked
+  // window's events go through its procedure into the widget's own handling and never reach
+  // a filter installed before the window layer's. Installed after it, the dialog's keys come
+  // first.
+  platform::ui::windowHandle(rows);
+  rows->installEventFilter(this);
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -429,7 +499,11 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
       return QDialog::eventFilter(watched, event);
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      activate(list_->currentItem());
+      // Enter acts on the current row; in a list without one it is the dialog's own button's.
+      if (QListWidgetItem* current = list_->currentItem())
+        activate(current);
+      else
+        accept();
       return true;
     }
     if (key == Qt::Key_Delete) {
@@ -466,7 +540,7 @@ std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder) {
-    acceptFolder(typed);
+    if (!acceptFolder(typed)) backToName();
     return;
   }
   if (typed.isEmpty()) return;
@@ -476,7 +550,14 @@ void FileDialog::accept() {
     fillList();
     return;
   }
-  acceptTyped(typed);
+  if (!acceptTyped(typed)) backToName();
+}
+
+void FileDialog::backToName() {
+  // After a refusal (or a folder entered) the user types the name again: the field has the
+  // focus and its name is selected, as whatever button was pressed had taken the focus.
+  name_->setFocus(Qt::OtherFocusReason);
+  name_->selectAll();
 }
 
 bool FileDialog::acceptFolder(const QString& typed) {
@@ -533,7 +614,7 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
             : fs::listFolder(target.parent_path(), fs::Links::Followed);
     if (entries)
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNamesEqualNoCase(entry.name, name)) {
+        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) {
           name = entry.name;
           break;
         }

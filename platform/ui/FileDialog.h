@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -63,13 +64,20 @@ class FileDialog : public QDialog {
   void setFileName(const std::filesystem::path& name);
   // Where the dialog starts, and what it remembers for the next one of its kind ("Kdr.Import"):
   // the document's folder where it has one that can be read, else the folder a file was last
-  // chosen in by a dialog of this kind in this run, else startFolder's choice. Each file (or
-  // folder) chosen makes its folder the kind's.
+  // chosen in by a dialog of this kind (in this run, else in an earlier one, kept in the
+  // program's profile), else startFolder's choice. Each file (or folder) chosen makes its
+  // folder the kind's.
   void setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder = {});
   // Filters "Format files (*.frt)", patterns in parentheses separated by blanks or ';'. In a
   // save, the name offered takes the extension of the type chosen (nameFollowsType).
   void setFilters(const QStringList& filters, int selected = 0);
+  // Filters that read as their descriptions alone, each with its patterns apart ("Tesk files
+  // (*.tesk)" with "*.tesk", "Texts" with "*.txt;*.log"), as a program's filter string gives
+  // them.
+  void setDescribedFilters(const std::vector<std::pair<QString, QString>>& filters, int selected = 0);
   QStringList filters() const { return filters_; }
+  // The file-type box (greyed by a program that offers one type only).
+  QComboBox* typeBox() const { return type_; }
   int filterIndex() const;
   // Added, after a dot, to a typed save name that has no extension.
   void setDefaultSuffix(const std::string& suffix) { defaultSuffix_ = suffix; }
@@ -89,9 +97,11 @@ class FileDialog : public QDialog {
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
   // F2 on the list edits the current row's name in place (when a handler is set), as its
   // characters (without the "(GBK)" beside a twin); Enter ends the edit and no more. The
-  // handler gets the row by its bytes and the name typed, as bytes. When it answers true the
-  // folder is listed again, else the row reads as before.
-  using RenameRow = std::function<bool(const std::filesystem::path& row, const std::string& newName)>;
+  // handler gets the row by its bytes and the name typed, as bytes, which it sets to the name
+  // the file got (an extension the list hides kept). When it answers true the folder is listed
+  // again and the renamed row is chosen (the name field reads its new name), else the row
+  // reads as before.
+  using RenameRow = std::function<bool(const std::filesystem::path& row, std::string& newName)>;
   void setRenameRow(RenameRow renameRow) { renameRow_ = std::move(renameRow); }
   void setAcceptText(const QString& text);
   void setCancelText(const QString& text);
@@ -108,6 +118,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A listed row's name as the listing shows it, whatever a program retitled it to.
+  static QString itemListedText(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
   // The list's two looks: names only, or details, one row per listed row with the size and
   // the time of the last change in columns a program may retitle, fill or cut once
@@ -118,8 +130,10 @@ class FileDialog : public QDialog {
   QTreeWidget* details() const { return details_; }
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
-  // Reads the folder shown again (its files changed).
-  void listAgain() { startListing(); }
+  // Reads the folder shown again (its files changed) and brings the rows up to date in place:
+  // the rows chosen, the current row and the row at the top stay as they were where their
+  // files are still there. Calls while it is read make one more reading after it.
+  void listAgain();
   // Whether the listing of the folder shown is in the list.
   bool listed() const { return !pending_; }
 
@@ -137,6 +151,11 @@ class FileDialog : public QDialog {
  private:
   struct Listing;
   void startListing();
+  void readFolder();
+  std::vector<std::size_t> rowsToShow() const;
+  QListWidgetItem* makeRow(std::size_t entry) const;
+  void addRows(const std::vector<std::size_t>& rows);
+  void refreshRows(const std::vector<std::size_t>& rows);
   void pollListing();
   void fillList();
   void fillLookIn();
@@ -145,10 +164,13 @@ class FileDialog : public QDialog {
   void deleteChosenRows();
   void startRename();
   void finishRename();
+  void chooseRenamedRow();
   void makeDetails();
+  void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
+  void backToName();
   std::filesystem::path pathOfTyped(const QString& typed) const;
   bool mayTake(std::filesystem::path& target);
   bool askToReplace(const std::filesystem::path& target);
@@ -177,6 +199,8 @@ class FileDialog : public QDialog {
   LabelEditor* labels_ = nullptr;
   QListWidgetItem* renaming_ = nullptr;
   QString renamingText_;
+  // The name, as bytes, of the row renamed last, chosen once the folder is read again.
+  std::string renamedTo_;
   // The names the box shows as given or chosen, with the bytes they stand for.
   std::vector<std::pair<QString, std::string>> offered_;
   // The name a save offered last (given, chosen in the list or following the type), kept
@@ -185,6 +209,7 @@ class FileDialog : public QDialog {
   std::string kind_;
   std::vector<std::filesystem::path> chosen_;
   std::shared_ptr<Listing> pending_;
+  bool listAgainAfter_ = false;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;
@@ -204,8 +229,12 @@ class FileDialog : public QDialog {
 // user's documents folder, else home (never the program's own working folder).
 std::filesystem::path startFolder(const std::filesystem::path& preferred);
 // The start of a dialog of kind (FileDialog::setStartFolder): the document's folder, else
-// the kind's last folder in this run, else startFolder's choice.
+// the kind's last folder in this run, else the one the program's profile kept from an earlier
+// run, else startFolder's choice.
 std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder = {});
+// The folder of the file the main window's active document shows; empty when it shows none.
+// Where a dialog that opens or imports a file starts when a document is active.
+std::filesystem::path activeDocumentFolder();
 // The extension a filter names when it names one ("Tesk-8 Files (*.tesk)" gives "tesk");
 // empty for several patterns or a wildcard ("*.*").
 std::string extensionOfFilter(const QString& filter);

@@ -28,7 +28,7 @@ void FileDialog::makeDetails() {
   details_->setObjectName(QStringLiteral("treeView"));
   details_->setRootIsDecorated(false);
   details_->setAllColumnsShowFocus(true);
-  details_->installEventFilter(this);
+  keepRowKeysFirst(details_);
   details_->hide();
   connect(details_, &QTreeWidget::itemSelectionChanged, this, [this] { takeDetailsSelection(); });
   connect(details_, &QTreeWidget::itemDoubleClicked, this,
@@ -47,6 +47,9 @@ void FileDialog::setView(View view) {
 void FileDialog::refreshDetails() {
   if (view_ != View::Details) return;
   const QSignalBlocker quiet(details_);
+  // The rows are made again; the row at the top and the current row stay where they were.
+  const QTreeWidgetItem* topRow = details_->itemAt(1, 1);
+  const QByteArray top = topRow != nullptr ? topRow->data(0, kNameRole).toByteArray() : QByteArray();
   details_->clear();
   details_->setColumnCount(3);
   details_->setHeaderLabels({texts::nameColumn(), texts::sizeColumn(), texts::modifiedColumn()});
@@ -56,14 +59,23 @@ void FileDialog::refreshDetails() {
     auto* row = new QTreeWidgetItem(details_);
     row->setIcon(0, item->icon());
     row->setText(0, item->text());
+    row->setData(0, kNameRole, item->data(kNameRole));
+    row->setSelected(item->isSelected());
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (!shown_) continue;
     const auto found = shown_->facts.find(itemBytes(item));
     if (found == shown_->facts.end() || !found->second.known) continue;
     if (!itemIsFolder(item)) row->setText(1, locale.formattedDataSize(static_cast<qint64>(found->second.size)));
     row->setText(2, locale.toString(QDateTime::fromSecsSinceEpoch(found->second.modifiedSeconds), QLocale::ShortFormat));
-    row->setSelected(item->isSelected());
   }
+  if (const QListWidgetItem* current = list_->currentItem())
+    details_->setCurrentItem(details_->topLevelItem(list_->row(current)), 0, QItemSelectionModel::NoUpdate);
+  if (!top.isEmpty())
+    for (int index = 0; index < details_->topLevelItemCount(); ++index)
+      if (details_->topLevelItem(index)->data(0, kNameRole).toByteArray() == top) {
+        details_->scrollToItem(details_->topLevelItem(index), QAbstractItemView::PositionAtTop);
+        break;
+      }
   emit detailsFilled();
 }
 

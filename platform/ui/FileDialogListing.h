@@ -18,6 +18,12 @@
 
 namespace platform::ui {
 
+// A listed row's data: its name's bytes, whether it is a folder, and its name as the listing
+// shows it (a program may retitle the row).
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kFolderRole = Qt::UserRole + 1;
+constexpr int kListedTextRole = Qt::UserRole + 2;
+
 struct EntryFacts {
   bool known = false;
   std::uintmax_t size = 0;

@@ -1,5 +1,6 @@
 // Where the suite's file dialog starts, and the name a save offers: the document's folder,
-// else the folder a dialog of the same kind last chose a file in, else the documents folder;
+// else the folder a dialog of the same kind last chose a file in (in this run, else in an
+// earlier one: the program's profile keeps it), else the documents folder;
 // the name offered keeps the document's name and takes the extension of the type chosen, also
 // after the user walked to another folder; the question before a file is replaced says which
 // type will be written where the dialog offers several.
@@ -7,9 +8,14 @@
 
 #include "platform/fs/Wildcard.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/MainFrame.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,11 +28,30 @@ namespace platform::ui {
 
 namespace {
 
-// The folder a file was last chosen in, by dialog kind; touched on the window's thread only.
+// The folder a file was last chosen in, by dialog kind, in this run; touched on the window's
+// thread only.
 std::map<std::string, std::filesystem::path>& lastFolders() {
   static std::map<std::string, std::filesystem::path> folders;
   return folders;
 }
+
+// The program's profile keeps each kind's last folder for its next run, as Windows' dialogs
+// remember theirs: its text is the folder's bytes, so only a folder named in UTF-8 is kept there
+// (one named in other bytes is remembered for this run alone); a run without a profile keeps
+// nothing.
+constexpr const char* kFoldersSection = "FileDialog";
+
+std::filesystem::path keptFolder(const std::string& kind) {
+  if (platform::registry::profileName().empty()) return {};
+  return platform::registry::getProfileString(kFoldersSection, kind, "");
+}
+
+void keepFolder(const std::string& kind, const std::filesystem::path& folder) {
+  if (platform::registry::profileName().empty() || !text::utf8ToUtf16Strict(folder.string())) return;
+  if (keptFolder(kind) != folder) platform::registry::writeProfileString(kFoldersSection, kind, folder.string());
+}
+
+bool isStartable(const std::filesystem::path& folder) { return !folder.empty() && startFolder(folder) == folder; }
 
 // "Tesk-16 Files (*.tesk)" reads "Tesk-16 Files".
 QString typeNameOf(const QString& filter) {
@@ -45,9 +70,19 @@ std::optional<std::size_t> extensionDot(const std::string& name) {
 }  // namespace
 
 std::filesystem::path startFolderOf(const std::string& kind, const std::filesystem::path& documentFolder) {
-  if (!documentFolder.empty() && startFolder(documentFolder) == documentFolder) return documentFolder;
-  const auto last = kind.empty() ? lastFolders().end() : lastFolders().find(kind);
-  return startFolder(last != lastFolders().end() ? last->second : std::filesystem::path());
+  if (isStartable(documentFolder)) return documentFolder;
+  if (kind.empty()) return startFolder({});
+  if (const auto last = lastFolders().find(kind); last != lastFolders().end() && isStartable(last->second))
+    return last->second;
+  return startFolder(keptFolder(kind));
+}
+
+std::filesystem::path activeDocumentFolder() {
+  const Application* app = Application::Instance();
+  const MainFrame* frame = app != nullptr ? app->GetMainWnd() : nullptr;
+  const Document* document = frame != nullptr ? frame->GetActiveDocument() : nullptr;
+  if (document == nullptr || document->GetPathName().empty()) return {};
+  return std::filesystem::path(document->GetPathName()).parent_path();
 }
 
 void FileDialog::setStartFolder(const std::string& kind, const std::filesystem::path& documentFolder) {
@@ -57,7 +92,9 @@ void FileDialog::setStartFolder(const std::string& kind, const std::filesystem::
 
 void FileDialog::rememberChosenFolder() const {
   if (kind_.empty() || chosen_.empty()) return;
-  lastFolders()[kind_] = mode_ == Mode::Folder ? chosen_.front() : chosen_.front().parent_path();
+  const std::filesystem::path folder = mode_ == Mode::Folder ? chosen_.front() : chosen_.front().parent_path();
+  lastFolders()[kind_] = folder;
+  keepFolder(kind_, folder);
 }
 
 void FileDialog::nameFollowsType() {

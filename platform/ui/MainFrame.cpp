@@ -84,6 +84,16 @@ View* MainFrame::GetActiveView() const {
   return activeView_;
 }
 
+void MainFrame::SetIdleMessage(const QString& text) {
+  idleMessage_ = text;
+  statusBar()->showMessage(text);
+  if (idleMessageWatched_) return;
+  idleMessageWatched_ = true;
+  connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& shown) {
+    if (shown.isEmpty() && !idleMessage_.isEmpty()) statusBar()->showMessage(idleMessage_);
+  });
+}
+
 void MainFrame::SetActiveView(View* view) { activeView_ = view; }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {

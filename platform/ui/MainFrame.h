@@ -52,6 +52,9 @@ class MainFrame : public QMainWindow, public CommandTarget {
   virtual void CreateClient(Document* document, const std::function<View*()>& makeView);
   View* GetActiveView() const;
   void SetActiveView(View* view);
+  // The status bar's text while no tip or other message shows ("Ready"): it comes back
+  // whenever the message shown is cleared (the mouse leaving a menu entry or a button).
+  void SetIdleMessage(const QString& text);
   Document* GetActiveDocument() const;
   ChildFrame* MDIGetActive() const;
 
@@ -133,6 +136,8 @@ class MainFrame : public QMainWindow, public CommandTarget {
   QPointer<View> activeView_;
   std::map<int, QAction*> actions_;
   QTimer* idleUpdate_ = nullptr;
+  QString idleMessage_;
+  bool idleMessageWatched_ = false;
   QMenu* recentMenu_ = nullptr;
   QAction* recentBefore_ = nullptr;
   std::vector<QAction*> recentActions_;

@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +45,42 @@ std::vector<std::pair<QMessageBox::StandardButton, prompt::Answer>> buttonsFor(p
   }
 }
 
+// Whether the text reads as Chinese (a message of a Chinese string table): more Chinese
+// characters than Latin letters, so an English message naming a Chinese file stays English.
+bool readsAsChinese(const QString& text) {
+  const auto chinese = std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+  const auto latin = std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+  return chinese > latin;
+}
+
+// The button texts of a Chinese message box as Windows writes them.
+QString chineseButtonText(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return QString::fromUtf8("确定");
+    case QMessageBox::Cancel: return QString::fromUtf8("取消");
+    case QMessageBox::Yes: return QString::fromUtf8("是(&Y)");
+    case QMessageBox::No: return QString::fromUtf8("否(&N)");
+    case QMessageBox::Retry: return QString::fromUtf8("重试(&R)");
+    case QMessageBox::Abort: return QString::fromUtf8("中止(&A)");
+    case QMessageBox::Ignore: return QString::fromUtf8("忽略(&I)");
+    default: return QString();
+  }
+}
+
+// Room a window manager's title bar takes beside the caption: the icon and its buttons.
+constexpr int kTitleBarExtras = 120;
+
+// The box is at least as wide as its caption needs in the title bar: a short text would leave
+// the box narrow and the window manager would cut the caption.
+void fitCaption(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 QtPromptPort::QtPromptPort() : previous_(prompt::port()) { prompt::setPort(this); }
@@ -68,11 +108,15 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
                                              : QString::fromStdString(message.caption));
   box.setText(QString::fromStdString(message.text));
   std::vector<std::pair<QAbstractButton*, prompt::Answer>> answers;
+  // The buttons speak the message's language: a Chinese message of a program whose own texts
+  // are English ("本程序已经启动！") is not answered with "OK".
+  const bool chinese = readsAsChinese(box.text());
   // Enter presses the message's default button: the first one unless the question names its
   // own (Windows' rule, which QMessageBox's own choice does not follow for every set).
   const prompt::Answer enter = prompt::defaultAnswer(message);
   for (const auto& [button, answer] : buttonsFor(message.buttons)) {
     QPushButton* added = box.addButton(button);
+    if (chinese && !chineseButtonText(button).isEmpty()) added->setText(chineseButtonText(button));
     answers.emplace_back(added, answer);
     if (answer == enter) box.setDefaultButton(added);
     // The close box and Escape give what nobody's answer gives.
@@ -83,6 +127,7 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
     silence = new QCheckBox(QString::fromStdString(texts::doNotShowAgain()), &box);
     box.setCheckBox(silence);
   }
+  fitCaption(box);
   box.exec();
   prompt::Reply reply;
   // Closing the box without a button gives what nobody's answer gives.

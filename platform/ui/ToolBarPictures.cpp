@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QColor>
 #include <QToolBar>
 #include <QWidgetAction>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::ui {
 
@@ -18,6 +22,13 @@ namespace {
 constexpr const char* kThemePictures = "icons/Adwaita/48x48/legacy/%1.png";
 constexpr const char* kTipFollowsText = "terrakTipFollowsText";
 constexpr const char* kDerivedTip = "terrakDerivedTip";
+// A picture whose lines are no darker than this grey (0 to 255) and whose colours are paler
+// than this mean saturation (0 to 1) looks disabled; looked at at the tool bars' size.
+constexpr int kLightestLine = 105;
+constexpr double kGreyPicture = 0.05;
+constexpr int kComparedSize = 24;
+// The grey a light picture's darkest lines are drawn in once made stronger.
+constexpr int kDarkestLine = 40;
 
 // The tip Qt shows for an action without one of its own: the text without "..." and '&'.
 QString qtTipOf(QString text) {
@@ -83,7 +94,56 @@ QString ToolTipOfCommandText(const QString& text) {
 QIcon ThemePicture(const char* name, QStyle::StandardPixmap fallback) {
   const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                               QString::fromLatin1(kThemePictures).arg(QLatin1String(name)));
-  return file.isEmpty() ? QApplication::style()->standardIcon(fallback) : QIcon(file);
+  if (file.isEmpty()) return QApplication::style()->standardIcon(fallback);
+  const QIcon picture(file);
+  // The theme draws some commands light grey, as the style draws a disabled button: on an
+  // enabled button they would read as commands that cannot be used.
+  return LooksDisabled(picture) ? WithStrongerLines(picture) : picture;
+}
+
+QIcon WithStrongerLines(const QIcon& picture) {
+  QIcon stronger;
+  for (const int size : {16, 24, 32, 48}) {
+    QImage image = picture.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> greys;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (const QRgb p = image.pixel(x, y); qAlpha(p) >= 128) greys.push_back(qGray(p));
+    std::sort(greys.begin(), greys.end());
+    // The picture's greys spread from its lightest down to dark lines: its darkest twentieth
+    // (the lines, as LooksDisabled reads them) becomes the dark line grey.
+    const int lines = greys.empty() ? 0 : greys[greys.size() / 20];
+    const int lightest = greys.empty() ? 0 : greys.back();
+    if (lightest > lines) {
+      const auto spread = [&](int channel) {
+        return std::clamp(kDarkestLine + (channel - lines) * (lightest - kDarkestLine) / (lightest - lines), 0, 255);
+      };
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          image.setPixel(x, y, qRgba(spread(qRed(p)), spread(qGreen(p)), spread(qBlue(p)), qAlpha(p)));
+        }
+    }
+    stronger.addPixmap(QPixmap::fromImage(image));
+  }
+  return stronger;
+}
+
+bool LooksDisabled(const QIcon& picture) {
+  // A disabled button's picture is drawn in light greys: no dark line and no colour. The
+  // darkest twentieth of the visible pixels stands for the picture's lines.
+  const QImage image = picture.pixmap(kComparedSize, kComparedSize).toImage().convertToFormat(QImage::Format_ARGB32);
+  std::vector<int> greys;
+  double saturation = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (const QRgb p = image.pixel(x, y); qAlpha(p) >= 128) {
+        greys.push_back(qGray(p));
+        saturation += QColor(p).hsvSaturationF();
+      }
+  if (greys.empty()) return true;
+  std::sort(greys.begin(), greys.end());
+  return greys[greys.size() / 20] >= kLightestLine && saturation / static_cast<double>(greys.size()) < kGreyPicture;
 }
 
 QIcon CommandPicture(int id, QStyle::StandardPixmap fallback) {

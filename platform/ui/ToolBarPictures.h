@@ -22,8 +22,14 @@ QString ToolTipOfCommandText(const QString& text);
 // style picture, built in).
 QIcon CommandPicture(int id, QStyle::StandardPixmap fallback);
 
-// The icon theme's picture named name, else fallback.
+// The icon theme's picture named name, else fallback. A theme picture that looks disabled
+// (light grey, as the style draws a disabled button) is drawn with stronger lines.
 QIcon ThemePicture(const char* name, QStyle::StandardPixmap fallback);
+
+// The picture barely differs from its disabled look.
+bool LooksDisabled(const QIcon& picture);
+// The picture with its greys spread down to dark lines, its colours and shapes kept.
+QIcon WithStrongerLines(const QIcon& picture);
 
 // Icons only, a tool tip from each action's text, and a picture for every button.
 void ShowPictures(QToolBar* bar);

@@ -1,9 +1,11 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/InputTracker.h"
+#include "platform/ui/ItemViews.h"
 #include "platform/ui/winapi/CurrentMessage.h"
 #include "platform/ui/winapi/WindowQuery.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -41,6 +43,27 @@ struct Delivery {
 };
 
 thread_local std::vector<Delivery> deliveries;
+
+// Reaches the scroll area's handling of its viewport's events, which Qt runs from a filter
+// on the viewport.
+class ScrollAreaAccess : public QAbstractScrollArea {
+ public:
+  static bool viewportEventOf(QAbstractScrollArea* area, QEvent* event) {
+    return (area->*(&ScrollAreaAccess::viewportEvent))(event);
+  }
+};
+
+// The widget's own handling of an event, as Qt would run it. A scroll area's viewport is
+// handled by the scroll area first (its filter on the viewport, which a hooked viewport's
+// events never reach otherwise: a list would draw no rows and take no click); the platform's
+// own control viewports forward to it themselves.
+bool ownHandling(QWidget* widget, QEvent* event) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+  if (area != nullptr && area->viewport() == widget && dynamic_cast<ControlViewport*>(widget) == nullptr &&
+      ScrollAreaAccess::viewportEventOf(area, event))
+    return true;
+  return static_cast<QObject*>(widget)->event(event);
+}
 
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -381,8 +404,7 @@ LRESULT WidgetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     if (at->delivered) return 0;
     at->delivered = true;
     QWidget* widget = widgetFromHandle(hwnd);
-    // QObject::event is public: the widget's own handling of the event, as Qt would run it.
-    return widget ? static_cast<QObject*>(widget)->event(at->event) : 0;
+    return widget ? ownHandling(widget, at->event) : 0;
   }
   MessageHandler handler;
   {

@@ -52,6 +52,13 @@ void FittedColumns::refit(const std::vector<int>& cellNeeds) {
 
 int FittedColumns::neededWidth() const { return std::accumulate(needs_.begin(), needs_.end(), 0); }
 
+int FittedColumns::headingsWidth() const {
+  int width = 0;
+  const int columns = table_->model() ? table_->model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c) width += table_->horizontalHeader()->sectionSizeHint(c);
+  return width;
+}
+
 void FittedColumns::fit() {
   const int room = viewport_->width();
   const int needed = neededWidth();

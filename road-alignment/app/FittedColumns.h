@@ -44,6 +44,8 @@ class FittedColumns : public QObject {
   void refit(const std::vector<int>& cellNeeds);
   // The width the columns need together to show every heading and text whole.
   int neededWidth() const;
+  // The width the columns need together to show their headings whole, whatever the rows hold.
+  int headingsWidth() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -229,19 +229,22 @@ void CFixPtView::showTable(TableKind kind, int selected, const std::vector<int>*
 }
 
 void CFixPtView::shareWidth() {
-  // Where both tables fit, each gets its need and the rest in the same proportion. Where they
-  // do not, the one that needs less keeps its need up to half the room and the other scrolls
-  // sideways: a very long number never squeezes the other table to a sliver. The intersection
-  // box is given its width; the main-point box takes the rest.
-  // What a box needs beyond its table's columns: its frame and margins, the table's frame and
-  // room for its upright scroll bar.
-  const auto chrome = [&](QGroupBox* box, TableKind kind) {
+  // The boxes share the room by what their headings and their fields need, not by the rows
+  // they hold: the "=>" between them stays where it is while tables fill (a click on it
+  // computes the main points into the second table), and a very long number makes its own
+  // table scroll sideways, squeezing neither the other table nor any box's fields. Where both
+  // fit, each gets its need and the rest in the same proportion; where they do not, the one
+  // that needs less keeps its need up to half the room. The intersection box is given its
+  // width; the main-point box takes the rest.
+  const auto need = [&](QGroupBox* box, FittedColumns* columns, TableKind kind) {
     const QTableView* list = table(kind);
     const QMargins frame = box->contentsMargins() + box->layout()->contentsMargins();
-    return frame.left() + frame.right() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    const int tableNeed = columns->headingsWidth() + frame.left() + frame.right() + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width();
+    return std::max(tableNeed, box->minimumSizeHint().width());
   };
-  const int ip = ipColumns_->neededWidth() + chrome(ipBox_, TableKind::IntersectionPoints);
-  const int mp = mpColumns_->neededWidth() + chrome(mpBox_, TableKind::MainPoints);
+  const int ip = need(ipBox_, ipColumns_, TableKind::IntersectionPoints);
+  const int mp = need(mpBox_, mpColumns_, TableKind::MainPoints);
   const QMargins margins = layout_->contentsMargins();
   const int room = std::max(2, width() - margins.left() - margins.right() - controls_.find(IDC_COMPUTE)->width() -
                                    2 * std::max(0, layout_->spacing()));
@@ -297,7 +300,10 @@ void CFixPtView::clearEntries(TableKind kind) {
 void CFixPtView::OnOpen(TableKind kind) {
   current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
-  const std::string path = chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter);
+  // Beside the table's own file, where it has one.
+  const std::string& own = ipt ? ipFile_ : mpFile_;
+  const std::string path =
+      chooseFile(this, true, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter, own);
   if (path.empty()) return;
   // The file is read whole before anything is replaced: a file that cannot be read leaves
   // the table, its unsaved rows and its file name as they were.
@@ -321,10 +327,10 @@ void CFixPtView::OnOpen(TableKind kind) {
 void CFixPtView::OnSave(TableKind kind) {
   current_ = kind;
   const bool ipt = kind == TableKind::IntersectionPoints;
-  // Beside the table's own file, where it has one.
+  // Beside the table's own file, where it has one, under its name.
   const std::string& own = ipt ? ipFile_ : mpFile_;
-  const std::string path = chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter,
-                                      own.empty() ? std::filesystem::path() : std::filesystem::path(own).parent_path());
+  const std::string path =
+      chooseFile(this, false, ipt ? "ipt" : "hln", ipt ? kTextIntersectionFilter : kTextAlignmentFilter, own);
   if (path.empty()) return;
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {

@@ -98,7 +98,7 @@ void CMainFrame::buildMenus() {
   AddCommand(view, platform::ui::ID_VIEW_STATUS_BAR, text("状态栏(&S)"))->setCheckable(true);
   QMenu* help = menuBar()->addMenu(text("帮助(&H)"));
   AddCommand(help, platform::ui::ID_APP_ABOUT, text("关于 Halvo(&A)..."));
-  statusBar()->showMessage(text("就绪"));
+  SetIdleMessage(text("就绪"));
 }
 
 void CMainFrame::CreateClient(platform::ui::Document* document, const std::function<View*()>&) {

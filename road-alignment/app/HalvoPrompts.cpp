@@ -47,7 +47,7 @@ Answer halvoError(unsigned textId, const std::string& first, const std::string& 
 }
 
 std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId,
-                       const std::filesystem::path& documentFolder) {
+                       const std::filesystem::path& document) {
   const QString initialName = defaultExtension.isEmpty() ? QString() : "*." + defaultExtension;
   CCustomFileDialog dialog(0, open, nullptr, defaultExtension, QString(),
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT |
@@ -55,8 +55,11 @@ std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtensi
                            QString::fromStdString(text(filterId)), parent);
   // The document's folder, else the folder of the file last opened or saved here, never the
   // program's.
-  dialog.setStartFolder("Halvo.Files", documentFolder);
-  if (!initialName.isEmpty()) dialog.selectFile(initialName);
+  dialog.setStartFolder("Halvo.Files", document.empty() ? std::filesystem::path() : document.parent_path());
+  if (!open && !document.empty())
+    dialog.selectFile(platform::text::fromFileName(document.filename().string()));
+  else if (!initialName.isEmpty())
+    dialog.selectFile(initialName);
   if (dialog.DoModal() != platform::ui::IDOK) return {};
   return dialog.GetPath().string();
 }

@@ -23,11 +23,11 @@ platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons but
 platform::prompt::Answer halvoError(unsigned textId, const std::string& first, const std::string& second = {});
 
 // The open or save file dialog ("*.ipt" as initial name, filtering the list; the framework
-// filter of filterId), starting in documentFolder (the folder of the file a table was read
-// from or saved to) where it has one, else in the folder of the file last chosen here; the
-// chosen path, or empty when the user cancelled.
+// filter of filterId), starting beside document (the file a table was read from or saved to)
+// where it has one, else in the folder of the file last chosen here; a save offers document's
+// name. The chosen path, or empty when the user cancelled.
 std::string chooseFile(QWidget* parent, bool open, const QString& defaultExtension, unsigned filterId,
-                       const std::filesystem::path& documentFolder = {});
+                       const std::filesystem::path& document = {});
 
 // The file name after the last folder separator.
 std::string fileNameOf(const std::string& path);

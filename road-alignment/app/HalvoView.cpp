@@ -26,7 +26,12 @@ QString ui(unsigned id) { return platform::text::fromGbk(halvoText(id)); }
 constexpr int kBytesRole = Qt::UserRole;
 
 void appendLine(QListWidget* list, const std::string& gbk) {
-  auto* item = new QListWidgetItem(platform::text::fromGbk(gbk));
+  // A record keeps the line end it arrived with (saved as it came); it reads without it, on
+  // one line of the list.
+  const std::size_t first = gbk.find_first_not_of("\r\n");
+  const std::size_t last = gbk.find_last_not_of("\r\n");
+  const std::string shown = first == std::string::npos ? std::string() : gbk.substr(first, last - first + 1);
+  auto* item = new QListWidgetItem(platform::text::fromGbk(shown));
   item->setData(kBytesRole, QByteArray(gbk.data(), static_cast<int>(gbk.size())));
   list->addItem(item);
 }

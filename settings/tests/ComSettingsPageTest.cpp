@@ -55,22 +55,22 @@ class ComSettingsPageTest : public SettingsDialogTest {
   }
 };
 
-// COM1 carries TC600 with its own settings; what the page never showed must not change.
+// COM1 carries Model 6 with its own settings; what the page never showed must not change.
 const char* const kTc600OnCom1 =
-    "[COM]\r\nSelected=1\r\nCOM1=TC600\r\n"
-    "[CURRENTSETTINGS_TC600]\r\nBaudrate=4800\r\nParity=3\r\nDatabits=7\r\nEndmark=CR\r\nStopbits=2\r\n"
-    "[CURRENTSETTINGS_TC800]\r\nBaudrate=2400\r\nParity=2\r\nDatabits=7\r\nEndmark=CRLF\r\nStopbits=1\r\n";
+    "[COM]\r\nSelected=1\r\nCOM1=Model 6\r\n"
+    "[CURRENTSETTINGS_Model 6]\r\nBaudrate=4800\r\nParity=3\r\nDatabits=7\r\nEndmark=CR\r\nStopbits=2\r\n"
+    "[CURRENTSETTINGS_Model 8]\r\nBaudrate=2400\r\nParity=2\r\nDatabits=7\r\nEndmark=CRLF\r\nStopbits=1\r\n";
 
 TEST_F(ComSettingsPageTest, ListsSlotsSortedAndStoresTheChosenPortOnly) {
   writeIni(std::string(kOstraClassIni) + kTc600OnCom1);
-  const std::string tc600 = sectionBytes("CURRENTSETTINGS_TC600");
-  const std::string tc800 = sectionBytes("CURRENTSETTINGS_TC800");
-  ASSERT_NE(tc600, "<no section>");
+  const std::string model6 = sectionBytes("CURRENTSETTINGS_Model 6");
+  const std::string model8 = sectionBytes("CURRENTSETTINGS_Model 8");
+  ASSERT_NE(model6, "<no section>");
 
   const int result = run([&] {
     EXPECT_EQ(itemsOf(page.m_cbPort), (QStringList{"COM1", "COM10"}));
     EXPECT_EQ(page.m_nPorts, 2);
-    // COM1 shows TC600's own settings, not fixed ones.
+    // COM1 shows Model 6's own settings, not fixed ones.
     EXPECT_EQ(page.m_cbBaudrate->currentText(), "4800");
     EXPECT_EQ(page.m_cbParity->currentText(), "Odd");
     EXPECT_EQ(page.m_cbEndmark->currentText(), "CR") << "an exact match, not the first item starting with CR";
@@ -89,15 +89,15 @@ TEST_F(ComSettingsPageTest, ListsSlotsSortedAndStoresTheChosenPortOnly) {
   EXPECT_EQ(value("COM", "Selected"), "2");
   EXPECT_EQ(value("COM", "Portname1"), "COM1");
   EXPECT_EQ(value("COM", "Portname2"), "COM10");
-  EXPECT_EQ(value("COM", "COM1"), "TC600");
+  EXPECT_EQ(value("COM", "COM1"), "Model 6");
   EXPECT_EQ(value("COM", "COM2"), "OstraB/D");
   const struct {
     const char* key;
     const char* value;
   } shown[] = {{"Baudrate", "9600"}, {"Parity", "2"}, {"Databits", "7"}, {"Endmark", "CRLF"}, {"Stopbits", "1"}};
   for (const auto& c : shown) EXPECT_EQ(value("CURRENTSETTINGS_OstraB/D", c.key), c.value) << c.key;
-  EXPECT_EQ(sectionBytes("CURRENTSETTINGS_TC600"), tc600);
-  EXPECT_EQ(sectionBytes("CURRENTSETTINGS_TC800"), tc800);
+  EXPECT_EQ(sectionBytes("CURRENTSETTINGS_Model 6"), model6);
+  EXPECT_EQ(sectionBytes("CURRENTSETTINGS_Model 8"), model8);
   EXPECT_TRUE(prompt_.shown().empty());
   EXPECT_EQ(platform::strings::ResourceModuleSwitch::depth(), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(ComSettingsPageTest, ReadOnlyModeLeavesOnlyThePortListEnabled) {
     sheet.OkButton()->click();
   });
   EXPECT_EQ(value("COM", "Portname2"), "COM10");
-  EXPECT_EQ(value("CURRENTSETTINGS_TC600", "Parity"), "3");
+  EXPECT_EQ(value("CURRENTSETTINGS_Model 6", "Parity"), "3");
 }
 
 TEST_F(ComSettingsPageTest, ParityItemsShowTheNameAndStoreTheCode) {
@@ -294,8 +294,8 @@ TEST_F(SettingsDialogTest, ADerivedPageInAChildSheetStoresWhenItsHostCallsOnOK) 
   EXPECT_EQ(page.m_cbBaudrate->currentText(), "4800");
   choose(page.m_cbBaudrate, page.m_cbBaudrate->findText("38400"));
   page.ConfirmFromDialog();
-  EXPECT_EQ(value("CURRENTSETTINGS_TC600", "Baudrate"), "38400");
-  EXPECT_EQ(value("CURRENTSETTINGS_TC600", "Parity"), "3");
+  EXPECT_EQ(value("CURRENTSETTINGS_Model 6", "Baudrate"), "38400");
+  EXPECT_EQ(value("CURRENTSETTINGS_Model 6", "Parity"), "3");
   EXPECT_EQ(value("COM", "Portname2"), "COM10");
   EXPECT_EQ(value("CURRENTSETTINGS_OstraB/D", "Baudrate"), "<missing>") << "COM10 was never shown";
 }

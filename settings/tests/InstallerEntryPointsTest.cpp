@@ -26,7 +26,7 @@ class InstallerEntryPoints : public ::testing::Test {
     suite_.write("Global/ulm.ini",
                  "[FileHeader]\r\nType=ULM_INI\r\n"
                  "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,Levra\r\n"
-                 "[INSTRUMENTS_OstraB/D]\r\nList=TC600,TC800\r\n"
+                 "[INSTRUMENTS_OstraB/D]\r\nList=Model 6,Model 8\r\n"
                  "[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
                  "[INSTRUMENTS_IN_USE]\r\nList=Levra\r\n");
     // The hive as an installer's .reg file would leave it.
@@ -79,7 +79,7 @@ TEST_F(InstallerEntryPoints, AddsAToolOnceAndInstallsAClass) {
   EXPECT_EQ(name, nullptr);
 
   const std::string ini = suite_.read("Global/ulm.ini");
-  EXPECT_NE(ini.find("List=Levra,TC600,TC800"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("List=Levra,Model 6,Model 8"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Name1=Converter"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Name2="), std::string::npos) << ini;
 }

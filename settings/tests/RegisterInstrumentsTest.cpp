@@ -1,4 +1,4 @@
-// The registration dialog over a temporary ulm.ini: the fixture's instruments TC600, TC800,
+// The registration dialog over a temporary ulm.ini: the fixture's instruments Model 6, Model 8,
 // Vint600/800 and Levra.
 
 #include "platform/ui/MessageBoxType.h"
@@ -45,13 +45,13 @@ class RegisterInstrumentsTest : public SettingsDialogTest {
 };
 
 TEST_F(RegisterInstrumentsTest, RemoveAllStopsAtTheMappedInstrumentAndMovesTheOthers) {
-  open("TC600,TC800,Levra", "[COM]\r\nCOM1=TC800\r\n");
+  open("Model 6,Model 8,Levra", "[COM]\r\nCOM1=Model 8\r\n");
   const int result = run([](RegisterDialog& dialog) {
     EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"Vint600/800"}));
-    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"TC600", "TC800", "Levra"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Model 6", "Model 8", "Levra"}));
     dialog.button(CRegisterInstruments::IDC_REMOVE_ALL)->click();
-    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"TC800"}));
-    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"Vint600/800", "TC600", "Levra"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Model 8"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"Vint600/800", "Model 6", "Levra"}));
     EXPECT_FALSE(dialog.button(CRegisterInstruments::IDC_REMOVE_ALL)->isEnabled());
     dialog.OkButton()->click();
   });
@@ -60,14 +60,14 @@ TEST_F(RegisterInstrumentsTest, RemoveAllStopsAtTheMappedInstrumentAndMovesTheOt
   EXPECT_EQ(prompt_.shown()[0].text,
             "You can not remove a currently mapped instrument. \n If you want to remove this instrument, please "
             "deselect it before in the \n COM settings dialog.");
-  EXPECT_EQ(value("INSTRUMENTS_IN_USE", "List"), "TC800");
+  EXPECT_EQ(value("INSTRUMENTS_IN_USE", "List"), "Model 8");
 }
 
 TEST_F(RegisterInstrumentsTest, TheMappedInstrumentFirstInTheListShowsOneMessage) {
-  open("TC600,TC800", "[COM]\r\nCOM1=TC600\r\n");
+  open("Model 6,Model 8", "[COM]\r\nCOM1=Model 6\r\n");
   run([](RegisterDialog& dialog) {
     dialog.button(CRegisterInstruments::IDC_REMOVE_ALL)->click();
-    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"TC600"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Model 6"}));
     EXPECT_EQ(dialog.m_bSkipped, 1);
     dialog.reject();
   });
@@ -75,11 +75,11 @@ TEST_F(RegisterInstrumentsTest, TheMappedInstrumentFirstInTheListShowsOneMessage
 }
 
 TEST_F(RegisterInstrumentsTest, CancelWritesNothing) {
-  open("TC600");
+  open("Model 6");
   const std::string before = suite_.read("Global/ulm.ini");
   const int result = run([](RegisterDialog& dialog) {
     dialog.button(CRegisterInstruments::IDC_ADD_ALL)->click();
-    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"TC600", "TC800", "Vint600/800", "Levra"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Model 6", "Model 8", "Vint600/800", "Levra"}));
     dialog.CancelButton()->click();
   });
   EXPECT_EQ(result, IDCANCEL);
@@ -90,24 +90,24 @@ TEST_F(RegisterInstrumentsTest, MovesByButtonsAndDoubleClicks) {
   open("Unknown9");
   const int result = run([](RegisterDialog& dialog) {
     // An in-use instrument the store does not know is shown on the right only.
-    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"TC600", "TC800", "Vint600/800", "Levra"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"Model 6", "Model 8", "Vint600/800", "Levra"}));
     EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Unknown9"}));
     EXPECT_FALSE(dialog.button(CRegisterInstruments::IDC_REMOVE_ALL)->isEnabled());
     EXPECT_TRUE(dialog.button(CRegisterInstruments::IDC_ADD_ALL)->isEnabled());
 
     dialog.m_lbAvailable->setCurrentRow(1);
     dialog.button(CRegisterInstruments::IDC_ADD)->click();
-    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Unknown9", "TC800"}));
-    EXPECT_EQ(dialog.m_lbAvailable->currentItem()->text(), "TC600") << "the entry before the one moved";
+    EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Unknown9", "Model 8"}));
+    EXPECT_EQ(dialog.m_lbAvailable->currentItem()->text(), "Model 6") << "the entry before the one moved";
     EXPECT_TRUE(dialog.button(CRegisterInstruments::IDC_REMOVE_ALL)->isEnabled());
 
-    emit dialog.m_lbInstalled->itemDoubleClicked(dialog.m_lbInstalled->item(0));  // selected: TC800
+    emit dialog.m_lbInstalled->itemDoubleClicked(dialog.m_lbInstalled->item(0));  // selected: Model 8
     EXPECT_EQ(itemsOf(dialog.m_lbInstalled), (QStringList{"Unknown9"}));
     dialog.m_lbInstalled->setCurrentRow(0);
     emit dialog.m_lbInstalled->itemDoubleClicked(dialog.m_lbInstalled->item(0));
     EXPECT_EQ(dialog.m_lbInstalled->count(), 0);
     EXPECT_FALSE(dialog.m_lbInstalled->isEnabled());
-    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"TC600", "Vint600/800", "Levra", "TC800", "Unknown9"}));
+    EXPECT_EQ(itemsOf(dialog.m_lbAvailable), (QStringList{"Model 6", "Vint600/800", "Levra", "Model 8", "Unknown9"}));
 
     dialog.m_lbAvailable->setCurrentRow(2);
     emit dialog.m_lbAvailable->itemDoubleClicked(dialog.m_lbAvailable->item(2));
@@ -133,7 +133,7 @@ TEST_F(RegisterInstrumentsTest, NeedOneKeepsConfirmForAtLeastOneInstrument) {
 }
 
 TEST_F(RegisterInstrumentsTest, ToolTipsComeFromTheLibrarysTexts) {
-  open("TC600");
+  open("Model 6");
   run([](RegisterDialog& dialog) {
     const struct {
       int control;
@@ -160,7 +160,7 @@ TEST_F(RegisterInstrumentsTest, ToolTipsComeFromTheLibrarysTexts) {
 }
 
 TEST_F(RegisterInstrumentsTest, AStoreThatCannotBeWrittenIsReportedAndTheDialogCancelled) {
-  open("TC600");
+  open("Model 6");
   const std::string before = suite_.read("Global/ulm.ini");
   const int result = run([&](RegisterDialog& dialog) {
     dialog.button(CRegisterInstruments::IDC_ADD)->click();
@@ -175,7 +175,7 @@ TEST_F(RegisterInstrumentsTest, AStoreThatCannotBeWrittenIsReportedAndTheDialogC
 }
 
 TEST_F(RegisterInstrumentsTest, RunsWithTheLibrarysTextsAndWarnsUnderTheProgramsTitle) {
-  open("TC600", "[COM]\r\nCOM1=TC600\r\n");
+  open("Model 6", "[COM]\r\nCOM1=Model 6\r\n");
   platform::strings::setCurrentModule("HostProgram");
   platform::ui::Application program("HostProgram");
   platform::ui::MainFrame frame(0, false);
@@ -197,7 +197,7 @@ TEST_F(RegisterInstrumentsTest, RunsWithTheLibrarysTextsAndWarnsUnderThePrograms
 TEST_F(RegisterInstrumentsTest, ChineseAndDamagedNamesGoBackByteForByte) {
   const std::string chinese = "\xC8\xAB\xD5\xBE\xD2\xC7";  // 全站仪 in GBK
   const std::string damaged = "TC\xFF\xFE";                     // no GBK text
-  open("TC600," + chinese + "," + damaged);
+  open("Model 6," + chinese + "," + damaged);
   run([](RegisterDialog& dialog) {
     ASSERT_EQ(dialog.m_lbInstalled->count(), 3);
     EXPECT_EQ(dialog.m_lbInstalled->item(1)->text(), QStringLiteral("全站仪"));

@@ -9,7 +9,7 @@ using platform::registry::Hive;
 const char* const kBaseIni =
     "[FileHeader]\r\nType=ULM_INI\r\nVersion=1.00\r\n"
     "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,Vint600/800,Levra\r\n"
-    "[INSTRUMENTS_OstraB/D]\r\nList=TC600,TC800\r\n"
+    "[INSTRUMENTS_OstraB/D]\r\nList=Model 6,Model 8\r\n"
     "[INSTRUMENTS_Vint600/800]\r\nList=Vint600/800\r\n"
     "[INSTRUMENTS_Levra]\r\nList=Levra\r\n";
 

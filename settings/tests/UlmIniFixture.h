@@ -18,7 +18,7 @@ class UlmIniAccess : public CUlmIni {
   using CUlmIni::ParseItem;
 };
 
-// Header, three classes and their instruments: OstraB/D (TC600, TC800), Vint600/800 and Levra.
+// Header, three classes and their instruments: OstraB/D (Model 6, Model 8), Vint600/800 and Levra.
 extern const char* const kBaseIni;
 
 class UlmIniTest : public ::testing::Test {

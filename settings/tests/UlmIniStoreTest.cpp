@@ -119,14 +119,14 @@ TEST_F(UlmIniTest, EveryClassBringsItsInstruments) {
     int index;
     const char* name;
     const char* className;
-  } expected[] = {{0, "TC600", "OstraB/D"}, {1, "TC800", "OstraB/D"}, {2, "Vint600/800", "Vint600/800"}, {3, "Levra", "Levra"}};
+  } expected[] = {{0, "Model 6", "OstraB/D"}, {1, "Model 8", "OstraB/D"}, {2, "Vint600/800", "Vint600/800"}, {3, "Levra", "Levra"}};
   for (const auto& e : expected) {
     EXPECT_EQ(CUlmIni::GetInstr(e.index), e.name);
     EXPECT_EQ(CUlmIni::FindClass(e.name), e.className);
   }
   EXPECT_EQ(CUlmIni::GetInstr(-1), "");
   EXPECT_EQ(CUlmIni::GetInstr(4), "");
-  EXPECT_EQ(CUlmIni::FindClass("TC1000"), "");
+  EXPECT_EQ(CUlmIni::FindClass("Model 10"), "");
 }
 
 TEST_F(UlmIniTest, ClassesByIndex) {
@@ -186,9 +186,9 @@ TEST_F(UlmIniTest, InstallInstrumentsByClassAddsWhatIsMissing) {
     const char* className;
     const char* stored;
   } cases[] = {
-      {"Levra", "OstraB/D", "Levra,TC600,TC800"},
-      {"TC800,Levra", "OstraB/D", "TC800,Levra,TC600"},
-      {nullptr, "OstraB/D", "TC600,TC800"},
+      {"Levra", "OstraB/D", "Levra,Model 6,Model 8"},
+      {"Model 8,Levra", "OstraB/D", "Model 8,Levra,Model 6"},
+      {nullptr, "OstraB/D", "Model 6,Model 8"},
       {"", "Vint600/800", "Vint600/800"},
       {"Levra", "NoSuchClass", "Levra"},
   };
@@ -216,7 +216,7 @@ TEST_F(UlmIniTest, AReadOnlyFileIsMadeWritable) {
 TEST_F(UlmIniTest, SettingsReadStopAtTheFirstMissingValueAndNeverGiveParityZero) {
   const struct {
     const char* what;
-    const char* section;  // body of [CURRENTSETTINGS_TC600]
+    const char* section;  // body of [CURRENTSETTINGS_Model 6]
     int result;
     std::uint8_t parity;
     const char* baud;
@@ -233,11 +233,11 @@ TEST_F(UlmIniTest, SettingsReadStopAtTheFirstMissingValueAndNeverGiveParityZero)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     UlmIniAccess::reset();
-    writeIni(std::string("[CURRENTSETTINGS_TC600]\r\n") + c.section + "[SETTINGS_OstraB/D]\r\n" + c.section);
+    writeIni(std::string("[CURRENTSETTINGS_Model 6]\r\n") + c.section + "[SETTINGS_OstraB/D]\r\n" + c.section);
     for (int defaults = 0; defaults < 2; ++defaults) {
       SETTINGS settings;
       settings.m_csDatabits = settings.m_csEndmark = settings.m_csStopbits = "keep";
-      const int result = defaults ? CUlmIni::GetDefaultSettings("OstraB/D", settings) : CUlmIni::GetSettings("TC600", settings);
+      const int result = defaults ? CUlmIni::GetDefaultSettings("OstraB/D", settings) : CUlmIni::GetSettings("Model 6", settings);
       EXPECT_EQ(result, c.result);
       EXPECT_EQ(settings.m_byParity, c.parity);
       EXPECT_EQ(settings.m_csBaudrate, c.baud);

@@ -68,10 +68,13 @@ int CUploadEngine::deleteConnectedProgram(const std::string& name) {
 
 int CUploadEngine::ListPrograms(std::string& text) {
   WaitScope waits(*this);
-  if (const int connected = Connect(); connected != 0) return connected;
-  // With a progress window open, its bar counts the slots and its Cancel ends the reading.
+  // With a progress window open, its bar counts the slots and its Cancel ends the reading;
+  // its caption says that the instrument is read from the start, the connection included,
+  // not the loading its window first names.
   const bool fx = family_ == 1 || family_ == 4;
   const short lastSlot = fx ? kLastSlotFx : family_ == 0 ? kLastSlotFamily0 : -1;
+  BeginStep(StepKind::Download, nullptr, lastSlot + 1);
+  if (const int connected = Connect(); connected != 0) return connected;
   BeginStep(StepKind::Download, nullptr, lastSlot + 1);
   // An instrument that stops answering ends the reading at that slot: the slots after it would
   // each wait their time-outs in vain.

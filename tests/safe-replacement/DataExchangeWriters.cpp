@@ -52,7 +52,7 @@ Outcome receiveMeasurements(const std::string& folder) {
   platform::fs::ScopedDrive drive('D', folder);
   platform::prompt::ScriptedPrompt prompt;
   SimulatedInstrument instrument(nlohmann::json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 1, "conf180": "180/6",
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 1, "conf180": "180/6",
     "jobs": [{"number": 0, "fixpoints": [], "measurements": ["110001+00000001 21.324+00000000 "]}],
     "formats": [{"number": 0, "name": "STD"}, {"number": 1, "name": "TESK"}]
   })"), "COM7");

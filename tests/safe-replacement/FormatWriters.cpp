@@ -5,6 +5,7 @@
 #include "format/engine/FrtFileReader.h"
 #include "format/engine/FrtFileWriter.h"
 #include "format/engine/FrtFormat.h"
+#include "format/engine/FrtVarRef.h"
 #include "format/export/Lomra.h"
 #include "format/export/tests/LomraProject.h"
 #include "platform/fs/AtomicSave.h"
@@ -36,25 +37,38 @@ bool isFormatFile(const std::string& path) {
   return FrtFileReader::ReadFile(&format, path.c_str(), true, true, false) == kFrtOk && format.StringCount() > 0;
 }
 
-// A pool with one string of the name given, saved at path.
-Outcome savePool(const std::string& path, const std::string& name) {
-  format::CFormatStringPool pool(path);
-  if (pool.Load() != 1) return {false, pool.GetLastError()};
+// The string a pool save adds under the name given: descriptions, key, text and a variable,
+// all that pool.dat keeps of a string.
+std::unique_ptr<FrtFormatString> poolString(const std::string& name) {
   auto string = std::make_unique<FrtFormatString>();
   string->SetDescriptions({name, "", "Dralo", "Sunday, December 13, 2026", "OstraD_Basic"});
   string->SetKey({1, 1, 10, 0});
   string->SetText("%12.3lf");
-  pool.Add(std::move(string));
+  FrtVarRef height;
+  height.code = 12;
+  string->AddVariable(height);
+  return string;
+}
+
+// A pool with one string of the name given, saved at path.
+Outcome savePool(const std::string& path, const std::string& name) {
+  format::CFormatStringPool pool(path);
+  if (pool.Load() != 1) return {false, pool.GetLastError()};
+  pool.Add(poolString(name));
   const int saved = pool.Save();
   const std::string error = pool.GetLastError();
   pool.ForgetChanges();
   return {saved == 1, error};
 }
 
-bool poolHolds(const std::string& path, const std::string& name) {
+// The pool at path read back as the pool reads it: the one string of that name, whole.
+bool poolHoldsOnly(const std::string& path, const std::string& name) {
   format::CFormatStringPool pool(path);
   FrtFormatString* string = nullptr;
-  return pool.Load() == 1 && pool.Get(name, string) == 1;
+  if (pool.Load() != 1 || pool.GetCount() != 1 || pool.Get(name, string) != 1) return false;
+  const std::unique_ptr<FrtFormatString> saved = poolString(name);
+  return string->GetDescriptions() == saved->GetDescriptions() && string->Key() == saved->Key() &&
+         string->Text() == saved->Text() && string->VariableCount() == 1 && string->Variables()[0].code == 12;
 }
 
 // The job Sample of a job database in folder/src/JDQ, exported through folder/src/points.frt
@@ -115,7 +129,7 @@ std::vector<Writer> formatWriters() {
                   [](const std::string& folder) { return savePool(folder + "/dst/pool.dat", "new"); }};
     writer.makeOld = [](const std::string& target) { savePool(target, "old"); };
     writer.smallOutput = true;
-    writer.whole = [](const std::string& target) { return poolHolds(target, "new"); };
+    writer.whole = [](const std::string& target) { return poolHoldsOnly(target, "new"); };
     writers.push_back(std::move(writer));
   }
   {

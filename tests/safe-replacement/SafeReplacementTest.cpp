@@ -55,6 +55,7 @@ enum class AtTarget {
   TheSourceItself,
   OldFileOpenInThisProgram,
   OldFileOpenInAnotherProgram,
+  ReadOnlyOldFile,
 };
 
 const char* describe(AtTarget at) {
@@ -67,6 +68,7 @@ const char* describe(AtTarget at) {
     case AtTarget::TheSourceItself: return "the file it reads (a hard link)";
     case AtTarget::OldFileOpenInThisProgram: return "an old file this program has open";
     case AtTarget::OldFileOpenInAnotherProgram: return "an old file another program has open";
+    case AtTarget::ReadOnlyOldFile: return "an old file without any write permission (as the superuser too)";
   }
   return "";
 }
@@ -102,7 +104,8 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
   for (const Writer& writer : writersUnderTest()) {
     for (AtTarget at : {AtTarget::OldFileOnAFullDisk, AtTarget::OldFileOnAFullFileSystem, AtTarget::LinkToTheSource,
                         AtTarget::LinkToAFileOutside, AtTarget::Fifo, AtTarget::TheSourceItself,
-                        AtTarget::OldFileOpenInThisProgram, AtTarget::OldFileOpenInAnotherProgram}) {
+                        AtTarget::OldFileOpenInThisProgram, AtTarget::OldFileOpenInAnotherProgram,
+                        AtTarget::ReadOnlyOldFile}) {
       SCOPED_TRACE(writer.name + ", at the target: " + describe(at));
       testsupport::TempDir dir;
       const Placement placed = writer.prepare(dir.path());
@@ -133,6 +136,10 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
           makeOld(writer, target);
           openThere.emplace(target);
           ASSERT_TRUE(openThere->holds());
+          break;
+        case AtTarget::ReadOnlyOldFile:
+          makeOld(writer, target);
+          ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
           break;
         case AtTarget::LinkToTheSource: ASSERT_EQ(::symlink(placed.source.c_str(), target.c_str()), 0); break;
         case AtTarget::LinkToAFileOutside: ASSERT_EQ(::symlink(outside.c_str(), target.c_str()), 0); break;
@@ -172,6 +179,7 @@ TEST(SafeReplacement, NoWriterLosesDataOrWritesOutsideItsTarget) {
         case AtTarget::OldFileOnAFullDisk:
         case AtTarget::OldFileOpenInThisProgram:
         case AtTarget::OldFileOpenInAnotherProgram:
+        case AtTarget::ReadOnlyOldFile:
           expectRefusal(writer, outcome, target);
           EXPECT_TRUE(bytesOf(target) == old) << "the old file was not kept";
           break;

@@ -11,7 +11,8 @@
 // the file, no wait on a FIFO holds the window (FifoRescue), and a print that runs replaces
 // the file only when whole: while the pages are printed (the window's events served) the file
 // holds its old bytes; a print the disk cannot take says so and keeps the old file (or leaves
-// no file). A printed file is read whole: its trailer, its cross-reference
+// no file); where no tmpfs can be mounted, the writes into its folder fail as on a full disk
+// (NoSpaceLeft). A printed file is read whole: its trailer, its cross-reference
 // table and its pages as pdfinfo reads them.
 
 #include "platform/fs/OpenFiles.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 
@@ -130,6 +132,7 @@ class PrintTargetRun {
     if (c.before == Stands::OpenHere) openHere_.emplace(target_);
     if (c.before == Stands::OpenElsewhere) openElsewhere_.emplace(target_);
     if (disk_ && disk_->mounted()) disk_->fill();
+    if (disk_ && !disk_->mounted()) noSpace_.emplace(std::filesystem::path(target_).parent_path().string());
   }
 
   // Runs printCommand (the program's print, by key, button or command) with the dialogs
@@ -140,7 +143,6 @@ class PrintTargetRun {
   // failed, and said so) is closed as the user closes it.
   void run(platform::prompt::ScriptedPrompt& prompt, const std::function<void()>& printCommand,
            bool fromPreview = false) {
-    if (disk_ && !disk_->mounted()) GTEST_SKIP() << "no file system of our own to fill: " << disk_->why();
     ModalScripts scripts;
     if (fromPreview)
       scripts.add([&scripts](QWidget& preview) {
@@ -178,7 +180,6 @@ class PrintTargetRun {
   // and the reason the case expects; the file as the print left it, and whole (firstLine in
   // its text, read back by the caller).
   void expectOutcome(const platform::prompt::ScriptedPrompt& prompt) const {
-    if (disk_ && !disk_->mounted()) return;
     std::string shown;
     int questions = 0;
     for (const auto& message : prompt.shown()) {
@@ -209,7 +210,6 @@ class PrintTargetRun {
 
   // The outcome, given the texts of the other messages shown, one a line.
   void expectOutcome(const std::string& shown) const {
-    if (disk_ && !disk_->mounted()) return;
     EXPECT_FALSE(rescue_ && rescue_->rescued()) << "the window waited on the FIFO";
     const char* reason = platform::ui::ProgramLanguage() == platform::ui::ResourceLanguage::Chinese
                              ? case_.reason
@@ -271,6 +271,7 @@ class PrintTargetRun {
 
   PrintTargetCase case_;
   std::optional<SmallTmpfs> disk_;
+  std::optional<NoSpaceLeft> noSpace_;  // where disk_ could not be mounted
   std::string target_;
   std::optional<FifoRescue> rescue_;
   std::optional<platform::fs::OpenFile> openHere_;

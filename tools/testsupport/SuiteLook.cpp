@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -16,6 +19,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QColor>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +31,7 @@
 namespace testsupport {
 
 namespace {
+
 
 bool hasChinese(const QString& text) {
   for (QChar c : text)
@@ -79,6 +86,23 @@ void expectProgramIconResource(const QString& program) {
   EXPECT_FALSE(QIcon(path).pixmap(32, 32).isNull()) << path.toStdString() << " draws no picture";
 }
 
+// Whether a picture reads as a disabled button's: light greys only, its darkest lines (the
+// darkest twentieth of its visible pixels) light and hardly any colour.
+bool readsAsDisabled(const QIcon& icon) {
+  const QImage image = icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+  std::vector<int> greys;
+  double saturation = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (const QRgb p = image.pixel(x, y); qAlpha(p) >= 128) {
+        greys.push_back(qGray(p));
+        saturation += QColor(p).hsvSaturationF();
+      }
+  if (greys.empty()) return true;
+  std::sort(greys.begin(), greys.end());
+  return greys[greys.size() / 20] >= 105 && saturation / static_cast<double>(greys.size()) < 0.05;
+}
+
 int expectToolBarsShowPictures(QMainWindow* window) {
   settle();
   int checked = 0;
@@ -93,6 +117,7 @@ int expectToolBarsShowPictures(QMainWindow* window) {
       ++checked;
       const std::string what = name + " / " + action->toolTip().toStdString();
       EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << what << ": a button without a picture";
+      EXPECT_FALSE(readsAsDisabled(action->icon())) << what << ": the picture looks like a disabled button's";
       EXPECT_TRUE(button->isVisible()) << what << ": a button hidden at the first size";
       const QString tip = action->toolTip();
       EXPECT_FALSE(tip.isEmpty()) << what;
@@ -105,6 +130,15 @@ int expectToolBarsShowPictures(QMainWindow* window) {
     EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << name << ": buttons hide behind the overflow mark";
   }
   return checked;
+}
+
+void expectIdleMessageComesBack(QMainWindow* window, const QString& idle) {
+  EXPECT_EQ(window->statusBar()->currentMessage(), idle);
+  QStatusTipEvent tip(QStringLiteral("a tip"));
+  QApplication::sendEvent(window, &tip);
+  QStatusTipEvent gone{QString()};
+  QApplication::sendEvent(window, &gone);
+  EXPECT_EQ(window->statusBar()->currentMessage(), idle) << "once a tip has gone";
 }
 
 void expectUsableSize(const QWidget* window, QSize minimum) {

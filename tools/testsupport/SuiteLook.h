@@ -34,10 +34,15 @@ std::string keepScreenshot(QWidget* window, const std::string& name);
 void expectWindowIcon(const QWidget* window, const QIcon& icon);
 void expectProgramIconResource(const QString& program);
 
-// Every tool bar of window: icons only, each button with a picture and a tool tip without
-// accelerator, mnemonic or ellipsis, no button hidden at the window's present size.
+// Every tool bar of window: icons only, each button with a picture that does not look like a
+// disabled button's (light greys only) and a tool tip without accelerator, mnemonic or
+// ellipsis, no button hidden at the window's present size.
 // Returns how many buttons were checked.
 int expectToolBarsShowPictures(QMainWindow* window);
+
+// The status bar reads idle (the program's "Ready") at first and again once a menu entry's or
+// a button's tip has gone.
+void expectIdleMessageComesBack(QMainWindow* window, const QString& idle);
 
 // At least minimum, or the room of the screen where that is smaller.
 void expectUsableSize(const QWidget* window, QSize minimum = QSize(800, 600));

@@ -16,7 +16,7 @@ namespace {
 
 // A unit file read as systemd reads it: sections, then key=value lines; ExecStart= split into
 // words by its quoting rules (double quotes with \\ and \" inside, "\;" a lone semicolon) with
-// "%%" turned back into '%' and, in the arguments, "$$" into '$'.
+// "%%" turned back into '%' and, in the arguments, "$$" into '$' (unspecified below).
 struct ParsedUnit {
   std::map<std::string, int> sections;             // name -> times seen
   std::multimap<std::string, std::string> values;  // "Section.Key" -> value
@@ -45,11 +45,20 @@ ParsedUnit parseUnit(const std::string& text) {
   return unit;
 }
 
+// The value systemd reads from text: "%%" is '%' and, where variables are expanded, "$$" is
+// '$'; a lone '%' (a specifier systemd replaces) or '$' (a variable) stays marked as
+// "<unescaped %>", so a value written without its escapes never reads as the text.
 std::string unspecified(const std::string& text, bool variables = false) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if ((text[i] == '%' || (variables && text[i] == '$')) && i + 1 < text.size() && text[i + 1] == text[i]) ++i;
+    const bool special = text[i] == '%' || (variables && text[i] == '$');
+    if (special && i + 1 < text.size() && text[i + 1] == text[i]) {
+      out += text[i++];
+    } else if (special) {
+      out += std::string("<unescaped ") + text[i] + ">";
+    } else {
+      out += text[i];
+    }
   }
   return out;
 }

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 IMPLEMENT_DYNAMIC(CNvxDialogCustomFile, CObject)
 
@@ -42,14 +44,12 @@ const char kExplorerAdvancedKey[] = "Software\\Microsoft\\Windows\\CurrentVersio
 const char kEntryPath[] = "InitialPath";
 const char kEntryFileType[] = "FileType";
 
-// "Texts|*.txt;*.log|" pairs as the file dialog's filters: "Texts (*.txt *.log)".
-QStringList nameFiltersOf(const CString& filter) {
-  QStringList filters;
-  for (const auto& [description, pattern] : NvxCustomFileFilterEntries(filter)) {
-    QString patterns = text::fromGbk(pattern);
-    patterns.replace(';', ' ');
-    filters << text::fromGbk(description) + " (" + patterns + ")";
-  }
+// "Texts|*.txt;*.log|" pairs as the file dialog's filters: each reads as its description, as
+// the program wrote it, and lists by its patterns.
+std::vector<std::pair<QString, QString>> describedFiltersOf(const CString& filter) {
+  std::vector<std::pair<QString, QString>> filters;
+  for (const auto& [description, pattern] : NvxCustomFileFilterEntries(filter))
+    filters.emplace_back(text::fromGbk(description), text::fromGbk(pattern));
   return filters;
 }
 
@@ -275,12 +275,15 @@ void CNvxDialogCustomFile::BuildTemplate() {
   // The library's own question and checks come first; the file dialog keeps the suite's.
   fileDialog->setConfirmReplace((m_dwFlags & OFN_OVERWRITEPROMPT) != 0);
   fileDialog->setFileMustExist(m_bOpen && (m_dwFlags & OFN_FILEMUSTEXIST) != 0);
-  const QStringList filters = nameFiltersOf(m_strFilter);
-  fileDialog->setFilters(filters, std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
+  const std::vector<std::pair<QString, QString>> filters = describedFiltersOf(m_strFilter);
+  fileDialog->setDescribedFilters(filters,
+                                  std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
   const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
   if (!folder.empty()) fileDialog->setFolder(folder);
   KeepCaptions();
   layout->addWidget(fileDialog, 1);
+  // The system's file dialog is titled Open or Save As (in the program's language).
+  setWindowTitle(fileDialog->windowTitle());
 
   // The child dialogs sit below the file dialog, in the library dialog's own area, whose
   // window hears their reports.
@@ -329,8 +332,7 @@ void CNvxDialogCustomFile::OnDestroy() {
 }
 
 BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
-  if (m_pFileDialog && m_pFileDialog->filters().size() < 2)
-    if (auto* types = m_pFileDialog->findChild<QComboBox*>()) types->setEnabled(false);
+  if (m_pFileDialog && m_pFileDialog->filters().size() < 2) m_pFileDialog->typeBox()->setEnabled(false);
   InitChildDialogs(TRUE);
   int tallest = 0;
   for (UINT i = 0; i < GetChildDialogCount(); ++i)
@@ -367,7 +369,6 @@ void CNvxDialogCustomFile::OnFolderChanged() {
   TakeShownFolder();
   if (!m_bOpen) return;
   m_aliases.Clear();
-  OnStartBuildAliasFilename(m_state.drive + m_state.folder);
   m_watcher.Stop();
   m_watcher.Start({m_pFileDialog->folder().string()}, GetSafeHwnd(), WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED, 0);
   if (m_bDetailsAsDefault) {
@@ -379,7 +380,11 @@ void CNvxDialogCustomFile::OnFolderChanged() {
 void CNvxDialogCustomFile::ApplyAliases() {
   if (!m_bOpen || !m_pFileDialog) return;
   CString folder = m_state.drive + m_state.folder;
+  // Each reading of the rows starts the tables afresh: a file gone takes its alias along.
+  m_aliases.Clear();
+  OnStartBuildAliasFilename(folder);
   QListWidget* list = m_pFileDialog->list();
+  std::vector<QListWidgetItem*> hiding;
   for (int row = list->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list->item(row);
     if (platform::ui::FileDialog::itemIsFolder(item)) continue;
@@ -394,18 +399,42 @@ void CNvxDialogCustomFile::ApplyAliases() {
       m_aliases.Add(alias, name, drivePath);
       item->setText(text::fromGbk(alias));
     } else if (m_bShellSettingsKnown && m_bHideExtensions) {
-      // The row reads as the shell shows it; choosing it still takes the file's own bytes.
-      const QString shown = item->text();
-      if (const qsizetype dot = shown.lastIndexOf(QLatin1Char('.')); dot > 0) item->setText(shown.left(dot));
+      hiding.push_back(item);
+    } else {
+      // A row read again keeps no title of an earlier reading.
+      item->setText(platform::ui::FileDialog::itemListedText(item));
     }
   }
+  HideExtensions(hiding);
   // Where aliases show, the rows stand for other names and are not renamed.
   if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
   else
     m_pFileDialog->setRenameRow(
-        [this](const std::filesystem::path& row, const std::string& newName) { return RenameRow(row, newName); });
+        [this](const std::filesystem::path& row, std::string& newName) { return RenameRow(row, newName); });
   SwitchViewStyle();
   m_pFileDialog->refreshDetails();
+}
+
+void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& rows) {
+  // The rows read as the shell shows them; choosing one still takes the file's own bytes. A
+  // row that would then read as another one does (report.txt and report.log, a folder
+  // report) keeps its extension, so that the two are told apart.
+  QListWidget* list = m_pFileDialog->list();
+  std::map<QString, int> reading;
+  const auto withoutExtension = [](const QString& shown) {
+    const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? shown.left(dot) : shown;
+  };
+  const std::set<QListWidgetItem*> hidden(rows.begin(), rows.end());
+  const auto listed = [](const QListWidgetItem* item) { return platform::ui::FileDialog::itemListedText(item); };
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    ++reading[hidden.count(item) != 0 ? withoutExtension(listed(item)) : item->text()];
+  }
+  for (QListWidgetItem* item : rows) {
+    const QString shown = withoutExtension(listed(item));
+    item->setText(reading[shown] == 1 ? shown : listed(item));
+  }
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
@@ -416,7 +445,7 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& 
   return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
 }
 
-BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std::string& newName) {
+BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
   // A name with a separator, "." or ".." would move the file out of its folder.
   if (!NvxIsPlainItemName(newName)) {
     NvxMessageBeep();
@@ -427,8 +456,11 @@ BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, const std
   // the name typed is the part the row shows.
   const std::string extension = row.extension().string();
   if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty()) target += extension;
-  return NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
-                                    (row.parent_path() / target).string());
+  if (!NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
+                                  (row.parent_path() / target).string()))
+    return FALSE;
+  newName = target;
+  return TRUE;
 }
 
 void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = filterIndex; }

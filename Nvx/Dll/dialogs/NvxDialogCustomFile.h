@@ -39,6 +39,7 @@
 #include <vector>
 
 class QLineEdit;
+class QListWidgetItem;
 class QPushButton;
 
 // The flags of the dialog structure the dialog reads.
@@ -199,12 +200,15 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFolderChanged();
   // Aliases and removals of a derived class on the rows listed.
   void ApplyAliases();
+  // Rows of files that read without their extensions where the shell hides them.
+  void HideExtensions(const std::vector<QListWidgetItem*>& rows);
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
   // F2 on the list: the row takes the name typed (keeping an extension the list hides)
-  // through the shell's rename, which never replaces another file; TRUE when it did.
-  BOOL RenameRow(const std::filesystem::path& row, const std::string& newName);
+  // through the shell's rename, which never replaces another file; TRUE when it did, newName
+  // then the file's new name.
+  BOOL RenameRow(const std::filesystem::path& row, std::string& newName);
   // The automatic switch once the rows are known.
   void SwitchViewStyle();
   void SetViewStyle(int style);

@@ -249,6 +249,11 @@ TEST_F(ComboBoxTest, InlineComboWantsTabAndTakesTheRectangle) {
   HWND edit = platform::ui::windowHandle(inlined.combo()->lineEdit());
   EXPECT_EQ(platform::ui::SendMessage(edit, WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS);
   EXPECT_EQ(inlined.GetDlgCtrlID(), 4711);
+  // The rectangle's place and width, in its parent (its height, as a combo box's, is its own).
+  const QRect placed = inlined.widget()->geometry();
+  EXPECT_EQ(placed.topLeft(), QPoint(5, 5));
+  EXPECT_EQ(placed.width(), 100);
+  EXPECT_TRUE(inlined.widget()->isVisibleTo(parent_.widget()));
   EXPECT_EQ(platform::ui::SendMessage(combo_.m_hWnd, WM_GETDLGCODE) & DLGC_WANTTAB, 0);
 }
 

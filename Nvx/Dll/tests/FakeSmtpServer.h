@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 class FakeSmtpServer {
  public:
@@ -21,6 +22,9 @@ class FakeSmtpServer {
     std::map<std::string, std::string> replies;  // verb -> reply (CR LF included)
     std::string closeAfter;                      // verb (or "GREETING"): closed instead of a reply
     std::string silentAfter;                     // verb: no reply, the connection stays open
+    // verb: its reply is held back until the next command comes and sent before that one's (a
+    // server slower than the client waits)
+    std::string lateAfter;
   };
 
   explicit FakeSmtpServer(Script script) : script_(std::move(script)) {
@@ -126,7 +130,10 @@ class FakeSmtpServer {
       return true;
     }
     const auto scripted = script_.replies.find(verb);
-    write(connection, scripted == script_.replies.end() ? standard : scripted->second);
+    const std::string answer = scripted == script_.replies.end() ? standard : scripted->second;
+    write(connection, std::exchange(held_, std::string()));
+    if (verb == script_.lateAfter) held_ = answer;
+    else write(connection, answer);
     return true;
   }
 
@@ -155,4 +162,5 @@ class FakeSmtpServer {
   std::mutex mutex_;
   std::string received_;
   std::string message_;
+  std::string held_;
 };

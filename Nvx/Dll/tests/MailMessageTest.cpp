@@ -101,12 +101,12 @@ TEST(NvxMailAddressTest, RecipientAndDeleteStayInsideTheList) {
 TEST(NvxMailAddressTest, TheMailerDefaultReachesOnlyLaterMessages) {
   const CString old = CNvxMailMessage::MailerNameDefault();
   CNvxMailMessage before;
-  CNvxMailMessage::MailerNameDefault("Survey Office");
+  CNvxMailMessage::MailerNameDefault("Mailer A");
   CNvxMailMessage after;
   CNvxMailMessage::MailerNameDefault(old.c_str());
   EXPECT_EQ(old, "NvxMail");
   EXPECT_EQ(before.MailerName(), "NvxMail");
-  EXPECT_EQ(after.MailerName(), "Survey Office");
+  EXPECT_EQ(after.MailerName(), "Mailer A");
 }
 
 // The header's lines without the Date line (which holds the current time).

@@ -5,9 +5,13 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/QtPromptPort.h"
 #include "platform/ui/winapi/Accelerators.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <cstring>
 #include <vector>
@@ -35,6 +39,22 @@ TEST(NvxResourceTest, TheLibraryModuleIsSetAtLoad) {
 // the user in message boxes instead of taking answers nobody gave.
 TEST(UnansweredQuestion, AHostWithAnApplicationAsksThroughTheQtPromptPort) {
   EXPECT_NE(nullptr, dynamic_cast<platform::ui::QtPromptPort*>(platform::prompt::port()));
+  // A question the library asks as its boxes do: a message box the user answers, whose
+  // answer (not the question's safe one) comes back.
+  QString shown;
+  platform::prompt::Answer answer = platform::prompt::Answer::Cancel;
+  const bool asked = testsupport::whileModal<QMessageBox>(
+      [&](QMessageBox& box) {
+        shown = box.text();
+        box.button(QMessageBox::Yes)->click();
+      },
+      [&] {
+        answer = platform::prompt::show("Replace the file?", "Nvx220", platform::prompt::Buttons::YesNo,
+                                        platform::prompt::Icon::Question);
+      });
+  EXPECT_TRUE(asked) << "no message box";
+  EXPECT_EQ(shown, QStringLiteral("Replace the file?"));
+  EXPECT_EQ(answer, platform::prompt::Answer::Yes);
 }
 
 TEST(NvxResourceTest, TheSwitchKeepsOneSlot) {

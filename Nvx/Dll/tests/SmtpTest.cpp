@@ -224,3 +224,25 @@ TEST(NvxSmtpTest, ATwoPartMessageReadsBackInPythonsEmailPackage) {
 }
 
 }  // namespace
+// A server silent past the reply time-out, whose reply comes after all: the session ends with
+// the time-out (its error stays the last one), and a Disconnect after it takes no late reply
+// ("250 ok" to the command before) for the answer to its QUIT.
+TEST(NvxSmtpTest, AfterASilentServerDisconnectTakesNoLateReply) {
+  Script script{"220 ready\r\n", {}, "", ""};
+  script.lateAfter = "MAIL";
+  FakeSmtpServer server(script);
+  platform::process::ManualClock manual;
+  std::optional<platform::process::ScopedClock> clock;
+  CNvxSmtp smtp("127.0.0.1", server.port());
+  ASSERT_TRUE(smtp.Connect());
+  clock.emplace(manual);
+  CNvxMailMessage message = simpleMessage();
+  EXPECT_FALSE(smtp.SendMailMessage(&message));
+  const CString timedOut = "0:Virtual circuit was aborted due to timeout or other failure.";
+  EXPECT_EQ(smtp.GetLastError(), timedOut);
+  EXPECT_FALSE(smtp.Connected()) << "a session out of step with its server is over";
+  clock.reset();  // the late reply has come by the time Disconnect would read
+  EXPECT_TRUE(smtp.Disconnect()) << "nothing left to end";
+  EXPECT_EQ(smtp.GetLastError(), timedOut) << "no late 250 taken for QUIT's reply";
+  server.hangUp();
+}

@@ -27,6 +27,8 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/TempFolder.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
@@ -36,6 +38,8 @@
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
+#include "tools/testsupport/SmallTmpfs.h"
+#include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/WindowMenu.h"
 
 #include <QAction>
@@ -432,6 +436,10 @@ class KdrJourney : public kdrtest::StorageTest {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(testsupport::testdataPath("codelist/sample-codelist.ivr"), path);
     return path;
+  }
+  // The reload question of an import of name in folder, which it names by its drive path.
+  static std::string reloadQuestion(const std::string& folder, const std::string& name) {
+    return platform::fs::nativeToDrive(folder) + "\\" + name + "\nT代码块已改变。\n您要重新加载它吗？";
   }
   // The private file an import's window was loaded from; empty for any other window.
   static std::string convertedFileOf(QMdiSubWindow* window) {
@@ -969,7 +977,7 @@ TEST_F(KdrJourney, TheSampleInterchangeFileImportedFromTheDataMenuOpensWithItsLa
   for (const Answer answer : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(answer == Answer::Yes ? "是" : "否");
     const std::vector<std::string> asked = importFrom(first, sample, {answer});
-    EXPECT_EQ(asked, std::vector<std::string>{sample + "\nT代码块已改变。\n您要重新加载它吗？"});
+    EXPECT_EQ(asked, std::vector<std::string>{reloadQuestion(folder_.path(), "sample-codelist.ivr")});
     EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(frame().MDIGetActive() == sampleWindow, answer == Answer::No);
     EXPECT_EQ(caption(), "代码块 - sample-codelist.ivr");
@@ -1051,6 +1059,56 @@ TEST_F(KdrJourney, AnImportedListChangedAsksBeforeClosingAndCtrlSSavesItWhereThe
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A list renamed in since its import, its source imported again: the reload question comes
+// (naming the source by its drive path), and then, before anything closes, the question
+// closing a changed list asks. 取消 there (what Escape and the close box answer) keeps the
+// window with the rename; Enter on both (是, 是) asks where the list goes, saves it there, and
+// only then reloads the source into a window of its own. The rename is never lost unasked.
+TEST_F(KdrJourney, AChangedImportImportedAgainIsAskedAboutBeforeItsWindowCloses) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string sample = sampleSource("sample-codelist.ivr");
+  ASSERT_TRUE(importFrom(first, sample).empty());
+  QMdiSubWindow* imported = frame().MDIGetActive();
+  ASSERT_NE(imported, first);
+  {
+    ModalScripts dialogs;
+    select({QStringLiteral("sample-codelist"), QStringLiteral("Trees")});
+    dialogs.add(nameDialog(CDlgLayer::IDC_LAYER_NAME, QStringLiteral("Forest")));
+    triggerDataMenu(kdrapp::ID_LAYER_PROPERTIES);
+  }
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Forest"));
+  const std::string reload = reloadQuestion(folder_.path(), "sample-codelist.ivr");
+  using platform::prompt::Answer;
+
+  // 是, then 取消: the window stays, in front, with the rename.
+  std::vector<std::string> asked = importFrom(first, sample, {Answer::Yes, Answer::Cancel});
+  ASSERT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
+  EXPECT_EQ(asked[0], reload);
+  EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(frame().MDIGetActive(), imported);
+  expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Forest"));
+
+  // Enter on both questions: the list is saved where the user says, then reloaded.
+  const std::string saved = nativeFile("森林.crf");
+  frame().MdiArea()->setActiveSubWindow(first);
+  selectDepth(0);
+  ModalScripts dialogs;
+  dialogs.add([sample](QWidget& window) { testsupport::typeFileName(window, QString::fromStdString(sample)); });
+  dialogs.add(saveFile(saved));
+  asked = testsupport::questionsAsked({}, [this] { triggerDataMenu(kdrapp::ID_IMPORT); });
+  settle(300);
+  EXPECT_EQ(dialogs.shown(), 2) << "the import, then where the changed list goes";
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  ASSERT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
+  EXPECT_EQ(asked[0], reload);
+  EXPECT_EQ(layersIn("森林.crf"), "道路;Forest;Default;") << "the rename kept in the file the user chose";
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  EXPECT_NE(frame().MDIGetActive(), first);
+  EXPECT_EQ(caption(), "代码块 - sample-codelist.ivr");
+  expectSampleList(QStringLiteral("sample-codelist"));
+}
+
 // Two sources of one name in two folders (a/sample-codelist.ivr, b/sample-codelist.ivr, with
 // other layers): each import opens its own list on a converted file of its own, nothing is
 // asked, and closing one window leaves the other's list and file.
@@ -1087,40 +1145,76 @@ TEST_F(KdrJourney, TwoSourcesOfOneNameImportIntoTwoListsEachOnItsOwnFile) {
 
 // A source named in GBK bytes, or lying in a folder named so (as a Chinese Windows machine
 // leaves them), chosen by the names the import dialog shows, is converted and opens with the
-// name as it reads; a source whose name GBK cannot hold cannot name a list: refused, saying
-// why in the program's language, and no window opens.
+// name as it reads (a name in GBK bytes beside its UTF-8 twin marked "(GBK)" in the caption, as
+// the dialog marks it); a source whose name GBK cannot hold, or which holds a '\' (x\b.ivr
+// beside a folder x holding b.ivr), cannot name a list: refused before anything is written,
+// saying why in the program's language, no window opens and no file appears anywhere.
 TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRefused) {
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* first = frame().MDIGetActive();
   struct Case {
     const char* what;
-    std::string source;  // in the test's folder, as the disk holds it
-    QStringList walk;    // the folder, then the names as the dialog shows them
-    QString list;        // empty: refused
-    const char* caption;
+    std::string source;              // in the test's folder, as the disk holds it
+    std::vector<std::string> beside;  // other sources made first
+    QStringList walk;                // the folder, then the names as the dialog shows them
+    bool picked;                     // the last name chosen from the list rather than typed
+    QString list;                    // empty: refused
+    const char* caption;             // or, refused, what the reason says
   } cases[] = {
-      {"a name in GBK bytes", "\xD1\xF9\xB1\xBE.ivr", {QStringLiteral("样本.ivr")}, QStringLiteral("样本"),
+      {"a name in GBK bytes", "\xD1\xF9\xB1\xBE.ivr", {}, {QStringLiteral("样本.ivr")}, false, QStringLiteral("样本"),
        "代码块 - 样本.ivr"},
-      {"in a folder named in GBK bytes", "\xCA\xFD\xBE\xDD/sample-codelist.ivr",
-       {QStringLiteral("数据"), QStringLiteral("sample-codelist.ivr")}, QStringLiteral("sample-codelist"),
+      {"in a folder named in GBK bytes", "\xCA\xFD\xBE\xDD/sample-codelist.ivr", {},
+       {QStringLiteral("数据"), QStringLiteral("sample-codelist.ivr")}, false, QStringLiteral("sample-codelist"),
        "代码块 - sample-codelist.ivr"},
+      {"a name in GBK bytes beside its UTF-8 twin", "甲/\xD1\xF9\xB1\xBE.ivr", {"甲/样本.ivr"},
+       {QStringLiteral("甲"), QStringLiteral("样本.ivr (GBK)")}, false, QStringLiteral("样本"), "代码块 - 样本.ivr (GBK)"},
+      {"the UTF-8 twin of a name in GBK bytes", "乙/样本.ivr", {"乙/\xD1\xF9\xB1\xBE.ivr"},
+       {QStringLiteral("乙"), QStringLiteral("样本.ivr")}, false, QStringLiteral("样本"), "代码块 - 样本.ivr"},
       // Pasted whole: a key gives no character outside the basic plane.
-      {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, nullptr},
+      {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, false, {}, "GBK 文本"},
+      {"a name holding a backslash", "丙/x\\b.ivr", {"丙/x/b.ivr"}, {QStringLiteral("丙"), QStringLiteral("x\\b.ivr")},
+       true, {}, "反斜杠"},
+  };
+  const auto filesUnder = [](const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      files.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const std::string& other : c.beside) sampleSource(other);
     const std::string source = sampleSource(c.source);
+    const std::string sourceFolder = std::filesystem::path(source).parent_path().string();
+    const std::vector<std::string> before = filesUnder(sourceFolder);
     QStringList walk = c.walk;
     if (walk.isEmpty())
       walk << QString::fromStdString(source);
     else
       walk.prepend(QString::fromStdString(folder_.path()));
-    const std::vector<std::string> said = importThrough(first, testsupport::fileDialogWalk(walk));
+    std::function<void(QWidget&)> choose = testsupport::fileDialogWalk(walk);
+    if (c.picked) {
+      const QString picked = walk.takeLast();
+      choose = [walk, picked](QWidget& window) {
+        testsupport::fileDialogWalk(walk)(window);
+        platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        const QList<QListWidgetItem*> rows = dialog->list()->findItems(picked, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << picked.toStdString();
+        dialog->list()->setFocus();
+        dialog->list()->setCurrentItem(rows.front());
+        QTest::keyClick(dialog->list(), Qt::Key_Return);
+      };
+    }
+    const std::vector<std::string> said = importThrough(first, choose);
     if (c.list.isEmpty()) {
       EXPECT_EQ(frame().MDIGetActive(), first) << "no window opens";
       ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
-      EXPECT_NE(said[0].find("a\xF0\x9F\x93\x8D.ivr"), std::string::npos) << said[0];
-      EXPECT_NE(said[0].find("GBK 文本"), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find(std::filesystem::path(source).filename().string()), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find(c.caption), std::string::npos) << said[0];
+      EXPECT_EQ(said[0].find("kdr-import"), std::string::npos) << "names the private folder: " << said[0];
+      EXPECT_EQ(filesUnder(sourceFolder), before) << "no file appears beside the source or below it";
       continue;
     }
     EXPECT_TRUE(said.empty()) << testing::PrintToString(said);
@@ -1130,10 +1224,66 @@ TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRe
   }
 }
 
+// An import that fails (its private folder on a full disk) says so naming the source the
+// user chose and the list it would have made, never the private file, and leaves nothing
+// beside the source: no error file, no window.
+TEST_F(KdrJourney, AFailedImportNamesItsSourceNotThePrivateFileAndLeavesNothingBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string source = sampleSource("源/sample-codelist.ivr");
+  // The program's own temporary folder is made before the disk fills.
+  ASSERT_FALSE(platform::fs::processTempFolder().empty());
+  const std::string full = folder_.path() + "/满";
+  testsupport::SmallTmpfs disk(full, "size=256k");
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << disk.why();
+  disk.fill();
+  const testsupport::ScopedEnv tmpdir("TMPDIR", full);
+  const std::vector<std::string> said = importFrom(first, source);
+  EXPECT_EQ(frame().MDIGetActive(), first) << "no window opens";
+  ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+  EXPECT_NE(said[0].find(source), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("sample-codelist.crf"), std::string::npos) << said[0];
+  EXPECT_EQ(said[0].find(full), std::string::npos) << "names the private file: " << said[0];
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/源"))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"sample-codelist.ivr"});
+}
+
+// An import saved nowhere: Ctrl+S onto a full disk fails and says so; the list is as it was,
+// unchanged, so closing its window asks nothing.
+TEST_F(KdrJourney, AFailedSaveOfAnUnchangedImportLeavesItUnchanged) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string sample = sampleSource("sample-codelist.ivr");
+  ASSERT_TRUE(importFrom(first, sample).empty());
+  ASSERT_NE(frame().MDIGetActive(), first);
+  ASSERT_FALSE(manager().IsOneCodelistSaveable());
+  const std::string full = folder_.path() + "/满";
+  testsupport::SmallTmpfs disk(full, "size=256k");
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << disk.why();
+  disk.fill();
+  ModalScripts dialogs;
+  select({QStringLiteral("sample-codelist")});
+  dialogs.add(saveFile(full + "/森林.crf"));
+  prompt_.clear();
+  shortcut(Qt::Key_S);
+  EXPECT_EQ(dialogs.shown(), 1) << "Ctrl+S asked where";
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("森林.crf"), std::string::npos) << shownTexts();
+  EXPECT_FALSE(std::filesystem::exists(full + "/森林.crf"));
+  EXPECT_FALSE(manager().IsOneCodelistSaveable()) << "the failed save changed nothing";
+  const std::vector<std::string> asked = testsupport::questionsAsked({}, [this] { trigger(ui::ID_FILE_CLOSE); });
+  settle(200);
+  EXPECT_TRUE(asked.empty()) << testing::PrintToString(asked);
+  EXPECT_EQ(frame().MDIGetActive(), first) << "the window closed";
+}
+
 // Where each file dialog of the program starts, opened twice with a folder changed between:
-// the first opening walks to another folder ("其他") and chooses a file there; the second
-// starts in the document's folder where the dialog has a document (the list's own file, or
-// for Save As a stored list after a new one was saved elsewhere), else where the first chose.
+// the first opening walks to another folder ("其他") and chooses a file there; each starts in
+// the document's folder where the dialog has a document (the active list's own file, or for
+// Save As a stored list after a new one was saved elsewhere), else where the last of its kind
+// chose, which the program's profile keeps for its next run.
 TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
   ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
   QMdiSubWindow* list = frame().MDIGetActive();
@@ -1163,10 +1313,11 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
     std::function<void(Script)> second;  // and the second
     QString chosen;                      // the file chosen in 其他 the first time
     bool hasDocument;                    // the second opening starts in the list's folder
+    bool firstHasDocument = true;        // and the first too
   } rows[] = {
       {"数据 > 导入…",
        [&](Script script) { importThrough(list, std::move(script)); },
-       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), false},
+       [&](Script script) { importThrough(list, std::move(script)); }, QStringLiteral("sample-codelist.ivr"), true},
       {"(O)Output to Ivra…",
        [&](Script script) {
          onList();
@@ -1199,7 +1350,7 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
          dialogs.add(std::move(script));
          trigger(ui::ID_FILE_SAVE_AS);
        },
-       QStringLiteral("新表.crf"), true},
+       QStringLiteral("新表.crf"), true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);
@@ -1210,8 +1361,11 @@ TEST_F(KdrJourney, EveryFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfIt
     row.second(testsupport::fileDialogStep(QString(), &second));
     settle(100);
     EXPECT_NE(first, other);
+    if (row.firstHasDocument) EXPECT_EQ(first, own);
     EXPECT_EQ(second, row.hasDocument ? own : other);
   }
+  EXPECT_EQ(platform::registry::getProfileString("FileDialog", "Kdr.Import", ""), other.string())
+      << "the import's last folder, kept for the next run";
   platform::ui::applicationPrinter().setOutputFileName(QString());
 }
 

@@ -13,6 +13,7 @@
 #include "codelist/library/dialogs/DlgImportCodelist.h"
 #include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Printing.h"
@@ -20,6 +21,7 @@
 #include "tools/testsupport/ModalScript.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
@@ -179,51 +181,72 @@ TEST_F(KdrRoutingTest, ClosingTheWindowClosesItsDocument) {
 // it; the same source is the same file (device and inode, a hard link to it too), not a file
 // of the same name elsewhere. 否 brings that window forward, 是 closes it without the save
 // question although its list changed.
-TEST_F(KdrRoutingTest, ImportingTheSameSourceAgainAsksToReloadAndYesClosesItsWindowWithoutTheSaveQuestion) {
+// Importing a source again while its import is open asks whether to reload it, naming the
+// source by its drive path (a name in GBK bytes beside its UTF-8 twin marked, as the window's
+// caption marks it); another file, of the same name elsewhere or its twin, asks nothing. 否
+// (what Escape and the close box answer) brings the window forward. 是 closes an unchanged
+// list without another question; a changed one is asked about as closing it asks: 取消 keeps
+// the window and its changes, 否 lets them go.
+TEST_F(KdrRoutingTest, ImportingTheSameSourceAgainAsksToReloadAndAChangedListIsAskedAboutBeforeItCloses) {
   open();
   saveRivers();
-  const std::string source = folder_.path() + "/甲/河流.ivr";
+  const std::string gbkRivers = "\xBA\xD3\xC1\xF7.ivr";  // 河流.ivr in GBK bytes
+  const std::string source = folder_.path() + "/甲/" + gbkRivers;
+  const std::string twin = folder_.path() + "/甲/河流.ivr";
   const std::string link = folder_.path() + "/别名.ivr";
-  const std::string namesake = folder_.path() + "/乙/河流.ivr";
-  for (const std::string& file : {source, namesake}) {
+  const std::string namesake = folder_.path() + "/乙/" + gbkRivers;
+  for (const std::string& file : {source, twin, namesake}) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file) << "an interchange file";
   }
   std::filesystem::create_hard_link(source, link);
-  platform::ui::Document* imported = app_.MainFrame()->OpenImportedList(fileText("Rivers.crf"), source, nullptr);
-  ASSERT_NE(imported, nullptr);
-  QApplication::processEvents();
+  // The question names the file chosen, by its drive path.
+  const auto question = [this](const std::string& shown) {
+    return platform::fs::nativeToDrive(folder_.path()) + "\\" + shown + "\nT代码块已改变。\n您要重新加载它吗？";
+  };
+  using platform::prompt::Answer;
   auto& documents = app_.DocTemplates().front()->Documents();
-  ASSERT_EQ(documents.size(), 2u);
-  auto* importView = dynamic_cast<CKDRNeskView*>(dynamic_cast<CKDRNeskDoc*>(imported)->ExplorerView());
-  ASSERT_NE(importView, nullptr);
-  // The imported list has changed: closing its window by hand would ask to save.
-  importView->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
-  ASSERT_TRUE(importView->GetCLObjectManager().IsOneCodelistSaveable());
+  platform::ui::Document* imported = nullptr;
   struct Case {
     const char* what;
     std::string file;
-    std::optional<platform::prompt::Answer> answer;  // none: nothing is asked
+    bool changed;                 // the imported list was changed (a fresh import when not)
+    std::vector<Answer> answers;  // to the questions asked, in turn
+    std::size_t asked;
     bool closed;
-  } cases[] = {{"a file of the same name elsewhere", namesake, std::nullopt, false},
-               {"the same file through a hard link, 否", link, platform::prompt::Answer::No, false},
-               {"the same file, 是", source, platform::prompt::Answer::Yes, true}};
+    std::string shown = "甲\\河流.ivr (GBK)";  // after the drive folder, in the reload question
+  } cases[] = {{"a file of the same name elsewhere", namesake, true, {}, 0, false},
+               {"its UTF-8 twin", twin, true, {}, 0, false},
+               {"the same file through a hard link, 否", link, true, {Answer::No}, 1, false, "别名.ivr"},
+               {"changed, 是, then 取消 to saving it", source, true, {Answer::Yes, Answer::Cancel}, 2, false},
+               {"changed, 是, then 否 to saving it", source, true, {Answer::Yes, Answer::No}, 2, true},
+               {"unchanged, 是", source, false, {Answer::Yes}, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    prompt_.clear();
-    if (c.answer) prompt_.queue(*c.answer);
-    app_.MainFrame()->MdiArea()->setActiveSubWindow(child_);
-    EXPECT_EQ(app_.MainFrame()->CloseToReimport(c.file), c.answer != platform::prompt::Answer::No);
-    QApplication::processEvents();
-    if (!c.answer) {
-      EXPECT_TRUE(prompt_.shown().empty());
-    } else {
-      ASSERT_EQ(prompt_.shown().size(), 1u) << "only the reload question";
-      EXPECT_EQ(prompt_.shown()[0].text, c.file + "\nT代码块已改变。\n您要重新加载它吗？");
+    if (imported == nullptr) {
+      imported = app_.MainFrame()->OpenImportedList(fileText("Rivers.crf"), source, nullptr);
+      ASSERT_NE(imported, nullptr);
+      QApplication::processEvents();
+      EXPECT_EQ(app_.MainFrame()->MDIGetActive()->windowTitle(), QStringLiteral("代码块 - 河流.ivr (GBK)"));
+      auto* importView = dynamic_cast<CKDRNeskView*>(dynamic_cast<CKDRNeskDoc*>(imported)->ExplorerView());
+      ASSERT_NE(importView, nullptr);
+      // Changed, closing the window by hand would ask to save it.
+      if (c.changed) importView->GetCLObjectManager().UpdateCurrentCodelistAuthor("Surveyor");
+      ASSERT_EQ(importView->GetCLObjectManager().IsOneCodelistSaveable(), c.changed);
     }
+    ASSERT_EQ(documents.size(), 2u);
+    QPointer<platform::ui::Document> watched = imported;
+    prompt_.clear();
+    for (Answer answer : c.answers) prompt_.queue(answer);
+    app_.MainFrame()->MdiArea()->setActiveSubWindow(child_);
+    EXPECT_EQ(app_.MainFrame()->CloseToReimport(c.file), c.asked == 0 || c.closed);
+    QApplication::processEvents();
+    ASSERT_EQ(prompt_.shown().size(), c.asked);
+    if (c.asked > 0) EXPECT_EQ(prompt_.shown()[0].text, question(c.shown));
+    EXPECT_EQ(watched == nullptr, c.closed);
     EXPECT_EQ(documents.size(), c.closed ? 1u : 2u);
-    if (c.answer == platform::prompt::Answer::No)
-      EXPECT_NE(app_.MainFrame()->MDIGetActive(), child_) << "its window comes forward";
+    if (c.asked > 0 && !c.closed) EXPECT_NE(app_.MainFrame()->MDIGetActive(), child_) << "its window comes forward";
+    if (c.closed) imported = nullptr;
   }
 }
 

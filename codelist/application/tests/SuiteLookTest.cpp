@@ -40,6 +40,7 @@ TEST_F(SuiteLook, Kdr) {
   testsupport::expectWindowIcon(frame, platform::ui::ProgramIcon("Kdr"));
   EXPECT_GT(testsupport::expectToolBarsShowPictures(frame), 0);
   testsupport::expectUsableSize(frame);
+  testsupport::expectIdleMessageComesBack(frame, QString::fromUtf8("Vexa中文版"));
 
   ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
   QMdiSubWindow* document = frame->MdiArea()->subWindowList().front();

@@ -12,6 +12,7 @@
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
@@ -45,8 +46,8 @@ CDlgImportCodelist::CDlgImportCodelist(int kind, const std::string&, QWidget* pa
   const unsigned filterId = kind == 1 ? IDS_IVRA_FILTER : kind == 2 ? IDS_CDE_FILTER : IDS_IVRA_FILTER_ANY;
   const QString filter = kdr::libraryText(filterId);
   m_ofn.lpstrFilter = filter.isEmpty() ? QString::fromLatin1(kBuiltInFilter) : filter;
-  // An import opens a new list: it starts where the last import chose its file.
-  setStartFolder("Kdr.Import");
+  // Beside the active window's code-list file, else where the last import chose its file.
+  setStartFolder("Kdr.Import", platform::ui::activeDocumentFolder());
 }
 
 CDlgImportCodelist::~CDlgImportCodelist() { DeleteImportedFile(); }
@@ -83,6 +84,23 @@ std::string CDlgImportCodelist::GetImportedPath() const {
   return targetFolder_ + *title + ".crf";
 }
 
+std::string CDlgImportCodelist::UnnamableSource() const {
+  const std::string name = GetPath().filename().string();
+  if (platform::text::findNameSeparator(name) != std::string::npos)
+    return "cannot name " + name + " as a code list: its name holds a backslash";
+  if (!ImportedTitle()) return "cannot name " + name + " as GBK text: a part of it is no GBK text";
+  return {};
+}
+
+std::string CDlgImportCodelist::WithoutPrivateFile(std::string reason) const {
+  if (!privateFolder_) return reason;
+  // The private file is named as the list it holds ("sample.crf"), without its folder.
+  const std::string folder = privateFolder_->path() + "/";
+  for (std::size_t at = reason.find(folder); at != std::string::npos; at = reason.find(folder, at))
+    reason.erase(at, folder.size());
+  return reason;
+}
+
 void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
   // The conversion's message, in the program's text rather than the library's code page: the
   // source as the user reads it, also a name GBK cannot hold; the private file is never
@@ -91,7 +109,7 @@ void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
   const std::string list = platform::text::shownName(GetPath().stem().string()) + ".crf";
   platform::prompt::Message message;
   message.text = platform::strings::insertArgs(kdr::libraryText(IDS_CANNOT_CONVERT).toStdString(), {source, list}) +
-                 "\n" + platform::prompt::shownReason(reason);
+                 "\n" + platform::prompt::shownReason(WithoutPrivateFile(reason));
   message.caption = kdr::libraryText(IDS_KDR).toStdString();
   message.icon = platform::prompt::Icon::Error;
   message.buttons = platform::prompt::Buttons::Ok;
@@ -100,9 +118,9 @@ void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
 
 void CDlgImportCodelist::ImportSelectedFile() {
   if (targetFolder_.empty()) return;
-  if (!ImportedTitle()) {
+  if (const std::string refusal = UnnamableSource(); !refusal.empty()) {
     targetFolder_.clear();
-    ReportRefusal("cannot name " + GetPath().filename().string() + " as GBK text: a part of it is no GBK text");
+    ReportRefusal(refusal);
     return;
   }
   const std::string target = GetImportedPath();
@@ -126,7 +144,7 @@ void CDlgImportCodelist::ImportSelectedFile() {
     targetFolder_.clear();
     const bool listed = failure.GetID() == 4;
     CCLConverterException(static_cast<unsigned>(failure.GetID()), source, list, listed ? source + ".ERR" : "",
-                          failure.GetReason())
+                          WithoutPrivateFile(failure.GetReason()))
         .ReportError();
     return;
   }

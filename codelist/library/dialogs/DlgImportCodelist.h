@@ -4,7 +4,9 @@
 // makes for that import (so two sources of one name never share a file), which the caller
 // then loads. The dialog owns that file and its folder and deletes them when it goes. The
 // source is read by the bytes of the name chosen (a name or folder in GBK bytes too); a
-// source whose name cannot name a code list (no GBK text) is refused with its reason.
+// source whose name cannot name a code list (no GBK text, a '\' in it) is refused with its
+// reason before anything is written. What the user reads names the source and the list,
+// never the private file.
 // CDlgImportCodelistWrapper owns one such dialog for host programs.
 
 #include "maker/uxk002/CustomFileDialog.h"
@@ -44,7 +46,12 @@ class CDlgImportCodelist : public CCustomFileDialog {
   // The engine text of the name the code list takes from its source; none when the
   // source's name is no GBK text.
   std::optional<std::string> ImportedTitle() const;
+  // Why the chosen source cannot name a code list (its name holds a '\', which every drive
+  // path of the list would read as a separator, or text GBK cannot hold); empty when it can.
+  std::string UnnamableSource() const;
   void ReportRefusal(const std::string& reason) const;
+  // reason with the private folder named nowhere: its file reads as the list it holds.
+  std::string WithoutPrivateFile(std::string reason) const;
 
   std::unique_ptr<platform::fs::TempFolder> privateFolder_;
   std::string targetFolder_;

@@ -358,13 +358,15 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
   RefuseInvalidName(kCodelistKind, name);
   const unsigned index = GetCodelistIndex(name);
   if (index != kNotFound && GetCodelistObject(index) != codelist) ThrowCLObjectException(kCodelistKind, 140, name);
-  // All or nothing: a refused or failed save leaves name, folder, file and title as they were.
+  // All or nothing: a refused or failed save leaves name, folder, file, title and whether the
+  // list is an unchanged copy (an import, with nothing to save) as they were.
   const std::string oldName = codelist->GetName();
   const std::string oldLocation = codelist->GetLocation();
   const std::string oldFile = codelist->GetFile();
   const std::optional<platform::fs::FileStamp> oldStamp = codelist->GetFileStamp();
   const int oldState = codelist->GetStateValue();
   const bool oldNameChanged = codelist->IsNameChanged();
+  const bool oldUnchangedCopy = codelist->IsUnchangedCopy();
   try {
     codelist->SetName(name);
     codelist->SetLocation(kdr::folderOfPath(file));
@@ -377,6 +379,7 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
       codelist->SetFile(oldFile, oldStamp);
       codelist->SetState(oldState);
       codelist->SetNameChanged(oldNameChanged ? 1 : 0);
+      codelist->SetUnchangedCopy(oldUnchangedCopy);
     }
     throw;
   }

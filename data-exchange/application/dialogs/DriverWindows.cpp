@@ -4,7 +4,9 @@
 #include "platform/ui/UserInputHold.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 DriverWindows::DriverWindows(QWidget* mainWindow, bool level) : mainWindow_(mainWindow), level_(level) {}
@@ -27,6 +29,15 @@ bool DriverWindows::initVisible() { return init_ && init_->isVisible(); }
 
 void DriverWindows::hideInit() {
   if (init_) init_->Hide();
+}
+
+void DriverWindows::onWindowThread(const std::function<void()>& work) {
+  QObject* home = mainWindow_ != nullptr ? static_cast<QObject*>(mainWindow_) : QCoreApplication::instance();
+  if (home == nullptr || QThread::currentThread() == home->thread()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(home, work, Qt::BlockingQueuedConnection);
 }
 
 void DriverWindows::waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) {

@@ -21,6 +21,9 @@ class DriverWindows : public drivers::OstraEWindows {
   void setInitLine(int line, int textId) override;
   bool initVisible() override;
   void hideInit() override;
+  // On the main window's thread, waiting for it (the window's events run while a listing
+  // waits, so it is served).
+  void onWindowThread(const std::function<void()>& work) override;
   // Runs the window's events until done() holds; only the initiating-communication dialog
   // takes input meanwhile, and its Cancel sets cancel.
   void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) override;

@@ -149,7 +149,7 @@ CDriveViewEx::Node CVEXAView::FindChildByText(Node first, const std::string& tex
 
 CDriveViewEx::Node CVEXAView::FindPortNode(const std::string& port) const {
   // The port's node is labelled with the port's name, or once its instrument is open with
-  // the name, ": " and the instrument ("COM3: TC1700"); "COM30" is no node of "COM3".
+  // the name, ": " and the instrument ("COM3: Model 7"); "COM30" is no node of "COM3".
   const int length = static_cast<int>(port.size());
   for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
     Node node = FindChildByText(Tree()->topLevelItem(i), port, length);
@@ -230,11 +230,22 @@ bool CVEXAView::InsertPortNode(const std::string& port, int mode) {
   if (node == nullptr) {
     node = InsertTextNode(nullptr, port, explorer::kImagePort);
     node->setFlags(node->flags() | Qt::ItemIsDragEnabled);
-    Tree()->sortItems(0, Qt::AscendingOrder);
+    PlaceAmongTopLevelNodes(node);
     SetNodeData(node, kPortNodeValue);
   }
   if (mode >= 0 && AttachPortDevice(node)) ++m_attachedCount;
   return true;
+}
+
+void CVEXAView::PlaceAmongTopLevelNodes(Node node) {
+  // The top level reads in name order (drives, then ports). Only the new node moves: sorting
+  // the tree would sort every open instrument's nodes too, out of the order its driver gave
+  // them (Codelists, Jobs, Formats).
+  QTreeWidget* tree = Tree();
+  tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+  int at = 0;
+  while (at < tree->topLevelItemCount() && tree->topLevelItem(at)->text(0) < node->text(0)) ++at;
+  tree->insertTopLevelItem(at, node);
 }
 
 int CVEXAView::RunStateWindow(bool cardDrive) {

@@ -86,6 +86,8 @@ class CVEXAView : public CDriveViewEx {
   void OnDriverMessage(const drivers::DriverMessage& message);
   void ShowNotDetected(Node node);
   Node FindPortNode(const std::string& port) const;
+  // Puts a new top-level node (a port's) at its place in name order.
+  void PlaceAmongTopLevelNodes(Node node);
   void CloseDriver(const std::string& port);
   // Binds an instrument to the port node: the driver, opened unless opening is deferred.
   // state receives what became of the port.

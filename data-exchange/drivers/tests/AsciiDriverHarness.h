@@ -31,8 +31,8 @@ using simulator::testing::SimulatedInstrument;
 // formats 0 to 4; the newer set asks for its first data line and "c" is answered.
 inline nlohmann::json newerScenario() {
   return nlohmann::json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 2, "conf137": 1,
-    "wi13": "WI13+0000TC1700   ", "abortReply": "?", "firstLineOnAsk": true,
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 2, "conf137": 1,
+    "wi13": "WI13+0000Model 7   ", "abortReply": "?", "firstLineOnAsk": true,
     "codeLists": [{"number": 1, "name": "ROADS", "lines": ["CL-1", "CL-2", "CL-3"]},
                   {"number": 2, "name": "", "lines": ["CL-9"]}],
     "jobs": [{"number": 1, "name": "JOB1", "fixpoints": ["11+0001", "11+0002"], "measurements": ["21+1", "22+1", "31+1"]},

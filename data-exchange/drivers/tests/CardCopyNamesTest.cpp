@@ -52,14 +52,14 @@ const std::vector<Item>& items() {
   static const std::string points = fixture("codelist/points-metres.ivr");
   static const std::vector<Item> table = {
       {"files", tid::kFile, {{"测量记录一.txt", "第一行\r\n"}}, {{"测量记录二.txt", "第二行\r\n"}}, "测量记录一.txt",
-       "测量记录二.txt", "GSI", false},
+       "测量记录二.txt", "DATA", false},
       {"folders with a subfolder",
        tid::kFolder,
        {{"测量文件夹一/DATA.TXT", "ONE\r\n"}, {"测量文件夹一/测量子文件夹/测量记录.txt", "ONE SUB\r\n"}},
        {{"测量文件夹二/DATA.TXT", "TWO\r\n"}, {"测量文件夹二/测量子文件夹/测量记录.txt", "TWO SUB\r\n"}},
        "测量文件夹一",
        "测量文件夹二",
-       "GSI",
+       "DATA",
        false},
       {"interchange files converted for the Tesk folder", tid::kFile, {{"测量点文件一.ivr", points}},
        {{"测量点文件二.ivr", points}}, "测量点文件一.ivr", "测量点文件二.ivr", "Tesk", true},

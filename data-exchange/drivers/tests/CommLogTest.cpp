@@ -52,9 +52,9 @@ TEST(CommLog, WritesOnlyWhenSwitchedOnAndTruncatesAtStart) {
   clock.advanceMs(77);
   EXPECT_TRUE(log.WriteLog("TS", "CONF/182\r\n"));
   EXPECT_FALSE(log.WriteLog("TR", nullptr));
-  EXPECT_TRUE(log.WriteLog("TR", "TPS 1100"));
+  EXPECT_TRUE(log.WriteLog("TR", "Model 7"));
   log.stop();
-  EXPECT_EQ(dir.read("VexaLogFile.txt"), "TS: [CONF/182] T: 77\r\nTR: [TPS 1100] T: 77\r\n");
+  EXPECT_EQ(dir.read("VexaLogFile.txt"), "TS: [CONF/182] T: 77\r\nTR: [Model 7] T: 77\r\n");
 }
 
 TEST(CommLog, RefusesALinkAndAFifoAtItsName) {

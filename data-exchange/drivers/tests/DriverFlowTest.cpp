@@ -59,7 +59,7 @@ class FlowDriver : public COstraA {
 
 json scenario() {
   return json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 3,
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 3,
     "jobs": [{"number": 1, "name": "JOB1",
               "fixpoints": ["11+0000000000000001 81..00+0000000000001000", "11+0000000000000002 81..00+0000000000002000"],
               "measurements": ["21.324+0000000000000001", "22.324+0000000009000000", "31..00+0000000000001234"]}]
@@ -134,7 +134,7 @@ TEST_F(DriverFlowTest, ReceivesAJobPartByteExactAndErasesItForAMove) {
   EXPECT_TRUE(instrument.state()["jobs"][0]["fixpoints"].empty());
 
   const std::string lines = log();
-  for (const char* expected : {"TS: [CONF/182] T: ", "TR: [182/TPS1100] T: ", "TS: [JOB/RCV/COORDS/1] T: ",
+  for (const char* expected : {"TS: [CONF/182] T: ", "TR: [182/Model 7] T: ", "TS: [JOB/RCV/COORDS/1] T: ",
                                "RR: [11+0000000000000001 81..00+0000000000001000] T: ", "TS: [?] T: ",
                                "RR: [\x1A] T: ", "TS: [JOB/ERASE/COORDS/1] T: "})
     EXPECT_NE(lines.find(expected), std::string::npos) << expected;

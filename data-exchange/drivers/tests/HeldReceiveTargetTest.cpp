@@ -23,7 +23,7 @@ using nlohmann::json;
 
 json olderScenario() {
   return json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 1, "conf180": "180/6",
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 1, "conf180": "180/6",
     "codeLists": [{"number": 0, "lines": ["41+00000100 42+KERB"]}],
     "jobs": [{"number": 0, "fixpoints": ["110001+00000001 81..00+00001000 "],
               "measurements": ["110001+00000001 21.324+00000000 "]}],
@@ -50,11 +50,11 @@ const Receive kReceives[] = {
     {"older series, measurements", Series::Older, "COM7: Vint600\\Measurement Data", 0x403, "old.mdt", false, "RCV"},
     {"older series, fixpoints", Series::Older, "COM7: Vint600\\Fixpoints", 0x443, "old.crd", false, "RCV"},
     {"older series, code list", Series::Older, "COM7: Vint600\\Codelist", 0x443, "old.crf", false, "RCV"},
-    {"newer series, measurements", Series::Newer, "COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block", 0x20403,
+    {"newer series, measurements", Series::Newer, "COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block", 0x20403,
      "old.mdt", false, "RCV"},
-    {"newer series, fixpoints", Series::Newer, "COM7: TC1700\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block", 0x20443, "old.crd",
+    {"newer series, fixpoints", Series::Newer, "COM7: Model 7\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block", 0x20443, "old.crd",
      false, "RCV"},
-    {"newer series, code list", Series::Newer, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "old.crf", false,
+    {"newer series, code list", Series::Newer, "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "old.crf", false,
      "RCV"},
     {"level, measurements", Series::Level, "COM7: Levra 03\\Internal Memory\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block",
      0x20403, "old.mdt", false, "RCV"},

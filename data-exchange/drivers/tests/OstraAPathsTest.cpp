@@ -28,18 +28,18 @@ TEST(AcceptedPaths, ByLastComponentAndKindMask) {
     int file;
     int folder;
   } cases[] = {
-      {"COM1: TPS\\Codelist", kKindCodeLists, 1, 1},
-      {"COM1: TPS\\Codelist 3", kKindFixpoints, 0, 0},
-      {"COM1: TPS\\Fixpoints", kKindFixpoints, 1, 1},
-      {"COM1: TPS\\Measurement Data", kKindMeasurements, 1, 1},
-      {"COM1: TPS\\Measurement Data", kKindFixpoints, 0, 0},
-      {"COM1: TPS\\Jobs", kKindFixpoints, 0, 1},
-      {"COM1: TPS\\Job 7", kKindFixpoints | kKindMeasurements, 0, 1},
-      {"COM1: TPS\\Formats", 0xFF, 0, 0},
+      {"COM1: Model 7\\Codelist", kKindCodeLists, 1, 1},
+      {"COM1: Model 7\\Codelist 3", kKindFixpoints, 0, 0},
+      {"COM1: Model 7\\Fixpoints", kKindFixpoints, 1, 1},
+      {"COM1: Model 7\\Measurement Data", kKindMeasurements, 1, 1},
+      {"COM1: Model 7\\Measurement Data", kKindFixpoints, 0, 0},
+      {"COM1: Model 7\\Jobs", kKindFixpoints, 0, 1},
+      {"COM1: Model 7\\Job 7", kKindFixpoints | kKindMeasurements, 0, 1},
+      {"COM1: Model 7\\Formats", 0xFF, 0, 0},
       {"Codelist", kKindCodeLists, 1, 1},
       // A job whose GBK name holds 乗 (0x81 0x5C) ends in no "Codelist" component.
-      {"COM1: TPS\\Job \x81\x5C" "Codelist", kKindCodeLists, 0, 0},
-      {"COM1: TPS\\\xB2\xE2\xC1\xBF\\Fixpoints", kKindFixpoints, 1, 1},
+      {"COM1: Model 7\\Job \x81\x5C" "Codelist", kKindCodeLists, 0, 0},
+      {"COM1: Model 7\\\xB2\xE2\xC1\xBF\\Fixpoints", kKindFixpoints, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(link.IsAcceptedFile(c.path, c.mask), c.file) << c.path << " " << c.mask;

@@ -50,8 +50,8 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   prompt.queue(platform::prompt::Answer::Yes);  // replace the code list
   asker.overwrite = 32772;                      // overwrite the job file
   const int started =
-      codeList ? driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", 0x70, kNoItem, 1)
-               : driver.Transfer("COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", 0x20403, "D:\\", 0x70,
+      codeList ? driver.Transfer("COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", 0x70, kNoItem, 1)
+               : driver.Transfer("COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", 0x20403, "D:\\", 0x70,
                                  kNoItem, 1);
   ASSERT_EQ(started, 1);
   if (c.fault.is_null() || c.fault.value("kind", "") == "silence") {
@@ -93,6 +93,49 @@ TEST_F(OstraAnewEchoTest, AnEchoingPortGivesOneBoxForOneFailedOpening) {
   EXPECT_FALSE(open(driver));
   EXPECT_EQ(boxCount(), 1u) << (prompt.shown().empty() ? std::string() : prompt.shown().back().text);
   EXPECT_TRUE(boxNames("echo"));
+}
+
+// The same port echoing at its opening and at a later Update, after the tree was built:
+// one failed operation, one box, and the initiating-communication dialog gone before it, so
+// the user never meets the two at once.
+TEST_F(OstraAnewEchoTest, AnEchoingPortShowsItsBoxAloneAtTheOpeningAndAtALaterUpdate) {
+  // The box the user meets, with whether the initiating-communication dialog was up then.
+  struct BoxWatch : platform::prompt::PromptPort {
+    explicit BoxWatch(OstraEWindows& windows) : windows(windows) {}
+    platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+      boxes.push_back(message.text + (windows.initVisible() ? " [under the initiating dialog]" : ""));
+      return {};
+    }
+    OstraEWindows& windows;
+    std::vector<std::string> boxes;
+  };
+  const json wakingEchoes = json::array({{{"command", "a"}, {"kind", "echo"}, {"skip", 1}, {"times", 9}},
+                                         {{"command", "GET/I/WI12"}, {"kind", "echo"}, {"skip", 1}, {"times", 9}},
+                                         {{"command", "c"}, {"kind", "echo"}, {"skip", 2}, {"times", 9}}});
+  for (const bool atUpdate : {false, true}) {
+    json s = newerScenario();
+    s["faults"] = atUpdate ? wakingEchoes : json::array({{{"command", "a"}, {"kind", "echo"}, {"times", 9}}});
+    SimulatedInstrument instrument(s, "COM7");
+    ASSERT_TRUE(instrument.started());
+    OstraEWindows windows;
+    BoxWatch watch(windows);
+    COstraAnew driver(host, &dialogs, &windows);
+    {
+      platform::prompt::ScopedPort user(&watch);
+      if (atUpdate) {
+        ASSERT_TRUE(ready(driver));
+        ASSERT_TRUE(watch.boxes.empty());
+        EXPECT_EQ(driver.RefreshTree(0, 1), 0);
+      } else {
+        EXPECT_FALSE(open(driver));
+      }
+    }
+    ASSERT_EQ(watch.boxes.size(), 1u) << (atUpdate ? "at a later Update" : "at the opening");
+    EXPECT_NE(watch.boxes.front().find("echo"), std::string::npos) << watch.boxes.front();
+    EXPECT_EQ(watch.boxes.front().find("[under the initiating dialog]"), std::string::npos)
+        << (atUpdate ? "at a later Update: " : "at the opening: ") << watch.boxes.front();
+    EXPECT_FALSE(windows.initVisible());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,8 +19,8 @@ using nlohmann::json;
 using testing::newerScenario;
 using simulator::testing::SimulatedInstrument;
 
-constexpr const char* kFix2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block";
-constexpr const char* kMeas2 = "COM7: TC1700\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block";
+constexpr const char* kFix2 = "COM7: Model 7\\Jobs\\Job 2: JOB2\\Fixpoints: 2 Block";
+constexpr const char* kMeas2 = "COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Data: 2 Block";
 constexpr int kFix2Data = 0x20443;
 constexpr int kMeas2Data = 0x20403;
 constexpr int kDriveRoot = 0x70;
@@ -52,14 +52,14 @@ TEST_F(OstraAnewTransferTest, JobPartsArriveAsCrLfFilesEqualToTheInstrumentsLine
   ASSERT_TRUE(ready(driver));
   dialogs.fileNames = {"job2-fix.tesk", "job2-meas.tesk"};
   dialogs.formatSlot = 3;
-  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, "D:\\", kDriveRoot, kNoItem, 0), 1);
+  ASSERT_EQ(driver.Transfer("COM7: Model 7\\Jobs\\Job 2: JOB2", 0x20441, "D:\\", kDriveRoot, kNoItem, 0), 1);
   EXPECT_EQ(driver.pendingJobs(), 2u) << "a job node queues its two parts";
   ASSERT_TRUE(runJobs(driver));
   EXPECT_EQ(pc.read("job2-fix.tesk"), kJob2Fixpoints);
   EXPECT_EQ(pc.read("job2-meas.tesk"), kJob2Measurements);
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_EQ(dialogs.calls.front(),
-            "downloadWithFormat Fixpoints: COM7: TC1700\\Jobs\\JOB2 | D:\\ | JOB2 | 368 | 2");
+            "downloadWithFormat Fixpoints: COM7: Model 7\\Jobs\\JOB2 | D:\\ | JOB2 | 368 | 2");
   EXPECT_EQ(count(WM_DRIVE_DONE), 2u);
   instrument.stop();
   const std::string t = instrument.transcript();
@@ -115,7 +115,7 @@ TEST_F(OstraAnewTransferTest, AReceivedCodeListReachesTheConverterAsTheInstrumen
   pc.write("roads.crf", "OLD DATABASE");
   prompt.queue(platform::prompt::Answer::Yes);
   dialogs.fileNames = {"roads.crf"};
-  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
+  ASSERT_EQ(driver.Transfer("COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
             1);
   ASSERT_TRUE(finish(driver));
   ASSERT_EQ(converter.imports.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(OstraAnewTransferTest, AReceivedCodeListTheConverterRefusesLeavesNoDataba
   port = tree.insertItem(kNoItem, "COM7", -1);
   ASSERT_EQ(driver.InsertTree(&tree, port), 1);
   dialogs.fileNames = {"roads.crf"};
-  ASSERT_EQ(driver.Transfer("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
+  ASSERT_EQ(driver.Transfer("COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, "D:\\", kDriveRoot, kNoItem, 0),
             1);
   ASSERT_TRUE(finish(driver));
   // The scenario's lines are no interchange records: the converter lists errors (284).
@@ -154,7 +154,7 @@ TEST_F(OstraAnewTransferTest, AFolderIsRefusedAsASourceBeforeAnythingIsAsked) {
   ASSERT_TRUE(ready(driver));
   std::filesystem::create_directories(pc.file("f"));
   dialogs.calls.clear();
-  EXPECT_EQ(driver.Transfer("D:\\f", 0x87, "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 0);
+  EXPECT_EQ(driver.Transfer("D:\\f", 0x87, "COM7: Model 7\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 0);
   EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front();
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown().front().text, "Error\nInvalid source file.\nD:\\f: it is a folder");
@@ -168,15 +168,15 @@ TEST_F(OstraAnewTransferTest, ATeskFixpointFileAndAnInterchangeCodeListArriveByt
   const std::vector<std::string> points = {"110001+00000021 81..00+00001000 ", "110002+00000022 81..00+00002000 "};
   pc.write("pts.tesk", points[0] + "\r\n" + points[1] + "\r\n");
   dialogs.formatSlot = 1;
-  ASSERT_EQ(driver.Transfer("D:\\pts.tesk", 0x87, "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 1);
+  ASSERT_EQ(driver.Transfer("D:\\pts.tesk", 0x87, "COM7: Model 7\\Jobs\\Job 2: JOB2", 0x20441, kNoItem, 0), 1);
   ASSERT_TRUE(finish(driver));
   EXPECT_EQ(dialogs.calls.back(),
-            "uploadWithFormat Fixpoint File: D:\\pts.tesk | COM7: TC1700\\Jobs | 2 | 100")
+            "uploadWithFormat Fixpoint File: D:\\pts.tesk | COM7: Model 7\\Jobs | 2 | 100")
       << "a Tesk file preselects format 100";
 
   const std::vector<std::string> codes = {"IVRA CODE LIST", "CODE,100,KERB", "CODE,200,TREE"};
   pc.write("roads.ivr", codes[0] + "\r\n" + codes[1] + "\r\n" + codes[2] + "\r\n");
-  ASSERT_EQ(driver.Transfer("D:\\roads.ivr", 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem, 0),
+  ASSERT_EQ(driver.Transfer("D:\\roads.ivr", 0x87, "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem, 0),
             1);
   ASSERT_TRUE(finish(driver));
   EXPECT_TRUE(prompt.shown().empty());
@@ -213,9 +213,9 @@ TEST_F(OstraAnewTransferTest, ChineseCodeListsJobsAndFormatsArriveByteForByte) {
     int targetData;
     int formatSlot;
   } sends[] = {
-      {"D:\\roads.ivr", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 0},
-      {"D:\\pts.tesk", "COM7: TC1700\\Jobs\\Job 2: JOB2", 0x20441, 1},
-      {"D:\\mine.frt", "COM7: TC1700\\Formats\\Format File 2: ROAD", 0x30440, 0},
+      {"D:\\roads.ivr", "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 0},
+      {"D:\\pts.tesk", "COM7: Model 7\\Jobs\\Job 2: JOB2", 0x20441, 1},
+      {"D:\\mine.frt", "COM7: Model 7\\Formats\\Format File 2: ROAD", 0x30440, 0},
   };
   for (const auto& send : sends) {
     dialogs.formatSlot = send.formatSlot;
@@ -244,7 +244,7 @@ TEST_F(OstraAnewTransferTest, AFormatFileArrivesWithoutItsFirstLine) {
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
   pc.write("mine.frt", "@frt_orig 1.0\r\nFIELD PT 1 16\r\nFIELD E 17 16\r\n");
-  ASSERT_EQ(driver.Transfer("D:\\mine.frt", 0x87, "COM7: TC1700\\Formats\\Format File 2: ROAD", 0x30440, kNoItem, 0),
+  ASSERT_EQ(driver.Transfer("D:\\mine.frt", 0x87, "COM7: Model 7\\Formats\\Format File 2: ROAD", 0x30440, kNoItem, 0),
             1);
   ASSERT_TRUE(finish(driver));
   EXPECT_TRUE(prompt.shown().empty());
@@ -269,9 +269,9 @@ TEST_F(OstraAnewTransferTest, RefusedTargetsReturnFalseAndFreeTheDrive) {
     int targetData;
     unsigned textId;
   } cases[] = {
-      {"D:\\roads.ivr", "COM7: TC1700\\Jobs\\Job 1: JOB1", 0x10441, 210},
-      {"D:\\mine.frt", "COM7: TC1700\\Formats", 0x449, 212},
-      {"D:\\pts.tesk", "COM7: TC1700\\Formats\\Format File 1: MINE", 0x20441, 208},
+      {"D:\\roads.ivr", "COM7: Model 7\\Jobs\\Job 1: JOB1", 0x10441, 210},
+      {"D:\\mine.frt", "COM7: Model 7\\Formats", 0x449, 212},
+      {"D:\\pts.tesk", "COM7: Model 7\\Formats\\Format File 1: MINE", 0x20441, 208},
   };
   for (const Case& c : cases) {
     prompt.clear();
@@ -285,8 +285,8 @@ TEST_F(OstraAnewTransferTest, RefusedTargetsReturnFalseAndFreeTheDrive) {
   pc.write("empty.crf", "");
   pc.write("empty.frt", "");
   const Case empty[] = {
-      {"D:\\empty.crf", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 214},
-      {"D:\\empty.frt", "COM7: TC1700\\Formats\\Format File 1: MINE", 0x20441, 902},
+      {"D:\\empty.crf", "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, 214},
+      {"D:\\empty.frt", "COM7: Model 7\\Formats\\Format File 1: MINE", 0x20441, 902},
   };
   for (const Case& c : empty) {
     prompt.clear();
@@ -321,8 +321,8 @@ TEST_F(OstraAnewTransferTest, NamesThatCannotTravelAreRefusedBeforeAnyByteGoesOu
     pc.write(c.file, c.typed ? "110001+00000021 81..00+00001000 \r\n" : "IVRA\r\n");
     asker.name = c.typed ? std::optional<std::string>(c.typed) : std::nullopt;
     const bool job = c.typed != nullptr;
-    const int result = job ? driver.Transfer(source, 0x87, "COM7: TC1700\\Jobs\\Job 3: <empty>", 0x30441, kNoItem, 0)
-                           : driver.Transfer(source, 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443,
+    const int result = job ? driver.Transfer(source, 0x87, "COM7: Model 7\\Jobs\\Job 3: <empty>", 0x30441, kNoItem, 0)
+                           : driver.Transfer(source, 0x87, "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443,
                                              kNoItem, 0);
     EXPECT_EQ(result, 0) << c.file;
     EXPECT_TRUE(boxNames("COM7")) << c.file;
@@ -341,7 +341,7 @@ TEST_F(OstraAnewTransferTest, AJobNameInCodePage936NamesTheReceivedFile) {
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
-  const std::string node = "COM7: TC1700\\Jobs\\Job 2: " + platform::text::utf8ToGbk("作业二") + "\\Fixpoints: 2 Block";
+  const std::string node = "COM7: Model 7\\Jobs\\Job 2: " + platform::text::utf8ToGbk("作业二") + "\\Fixpoints: 2 Block";
   ASSERT_EQ(driver.Transfer(node, kFix2Data, "D:\\", kDriveRoot, kNoItem, 0), 1);
   ASSERT_TRUE(finish(driver));
   EXPECT_EQ(pc.read("作业二"), kJob2Fixpoints);
@@ -398,7 +398,7 @@ TEST_F(OstraAnewTransferTest, FolderErasesUseEachEntrysOwnNumber) {
     TreeItem folder = kNoItem;
     for (TreeItem f : tree.children(port))
       if (tree.text(f) == c.folder) folder = f;
-    ASSERT_EQ(driver.Delete(std::string("COM7: TC1700\\") + c.folder, folder), 1) << c.folder;
+    ASSERT_EQ(driver.Delete(std::string("COM7: Model 7\\") + c.folder, folder), 1) << c.folder;
     instrument.stop();
     const std::string t = instrument.transcript();
     EXPECT_NE(t.find(c.commands), std::string::npos) << c.folder << "\n" << t;
@@ -414,7 +414,7 @@ TEST_F(OstraAnewTransferTest, DeletingEverythingErasesCodeListsJobsThenFormats) 
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
   prompt.queue(platform::prompt::Answer::Yes);
-  ASSERT_EQ(driver.Delete("COM7: TC1700", port), 1);
+  ASSERT_EQ(driver.Delete("COM7: Model 7", port), 1);
   EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{262});
   instrument.stop();
   const std::string t = instrument.transcript();
@@ -451,9 +451,9 @@ TEST_F(OstraAnewTransferTest, RenameSendsTheNamingCommandAndRefusesABadName) {
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
   const TreeItem list1 = tree.children(tree.children(port)[0])[0];
-  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", "COM7: TC1700\\Codelists\\KERBS", list1), 1);
+  EXPECT_EQ(driver.Rename("COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", "COM7: Model 7\\Codelists\\KERBS", list1), 1);
   EXPECT_EQ(tree.text(list1), "Codelist 1: KERBS: 3 ");
-  EXPECT_EQ(driver.Rename("COM7: TC1700\\Codelists\\Codelist 1: KERBS: 3 ", "COM7: TC1700\\Codelists\\A,B", list1), 0);
+  EXPECT_EQ(driver.Rename("COM7: Model 7\\Codelists\\Codelist 1: KERBS: 3 ", "COM7: Model 7\\Codelists\\A,B", list1), 0);
   EXPECT_TRUE(boxNames("COM7"));
   instrument.stop();
   const std::string t = instrument.transcript();
@@ -534,8 +534,8 @@ TEST_F(OstraAnewInitDialogTest, DeletesSayDeletingDataOnceAwake) {
     std::string path;
     std::size_t folder;  // index of the port node's child; npos: the port node itself
   } cases[] = {
-      {"a code list", "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0},
-      {"everything", "COM7: TC1700", std::string::npos},
+      {"a code list", "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0},
+      {"everything", "COM7: Model 7", std::string::npos},
   };
   for (const Case& c : cases) {
     SimulatedInstrument instrument(newerScenario(), "COM7");
@@ -569,7 +569,7 @@ TEST_F(OstraAnewInitDialogTest, ACodeListDatabaseIsConvertedUnderConvertingFile)
   ASSERT_EQ(driver.InsertTree(&tree, port), 1);
   pc.write("roads.crf", "DATABASE");
   windows.initCalls.clear();
-  ASSERT_EQ(driver.Transfer("D:\\roads.crf", 0x87, "COM7: TC1700\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem,
+  ASSERT_EQ(driver.Transfer("D:\\roads.crf", 0x87, "COM7: Model 7\\Codelists\\Codelist 1: ROADS: 3 ", 0x10443, kNoItem,
                             0),
             1);
   ASSERT_TRUE(finish(driver));

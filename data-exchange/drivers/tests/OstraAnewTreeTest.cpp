@@ -41,11 +41,11 @@ TEST_F(OstraAnewTreeTest, TheSubTreeHasTheTextsAndValuesOfTheListing) {
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
-  EXPECT_EQ(driver.instrumentName(), "TC1700");
+  EXPECT_EQ(driver.instrumentName(), "Model 7");
   EXPECT_EQ(driver.formatSlot(), 2);
   EXPECT_FALSE(driver.portOpen());
   const Node want{
-      "COM7: TC1700",
+      "COM7: Model 7",
       0x441,
       {{"Codelists", 0x44B, {{"Codelist 1: ROADS: 3 ", 0x10443, {}}, {"Codelist 2: <empty>: 1 ", 0x20443, {}}}},
        {"Jobs",
@@ -76,23 +76,23 @@ TEST_F(OstraAnewTreeTest, WakingAndIdentificationTranscripts) {
     instrument.stop();
     const std::string wake =
         "PC: a\nIN: ?\nPC: GET/I/WI12\nIN: WI12+0000\nPC: c\nIN: ?\nPC: c\nIN: ?\n"
-        "PC: CONF/182\nIN: 182/TPS1100\nPC: CONF/136\nIN: 136/2\n";
+        "PC: CONF/182\nIN: 182/Model 7\nPC: CONF/136\nIN: 136/2\n";
     const std::string identify =
-        conf137 != 0 ? "PC: CONF/137\nIN: 137/1\nPC: GET//WI13\nIN: WI13+0000TC1700   \n"
+        conf137 != 0 ? "PC: CONF/137\nIN: 137/1\nPC: GET//WI13\nIN: WI13+0000Model 7   \n"
                      : "PC: CONF/137\nIN: 137/0\nPC: SET/137/1\nIN: ?\nPC: GET/I/WI12\nIN: WI12+0000\n"
-                       "PC: GET//WI13\nIN: WI13+0000TC1700   \nPC: SET/137/0\nIN: ?\n";
+                       "PC: GET//WI13\nIN: WI13+0000Model 7   \nPC: SET/137/0\nIN: ?\n";
     EXPECT_EQ(instrument.transcript(), wake + identify) << conf137;
   }
 }
 
 TEST_F(OstraAnewTreeTest, ATypeReplyWithoutPlusIsTakenWhole) {
   json s = newerScenario();
-  s["wi13"] = "TPS1201";
+  s["wi13"] = "Model 9";
   SimulatedInstrument instrument(s, "COM7");
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(open(driver));
-  EXPECT_EQ(driver.instrumentName(), "TPS1201");
+  EXPECT_EQ(driver.instrumentName(), "Model 9");
 }
 
 TEST_F(OstraAnewTreeTest, AConf137ReplyWithoutSlashFailsIdentification) {
@@ -119,7 +119,7 @@ TEST_F(OstraAnewTreeTest, ARefreshAfterAChangeKeepsTheUnchangedNodes) {
   const auto codeListsBefore = tree.children(folders[0]);
   // The measurements of job 1 are erased on the instrument; the tree is refreshed.
   prompt.queue(platform::prompt::Answer::Yes);
-  ASSERT_EQ(driver.Delete("COM7: TC1700\\Jobs\\Job 1: JOB1\\Measurement Data: 3 Block", job1Parts[1]), 1);
+  ASSERT_EQ(driver.Delete("COM7: Model 7\\Jobs\\Job 1: JOB1\\Measurement Data: 3 Block", job1Parts[1]), 1);
   EXPECT_EQ(tree.children(port), folders);
   EXPECT_EQ(tree.children(folders[1]), jobsBefore);
   EXPECT_EQ(tree.children(jobsBefore[0]), job1Parts);

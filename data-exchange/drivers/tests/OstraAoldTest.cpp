@@ -13,7 +13,7 @@ using simulator::testing::SimulatedInstrument;
 
 json olderScenario() {
   return json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 1, "conf180": "180/6",
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 1, "conf180": "180/6",
     "codeLists": [{"number": 0, "lines": ["41+00000100 42+KERB", "41+00000200 42+TREE"]}],
     "jobs": [{"number": 0, "fixpoints": ["110001+00000001 81..00+00001000 ", "110002+00000002 81..00+00002000 "],
               "measurements": ["110001+00000001 21.324+00000000 "]}],
@@ -37,7 +37,7 @@ TEST_F(OstraAoldTest, WakesAndIdentifiesAsTheSeriesNumberSays) {
     instrument.stop();
     EXPECT_EQ(instrument.transcript(),
               "PC: c\nPC: c\nPC: b\nIN: ?\nPC: a\nIN: ?\nPC: SET/177/0\nIN: ?\n"
-              "PC: CONF/182\nIN: 182/TPS1100\nPC: CONF/136\nIN: 136/1\nPC: CONF/180\nIN: " +
+              "PC: CONF/182\nIN: 182/Model 7\nPC: CONF/136\nIN: 136/1\nPC: CONF/180\nIN: " +
                   std::string(conf180) + "\n");
   }
 }

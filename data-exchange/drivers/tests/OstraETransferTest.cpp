@@ -420,11 +420,29 @@ TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
   EXPECT_EQ(folder, (std::vector<std::string>{"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT", "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"}));
 }
 
+// A copy's note is found again by a later send of the same name only: two names GBK cannot
+// hold alike ("a😀.txt", "a😁.txt", both "a_.txt" on the card) are two copies, while a name
+// in UTF-8 and the same name in GBK bytes (a program of code page 936 wrote it) are one.
 TEST(OstraEInstrumentNames, TwoNamesGbkCannotHoldStandForTwoCopies) {
-  EXPECT_NE(CopyNoteName("a\xF0\x9F\x98\x80.txt"), CopyNoteName("a\xF0\x9F\x98\x81.txt"));
-  EXPECT_EQ(CopyNoteName("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
-  EXPECT_EQ(CopyNoteName("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt");
-  EXPECT_EQ(CopyNoteName("plain.txt"), "plain.txt");
+  const std::string folder = "COM7: OstraE\\Memory Card\\JOBS";
+  const struct {
+    const char* what;
+    std::string sent, sentNext;
+    bool sameCopy;
+  } cases[] = {
+      {"names that differ where GBK lacks characters", "a\xF0\x9F\x98\x80.txt", "a\xF0\x9F\x98\x81.txt", false},
+      {"a name sent again where GBK lacks a character", "a\xF0\x9F\x98\x80.txt", "a\xF0\x9F\x98\x80.txt", true},
+      {"one name in UTF-8, then in GBK bytes", "测量.txt", "\xB2\xE2\xC1\xBF.txt", true},
+      {"a plain name sent again", "plain.txt", "plain.txt", true},
+  };
+  for (const auto& c : cases) {
+    // The first send's copy, noted as the worker notes it.
+    const CardEntry left{"COPY~1.TXT", false, 8, 100, 200};
+    CardCopyNotes notes;
+    notes.note(folder, CopyNoteName(c.sent), left);
+    const std::string next = notes.nameFor(folder, CopyNoteName(c.sentNext), CopyKind::File, {left});
+    EXPECT_EQ(next == left.name, c.sameCopy) << c.what << ": " << next;
+  }
 }
 
 TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {

@@ -110,8 +110,8 @@ TEST(OstraJobs, CheckCanStartAndPortLabel) {
   platform::prompt::setPort(nullptr);
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{315, 303}));
   EXPECT_EQ(driver.GetPortLabel(), "COM0");
-  driver.setInstrumentName("TPS1100");
-  EXPECT_EQ(driver.GetPortLabel(), "COM0: TPS1100");
+  driver.setInstrumentName("Model 7");
+  EXPECT_EQ(driver.GetPortLabel(), "COM0: Model 7");
 }
 
 class NameAsker : public AskerPort {

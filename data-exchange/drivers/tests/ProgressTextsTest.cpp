@@ -39,9 +39,9 @@ TEST_F(ProgressTextsTest, InstrumentNamesAreDecodedAndPcPathsStayAsTheyAre) {
   const std::string notUtf8 = "\xff\xfe\xb2";
   const std::vector<ProgressCase> cases = {
       {"download of a GBK job into a Chinese folder, typed Chinese name", "作业二", "测量数据", "测试点.tesk", true,
-       "Fixpoints: COM7: TC1700\\Jobs\\作业二", "D:\\测量数据\\测试点.tesk"},
+       "Fixpoints: COM7: Model 7\\Jobs\\作业二", "D:\\测量数据\\测试点.tesk"},
       {"download of an ASCII job into a folder that is not UTF-8", "JOB2", notUtf8, "p.tesk", true,
-       "Fixpoints: COM7: TC1700\\Jobs\\JOB2", "D:\\" + notUtf8 + "\\p.tesk"},
+       "Fixpoints: COM7: Model 7\\Jobs\\JOB2", "D:\\" + notUtf8 + "\\p.tesk"},
       {"upload of a Chinese file from a Chinese folder to a GBK job", "作业二", "测量数据", "点.tesk", false,
        "D:\\测量数据\\点.tesk", "COM7\\Jobs\\作业二\\Fixpoints"},
       {"upload of a file whose name is not UTF-8 to a GBK job", "作业二", "up", notUtf8 + ".tesk", false,
@@ -60,7 +60,7 @@ TEST_F(ProgressTextsTest, InstrumentNamesAreDecodedAndPcPathsStayAsTheyAre) {
     COstraAnew driver(host, &dialogs);
     tree = MemoryTree();
     ASSERT_TRUE(ready(driver));
-    const std::string job = "COM7: TC1700\\Jobs\\Job 2: " + gbk(c.jobName);
+    const std::string job = "COM7: Model 7\\Jobs\\Job 2: " + gbk(c.jobName);
     const std::string pcFolder = "D:\\" + c.pcFolder;
     if (c.download) {
       dialogs.fileNames = {c.pcName};

@@ -273,9 +273,9 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesOnTheCommandLineOpens) {
 
 // Where the program's file dialogs start, each opened twice with a folder changed between:
 // the first opening walks to another folder ("其他") and chooses a file there. Open (a new
-// window) then starts there; the print to a file and Save As of the format named on the
-// command line start in that format's folder (格式), the document's, though the last dialogs
-// of their kinds chose 其他 (Save As first on a new format).
+// window), the print to a file and Save As of the format named on the command line start in
+// that format's folder (格式), the active document's, though the last dialogs of their kinds
+// chose 其他 (Save As first on a new format, which has no folder).
 TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
   namespace ui = platform::ui;
   const std::string path = WriteFixtureFormat("格式/甲.frt");
@@ -318,10 +318,19 @@ TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     std::function<void(Script)> second;
     QString chosen;
     std::string secondStart;
+    std::string firstStart;  // empty: not the first's folder alone
   } rows[] = {
-      {"Open in a new window", [&](Script script) { run(ui::ID_FILE_OPEN, {std::move(script)}); },
-       [&](Script script) { run(ui::ID_FILE_OPEN, {std::move(script)}); }, QStringLiteral("乙.frt"), other},
-      {"Print to a file", printTo, printTo, QStringLiteral("甲.pdf"), suite_.file("格式")},
+      {"Open in a new window",
+       [&](Script script) {
+         onNamed();
+         run(ui::ID_FILE_OPEN, {std::move(script)});
+       },
+       [&](Script script) {
+         onNamed();
+         run(ui::ID_FILE_OPEN, {std::move(script)});
+       },
+       QStringLiteral("乙.frt"), suite_.file("格式"), suite_.file("格式")},
+      {"Print to a file", printTo, printTo, QStringLiteral("甲.pdf"), suite_.file("格式"), suite_.file("格式")},
       {"Save As of the format named on the command line",
        [&](Script script) {
          run(ui::ID_FILE_NEW, {});
@@ -331,7 +340,7 @@ TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
          onNamed();
          run(ui::ID_FILE_SAVE_AS, {std::move(script)});
        },
-       QStringLiteral("丙.frt"), suite_.file("格式")},
+       QStringLiteral("丙.frt"), suite_.file("格式"), {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dialog);
@@ -340,6 +349,7 @@ TEST_F(DraloJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     EXPECT_TRUE(std::filesystem::exists(other + "/" + row.chosen.toStdString())) << "chosen in 其他";
     row.second(testsupport::fileDialogStep(QString(), &second));
     EXPECT_NE(first, other);
+    if (!row.firstStart.empty()) EXPECT_EQ(first, row.firstStart);
     EXPECT_EQ(second, row.secondStart);
   }
   EXPECT_EQ(named->GetPathName(), path) << "the named format kept its file";

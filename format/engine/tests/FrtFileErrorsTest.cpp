@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kHeader = "@t:FRT\r\n@i:TS30\r\n@v:1.00\r\n@a:A\r\n@c:C\r\n@d:D\r\n@o:O\r\n@l:L\r\n";
+const std::string kHeader = "@t:FRT\r\n@i:OstraE\r\n@v:1.00\r\n@a:A\r\n@c:C\r\n@d:D\r\n@o:O\r\n@l:L\r\n";
 const std::vector<std::string> kRequiredBody = {"#WR", "#LM", "#TC", "#PT", "&W1", "&L1",
                                                 "&T1", "&P1", "@Dd0", "@Df0", "@Ds0"};
 
@@ -52,12 +52,12 @@ const std::string kLongestLine = "//" + std::string(2044, 'x');
 const ReadCase kReadCases[] = {
     {"empty file", "", Operation::ReadHeader, false, kFrtFileEmpty, 0},
     {"empty file read whole", "", Operation::ReadFile, false, kFrtFileEmpty, 0},
-    {"header cut short", "@t:FRT\r\n@i:TS30\r\n", Operation::ReadHeader, false, kFrtHeaderMissing, 2},
+    {"header cut short", "@t:FRT\r\n@i:OstraE\r\n", Operation::ReadHeader, false, kFrtHeaderMissing, 2},
     {"first line without @", "t:FRT\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 1},
     {"first line @t:FR", "@t:FR\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 1},
     {"first line @t:FRTX", "@t:FRTX" + kHeader.substr(6), Operation::ReadHeader, false, kFrtOk, 8},
-    {"version line @x:", "@t:FRT\r\n@i:TS30\r\n@x:1.00\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 3},
-    {"header line without @", "@t:FRT\r\n@i:TS30\r\n@v:1\r\na:A\r\n", Operation::ReadFile, false, kFrtInvalidFile, 4},
+    {"version line @x:", "@t:FRT\r\n@i:OstraE\r\n@x:1.00\r\n", Operation::ReadHeader, false, kFrtInvalidFile, 3},
+    {"header line without @", "@t:FRT\r\n@i:OstraE\r\n@v:1\r\na:A\r\n", Operation::ReadFile, false, kFrtInvalidFile, 4},
     {"short file where a full one is required", Short({}), Operation::ReadHeader, true, kFrtInvalidFile, 1},
     {"short file, full required, whole read", Short({}), Operation::ReadFile, true, kFrtInvalidFile, 1},
     {"over-long header line", "@t:FRT\r\n@i:" + std::string(2044, 'x') + "\r\n", Operation::ReadHeader, false,

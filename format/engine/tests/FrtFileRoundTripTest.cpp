@@ -50,7 +50,7 @@ TEST(FrtFullFile, FillsHeaderUnitsDefaultsAndTheWorkedRecord) {
   ASSERT_EQ(FrtFileReader::ReadFile(&format, FixturePath("full.frt").c_str(), true, true), kFrtOk);
   const FrtFileHeader& header = format.Header();
   EXPECT_EQ(header.Type(), "FRT");
-  EXPECT_EQ(header.Instrument(), "TS30");
+  EXPECT_EQ(header.Instrument(), "OstraE");
   EXPECT_EQ(header.Version(), "1.00");
   EXPECT_EQ(header.Comment(), "first line\r\nsecond line");
   EXPECT_EQ(platform::text::gbkToUtf8(header.TemplateName()), "标准模板");

@@ -1,4 +1,10 @@
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/AppendFile.h"
+#include "platform/fs/CreateFile.h"
+#include "platform/fs/MoveFile.h"
+#include "platform/fs/SignalSafeReplace.h"
+#include "platform/fs/InPlaceSave.h"
+#include "platform/fs/tests/ReplacementWriters.h"
 
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -11,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -92,6 +99,65 @@ TEST(AtomicSave, ReadOnlyFileStaysAsItIs) {
   EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir.read("locked.ini"), "old");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"locked.ini"});
+}
+
+// A file without any write permission bit is read-only, as Windows' read-only attribute,
+// also to the superuser whom the system lets write anything (the tests run as root): every
+// way of putting data at its name refuses it, naming the file, and leaves it as it was.
+TEST(AtomicSave, ReadOnlyFileStaysAsItIsAlsoForTheSuperuser) {
+  struct Writer {
+    std::string what;
+    std::function<Result(const std::string&)> write;
+  };
+  std::vector<Writer> writers;
+  for (const testing::ReplacementWriter& writer : testing::kReplacementWriters) {
+    writers.push_back({std::string(writer.what) + " of a document",
+                       [&writer](const std::string& path) { return writer.write(path, userDocument(readsNothing())); }});
+    writers.push_back({std::string(writer.what) + " into a folder",
+                       [&writer](const std::string& path) { return writer.write(path, intoFolder(readsNothing())); }});
+  }
+  writers.push_back({"checkReplacement",
+                     [](const std::string& path) { return checkReplacement(path, userDocument(readsNothing())); }});
+  writers.push_back({"AppendFile", [](const std::string& path) {
+                       AppendFile file(path, appendingTo(readsNothing()));
+                       if (!file.status()) return file.status();
+                       if (Result written = file.write("new"); !written) return written;
+                       return file.commit();
+                     }});
+  writers.push_back({"overwriteInPlace", [](const std::string& path) { return overwriteInPlace(path, "new"); }});
+  writers.push_back({"moveFile replacing it", [](const std::string& path) {
+                       testsupport::TempDir other;
+                       return moveFile(other.write("新.ini", "new"), path, ExistingTarget::Replace);
+                     }});
+  for (const unsigned disposition : {kOpenExisting, kOpenAlways, kTruncateExisting, kCreateAlways})
+    writers.push_back({"createFile for writing, disposition " + std::to_string(disposition),
+                       [disposition](const std::string& path) {
+                         const int fd = createFile(path, kGenericWrite, disposition, 0);
+                         if (fd < 0) return Result::failure("cannot write " + path + ": " + std::strerror(errno), errno);
+                         const bool written = ::write(fd, "new", 3) == 3;
+                         return closeFile(fd) && written ? Result::success() : Result::failure("closed", errno);
+                       }});
+  writers.push_back({"the crash handler's replacement", [](const std::string& path) {
+                       char scratch[4096];
+                       const int fd = createBesideInSignalHandler(path.c_str(), 0, scratch, sizeof scratch);
+                       if (fd < 0) return Result::failure("cannot create beside " + path, errno);
+                       const bool written = ::write(fd, "new", 3) == 3;
+                       ::close(fd);
+                       if (written && putInPlaceInSignalHandler(scratch, path.c_str())) return Result::success();
+                       return Result::failure("cannot replace " + path + ": " + std::strerror(errno), errno);
+                     }});
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    testsupport::TempDir dir;
+    const std::string path = dir.write("只读.ini", "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const Result written = writer.write(path);
+    EXPECT_FALSE(written) << "a read-only file was written";
+    EXPECT_NE(written.error.find(path), std::string::npos) << written.error;
+    EXPECT_EQ(dir.read("只读.ini"), "old");
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"只读.ini"});
+  }
 }
 
 TEST(AtomicSave, PieceByPieceAndAbandoned) {

@@ -13,7 +13,7 @@ const char* const kSample =
     "Orphan=before any section\r\n"
     "; comment=not a key\r\n"
     "[Ports]\r\n"
-    "COM1 = TPS1100 \r\n"
+    "COM1 = Model 7 \r\n"
     "Quoted=\"  spaced  \"\n"
     "Single='x'\r\n"
     "Unbalanced=\"x'\r\n"
@@ -33,7 +33,7 @@ const char* const kSample =
     "Minus=-\n"
     "QuotedNumber=\"5\"\n"
     "[PORTS]\n"
-    "COM2=TC600\n"
+    "COM2=Model 6\n"
     "Dup=third";
 
 class ProfileReadTest : public ::testing::Test {
@@ -51,9 +51,9 @@ TEST_F(ProfileReadTest, GetStringFollowsTheWindowsRules) {
     std::string expected;
   };
   const Case cases[] = {
-      {"Ports", "COM1", "", 0, "TPS1100"},
-      {"ports", "com1", "", 0, "TPS1100"},
-      {" Ports ", " COM1 ", "", 0, "TPS1100"},
+      {"Ports", "COM1", "", 0, "Model 7"},
+      {"ports", "com1", "", 0, "Model 7"},
+      {" Ports ", " COM1 ", "", 0, "Model 7"},
       {"Ports", "Quoted", "", 0, "  spaced  "},
       {"Ports", "Single", "", 0, "x"},
       {"Ports", "Unbalanced", "", 0, "\"x'"},
@@ -63,7 +63,7 @@ TEST_F(ProfileReadTest, GetStringFollowsTheWindowsRules) {
       {"Ports", "a line without an equals sign", "def", 0, "def"},
       {"Ports", "; comment", "def", 0, "def"},
       {"Ports", "Dup", "", 0, "first"},
-      {"PORTS", "COM2", "", 0, "TC600"},
+      {"PORTS", "COM2", "", 0, "Model 6"},
       {"Ports", "Orphan", "none", 0, "none"},
       {"Numbers", "Plain", "", 0, "42"},
       {"Ports", "Long", "", 5, "ABCD"},
@@ -101,7 +101,7 @@ TEST_F(ProfileReadTest, ListingsKeepFileOrderAndFirstSpelling) {
                                                               "Dup", "Long", "Gbk", "COM2"}));
   const auto entries = sectionEntries(file, "Ports");
   ASSERT_EQ(entries.size(), 9u);
-  EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"COM1", "TPS1100"}));
+  EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"COM1", "Model 7"}));
   EXPECT_EQ(entries[5], (std::pair<std::string, std::string>{"Dup", "first"}));
   EXPECT_TRUE(hasSection(file, "NUMBERS"));
   EXPECT_FALSE(hasSection(file, "Orphan"));

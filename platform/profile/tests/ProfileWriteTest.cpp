@@ -22,19 +22,19 @@ TEST(ProfileWriteTest, WritesChangeOnlyTheirLines) {
   const std::string sample =
       "; settings\r\n"
       "[Ports]\r\n"
-      "COM1 = TPS1100\r\n"
+      "COM1 = Model 7\r\n"
       "\r\n"
       "[Units]\n"
       "Angle=400\n";
   const WriteCase cases[] = {
-      {"new file", "<none>", [](auto& f) { return writeString(f, "Ports", "COM1", "TC600"); },
-       "[Ports]\r\nCOM1=TC600\r\n"},
+      {"new file", "<none>", [](auto& f) { return writeString(f, "Ports", "COM1", "Model 6"); },
+       "[Ports]\r\nCOM1=Model 6\r\n"},
       {"replace keeps the key's spelling and other lines; the value follows '=' directly", sample,
-       [](auto& f) { return writeString(f, "ports", "com1", "TC600"); },
-       "; settings\r\n[Ports]\r\nCOM1=TC600\r\n\r\n[Units]\nAngle=400\n"},
+       [](auto& f) { return writeString(f, "ports", "com1", "Model 6"); },
+       "; settings\r\n[Ports]\r\nCOM1=Model 6\r\n\r\n[Units]\nAngle=400\n"},
       {"new key after the section's last line, before its blank line", sample,
        [](auto& f) { return writeString(f, "PORTS", "COM2", "x y"); },
-       "; settings\r\n[Ports]\r\nCOM1 = TPS1100\r\nCOM2=x y\r\n\r\n[Units]\nAngle=400\n"},
+       "; settings\r\n[Ports]\r\nCOM1 = Model 7\r\nCOM2=x y\r\n\r\n[Units]\nAngle=400\n"},
       {"new section at the end", sample, [](auto& f) { return writeInt(f, "Tools", "Count", -3); },
        sample + "\r\n[Tools]\r\nCount=-3\r\n"},
       {"last line without a line end", "[A]\nk=1", [](auto& f) { return writeString(f, "A", "j", "2"); },
@@ -59,7 +59,7 @@ TEST(ProfileWriteTest, WritesChangeOnlyTheirLines) {
        "; settings\r\n[Ports]\r\nCOM1=X\r\n\r\n[Units]\nAngle=360\n\r\n[New]\r\nk=v\r\n"},
       {"keys written and a key without a value removed in one step", sample,
        [](auto& f) { return writeStrings(f, {{"Ports", "COM2", "Y"}, {"Units", "angle", std::nullopt}}); },
-       "; settings\r\n[Ports]\r\nCOM1 = TPS1100\r\nCOM2=Y\r\n\r\n[Units]\n"},
+       "; settings\r\n[Ports]\r\nCOM1 = Model 7\r\nCOM2=Y\r\n\r\n[Units]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,5 +40,32 @@ TEST(FileNameCase, AGbkNameReadsAsItsCharacters) {
   }
 }
 
+// One spelling but for ASCII case: a name in GBK bytes and its UTF-8 twin read the same and
+// still are two names; two GBK names are compared by their characters ("丄" is 81 41, whose
+// trail byte is an 'A', and "乗" 81 5C: neither folds into another character).
+TEST(FileNameCase, OneSpellingButForCaseNeverCrossesGbkAndUtf8) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"道路.CRF", "道路.crf", true},
+      {"Road.TXT", "road.txt", true},
+      {"\xb5\xc0\xc2\xb7.CRF", "\xb5\xc0\xc2\xb7.crf", true},
+      {"\xb5\xc0\xc2\xb7.txt", "道路.txt", false},
+      {"道路.txt", "\xb5\xc0\xc2\xb7.TXT", false},
+      {"\x81\x41.txt", "\x81\x61.txt", false},
+      {"\x81\x5c.TXT", "\x81\x5c.txt", true},
+      {"\xff\xfe.crf", "\xff\xfe.crf", true},
+      {"\xff\xfe.crf", "\xff\xfe.CRF", false},
+      {"道路.txt", "道路.txt.bak", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileNameSpellingsEqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(fileNameSpellingsEqualNoCase(c.b, c.a), c.equal) << c.b << " " << c.a;
+  }
+}
+
 }  // namespace
 }  // namespace platform::text

@@ -3,6 +3,7 @@
 // each type of a save; a folder walked to by typing its name.
 
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/registry/AppProfile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/PdfFileDialog.h"
@@ -90,6 +91,43 @@ TEST(FileDialogStart, TheDocumentsFolderElseTheKindsLastFolderElseTheDocuments) 
   EXPECT_EQ(platform::ui::startFolderOf("Test.Other"), fs::path(home.file("Documents"))) << "another kind";
   fs::remove_all(folders.other);
   EXPECT_EQ(platform::ui::startFolderOf("Test.Open"), fs::path(home.file("Documents"))) << "its folder gone";
+}
+
+// What a dialog of a kind chose is kept in the program's profile for its next run, as
+// Windows' dialogs remember: a new run (nothing chosen yet) starts where an earlier one chose,
+// a folder since removed gives way to the documents folder, and a folder named in GBK bytes
+// (whose profile text would name another folder) is kept for the run alone.
+TEST(FileDialogStart, AKindsLastFolderIsKeptInTheProgramsProfileForItsNextRun) {
+  testsupport::ScopedHome home;
+  testsupport::ScopedRegistry registry;
+  fs::create_directories(home.file("Documents"));
+  platform::registry::setProfileName("StartProbe");
+  Folders folders;
+  folders.dir.write("其他/b.frt", "b");
+  const fs::path gbk = fs::path(folders.dir.path()) / "\xCA\xFD\xBE\xDD";  // 数据
+  folders.dir.write("\xCA\xFD\xBE\xDD/c.frt", "c");
+
+  // An earlier run's choice, in the profile: the first dialog of this run starts there.
+  ASSERT_TRUE(platform::registry::writeProfileString("FileDialog", "Test.Earlier", folders.other.string()));
+  EXPECT_EQ(platform::ui::startFolderOf("Test.Earlier"), folders.other);
+  // This run's choice is kept for the next.
+  EXPECT_EQ(openOnce("Test.Kept", {}, FileDialog::Mode::Open, folders.other, QStringLiteral("b.frt")),
+            fs::path(home.file("Documents")));
+  EXPECT_EQ(platform::registry::getProfileString("FileDialog", "Test.Kept", ""), folders.other.string());
+  // A folder named in GBK bytes is this run's only: the profile keeps the last it could.
+  {
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setStartFolder("Test.Kept");
+    const QStringList walk = {QString::fromStdString(folders.dir.path()), QStringLiteral("数据"), QStringLiteral("c.frt")};
+    testsupport::whileModal<FileDialog>(testsupport::fileDialogWalk(walk), [&] { dialog.exec(); });
+    ASSERT_EQ(dialog.selectedPath(), gbk / "c.frt");
+  }
+  EXPECT_EQ(platform::ui::startFolderOf("Test.Kept"), gbk);
+  EXPECT_EQ(platform::registry::getProfileString("FileDialog", "Test.Kept", ""), folders.other.string());
+  // A kept folder removed since: the documents folder.
+  ASSERT_TRUE(platform::registry::writeProfileString("FileDialog", "Test.Gone", folders.dir.file("已删除")));
+  EXPECT_EQ(platform::ui::startFolderOf("Test.Gone"), fs::path(home.file("Documents")));
+  platform::registry::setProfileName("");
 }
 
 // A PDF of a document starts beside the document's file, even after another PDF went

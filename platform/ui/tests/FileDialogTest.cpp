@@ -3,11 +3,14 @@
 // whose name ends in 乗 (0x81 0x5C, whose second byte is a backslash's).
 
 #include "platform/fs/OpenFiles.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FileDialogTexts.h"
+#include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
+#include "platform/ui/Window.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -116,7 +120,12 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
         else
           testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
         stayed = shown.isVisible();
-        if (stayed) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+        if (!stayed) return;
+        // The name is typed again where it was: in the field, selected.
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_FALSE(shown.nameEdit()->text().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), shown.nameEdit()->text());
+        QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
       },
       [&] { dialog.exec(); });
   EXPECT_EQ(stayed, c.chosen == nullptr);
@@ -191,6 +200,128 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
   }
 }
 
+// A save takes the file whose bytes its name holds: a name in GBK bytes (高程 is B8 DF B3 CC)
+// and its UTF-8 twin read the same and are two files, so a name offered or typed in one
+// encoding is never the other one's file, whichever of them is there; an existing file whose
+// name differs only in the case of ASCII letters, in the same encoding, still is the one
+// meant. Rows for each way a program's Save As names its file: the document's name offered
+// (the framework's Save As, the code-list and point-list dialogs), a name typed, a PDF's name
+// offered (reports, printing to a file).
+struct TwinSaveCase {
+  const char* name;
+  std::vector<std::string> onDisk;  // the folder's files, as the disk holds them
+  enum class Way { Offered, Typed, Pdf } way;
+  std::string given;  // the name offered (bytes) or typed (UTF-8)
+  QStringList types;
+  std::string chosen;  // the name handed back, as bytes
+  bool asks;           // the question whether to replace it comes (answered Yes)
+};
+
+void PrintTo(const TwinSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogTwinSave : public ::testing::TestWithParam<TwinSaveCase> {};
+
+const std::string kGbkHeights = "\xB8\xDF\xB3\xCC";  // 高程
+const QStringList kAsciiType = {QStringLiteral("ASCII Files (*.txt)")};
+
+TEST_P(FileDialogTwinSave, TakesTheFileItsNameSpellsNeverItsTwin) {
+  const TwinSaveCase& c = GetParam();
+  testsupport::TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.path()) / "工程";
+  for (const std::string& name : c.onDisk) dir.write("工程/" + name, name);
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(Answer::Yes);
+  std::filesystem::path chosen;
+  testsupport::ModalScripts scripts;
+  if (c.way == TwinSaveCase::Way::Typed)
+    scripts.add(testsupport::fileDialogStep(QString::fromStdString(c.given)));
+  else
+    scripts.add(testsupport::acceptOfferedName());
+  if (c.way == TwinSaveCase::Way::Pdf) {
+    chosen = platform::text::toFileName(platform::ui::choosePdfFile(
+        nullptr, QStringLiteral("PDF"), c.types.join(QStringLiteral(";;")), platform::text::fromFileName(c.given), folder));
+  } else {
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(folder);
+    dialog.setFilters(c.types);
+    dialog.setDefaultSuffix("txt");
+    if (c.way == TwinSaveCase::Way::Offered) dialog.setFileName(c.given);
+    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedPath();
+  }
+  EXPECT_EQ(scripts.pending(), 0u);
+  EXPECT_EQ(chosen, folder / c.chosen);
+  EXPECT_EQ(prompt.shown().size(), c.asks ? 1u : 0u);
+  for (const std::string& name : c.onDisk) EXPECT_EQ(dir.read("工程/" + name), name) << "every file as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FileDialogTwinSave,
+    ::testing::Values(
+        TwinSaveCase{"OfferedInGbkBesideTheUtf8TwinOfItsNewName", {"高程.txt"}, TwinSaveCase::Way::Offered,
+                     kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".txt", false},
+        TwinSaveCase{"OfferedInUtf8BesideTheGbkTwinOfItsNewName", {kGbkHeights + ".txt"}, TwinSaveCase::Way::Offered,
+                     "高程.ivr", kAsciiType, "高程.txt", false},
+        TwinSaveCase{"OfferedInGbkThatIsThereBesideItsTwin", {kGbkHeights + ".txt", "高程.txt"},
+                     TwinSaveCase::Way::Offered, kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".txt", true},
+        TwinSaveCase{"OfferedInGbkWithAnotherCaseThere", {kGbkHeights + ".TXT"}, TwinSaveCase::Way::Offered,
+                     kGbkHeights + ".ivr", kAsciiType, kGbkHeights + ".TXT", true},
+        TwinSaveCase{"OfferedInAsciiWithAnotherCaseThere", {"report.TXT"}, TwinSaveCase::Way::Offered, "report.ivr",
+                     kAsciiType, "report.TXT", true},
+        TwinSaveCase{"TypedWithoutExtensionBesideTheGbkTwinOfTheWholeName", {kGbkHeights + ".txt"},
+                     TwinSaveCase::Way::Typed, "高程", kAsciiType, "高程.txt", false},
+        TwinSaveCase{"PdfOfferedInUtf8BesideItsGbkTwin", {"\xB1\xA8\xB1\xED.pdf"}, TwinSaveCase::Way::Pdf, "报表.pdf",
+                     {QStringLiteral("PDF (*.pdf)")}, "报表.pdf", false},
+        TwinSaveCase{"PdfOfferedInGbkBesideItsUtf8Twin", {"报表.pdf"}, TwinSaveCase::Way::Pdf, "\xB1\xA8\xB1\xED.pdf",
+                     {QStringLiteral("PDF (*.pdf)")}, "\xB1\xA8\xB1\xED.pdf", false}),
+    [](const ::testing::TestParamInfo<TwinSaveCase>& info) { return std::string(info.param.name); });
+
+// A save whose user walks into a folder by a double-click on its row and then presses Enter
+// saves there under the name in the field, whatever the folder holds (nothing, files, or
+// folders whose first row could take the key).
+TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
+  const struct {
+    const char* what;
+    std::vector<std::string> inside;  // files ("a.pdf") and folders ("子/") of 报表
+  } cases[] = {{"an empty folder", {}}, {"a folder holding files", {"a.pdf", "b.pdf"}}, {"a folder holding a folder", {"子/"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    for (const std::string& name : c.inside) {
+      if (name.back() == '/')
+        std::filesystem::create_directories(dir.file("报表/" + name));
+      else
+        dir.write("报表/" + name, "pdf");
+    }
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.path());
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("报表.pdf");
+    bool entered = false;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          const QList<QListWidgetItem*> rows = shown.list()->findItems(QStringLiteral("报表"), Qt::MatchExactly);
+          ASSERT_EQ(rows.size(), 1);
+          shown.list()->setFocus();
+          const QPoint at = shown.list()->visualItemRect(rows.front()).center();
+          QTest::mouseClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          QTest::mouseDClick(shown.list()->viewport(), Qt::LeftButton, {}, at);
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          entered = shown.folder() == std::filesystem::path(dir.file("报表"));
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("报表.pdf"));
+          QWidget* focus = QApplication::focusWidget();
+          ASSERT_NE(focus, nullptr);
+          QTest::keyClick(focus, Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/报表.pdf")));
+  }
+}
+
 // Who answers the question whether to replace an existing file, and how.
 struct ReplaceCase {
   const char* name;
@@ -250,6 +381,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,
 
 // The question as the program's message box shows it, over the dialog: Enter where the focus
 // is, or the box closed without an answer, keeps the file and the user in the dialog.
+// A refusal after the Save button was clicked: the focus is back in the name field, the name
+// selected, so that the next keys type a new one.
+TEST(FileDialog, AfterARefusalTheNameIsSelectedInItsField) {
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  saveAFormatIn(dialog, disk.folder);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        shown.nameEdit()->setText(QStringLiteral("pipe.frt"));
+        QTest::mouseClick(shown.acceptButton(), Qt::LeftButton);
+        ASSERT_TRUE(shown.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), shown.nameEdit());
+        EXPECT_EQ(shown.nameEdit()->selectedText(), QStringLiteral("pipe.frt"));
+        testsupport::typeKeys(QApplication::focusWidget(), QStringLiteral("three"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_THAT(prompt.shown().front().text, ::testing::HasSubstr("FIFO"));
+  EXPECT_EQ(dialog.selectedPath(), disk.folder / "three.frt");
+}
+
 TEST(FileDialog, TheReplaceBoxKeepsTheFileOnEnterOrClosedUnanswered) {
   for (const bool enter : {true, false}) {
     SCOPED_TRACE(enter ? "Enter" : "closed");
@@ -441,6 +597,151 @@ TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {
       [&] { dialog.exec(); });
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedPaths(), (std::vector{disk.folder / "two.frt", disk.folder / kGbkName}));
+}
+
+// A program that hooks the dialog's windows (a validating dialog hooks every control, the
+// rows' scroll area and viewport among them) leaves the list as the user knows it: its rows
+// drawn, a click choosing one, Return opening it.
+std::map<HWND, WNDPROC> g_hooked;
+
+LRESULT passOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return platform::ui::CallWindowProc(g_hooked.at(hwnd), hwnd, message, wParam, lParam);
+}
+
+void hook(QWidget* widget) {
+  const HWND hwnd = platform::ui::windowHandle(widget);
+  g_hooked[hwnd] = platform::ui::SetWindowProc(hwnd, &passOn);
+}
+
+QImage rowsPicture(FileDialog& shown) { return shown.list()->viewport()->grab().toImage(); }
+
+QListWidgetItem* clickRow(FileDialog& shown, const QString& text) {
+  QListWidget* list = shown.list();
+  QListWidgetItem* row = list->findItems(text, Qt::MatchExactly).value(0);
+  if (row == nullptr) return nullptr;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  return row;
+}
+
+TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
+  testsupport::TempDir disk;
+  disk.write("sub/in.frt", "in");
+  disk.write("two.frt", "two");
+  QImage unhooked;
+  {
+    FileDialog plain(nullptr, FileDialog::Mode::Open);
+    plain.setFolder(disk.path());
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          unhooked = rowsPicture(shown);
+          shown.reject();
+        },
+        [&] { plain.exec(); });
+  }
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  for (QWidget* widget : {static_cast<QWidget*>(dialog.list()), dialog.list()->viewport(),
+                          static_cast<QWidget*>(dialog.details()), dialog.details()->viewport()})
+    hook(widget);
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("sub"), QStringLiteral("two.frt")}));
+        EXPECT_EQ(rowsPicture(shown), unhooked) << "the hooked list draws other rows than the plain one";
+        QListWidgetItem* folder = clickRow(shown, QStringLiteral("sub"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(folder->isSelected());
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        EXPECT_EQ(shown.folder(), std::filesystem::path(disk.path()) / "sub") << "Return on a folder enters it";
+        ASSERT_NE(clickRow(shown, QStringLiteral("in.frt")), nullptr);
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("in.frt"));
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+      },
+      [&] { dialog.exec(); });
+  for (const auto& [hwnd, procedure] : g_hooked) platform::ui::SetWindowProc(hwnd, procedure);
+  g_hooked.clear();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
+}
+
+// A folder read again (its files changed) brings the rows up to date in place: the rows
+// chosen, the current row and the row at the top stay; calls that come while it is read
+// make one more reading, not one each.
+TEST(FileDialog, ReadAgainTheRowsChangeInPlaceKeepingTheChoiceTheCurrentRowAndTheTop) {
+  for (const FileDialog::View view : {FileDialog::View::List, FileDialog::View::Details}) {
+    testsupport::TempDir disk;
+    for (int i = 10; i < 70; ++i) disk.write("p" + std::to_string(i) + ".frt", "x");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    dialog.setFolder(disk.path());
+    dialog.setView(view);
+    int shownListings = 0;
+    QObject::connect(&dialog, &FileDialog::listingShown, [&] { ++shownListings; });
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          QListWidget* list = shown.list();
+          QListWidgetItem* chosen = list->findItems(QStringLiteral("p40.frt"), Qt::MatchExactly).value(0);
+          ASSERT_NE(chosen, nullptr);
+          list->setCurrentItem(chosen);
+          list->item(41 - 10)->setSelected(true);
+          list->scrollToItem(list->item(30 - 10), QAbstractItemView::PositionAtTop);
+          shown.details()->scrollToItem(shown.details()->topLevelItem(30 - 10), QAbstractItemView::PositionAtTop);
+          disk.write("a0.frt", "new above");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p11.frt");
+          std::filesystem::remove(std::filesystem::path(disk.path()) / "p41.frt");
+          shownListings = 0;
+          for (int i = 0; i < 10; ++i) shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && shownListings == 2; }, 5000));
+          QApplication::processEvents();
+          EXPECT_EQ(shownListings, 2) << "ten calls while one reading runs: one more reading";
+          EXPECT_EQ(list->count(), 59);
+          EXPECT_EQ(list->item(0)->text(), QStringLiteral("a0.frt"));
+          EXPECT_EQ(list->findItems(QStringLiteral("p11.frt"), Qt::MatchExactly).size(), 0);
+          EXPECT_EQ(list->currentItem(), chosen) << "the current row";
+          QStringList selected;
+          for (const QListWidgetItem* item : list->selectedItems()) selected << item->text();
+          EXPECT_EQ(selected, QStringList{QStringLiteral("p40.frt")}) << "the rows chosen, less the one gone";
+          EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("p40.frt"));
+          if (view == FileDialog::View::List) {
+            EXPECT_EQ(list->itemAt(1, 1)->text(), QStringLiteral("p30.frt")) << "the row at the top";
+          } else {
+            QTreeWidget* details = shown.details();
+            EXPECT_EQ(details->itemAt(1, 1)->text(0), QStringLiteral("p30.frt")) << "the row at the top";
+            ASSERT_NE(details->currentItem(), nullptr);
+            EXPECT_EQ(details->currentItem()->text(0), QStringLiteral("p40.frt"));
+            EXPECT_TRUE(details->currentItem()->isSelected());
+          }
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+  }
+}
+
+// The file chosen is removed by another program: no neighbour is chosen in its place, and the
+// name field still names the file the user chose.
+TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
+  testsupport::TempDir disk;
+  for (const char* name : {"a.frt", "b.frt", "c.frt"}) disk.write(name, "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.path());
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_NE(clickRow(shown, QStringLiteral("b.frt")), nullptr);
+        ASSERT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        std::filesystem::remove(std::filesystem::path(disk.path()) / "b.frt");
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("a.frt"), QStringLiteral("c.frt")}));
+        EXPECT_TRUE(shown.list()->selectedItems().isEmpty());
+        EXPECT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,6 +119,26 @@ TEST_F(MenuBarTest, TheFrameDestroysTheTreeItHolds) {
   ASSERT_TRUE(frame->SetMenu(object));
   frame.reset();
   EXPECT_FALSE(IsMenu(held));
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's idle message ("就绪", "Ready") comes back once a menu entry's or a button's tip
+// has gone, as the status bar of every program shows it.
+TEST(MainFrameStatusBar, TheIdleMessageComesBackOnceATipHasGone) {
+  platform::ui::MainFrame frame(128, false);
+  frame.SetIdleMessage(QString::fromUtf8("就绪"));
+  EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("就绪"));
+  QStatusTipEvent tip(QStringLiteral("Opens a file"));
+  QApplication::sendEvent(&frame, &tip);
+  EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Opens a file"));
+  QStatusTipEvent gone{QString()};
+  QApplication::sendEvent(&frame, &gone);
+  EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("就绪"));
+  frame.statusBar()->clearMessage();
+  EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("就绪"));
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
        "无法为“X_1”写入 C:\\DATA\\X_1.txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt，此名称也没有其他可用的形式"},
       {"\"X_1\" is written to C:\\DATA\\X_1(2).txt: \"X:1\" writes C:\\DATA\\X_1.txt in this run",
        "“X_1”写入 C:\\DATA\\X_1(2).txt：“X:1”在本次运行中写入 C:\\DATA\\X_1.txt"},
+      {"cannot write C:\\QC\\r0800.html for \"r0800\": \"r0800\" was written to C:\\QC\\r0800.html by an earlier call",
+       "无法为“r0800”写入 C:\\QC\\r0800.html：“r0800”已由之前的一次调用写入 C:\\QC\\r0800.html"},
       {"The system cannot find the file specified.", "系统找不到指定的文件。"},
       {"Read-only file system", "只读文件系统"},
       {"cannot open /a/b: an error of its own", "无法打开 /a/b：an error of its own"},

@@ -19,6 +19,7 @@
 
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,61 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
     EXPECT_EQ(dir.read("\xB2\xE2\x81\x5C/ulm.ini"), "[Tools]\r\nName1=a\r\n") << "nothing of the cancelled change";
   }
   EXPECT_FALSE(platform::profile::thisThreadsLockWait()) << "the program object's wait outlived it";
+}
+
+// Cancels every wait window that shows, counting them; the clock moves on so that each shows.
+class CancellingUser {
+ public:
+  explicit CancellingUser(platform::process::ManualClock& clock) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &clock] {
+      clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
+        ++cancelled;
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      }
+    });
+    timer_.start(10);
+  }
+  int cancelled = 0;
+
+ private:
+  QTimer timer_;
+};
+
+// One action (a dialog's OK) changes a file several times: a held lock is waited for once,
+// its one Cancel answers for every change of that action, and the next action waits again.
+TEST(ProfileLockWait, OneActionWaitsOnceForAHeldFile) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  const std::string file = dir.write("Nvx220.INI", "[CNvxDialogCustomFile]\r\n");
+  platform::ui::Application app("LockProbe");
+  std::promise<void> held;
+  std::promise<void> release;
+  std::thread holder([&] {
+    const platform::profile::ProfileLock lock(file);
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  CancellingUser user(clock);
+  std::vector<bool> written;
+  const auto action = [&] {
+    for (const char* entry : {"InitialPath", "FileType", "ViewStyle", "Columns"})
+      written.push_back(platform::profile::writeString(file, "CNvxDialogCustomFile", entry, "1").ok);
+  };
+  action();
+  EXPECT_EQ(user.cancelled, 1) << "one action, one wait";
+  QApplication::processEvents();
+  action();
+  release.set_value();
+  holder.join();
+  EXPECT_EQ(user.cancelled, 2) << "the next action waits again";
+  EXPECT_EQ(written, std::vector<bool>(8, false));
+  EXPECT_EQ(dir.read("Nvx220.INI"), "[CNvxDialogCustomFile]\r\n") << "nothing of the cancelled changes";
 }
 
 }  // namespace

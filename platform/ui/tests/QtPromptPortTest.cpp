@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +137,60 @@ TEST(QtPromptPort, EnterPressesTheDefaultButton) {
     });
     EXPECT_EQ(qtPort.ask(message).answer, c.answer);
     EXPECT_TRUE(pressed);
+  }
+}
+
+// A short text under a long caption: the box is wide enough for the caption and the title
+// bar's icon and buttons, so no window manager cuts it.
+TEST(QtPromptPort, TheBoxIsAsWideAsItsCaptionNeeds) {
+  platform::ui::QtPromptPort qtPort;
+  Message message;
+  message.text = "OK?";
+  message.caption = "The instrument's answers are damaged - communication error";
+  int width = 0;
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = shownBox();
+    if (box == nullptr) return ADD_FAILURE() << "no message box shown";
+    width = box->width();
+    caption = box->windowTitle();
+    QFont bold = box->font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 100) << "the caption would be cut";
+    box->button(QMessageBox::Ok)->click();
+  });
+  qtPort.ask(message);
+  EXPECT_EQ(caption.toStdString(), message.caption);
+}
+
+// The buttons speak the message's language, whatever the program's: a Chinese message of an
+// English program is answered with 确定, an English one (naming a Chinese file too) with OK.
+TEST(QtPromptPort, TheButtonsSpeakTheMessagesLanguage) {
+  const struct {
+    const char* text;
+    Buttons buttons;
+    QStringList expected;
+  } cases[] = {{"本程序已经启动！", Buttons::Ok, {QString::fromUtf8("确定")}},
+               {"放弃这些记录？", Buttons::YesNo, {QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)")}},
+               {"The program is running already.", Buttons::Ok, {QStringLiteral("OK")}},
+               {"Could not open file.\nC:\\测量数据\\点.tesk", Buttons::Ok, {QStringLiteral("OK")}}};
+  platform::ui::QtPromptPort qtPort;
+  for (const auto& c : cases) {
+    Message message;
+    message.text = c.text;
+    message.buttons = c.buttons;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = shownBox();
+      if (box == nullptr) return ADD_FAILURE() << "no message box shown";
+      for (QAbstractButton* button : box->buttons()) shown << button->text();
+      box->buttons().front()->click();
+    });
+    qtPort.ask(message);
+    shown.sort();
+    QStringList expected = c.expected;
+    expected.sort();
+    EXPECT_EQ(shown, expected) << c.text;
   }
 }
 

@@ -373,9 +373,14 @@ TEST_F(AlignmentEditorTest, AVeryLongNumberSqueezesNeitherTable) {
     const char* what;
     int opened, other;
     std::string line;
+    std::vector<int> otherFields;
   } cases[] = {
-      {"in the intersection points", IDC_IP_OPEN, IDC_MP_LIST, "0," + huge + ",5000,0,0,0,0\r\n"},
-      {"in the main points", IDC_MP_OPEN, IDC_IP_LIST, "0,0," + huge + ",3100,5150\r\n"},
+      {"in the intersection points", IDC_IP_OPEN, IDC_MP_LIST, "0," + huge + ",5000,0,0,0,0\r\n",
+       {IDC_MP_CHAINAGE, IDC_MP_X, IDC_MP_Y, IDC_MP_TYPE, IDC_MP_RADIUS, IDC_MP_FILE, IDC_MP_OPEN, IDC_MP_SAVE,
+        IDC_MP_ADD, IDC_MP_DELETE}},
+      {"in the main points", IDC_MP_OPEN, IDC_IP_LIST, "0,0," + huge + ",3100,5150\r\n",
+       {IDC_IP_CHAINAGE, IDC_IP_X, IDC_IP_Y, IDC_IP_DEFLECTION, IDC_IP_RADIUS, IDC_IP_L1, IDC_IP_L2, IDC_IP_FILE,
+        IDC_IP_OPEN, IDC_IP_SAVE, IDC_IP_ADD, IDC_IP_DELETE}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
@@ -392,7 +397,31 @@ TEST_F(AlignmentEditorTest, AVeryLongNumberSqueezesNeitherTable) {
     for (int c = 0; c < other->model()->columnCount(); ++c) headings += other->horizontalHeader()->sectionSizeHint(c);
     EXPECT_GE(other->viewport()->width(), headings);
     EXPECT_EQ(other->horizontalScrollBar()->maximum(), 0);
+    // The other box's fields and buttons keep the width they need too.
+    for (int id : test.otherFields) {
+      QWidget* field = view_->GetDlgItem(id);
+      EXPECT_GE(field->width(), field->minimumSizeHint().width()) << id;
+    }
   }
+}
+
+// The "=>" between the tables stays where it is while they fill: adding points and computing
+// the main points (a click on it) move it neither way.
+TEST_F(AlignmentEditorTest, TheComputeButtonStaysWhereItIsWhileTheTablesFill) {
+  frame_->show();
+  QCoreApplication::processEvents();
+  QWidget* compute = view_->GetDlgItem(IDC_COMPUTE);
+  const int x = compute->mapTo(view_, QPoint(0, 0)).x();
+  addPoint("10000.000", "3456789.123", "38512345.678", "0", "0", "0", "0");
+  addPoint("11000.000", "3457789.123", "38512345.678", "35.2418", "-500.000", "60.000", "60.000");
+  addPoint("12000.000", "3458789.123", "38513345.678", "0", "0", "0", "0");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compute->mapTo(view_, QPoint(0, 0)).x(), x) << "after adding points";
+  click(compute);
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{});
+  ASSERT_GT(table(IDC_MP_LIST)->model()->rowCount(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compute->mapTo(view_, QPoint(0, 0)).x(), x) << "after computing";
 }
 
 }  // namespace

@@ -471,23 +471,28 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
   EXPECT_TRUE(editor()->rows(TableKind::MainPoints).empty());
 }
 
-// What the fields take is what the files hold and read back: entries the reader would refuse
-// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
-// digits) are saved, opened again equal and shown with every digit, and saved again byte for
-// byte the same.
-// Where a table's Save starts: beside the file the table was read from, though the last
-// dialog chose a file elsewhere (the other table opened from 其他); a table without a file
-// starts where that last dialog chose.
+// Where a table's dialogs start: its Save beside the file the table was read from, though the
+// last dialog chose a file elsewhere (the other table opened from 其他), offering that file's
+// name; its Open beside that file too; a table without a file starts where that last dialog
+// chose, offering its type's pattern.
 TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChose) {
   frame()->show();
   showEditor();
   const std::string ipt = dir_.write("线路/交点.ipt", "0,4000,5000,0,0,0,0\r\n");
   const std::string hln = dir_.write("其他/主点.hln", "100,1,-500,3456789.123,38512345.678\r\n");
-  const auto startOf = [this](int button, const std::string& chosen) {
+  QString offered;
+  const auto startOf = [this, &offered](int button, const std::string& chosen) {
     std::filesystem::path startedIn;
     ModalScripts dialogs;
-    dialogs.add(chosen.empty() ? testsupport::fileDialogStep(QString(), &startedIn)
-                               : testsupport::fileDialogWalk({QString::fromStdString(chosen)}, &startedIn, true));
+    if (chosen.empty())
+      dialogs.add([&](QWidget& window) {
+        platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameEdit()->text();
+        testsupport::fileDialogStep(QString(), &startedIn)(window);
+      });
+    else
+      dialogs.add(testsupport::fileDialogWalk({QString::fromStdString(chosen)}, &startedIn, true));
     click(button);
     EXPECT_EQ(dialogs.shown(), 1) << ::testing::PrintToString(dialogs.classes());
     return startedIn;
@@ -496,10 +501,17 @@ TEST_F(HalvoJourney, ATablesSaveStartsBesideItsOwnFileElseWhereTheLastDialogChos
   startOf(IDC_MP_OPEN, hln);
   ASSERT_EQ(text(IDC_MP_FILE), QString::fromUtf8("主点.hln"));
   EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("线路"))) << "beside the table's own file";
+  EXPECT_EQ(offered, QString::fromUtf8("交点.ipt")) << "the table's own name";
+  EXPECT_EQ(startOf(IDC_IP_OPEN, {}), std::filesystem::path(dir_.file("线路"))) << "an open beside it too";
   clickToolButton(ui::ID_FILE_NEW);
   EXPECT_EQ(startOf(IDC_IP_SAVE, {}), std::filesystem::path(dir_.file("其他"))) << "a new table: where the last chose";
+  EXPECT_EQ(offered, QStringLiteral("*.ipt"));
 }
 
+// What the fields take is what the files hold and read back: entries the reader would refuse
+// are refused at 添加 naming the field; the rows taken (grid coordinates of seven and eight
+// digits) are saved, opened again equal and shown with every digit, and saved again byte for
+// byte the same.
 TEST_F(HalvoJourney, WhatTheFieldsTakeIsSavedAndReadBackTheSame) {
   frame()->show();
   showEditor();

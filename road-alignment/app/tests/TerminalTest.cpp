@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QApplication>
 #include <chrono>
 #include <filesystem>
 
@@ -106,6 +109,11 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
   const std::vector<std::string> records = view()->receivedRecords();
   EXPECT_EQ(records[0], "1000,0,99999999.999,3000,5000");
   EXPECT_EQ(records[1], "\r\n1100,1,500,3050,5080");
+  // Each record reads on a line of its own, without the line end it arrived with.
+  auto* shown = static_cast<QListWidget*>(view()->GetDlgItem(IDC_RECEIVED));
+  ASSERT_EQ(shown->count(), 2);
+  EXPECT_EQ(shown->item(1)->text(), QStringLiteral("1100,1,500,3050,5080"));
+  EXPECT_EQ(shown->visualItemRect(shown->item(1)).height(), shown->visualItemRect(shown->item(0)).height());
 
   const std::string path = dir_.file("接收/平面定线.hln");
   std::filesystem::create_directories(dir_.file("接收"));
@@ -124,9 +132,19 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
   EXPECT_TRUE(printed.contains(QString::fromUtf8("平面定线"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("1100,1,500,3050,5080"))) << printed.toStdString();
 
+  EXPECT_EQ(frame_->statusBar()->currentMessage(), QString::fromUtf8("就绪"));
   EXPECT_TRUE(frame_->ShowAlignmentEditor());
   EXPECT_FALSE(frame_->link().isOpen());
+  EXPECT_EQ(frame_->statusBar()->currentMessage(), QString::fromUtf8("就绪")) << "after a switch of views";
   EXPECT_TRUE(frame_->ShowTerminal());
+  EXPECT_EQ(frame_->statusBar()->currentMessage(), QString::fromUtf8("就绪")) << "after a switch of views";
+  // A menu entry's tip shows while the mouse is on it, and 就绪 comes back once it left.
+  QStatusTipEvent tip(QStringLiteral("Switch to the alignment editor"));
+  QApplication::sendEvent(frame_.get(), &tip);
+  EXPECT_EQ(frame_->statusBar()->currentMessage(), QStringLiteral("Switch to the alignment editor"));
+  QStatusTipEvent left{QString()};
+  QApplication::sendEvent(frame_.get(), &left);
+  EXPECT_EQ(frame_->statusBar()->currentMessage(), QString::fromUtf8("就绪")) << "after a menu entry's tip";
   EXPECT_EQ(static_cast<QPushButton*>(view()->GetDlgItem(IDC_OPEN_CLOSE))->text(), QString::fromUtf8("打开串口"));
 }
 

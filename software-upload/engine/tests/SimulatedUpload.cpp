@@ -34,6 +34,8 @@ void StepSink::setProgress(int, const std::string& itemText) {
   calls.push_back("step " + itemText);
 }
 
+void StepSink::setCaption(const std::string& caption) { calls.push_back("caption " + platform::text::gbkToUtf8(caption)); }
+
 bool StepSink::saw(const std::string& call) const {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }

@@ -29,7 +29,7 @@ namespace upload::testing {
 inline const std::string kTransferFixtures = std::string(UPLOAD_FIXTURES_DIR) + "/transfer";
 inline std::string fixture(const std::string& name) { return kTransferFixtures + "/" + name; }
 
-// Records the steps: "open", "close", "step <text>" (UTF-8), "cancel on/off".
+// Records the steps: "open", "close", "step <text>", "caption <text>" (UTF-8), "cancel on/off".
 class StepSink : public IProgressSink {
  public:
   void openWindow() override { calls.push_back("open"); }
@@ -38,7 +38,7 @@ class StepSink : public IProgressSink {
   void stepProgress(int) override {}
   void enableCancel(bool enabled) override { calls.push_back(enabled ? "cancel on" : "cancel off"); }
   void showPanel(ProgressPanel, bool) override {}
-  void setCaption(const std::string&) override {}
+  void setCaption(const std::string& caption) override;
   void update() override {}
   void pumpOneMessage() override {
     if (onPump) onPump();

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 json scenario() {
   return json::parse(R"({
-    "endMark": "CRLF", "typeText": "182/TPS1100", "formatSlot": 2,
+    "endMark": "CRLF", "typeText": "182/Model 7", "formatSlot": 2,
     "jobs": [{"number": 1, "name": "JOB1", "fixpoints": ["11+0001 81..00+1000", "11+0002 81..00+2000"],
               "measurements": ["21+0001"]}],
     "faults": [{"command": "JOB/RCV/OBSERV/1", "line": 1, "kind": "reply", "reply": "@E127"}]
@@ -20,7 +20,7 @@ json scenario() {
 
 TEST(Engine, AnswersConfigurationAndSettings) {
   Engine e(scenario());
-  EXPECT_EQ(e.feed("CONF/182\r\n").bytes, "182/TPS1100\r\n");
+  EXPECT_EQ(e.feed("CONF/182\r\n").bytes, "182/Model 7\r\n");
   EXPECT_EQ(e.feed("CONF/136\r\n").bytes, "136/2\r\n");
   EXPECT_EQ(e.feed("FORM/SET/4\r\nSET/177/0\r\n").bytes, "?\r\n?\r\n");
   EXPECT_EQ(e.state()["formatSlot"], 4);
@@ -132,7 +132,7 @@ TEST(Engine, FaultKinds) {
 TEST(Engine, TranscriptShowsBothSides) {
   Engine e(scenario());
   e.feed("CONF/182\r\n");
-  EXPECT_EQ(e.transcript(), (std::vector<std::string>{"PC: CONF/182", "IN: 182/TPS1100"}));
+  EXPECT_EQ(e.transcript(), (std::vector<std::string>{"PC: CONF/182", "IN: 182/Model 7"}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // number the kernel freed.
 TEST(SimulatedInstrument, AnEndedInstrumentsPortNamesNoOtherLine) {
   testsupport::ScopedRegistry registry;
-  SimulatedInstrument instrument(nlohmann::json::parse(R"({"endMark": "CRLF", "typeText": "182/TPS1100"})"), "COM4");
+  SimulatedInstrument instrument(nlohmann::json::parse(R"({"endMark": "CRLF", "typeText": "182/Model 7"})"), "COM4");
   ASSERT_TRUE(instrument.started());
   instrument.stop();
   // The kernel gives freed numbers to the next pseudo-terminals, these among them.

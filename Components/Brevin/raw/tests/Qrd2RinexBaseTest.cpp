@@ -198,7 +198,7 @@ TEST(Qrd2RinexBase, RecordsAtTheEndOfTheWindowStopTheObservations) {
 TEST(Qrd2RinexBase, AntennaFromTheTrack) {
   Driver driver;
   CQrdTrack track;
-  track.antenna.typeName = "AX1202";
+  track.antenna.typeName = "ANT-A1";
   track.antenna.serialNumber = "S-1";
   track.antenna.heightKind = 1;
   track.antenna.heightReading = 1.5;

@@ -25,7 +25,7 @@ CRinexConversionState filledState() {
   state.firstWeek = 2138;
   state.firstMs = 1000;
   state.currentTrack.interval = 1000;
-  state.currentTrack.antenna.typeName = "AX1202";
+  state.currentTrack.antenna.typeName = "ANT-A1";
   state.currentTrack.point.pointId = "PT1";
   state.referenceTrack.interval = 30000;
   state.observationData.put_Interval(30.0);

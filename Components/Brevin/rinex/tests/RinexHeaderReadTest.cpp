@@ -189,8 +189,8 @@ TEST(RinexHeaderRead, WavelengthFactorsDefaultAndPerSatellite) {
 TEST(RinexHeaderRead, MeteorologicalTypesKeepHeaderOrder) {
   std::string text = line("     2.11           METEOROLOGICAL DATA", "RINEX VERSION / TYPE") +
                      line("ABVI", "MARKER NAME") + line("     4    TD    PR    XX    HR", "# / TYPES OF OBSERV") +
-                     line("PAROSCIENTIFIC      MET4A                   0.1 TD", "SENSOR MOD/TYPE/ACC") +
-                     line("PAROSCIENTIFIC      MET4A                   0.1 PR", "SENSOR MOD/TYPE/ACC") +
+                     line("SENSOR A            TYPE 7                  0.1 TD", "SENSOR MOD/TYPE/ACC") +
+                     line("SENSOR A            TYPE 7                  0.1 PR", "SENSOR MOD/TYPE/ACC") +
                      line("  2919785.7120 -5383745.0670  1774604.8770       20.2150 PR", "SENSOR POS XYZ/H");
   Parsed p = parse(text);
   ASSERT_TRUE(p.ok);

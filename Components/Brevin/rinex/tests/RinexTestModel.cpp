@@ -52,10 +52,10 @@ CRinexHeader makeHeader() {
 CGPSSite makeSite() {
   CGPSSite site;
   site.put_ReceiverId("5123K45678");
-  site.put_ReceiverType("TERRAK GX1230");
+  site.put_ReceiverType("RECEIVER A");
   site.put_ReceiverVersion("7.80");
   site.put_AntennaId("09110021");
-  site.put_AntennaType("TRKAX1202GG");
+  site.put_AntennaType("ANTENNA A");
   site.put_AntennaDelta(0.0, 0.0, 1.5350);
   site.put_WaveLengthFactor(1, 1);
   for (ObservationType type : kTypes) site.AddObservType(type);
@@ -131,8 +131,8 @@ std::vector<FixedEphemeris> ephemerides() {
 
 CExtSensor makeMeteoSensor() {
   CExtSensor sensor;
-  sensor.put_Model("PAROSCIENTIFIC");
-  sensor.put_TypeInfo("740-16B");
+  sensor.put_Model("SENSOR A");
+  sensor.put_TypeInfo("TYPE 7");
   const double pressureAccuracy = 0.1;
   const double temperatureAccuracy = 0.1;
   sensor.AddType(0, &pressureAccuracy);

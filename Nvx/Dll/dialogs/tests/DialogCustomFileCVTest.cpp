@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -124,6 +127,55 @@ TEST_F(DialogCustomFileCVTest, ChildDialogWithAnEmptyFieldKeepsOkOff) {
     EXPECT_TRUE(dialog.FileDialogOkButton()->isEnabled());
     dialog.FileDialog()->reject();
   });
+}
+
+// The validating dialog hooks every control of the file dialog: the list still shows the
+// folder's files as the plain dialog's does, a click chooses one and Return opens it.
+TEST_F(DialogCustomFileCVTest, TheListShowsTheFilesAClickChoosesOneAndReturnOpensIt) {
+  // The rows of the list the dialog shows that draw something (a name, an icon) where they lie.
+  const auto rowsDrawn = [](CNvxDialogCustomFile& dialog) {
+    QListWidget* list = dialog.FileDialog()->list();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FileDialog()->listed() && list->count() == 4; }, 5000));
+    QTest::qWait(100);  // the list's delayed layout and its paint events served
+    const QImage picture = list->grab().toImage();
+    const QPoint origin = list->viewport()->mapTo(list, QPoint(0, 0));
+    int drawn = 0;
+    for (int r = 0; r < list->count(); ++r) {
+      const QRect rect = list->visualItemRect(list->item(r)).translated(origin).intersected(picture.rect());
+      QSet<QRgb> colours;
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) colours.insert(picture.pixel(x, y));
+      drawn += colours.size() > 2 ? 1 : 0;
+    }
+    return drawn;
+  };
+  {
+    CNvxDialogCustomFile plain(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    plain.SetInitialFolder("C:\\points\\");
+    runWith(plain, [&] {
+      EXPECT_EQ(rowsDrawn(plain), 4) << "the plain dialog's rows, as the measure reads them";
+      plain.FileDialog()->reject();
+    });
+  }
+  CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = runWith(dialog, [&] {
+    EXPECT_EQ(rowsDrawn(dialog), 4) << "the list draws no rows";
+    QListWidget* list = dialog.FileDialog()->list();
+    QListWidgetItem* row = list->findItems(QStringLiteral("2.dat"), Qt::MatchExactly).value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("2.dat"));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "Return opened nothing";
+      dialog.FileDialog()->reject();
+    }
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\2.dat");
 }
 
 }  // namespace

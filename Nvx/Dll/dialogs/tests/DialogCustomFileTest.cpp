@@ -29,6 +29,9 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -256,28 +259,72 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
 
 // Where the shell hides extensions the rows read without them; the row chosen by keys still
 // opens its own file.
+// The dialog reads as the system's file dialog: its caption Open or Save As, each filter as
+// its description alone, and the type box, not Look in, greyed where there is one type only.
+TEST_F(DialogCustomFileTest, ReadsAsOpenOrSaveAsWithItsFiltersAndGreysTheTypeBoxOfOneType) {
+  struct Case {
+    BOOL open;
+    const char* filter;
+    const char* caption;
+    QStringList types;
+    bool typesEnabled;
+  };
+  for (const Case& c : {Case{TRUE, "Tesk files (*.tesk)|*.tesk||", "Open", {"Tesk files (*.tesk)"}, false},
+                        Case{FALSE, "Texts|*.txt;*.log|All files (*.*)|*.*||", "Save As",
+                             {"Texts", "All files (*.*)"}, true}}) {
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY, c.filter);
+    dialog.SetInitialFolder("C:\\texts\\");
+    runWith(dialog, [&] {
+      EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption) << c.filter;
+      QComboBox* types = dialog.FileDialog()->typeBox();
+      QStringList shown;
+      for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+      EXPECT_EQ(shown, c.types) << c.filter;
+      EXPECT_EQ(types->isEnabled(), c.typesEnabled) << c.filter;
+      auto* lookIn = dialog.FileDialog()->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+      ASSERT_NE(lookIn, nullptr);
+      EXPECT_TRUE(lookIn->isEnabled()) << c.filter;
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
+      EXPECT_EQ(dialog.FileDialog()->list()->count(), c.open ? 0 : 2) << "the patterns of the type chosen list";
+      dialog.FileDialog()->reject();
+    });
+  }
+}
+
+// Where the shell hides extensions the rows read without them, except where two rows would
+// then read alike (report.txt and report.log): those keep theirs. A row opens its own file.
 TEST_F(DialogCustomFileTest, HiddenExtensionsLeaveTheListWhileTheRowOpensItsFile) {
   struct Case {
     bool hide;
-    const char* shown;
+    const char* folder;
+    const char* filter;
+    QStringList rows;
+    const char* chosen;
+    const char* path;
   };
-  for (const Case& c : {Case{true, "a"}, Case{false, "a.txt"}}) {
+  for (const Case& c : {Case{true, "data\\other", "Texts|*.txt||", {"a"}, "a", "a.txt"},
+                        Case{false, "data\\other", "Texts|*.txt||", {"a.txt"}, "a.txt", "a.txt"},
+                        Case{true, "texts", "Texts|*.txt;*.log||", {"report.log", "report.txt"}, "report.txt",
+                             "report.txt"}}) {
     hideExtensions(c.hide);
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
-    dialog.SetInitialFolder("C:\\data\\other\\");
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, c.filter);
+    dialog.SetInitialFolder(std::string("C:\\") + c.folder + "\\");
     const int result = runWith(dialog, [&] {
-      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.shown) != nullptr; }));
-      EXPECT_EQ(dialog.FileDialog()->list()->count(), 1) << c.shown;
+      ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, c.chosen) != nullptr; })) << c.chosen;
       QListWidget* list = dialog.FileDialog()->list();
+      QStringList rows;
+      for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
+      EXPECT_EQ(rows, c.rows) << c.chosen;
       QApplication::setActiveWindow(&dialog);
       list->setFocus();
-      list->setCurrentItem(rowShowing(dialog, c.shown));
-      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.shown);
+      list->setCurrentItem(rowShowing(dialog, c.chosen));
+      EXPECT_EQ(dialog.FileNameEdit()->text().toStdString(), c.chosen);
       press(Qt::Key_Return);
     });
-    EXPECT_EQ(result, 1) << c.shown;
-    EXPECT_EQ(dialog.GetPathName(), "C:\\data\\other\\a.txt") << c.shown;
-    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / "a.txt"});
+    const std::string expected = std::string("C:\\") + c.folder + "\\" + c.path;
+    EXPECT_EQ(result, 1) << c.chosen;
+    EXPECT_EQ(dialog.GetPathName(), expected) << c.chosen;
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{CNvxDialogCustomFile::NativePathOf(expected)}) << c.chosen;
   }
 }
 
@@ -330,11 +377,12 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
     const char* shown;
     const char* typed;
     const char* after;
+    const char* field;  // the name field once the rename is done
   };
-  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat"},
-                        Case{false, true, "0001", "first", "first.dat"},
-                        Case{false, true, "0001", "first.v2", "first.v2.dat"},
-                        Case{true, false, "Station 1", "first.dat", "0001.dat"}}) {
+  for (const Case& c : {Case{false, false, "0001.dat", "first.dat", "first.dat", "first.dat"},
+                        Case{false, true, "0001", "first", "first.dat", "first"},
+                        Case{false, true, "0001", "first.v2", "first.v2.dat", "first.v2"},
+                        Case{true, false, "Station 1", "first.dat", "0001.dat", "Station 1"}}) {
     root.write("points/0001.dat", "one");
     hideExtensions(c.hide);
     std::unique_ptr<CNvxDialogCustomFile> dialog;
@@ -354,7 +402,8 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
         QTest::keyClicks(editor, c.typed);
         QTest::keyClick(editor, Qt::Key_Return);
       }
-      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed(); }));
+      EXPECT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && rowShowing(*dialog, c.field) != nullptr; }));
+      EXPECT_EQ(dialog->FileNameEdit()->text().toStdString(), c.field) << "the name field after the rename";
       EXPECT_EQ(editor == list, c.aliases) << c.shown;
       QApplication::setActiveWindow(dialog.get());
       list->setFocus();
@@ -414,6 +463,51 @@ TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
     dialog.FileNameEdit()->setFocus();
     press(Qt::Key_Escape);
   });
+}
+
+// Another program rewrites a file of the folder every 50 ms: the list is brought up to date
+// in place, so the row clicked stays chosen and current, the name field keeps it, and the
+// next click and Return take the row clicked.
+TEST_F(DialogCustomFileTest, ABusyFolderKeepsTheRowClickedAndTakesTheNextClick) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int round = 0; writing; ++round) {
+      root.write("points/busy.tmp", std::to_string(round));
+      std::filesystem::rename(root.path() + "/points/busy.tmp", root.path() + "/points/busy.dat");
+      if (round % 2 == 1) std::filesystem::remove(root.path() + "/points/busy.dat");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  int readings = 0;
+  const int result = runWith(dialog, [&] {
+    QObject::connect(dialog.FileDialog(), &platform::ui::FileDialog::listingShown, [&] { ++readings; });
+    ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "0002.dat") != nullptr; }));
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    const auto click = [&](const char* row) {
+      QListWidgetItem* item = rowShowing(dialog, row);
+      ASSERT_NE(item, nullptr) << row;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    };
+    click("0002.dat");
+    QListWidgetItem* chosen = rowShowing(dialog, "0002.dat");
+    const int before = readings;
+    EXPECT_TRUE(waitUntil([&] { return readings >= before + 5; })) << "the writer's changes were not read";
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{chosen});
+    EXPECT_EQ(list->currentItem(), chosen);
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("0002.dat"));
+    click("0001.dat");
+    EXPECT_TRUE(waitUntil([&] { return readings >= before + 8; }));
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("0001.dat"));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    press(Qt::Key_Return);
+  });
+  writing = false;
+  writer.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\0001.dat");
 }
 
 // Delete in a Chinese folder trashes the very file the list shows: its path is the disk's,

@@ -12,7 +12,9 @@
 #include "tools/testsupport/TestSupport.h"
 #include "platform/text/qt/QtText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -214,7 +217,17 @@ TEST_F(InlinePopupTest, AComboOpensItsListWhenPlaced) {
   combo.AddString(1, "one");
   combo.AddString(2, "two");
   ASSERT_TRUE(popup_.InitializeControl(RECT{150, 150, 250, 170}, &combo, nullptr, FALSE, 0));
+  // Still open once the popup's showing and activation were served, below the placed field.
+  QTest::qWait(50);
   EXPECT_TRUE(combo.GetDroppedState());
+  auto* box = qobject_cast<QComboBox*>(combo.widget());
+  ASSERT_NE(box, nullptr);
+  const QWidget* list = box->view()->window();
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(box->isVisible()) << "the field the list drops from is shown";
+  const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+  EXPECT_LE(std::abs(list->geometry().left() - field.left()), 2) << "the list starts under the field";
+  EXPECT_TRUE(list->geometry().intersects(field.adjusted(0, 0, 0, field.height()))) << "the list lies at the field";
   combo.ShowDropDown(FALSE);
 }
 

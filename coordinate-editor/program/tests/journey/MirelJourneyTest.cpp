@@ -16,6 +16,7 @@
 #include "coordinate-editor/program/PointCheck.h"
 #include "coordinate-editor/program/UserAsciiWizard.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "tools/testsupport/CommandWalk.h"
@@ -29,6 +30,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -497,9 +499,72 @@ TEST_F(MirelJourney, SaveAsOffersTheDocumentsNameWithEachTypesExtensionAndKeepsI
   }
 }
 
+// An Ivra file named in GBK bytes (高程 = B8 DF B3 CC, as a Chinese Windows machine leaves it)
+// beside files of the same name in UTF-8 (another program's text, other points): Save As under
+// each type offers the document's name in its own bytes with that type's extension, asks
+// nothing (no file of those bytes is there) and writes the points into a new file of those
+// bytes; the UTF-8 twin keeps its bytes.
+TEST_F(MirelJourney, AGbkNamedDocumentsSaveAsKeepsItsBytesAndNeverWritesIntoItsUtf8Twin) {
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  std::filesystem::create_directories(folder());
+  const std::string gbkName = "\xB8\xDF\xB3\xCC";
+  const std::string ivra = folder() + "/" + gbkName + ".ivr";
+  std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/codelist/points-metres.ivr", ivra);
+  struct Row {
+    const char* type;
+    const char* extension;
+    int contentKind;  // of the file written (mirel::DetectFileKind)
+    bool exportSheet;
+  } rows[] = {{"ASCII Files", "txt", mirel::kKindNone, true}, {"Tesk-16 Files", "tesk", mirel::kKindTesk16, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    const std::string twin = folder() + "/高程." + row.extension;
+    const std::string written = folder() + "/" + gbkName + "." + row.extension;
+    {
+      std::ofstream(twin, std::ios::binary) << "UTF8 twin, not points\r\n";
+    }
+    ModalScripts dialogs;
+    const QStringList walk = {QString::fromStdString(folder()), QStringLiteral("高程.ivr")};
+    ASSERT_NE(openThroughDialog(dialogs, testsupport::fileDialogWalk(walk)), nullptr)
+        << testing::PrintToString(dialogs.classes());
+    ASSERT_EQ(activeView()->GetDocument()->GetPathName(), ivra);
+    QString offered;
+    dialogs.add([&](QWidget& window) {
+      auto* types = window.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      const int index = types->findText(QString::fromUtf8(row.type), Qt::MatchStartsWith);
+      ASSERT_GE(index, 0);
+      types->setCurrentIndex(index);
+      emit types->activated(index);
+      testsupport::acceptOfferedName(&offered)(window);
+    });
+    if (row.exportSheet)
+      dialogs.add([](QWidget& window) {
+        auto* sheet = dynamic_cast<CExpASCIIPropSheet*>(&window);
+        ASSERT_NE(sheet, nullptr) << window.metaObject()->className();
+        sheet->OkButton()->click();
+      });
+    prompt_.clear();
+    trigger(ui::ID_FILE_SAVE_AS);
+    EXPECT_EQ(dialogs.pending(), 0u) << testing::PrintToString(dialogs.classes());
+    EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+    EXPECT_EQ(offered, QString::fromUtf8("高程.") + QString::fromUtf8(row.extension));
+    EXPECT_TRUE(prompt_.shown().empty()) << "a question to replace the twin";
+    EXPECT_EQ(readAll(twin), "UTF8 twin, not points\r\n") << "the UTF-8 twin keeps its bytes";
+    ASSERT_TRUE(std::filesystem::exists(written)) << "a file of the GBK bytes";
+    EXPECT_EQ(mirel::DetectFileKind(written), row.contentKind);
+    EXPECT_EQ(activeView()->GetDocument()->GetPathName(), written);
+    trigger(ui::ID_FILE_CLOSE);
+    settle(50);
+    ASSERT_EQ(frame().MDIGetActive(), nullptr);
+    std::filesystem::remove(written);
+  }
+}
+
 // Where the program's file dialogs start, each opened twice with a folder changed between:
-// the first opening walks to another folder ("其他") and chooses a file there; Open then starts
-// there, Save As of a file opened from 测量 in 测量, its document's folder.
+// the first opening walks to another folder ("其他") and chooses a file there. Open starts
+// beside the active window's file (测量's, though the last Open chose in 其他), else where the
+// last Open chose; Save As of a file opened from 测量 in 测量, its document's folder.
 TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfItsKindChose) {
   ASSERT_TRUE(app_.InitInstance({}, kMirel));
   const std::string source = samplePoints("点.tesk");
@@ -514,6 +579,15 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     settle(100);
     EXPECT_EQ(dialogs.unexpected(), 0);
   };
+  const auto activateWindowOf = [this](const std::string& file) {
+    for (QMdiSubWindow* window : frame().MdiArea()->subWindowList())
+      if (auto* child = dynamic_cast<ui::ChildFrame*>(window);
+          child != nullptr && child->GetActiveView() != nullptr && child->GetActiveView()->GetDocument()->GetPathName() == file)
+        frame().MdiArea()->setActiveSubWindow(window);
+    settle();
+    ASSERT_NE(activeView(), nullptr);
+    ASSERT_EQ(activeView()->GetDocument()->GetPathName(), file);
+  };
   struct Row {
     const char* dialog;
     std::function<void(Script)> first;
@@ -521,8 +595,21 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
     QString chosen;
     std::string secondStart;
   } rows[] = {
-      {"Open", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
+      {"Open without a window", [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); },
        [&](Script script) { run(ui::ID_FILE_OPEN, std::move(script)); }, QStringLiteral("别处.tesk"), other},
+      {"Open with a window of 测量 active",
+       [&](Script script) {
+         {
+           ModalScripts dialogs;
+           ASSERT_NE(openThroughDialog(dialogs, source), nullptr);
+         }
+         run(ui::ID_FILE_OPEN, std::move(script));
+       },
+       [&](Script script) {
+         activateWindowOf(source);
+         run(ui::ID_FILE_OPEN, std::move(script));
+       },
+       QStringLiteral("别处.tesk"), folder()},
       {"Save As",
        // A new list saved in 其他 first; then the Save As of the file opened from 测量.
        [&](Script script) {

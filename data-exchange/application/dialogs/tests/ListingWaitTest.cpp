@@ -157,6 +157,37 @@ TEST_F(ListingWaitTest, CancelEndsTheOpeningWaitAtOnceWithoutABox) {
   EXPECT_FALSE(driver.portOpen());
 }
 
+// A port that gives the command back at the opening, whose wake runs off the window's thread:
+// the initiating-communication box is gone before the one box that says so, so the two are
+// never up together.
+TEST_F(ListingWaitTest, AnEchoAtTheOpeningShowsItsBoxWithoutTheInitiatingBox) {
+  struct BoxWatch : platform::prompt::PromptPort {
+    explicit BoxWatch(DriverWindows& windows) : windows(windows) {}
+    platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+      boxes.push_back(message.text);
+      initUnder.push_back(windows.initVisible());
+      return {};
+    }
+    DriverWindows& windows;
+    std::vector<std::string> boxes;
+    std::vector<bool> initUnder;
+  } watch(windows_);
+  SimulatedInstrument instrument(withFault("echo", "a"), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs, &windows_);
+  windows_.setDriver(&driver);
+  int result = 1;
+  {
+    platform::prompt::ScopedPort user(&watch);
+    result = opening(driver).first;
+  }
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(watch.boxes.size(), 1u);
+  EXPECT_NE(watch.boxes.front().find("echo"), std::string::npos) << watch.boxes.front();
+  EXPECT_FALSE(watch.initUnder.front()) << "the initiating-communication box was up under it";
+  EXPECT_FALSE(windows_.initVisible());
+}
+
 TEST_F(ListingWaitTest, AGoodListingFillsTheTreeAndHidesTheBox) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());

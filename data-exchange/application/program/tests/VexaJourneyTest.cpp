@@ -336,6 +336,35 @@ TEST_F(VexaJourney, AfterUpdateThePathBarShowsTheSelectionAsItIsNow) {
   EXPECT_EQ(label->text(), QStringLiteral(" ") + shown) << "never the node that Update replaced";
 }
 
+// Update lists an instrument's folders as its first listing does, Codelists, Jobs, Formats,
+// also where another port's node is put back beside it.
+TEST_F(VexaJourney, UpdateKeepsTheOrderOfAnInstrumentsFolders) {
+  ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
+  const QStringList expected{QStringLiteral("Codelists"), QStringLiteral("Jobs"), QStringLiteral("Formats")};
+  const auto folders = [&](const QString& port) {
+    QStringList texts;
+    QTreeWidgetItem* node = portNode(port);
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i) texts << node->child(i)->text(0);
+    return texts;
+  };
+  for (const QString& port : {QStringLiteral("COM3"), QStringLiteral("COM6")}) {
+    ASSERT_NE(portNode(port), nullptr) << port.toStdString();
+    click(left(), portNode(port));
+    QTest::keyClick(left().Tree(), Qt::Key_Right);
+    pumpUntil([&] { return folders(port).size() == 3; });
+    EXPECT_EQ(folders(port), expected) << port.toStdString();
+  }
+  ASSERT_TRUE(enabled(ID_REFRESH));
+  frame_->CommandAction(ID_REFRESH)->trigger();
+  for (const QString& port : {QStringLiteral("COM3"), QStringLiteral("COM6")}) {
+    ASSERT_NE(portNode(port), nullptr) << port.toStdString();
+    click(left(), portNode(port));
+    QTest::keyClick(left().Tree(), Qt::Key_Right);
+    pumpUntil([&] { return folders(port).size() == 3; });
+    EXPECT_EQ(folders(port), expected) << port.toStdString() << " after Update";
+  }
+}
+
 // Update and Port Settings' OK both list the instruments again.
 TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
   ASSERT_NO_FATAL_FAILURE(startTwo(drivers::testing::newerScenario()));
@@ -625,7 +654,15 @@ TEST_F(VexaJourney, TheLabelEditorLeavesMenuKeysToTheMenuAndRenamesOnlyATypedNam
   hints->setMouseDoubleClickInterval(1);
   many = child(drive, QStringLiteral("many"));
   ASSERT_NE(many, nullptr);
+  // One click on the current node from the other pane only brings this pane the focus.
   click(right(), many);
+  ASSERT_GT(left().Tree()->topLevelItemCount(), 0);
+  click(left(), left().Tree()->topLevelItem(0));
+  ASSERT_FALSE(tree->hasFocus());
+  click(right(), many);
+  QTest::qWait(50);
+  EXPECT_FALSE(tree->labelEditPending()) << "a click that brought the pane the focus starts no edit";
+  EXPECT_EQ(tree->editingItem(), nullptr);
   click(right(), many);
   ASSERT_TRUE(pumpUntil([&] { return tree->editingItem() != nullptr; })) << "the editor opens after the double-click time";
   hints->setMouseDoubleClickInterval(keptInterval);
@@ -643,8 +680,8 @@ TEST_F(VexaJourney, TheLabelEditorLeavesMenuKeysToTheMenuAndRenamesOnlyATypedNam
   EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/manyf"));
 }
 
-// A click beside the nodes of the PC pane keeps its node highlighted, and the commands act
-// on that highlighted node.
+// A click beside the nodes of the PC pane, the focus in the instrument pane: the PC pane takes
+// the focus and keeps its node highlighted, and the commands act on that highlighted node.
 TEST_F(VexaJourney, AClickBesideTheNodesKeepsTheHighlightTheCommandsActOn) {
   ASSERT_NO_FATAL_FAILURE(start());
   frame_->resize(1100, 700);
@@ -653,8 +690,9 @@ TEST_F(VexaJourney, AClickBesideTheNodesKeepsTheHighlightTheCommandsActOn) {
   ASSERT_NE(measurements, nullptr);
   QTreeWidgetItem* survey = open(right(), root(right(), "C:\\"), "测量数据");
   ASSERT_NE(survey, nullptr);
-  click(left(), measurements);
   click(right(), survey);
+  click(left(), measurements);
+  ASSERT_EQ(frame_->GetActiveView(), &left()) << "the focus is in the instrument pane";
   QTreeWidget* tree = right().Tree();
   const QPoint below(10, tree->viewport()->height() - 5);
   ASSERT_EQ(tree->itemAt(below), nullptr) << "the click lands beside the nodes";

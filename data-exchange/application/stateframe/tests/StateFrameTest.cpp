@@ -33,7 +33,7 @@ class MainWindow : public QWidget {
   }
 };
 
-// A suite folder with ulm.ini: TC600 and TC800 in use, on the port slots COM1 to COM3
+// A suite folder with ulm.ini: Model 6 and Model 8 in use, on the port slots COM1 to COM3
 // (COM1 selected), and three pseudo-terminals registered as COM1 to COM3.
 class StateFrameTest : public UlmIniTest {
  protected:
@@ -41,9 +41,9 @@ class StateFrameTest : public UlmIniTest {
     for (std::size_t i = 0; i < ttys_.size(); ++i)
       EXPECT_TRUE(platform::registry::writeString(Hive::LocalMachine, platform::serial::kSerialCommKey, ttys_[i].slavePath(),
                                                   "COM" + std::to_string(i + 1)));
-    writeIni("[INSTRUMENTS_IN_USE]\r\nList=TC600,TC800\r\n"
+    writeIni("[INSTRUMENTS_IN_USE]\r\nList=Model 6,Model 8\r\n"
              "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nPortname2=COM2\r\nPortname3=COM3\r\n"
-             "COM1=TC600\r\nCOM2=TC800\r\nCOM3=TC600\r\n");
+             "COM1=Model 6\r\nCOM2=Model 8\r\nCOM3=Model 6\r\n");
     for (const platform::serial::PortInfo& port : platform::serial::probe()) ports_.push_back(port.name);
   }
 
@@ -85,7 +85,7 @@ TEST_F(StateFrameTest, ShowsAPagePerPortAndTheMemoryCard) {
     CComboBoxEx* list = f.PortPages()[0]->InstrumentList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->itemText(0), QStringLiteral("-None-"));
-    EXPECT_EQ(list->currentText(), QStringLiteral("TC600"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Model 6"));
     EXPECT_TRUE(f.SettingsButton()->isEnabled());
     ASSERT_TRUE(f.Sheet()->SetActivePage(3));
     EXPECT_FALSE(f.SettingsButton()->isEnabled()) << "the card page disables Settings";
@@ -108,20 +108,20 @@ TEST_F(StateFrameTest, NoneOnEveryPageAndRetryAnswersZeroAndRemovesTheInstrument
 TEST_F(StateFrameTest, RetryKeepsTheInstrumentOfAPageNeverOpened) {
   CStateFrame frame(&main_, ports_);
   const int result = run(frame, [](CStateFrame& f) {
-    choose(f, 0, QStringLiteral("TC800"));
+    choose(f, 0, QStringLiteral("Model 8"));
     f.OnRetry();
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(stored(1), "TC800");
-  EXPECT_EQ(stored(2), "TC800");
-  EXPECT_EQ(stored(3), "TC600");
+  EXPECT_EQ(stored(1), "Model 8");
+  EXPECT_EQ(stored(2), "Model 8");
+  EXPECT_EQ(stored(3), "Model 6");
 }
 
 TEST_F(StateFrameTest, SettingsStoresTheChoiceForTheActivePagesOwnPort) {
   CStateFrame frame(&main_, ports_);
   int sheets = 0;
   run(frame, [&](CStateFrame& f) {
-    choose(f, 2, QStringLiteral("TC800"));
+    choose(f, 2, QStringLiteral("Model 8"));
     EXPECT_TRUE(testsupport::whileModal<CMySheet>(
         [&](CMySheet& sheet) {
           ++sheets;
@@ -131,8 +131,8 @@ TEST_F(StateFrameTest, SettingsStoresTheChoiceForTheActivePagesOwnPort) {
     f.OnIgnore();
   });
   EXPECT_EQ(sheets, 1);
-  EXPECT_EQ(stored(3), "TC800");
-  EXPECT_EQ(stored(1), "TC600") << "the selected port keeps its instrument";
+  EXPECT_EQ(stored(3), "Model 8");
+  EXPECT_EQ(stored(1), "Model 6") << "the selected port keeps its instrument";
 }
 
 TEST_F(StateFrameTest, EscClosesTheProgramAndLeavesTheWindowToItsButtons) {

@@ -1,5 +1,5 @@
 @t:FRT
-@i:TS30
+@i:OstraE
 @v:1.00
 @a:Dralo
 @c:Terrak

@@ -72,7 +72,7 @@ TEST(CommandRules, FamiliesByExactName) {
     std::optional<int> family;
   } cases[] = {{"OstraE", 0},  {"OstraF", 1},        {"OstraB/D", 2},      {"Vint600/800", 3}, {"RemvoF", 4},
                {"Levra", 5},   {"", 100},            {"ostraF", std::nullopt}, {"OSTRAE", std::nullopt},
-               {"Levra ", std::nullopt}, {"TC600", std::nullopt}};
+               {"Levra ", std::nullopt}, {"Model 6", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(FamilyOf(c.name), c.family) << c.name;
 }
 

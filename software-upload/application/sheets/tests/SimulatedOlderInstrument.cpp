@@ -44,7 +44,7 @@ void SimulatedOlderInstrument::writeSettings(const std::string& cls, const std::
   suite.write("Global/ulm.ini",
               "[FileHeader]\r\nType=ULM_INI\r\nVersion=1.00\r\n"
               "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,OstraE,Levra\r\n"
-              "[INSTRUMENTS_OstraB/D]\r\nList=TC600\r\n[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
+              "[INSTRUMENTS_OstraB/D]\r\nList=Model 6\r\n[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
               "[COM]\r\nSelected=3\r\nCOM3=" + cls + "\r\n"
               "[CURRENTSETTINGS_" + cls + "]\r\nBaudrate=" + baud + "\r\nParity=1\r\nDatabits=8\r\n"
               "Endmark=CRLF\r\nStopbits=1\r\n");
@@ -52,7 +52,7 @@ void SimulatedOlderInstrument::writeSettings(const std::string& cls, const std::
 
 void SimulatedOlderInstrument::startInstrument(const nlohmann::json& upload, const nlohmann::json& ascii) {
   std::filesystem::create_directories(internal.path() + "/CONF");
-  nlohmann::json scenario = {{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000TC600"}};
+  nlohmann::json scenario = {{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000Model 6"}};
   scenario.update(ascii);
   peer = std::make_unique<simulator::testing::InstrumentPeer>(upload, nlohmann::json{{"internal", internal.path()}, {"name", "OstraE"}},
                                                               scenario);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace upload::testing {
 namespace {
 
@@ -69,6 +71,21 @@ TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
   EXPECT_TRUE(sink.saw("step Delete:APP1"));
   EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1 V 2.10"), "APP1");
   EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1"), "APP1");
+}
+
+// The program list is read from the instrument: its progress window says so ("正在下载") from
+// the start, while the connection is made too (here one that never answers), never
+// "正在上载..." as a loading would.
+TEST_F(DeletionDialogs, TheProgramListIsReadUnderADownloadsCaptionFromTheConnectionOn) {
+  start(instrument());
+  peer->silent();
+  CDeleteProgramDlg dialog(nullptr, &document);
+  bool shownOnScreen = true;
+  EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
+  const auto open = std::find(sink.calls.begin(), sink.calls.end(), "open");
+  ASSERT_NE(open, sink.calls.end());
+  EXPECT_NE(std::find(open, sink.calls.end(), "caption 正在下载"), sink.calls.end())
+      << ::testing::PrintToString(sink.calls);
 }
 
 TEST_F(DeletionDialogs, EverySelectedProgramIsDeletedBeyondFifteen) {

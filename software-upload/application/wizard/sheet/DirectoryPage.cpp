@@ -169,6 +169,14 @@ void CInstWizardDirectoryPage::OnInitDialog() {
 
 void CInstWizardDirectoryPage::Scan() {
   ++scans_;
+  // While the folder is read the page lists nothing: the lines of the folder before would be
+  // taken for this one's.
+  {
+    const QSignalBlocker quietList(list_);
+    const QSignalBlocker quietCombo(combo_);
+    list_->clear();
+    if (row_.hasCombo) combo_->clear();
+  }
   {
     upload::WaitCursor wait;
     CFileSearchWnd search;

@@ -96,7 +96,7 @@ class SerialCheck : public ::testing::Test {
     suite_.write("Global/ulm.ini",
                  "[FileHeader]\r\nType=ULM_INI\r\nVersion=1.00\r\n"
                  "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,Vint600/800,Levra\r\n"
-                 "[INSTRUMENTS_OstraB/D]\r\nList=TC600,TC800\r\n[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
+                 "[INSTRUMENTS_OstraB/D]\r\nList=Model 6,Model 8\r\n[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
                  "[COM]\r\nSelected=3\r\nCOM3=" + cls + "\r\n"
                  "[CURRENTSETTINGS_" + cls + "]\r\nBaudrate=" + s.baud + "\r\nParity=" + std::to_string(s.parity) +
                  "\r\nDatabits=" + s.dataBits + "\r\nEndmark=" + s.endMark + "\r\nStopbits=" + s.stopBits + "\r\n");
@@ -104,7 +104,7 @@ class SerialCheck : public ::testing::Test {
 
   // The older instrument on COM3: ASCII scenario merged over an answering default.
   void startInstrument(const json& ascii = json::object()) {
-    json scenario = {{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000TC600"}};
+    json scenario = {{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000Model 6"}};
     scenario.update(ascii);
     peer_ = std::make_unique<simulator::testing::InstrumentPeer>(json::object(), json::object(), scenario);
     ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, platform::serial::kSerialCommKey,

@@ -302,5 +302,40 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
   });
 }
 
+// A folder typed after another: while it is scanned, the list shows nothing of the folder
+// before (whose lines would be taken for the new folder's), and then the new folder's lines.
+TEST_F(WizardPages, WhileANewFolderIsScannedTheListShowsNothingOfTheFolderBefore) {
+  const fs::path folder = fs::path(pc.path()) / "软件" / "语言";
+  fs::create_directories(folder);
+  const fs::path family = fs::path(pc.path()) / "软件" / "OstraF";
+  std::ifstream in(family / "SURVEY.ENG", std::ios::binary);
+  const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (int i = 0; i < 2000; ++i) std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\OstraF"));
+    ASSERT_FALSE(lines(page.List()).isEmpty()) << "the first folder's application";
+    int ticksWhileScanning = 0;
+    QStringList shownWhileScanning;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (!page.Scanning()) return;
+      ++ticksWhileScanning;
+      shownWhileScanning += lines(page.List());
+    });
+    ticker.start(5);
+    page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\语言"));
+    ticker.stop();
+    EXPECT_GE(ticksWhileScanning, 1);
+    EXPECT_TRUE(shownWhileScanning.isEmpty()) << shownWhileScanning.value(0).toStdString();
+    EXPECT_TRUE(lines(page.List()).isEmpty()) << "no application in the new folder";
+    sheet.reject();
+  });
+}
+
 }  // namespace
 }  // namespace fenlo::wizardtest

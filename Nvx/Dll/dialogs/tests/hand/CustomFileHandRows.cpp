@@ -1,0 +1,273 @@
+// The customised file dialogs' rows of the HandTable: CNvxDialogCustomFile and its validating
+// variant run modally under openbox, worked by clicks and keys where the focus is; each
+// outcome read from the window, the disk or the profile.
+
+#include "Nvx/Dll/NvxProfileEntries.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFileCV.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/profile/LockedFile.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/registry/Registry.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/HandTable.h"
+#include "tools/testsupport/SpecialFiles.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Drive C: on a folder of the row's own: "points" with four point files, "texts" with
+// report.txt and report.log; a registry and the library's profile of the row's own.
+class FileDesk {
+ public:
+  FileDesk() {
+    NvxSetProfilePath(profile());
+    for (const char* file : {"points/1.dat", "points/2.dat", "points/3.dat", "points/4.dat", "texts/report.txt",
+                             "texts/report.log"})
+      root.write(file, "x");
+  }
+  ~FileDesk() { NvxSetProfilePath(""); }
+  std::string profile() const { return registry.windowsDir() + "/Nvx220.INI"; }
+  void hideExtensions() {
+    namespace reg = platform::registry;
+    reg::writeDword(reg::Hive::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
+                    "HideFileExt", 1);
+  }
+
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir root;
+  platform::fs::ScopedDrive drive{'C', root.path()};
+};
+
+// Runs the dialog modally with the hand's script once its folder is listed; a script that
+// leaves it open ends it with Cancel (and fails).
+int run(CNvxDialogCustomFile& dialog, const std::function<void()>& script) {
+  QTimer::singleShot(0, [&] {
+    hand::activate(&dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FileDialog()->listed(); }, 10000));
+    dialog.FileDialog()->list()->doItemsLayout();
+    script();
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "the hand left the dialog open";
+      dialog.FileDialog()->reject();
+    }
+  });
+  return dialog.DoModal();
+}
+
+QListWidgetItem* row(CNvxDialogCustomFile& dialog, const QString& text) {
+  return dialog.FileDialog()->list()->findItems(text, Qt::MatchExactly).value(0);
+}
+
+void clickRow(CNvxDialogCustomFile& dialog, const QString& text) {
+  QListWidget* list = dialog.FileDialog()->list();
+  QListWidgetItem* item = row(dialog, text);
+  ASSERT_NE(item, nullptr) << text.toStdString();
+  hand::click(list, list->indexFromItem(item));
+}
+
+void validatingListTakesAClickAndReturn() {
+  FileDesk desk;
+  CNvxDialogCustomFileCV dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = run(dialog, [&] {
+    QListWidget* list = dialog.FileDialog()->list();
+    ASSERT_EQ(list->count(), 4);
+    const QImage drawn = list->viewport()->grab().toImage();
+    list->clear();
+    EXPECT_NE(drawn, list->viewport()->grab().toImage()) << "the rows were never drawn";
+    dialog.FileDialog()->listAgain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 4; }, 10000));
+    clickRow(dialog, QStringLiteral("3.dat"));
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("3.dat"));
+    hand::key(Qt::Key_Return);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\3.dat");
+}
+
+// Another program rewrites a file of the folder every 50 ms: a click on the row beside the
+// current one, then a second of the writer, and the row clicked is still the chosen one.
+void aClickBesideThenASecondOfABusyWriter() {
+  FileDesk desk;
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int round = 0; writing; ++round) {
+      desk.root.write("points/busy.tmp", std::to_string(round));
+      fs::rename(desk.root.path() + "/points/busy.tmp", desk.root.path() + "/points/busy.dat");
+      if (round % 2 == 1) fs::remove(desk.root.path() + "/points/busy.dat");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = run(dialog, [&] {
+    clickRow(dialog, QStringLiteral("1.dat"));
+    clickRow(dialog, QStringLiteral("2.dat"));
+    QTest::qWait(1000);
+    QListWidget* list = dialog.FileDialog()->list();
+    ASSERT_NE(row(dialog, QStringLiteral("2.dat")), nullptr);
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{row(dialog, QStringLiteral("2.dat"))});
+    EXPECT_EQ(list->currentItem(), row(dialog, QStringLiteral("2.dat")));
+    EXPECT_EQ(dialog.FileNameEdit()->text(), QStringLiteral("2.dat"));
+    hand::key(Qt::Key_Return);
+  });
+  writing = false;
+  writer.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\2.dat");
+}
+
+// Another program holds the profile's lock: one OK waits for it once, and its one Cancel
+// answers for all of the dialog's profile changes.
+void oneOkUnderAHeldProfileLockWaitsOnce() {
+  FileDesk desk;
+  std::promise<void> held, release;
+  std::thread holder([&] {
+    const platform::profile::ProfileLock lock(desk.profile());
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  int waits = 0;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && progress->isVisible() &&
+                                                                   !progress->wasCanceled()) {
+        ++waits;
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      }
+  });
+  cancel.start(20);
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = run(dialog, [&] {
+    clickRow(dialog, QStringLiteral("4.dat"));
+    QTest::mouseClick(dialog.FileDialogOkButton(), Qt::LeftButton);
+  });
+  cancel.stop();
+  release.set_value();
+  holder.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(waits, 1) << "one OK, one wait for the lock";
+  EXPECT_FALSE(fs::exists(desk.profile())) << "nothing of the cancelled changes";
+}
+
+// F2 on a row, a new name typed and Return: the file has it, and the name field reads it.
+void f2LeavesTheNewNameInTheField() {
+  FileDesk desk;
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  run(dialog, [&] {
+    clickRow(dialog, QStringLiteral("1.dat"));
+    hand::key(Qt::Key_F2);
+    hand::key(Qt::Key_A, Qt::ControlModifier);
+    hand::type(QStringLiteral("first.dat"));
+    hand::key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row(dialog, QStringLiteral("first.dat")) != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FileNameEdit()->text() == QStringLiteral("first.dat"); }, 10000))
+        << dialog.FileNameEdit()->text().toStdString();
+    dialog.FileDialog()->reject();
+  });
+  EXPECT_TRUE(fs::exists(desk.root.path() + "/points/first.dat"));
+}
+
+// A save refused (a FIFO of that name) after a click on the save button: the focus is back in
+// the name field, the name selected, so the next keys type a new one.
+void aRefusalLeavesTheNameSelectedInItsField() {
+  FileDesk desk;
+  testsupport::makeFifo(desk.root.path() + "/points/pipe.dat");
+  platform::prompt::ScriptedPrompt prompt;
+  CNvxDialogCustomFile dialog(FALSE, "dat", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  const int result = run(dialog, [&] {
+    dialog.FileNameEdit()->setFocus();
+    hand::type(QStringLiteral("pipe.dat"));
+    QTest::mouseClick(dialog.FileDialogOkButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.FileNameEdit());
+    EXPECT_EQ(dialog.FileNameEdit()->selectedText(), QStringLiteral("pipe.dat"));
+    hand::type(QStringLiteral("five"));
+    hand::key(Qt::Key_Return);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\points\\five.dat");
+  EXPECT_EQ(prompt.shown().size(), 1u);
+}
+
+// The dialog reads as the system's: Open, its one type as the program wrote it, greyed, and
+// Look in there to be used.
+void oneTypeGreysTheTypeBoxNotLookIn() {
+  FileDesk desk;
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk files (*.tesk)|*.tesk||");
+  dialog.SetInitialFolder("C:\\points\\");
+  run(dialog, [&] {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open"));
+    QComboBox* types = dialog.FileDialog()->typeBox();
+    EXPECT_EQ(types->currentText(), QStringLiteral("Tesk files (*.tesk)"));
+    EXPECT_FALSE(types->isEnabled());
+    EXPECT_TRUE(dialog.FileDialog()->findChild<QComboBox*>(QStringLiteral("lookInCombo"))->isEnabled());
+    dialog.FileDialog()->reject();
+  });
+}
+
+// Extensions hidden: report.txt and report.log do not read alike, and each row opens its file.
+void hiddenExtensionsTellReportTxtFromReportLog() {
+  FileDesk desk;
+  desk.hideExtensions();
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt;*.log||");
+  dialog.SetInitialFolder("C:\\texts\\");
+  const int result = run(dialog, [&] {
+    QListWidget* list = dialog.FileDialog()->list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_NE(list->item(0)->text(), list->item(1)->text());
+    clickRow(dialog, QStringLiteral("report.log"));
+    hand::key(Qt::Key_Return);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dialog.GetPathName(), "C:\\texts\\report.log");
+}
+
+std::vector<hand::Row> customFileRows() {
+  return {
+      {"ValidatingListTakesAClickAndReturn", "CNvxDialogCustomFileCV's list", "a click on a file, Return",
+       "the rows drawn, the file clicked chosen and opened", validatingListTakesAClickAndReturn},
+      {"AClickBesideThenASecondOfABusyWriter", "CNvxDialogCustomFile's list over a folder rewritten every 50 ms",
+       "a click on a row, a click on the row beside it, a second of the writer, Return",
+       "the row clicked last stays chosen and current, and is opened", aClickBesideThenASecondOfABusyWriter},
+      {"OneOkUnderAHeldProfileLockWaitsOnce", "CNvxDialogCustomFile's OK while another program holds the profile",
+       "OK, then Cancel in the wait", "one wait, one Cancel; the profile unchanged", oneOkUnderAHeldProfileLockWaitsOnce},
+      {"F2LeavesTheNewNameInTheField", "CNvxDialogCustomFile's list", "F2, a new name typed, Return",
+       "the file renamed, the name field reading the new name", f2LeavesTheNewNameInTheField},
+      {"ARefusalLeavesTheNameSelectedInItsField", "CNvxDialogCustomFile saving over a FIFO",
+       "the name typed, a click on Save, a new name typed", "the focus and the selected name back in the field",
+       aRefusalLeavesTheNameSelectedInItsField},
+      {"OneTypeGreysTheTypeBoxNotLookIn", "CNvxDialogCustomFile with one file type", "the dialog opened",
+       "caption Open, the type as written, the type box greyed, Look in not", oneTypeGreysTheTypeBoxNotLookIn},
+      {"HiddenExtensionsTellReportTxtFromReportLog", "CNvxDialogCustomFile with extensions hidden",
+       "a click on report.log, Return", "two rows that read apart; report.log opened",
+       hiddenExtensionsTellReportTxtFromReportLog},
+  };
+}
+
+HAND_TABLE_ROWS(CustomFileDialogs, customFileRows);
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Vexa's rows of the HandTable for waits on an instrument: the program started as it starts,
+// worked under openbox by clicks and keys, against the instrument simulator on COM3; each
+// outcome read from the window and the card.
+
+#include "../VexaFixture.h"
+
+#include "data-exchange/application/program/VexaApp.h"
+#include "data-exchange/application/program/VexaFrame.h"
+#include "data-exchange/drivers/tests/AsciiDriverHarness.h"
+#include "platform/registry/AppProfile.h"
+#include "tools/instrument-simulator/testing/SimulatedInstrument.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/HandTable.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using simulator::testing::SimulatedInstrument;
+
+class VexaOnInstruments : public VexaTest {
+ public:
+  ~VexaOnInstruments() override {
+    if (frame_ != nullptr) frame_->close();
+    app_.reset();
+  }
+  void TestBody() override {}
+  using VexaTest::assignWithSettings;
+  using VexaTest::cFolder_;
+  using VexaTest::prompt_;
+  using VexaTest::findBelow;
+  using VexaTest::pumpUntil;
+  using VexaTest::root;
+
+  bool start() {
+    platform::registry::setProfileName("Vexa");
+    platform::registry::setRegistryKey("Terrak\\Gradia");
+    app_ = std::make_unique<CVEXAApp>();
+    if (!app_->InitInstance({}) || app_->Frame() == nullptr) return false;
+    frame_ = app_->Frame();
+    frame_->resize(1100, 700);
+    return hand::activate(frame_);
+  }
+  CVEXAView& left() { return *frame_->LeftPane(); }
+  CVEXAView& right() { return *frame_->RightPane(); }
+  QModelIndex indexOf(CDriveViewEx& view, QTreeWidgetItem* node) { return view.Tree()->indexFromItem(node); }
+  QTreeWidgetItem* portNode(const QString& port) {
+    for (int i = 0; i < left().Tree()->topLevelItemCount(); ++i) {
+      const QString text = left().Tree()->topLevelItem(i)->text(0);
+      if (text == port || text.startsWith(port + QLatin1Char(':'))) return left().Tree()->topLevelItem(i);
+    }
+    return nullptr;
+  }
+  // The port's node opened by the hand (a click and the Right key), once it lists children.
+  QTreeWidgetItem* openPort(const QString& port, int children) {
+    if (portNode(port) == nullptr) return nullptr;
+    hand::click(left().Tree(), indexOf(left(), portNode(port)));
+    hand::key(Qt::Key_Right);
+    pumpUntil([&] { return portNode(port) != nullptr && portNode(port)->childCount() >= children; });
+    return portNode(port);
+  }
+  // The tool bar's button of command id, as the hand presses it.
+  void pressToolButton(int id) {
+    for (QToolBar* bar : frame_->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (action->data().isValid() && action->data().toInt() == id)
+          if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+          }
+    ADD_FAILURE() << "no tool bar button " << id;
+  }
+  // The progress window of a download ("Downloading Data..."), shown.
+  QWidget* shownProgress() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->windowTitle().startsWith(QStringLiteral("Downloading"))) return window;
+    return nullptr;
+  }
+
+  testsupport::TempDir card_, internal_;
+  std::optional<SimulatedInstrument> instrument_;
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::TempDir temp_;
+  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
+  std::unique_ptr<CVEXAApp> app_;
+  CVEXAFrame* frame_ = nullptr;
+};
+
+std::uint64_t nowMs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+// A card download whose instrument falls silent after the first block: Cancel in the progress
+// window ends it within 3 s, and a rename on the card afterwards works, saying nothing.
+void cancelAgainstASilentCardDownload() {
+  VexaOnInstruments desk;
+  std::ofstream(desk.card_.path() + "/BIG.DAT", std::ios::binary) << std::string(20000, 'x');
+  std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
+  desk.instrument_.emplace(
+      nlohmann::json{{"fileService",
+                      {{"card", desk.card_.path()},
+                       {"internal", desk.internal_.path()},
+                       {"faults", nlohmann::json::array({{{"call", "FIL_Read"}, {"after", 1}, {"kind", "silence"},
+                                                          {"times", 1000}}})}}}},
+      "COM3");
+  ASSERT_TRUE(desk.instrument_->started());
+  EnumerateComPorts(nullptr, true);
+  desk.assignWithSettings("COM3", "OstraE", "38400");
+  ASSERT_TRUE(desk.start());
+  ASSERT_NE(desk.openPort(QStringLiteral("COM3"), 1), nullptr);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil(
+      [&] { return VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("BIG.DAT")); }));
+  QTreeWidgetItem* big = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("BIG.DAT"));
+  QTreeWidgetItem* drive = VexaOnInstruments::root(desk.right(), QStringLiteral("C:\\"));
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(drive, nullptr);
+  hand::click(desk.right().Tree(), desk.indexOf(desk.right(), drive));
+  hand::click(desk.left().Tree(), desk.indexOf(desk.left(), big));
+  // The tool bar follows the choice a moment later, as the hand sees it.
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.frame_->CommandAction(ID_COPY)->isEnabled(); }));
+  desk.pressToolButton(ID_COPY);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.shownProgress() != nullptr; }))
+      << "no progress window" << (desk.prompt_.shown().empty() ? "" : ": " + desk.prompt_.shown().front().text);
+  QWidget* progress = desk.shownProgress();
+  QPushButton* cancel = nullptr;
+  for (QPushButton* button : progress->findChildren<QPushButton*>())
+    if (button->isVisible() && button->text().contains(QStringLiteral("Cancel"))) cancel = button;
+  ASSERT_NE(cancel, nullptr);
+  QTest::qWait(300);  // the first block has come, the next is awaited in vain
+  const std::uint64_t pressed = nowMs();
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return !progress->isVisible(); }, 60000));
+  EXPECT_LT(nowMs() - pressed, 3000u) << "the window went only after the library's time-outs";
+  EXPECT_FALSE(fs::exists(desk.cFolder_ + "/BIG.DAT")) << "a cancelled download leaves no PC file";
+
+  QTreeWidgetItem* keep = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT"));
+  ASSERT_NE(keep, nullptr);
+  hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
+  hand::key(Qt::Key_F2);
+  hand::key(Qt::Key_A, Qt::ControlModifier);
+  hand::type(QStringLiteral("KEPT.DAT"));
+  hand::key(Qt::Key_Return);
+  EXPECT_TRUE(VexaOnInstruments::pumpUntil([&] { return fs::exists(desk.card_.path() + "/KEPT.DAT"); }));
+  for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
+}
+
+std::vector<hand::Row> vexaWaitRows() {
+  return {
+      {"CancelAgainstASilentCardDownload", "Vexa's progress window of a card download fallen silent",
+       "Cancel pressed, then F2 on another card file, a new name, Return",
+       "the window gone within 3 s, no PC file, the card file renamed without a box",
+       cancelAgainstASilentCardDownload},
+  };
+}
+
+HAND_TABLE_ROWS(VexaWaits, vexaWaitRows);
+
+}  // namespace

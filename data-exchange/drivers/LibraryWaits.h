@@ -1,0 +1,25 @@
+#pragma once
+// The protocol library's waits for the instrument's answer during a driver's worker: once the
+// user cancelled, a wait ends (the call gives the library's "abandoned" status) as soon as the
+// clean-up had its moment, so that Cancel against an instrument that fell silent ends the
+// worker and its end within seconds instead of after every call's time-outs and retries. An
+// instrument that still answers gets its clean-up (a partly written file deleted) done.
+
+#include "data-exchange/drivers/Ostra.h"
+
+#include <cstdint>
+
+namespace drivers {
+
+// How long after the cancel the clean-up's calls may still wait for an answer.
+inline constexpr std::uint64_t kCancelCleanUpMs = 1000;
+
+// From now until KeepLibraryWaits, the library's waits end on events' cancel.
+void AbandonLibraryWaitsOnCancel(DriverEvents& events);
+// The library's waits run their time-outs again (the worker and its end are over).
+void KeepLibraryWaits();
+
+// The status of a call whose wait was abandoned that way.
+bool WasAbandoned(short status);
+
+}  // namespace drivers

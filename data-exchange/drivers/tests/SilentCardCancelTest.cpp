@@ -1,0 +1,117 @@
+// Cancel against a card whose instrument stops answering in the middle of a download, on every
+// driver that reaches a card through the protocol library: the wait in the library ends at the
+// Cancel (within about the clean-up's second, its end included, not after the library's time-outs),
+// no message follows, the partly received PC file is gone, and a rename on the card afterwards
+// works (while the cancelled worker still ends, the rename is refused as busy and touches no
+// connection).
+
+#include "LevelInstrument.h"
+#include "RemoteInstrument.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace drivers {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LevelDriverTest;
+using testing::RemoteInstrumentTest;
+
+// A silent call costs the library's time-out four times, 12 s; the cancelled download and its
+// end take about the clean-up's second. The simulator paces its line in real time (a reply's
+// bytes come with gaps a test clock would take for the end of a damaged reply), so the bound is
+// on the real clock, generous for a loaded machine.
+constexpr std::uint64_t kWithinMs = 6000;
+
+std::uint64_t nowMs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+// The card answers everything but the file's blocks after the first.
+nlohmann::json silentBlocks() {
+  return nlohmann::json::array({{{"call", "FIL_Read"}, {"after", 1}, {"kind", "silence"}, {"times", 1000}}});
+}
+
+// Takes the driver's messages until one of this id came; false after a generous bound.
+bool waitFor(MessageQueue& queue, std::vector<DriverMessage>& messages, unsigned id) {
+  for (int i = 0; i < 3000; ++i) {
+    for (const DriverMessage& m : queue.drain()) {
+      messages.push_back(m);
+      if (m.id == id) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class RemoteSilentCard : public RemoteInstrumentTest {};
+
+TEST_F(RemoteSilentCard, CancelEndsTheSilentDownloadWithinSecondsAndARenameFollows) {
+  card.write("BIG.DAT", std::string(20000, 'x'));
+  card.write("KEEP.DAT", "keep");
+  start({{"faults", silentBlocks()}});
+  auto driver = openDriver();
+  const TreeItem cardNode = child(port, "Memory Card");
+  ASSERT_EQ(driver->Transfer("COM7: OstraE\\Memory Card\\BIG.DAT", tid::kCardFile, "D:\\", tid::kDriveRoot, cardNode, 0),
+            1);
+  if (!waitFor(queue, messages, WM_TRANSFER_RECEIVED)) {
+    std::string why;
+    for (const auto& m : prompt.shown()) why += "\n  " + m.text;
+    for (const auto& m : messages) why += "\n  message " + std::to_string(m.id);
+    instrument->stop();
+    why += "\n" + instrument->transcript();
+    FAIL() << "the first block never came" << why;
+  }
+  const std::uint64_t cancelledAt = nowMs();
+  driver->RequestCancel();
+  const TreeItem keep = child(cardNode, "KEEP.DAT");
+  EXPECT_EQ(driver->Rename("COM7: OstraE\\Memory Card\\KEEP.DAT", "COM7: OstraE\\Memory Card\\KEPT.DAT", keep), 0)
+      << "a rename while the cancelled download ends";
+  ASSERT_TRUE(finish(*driver));
+  EXPECT_LT(nowMs() - cancelledAt, kWithinMs);
+  EXPECT_EQ(driver->lastAborted(), 1);
+  EXPECT_FALSE(fs::exists(pc.file("BIG.DAT"))) << "a cancelled download leaves no PC file";
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{303})) << "only the busy refusal";
+  prompt.clear();
+  ASSERT_EQ(driver->Rename("COM7: OstraE\\Memory Card\\KEEP.DAT", "COM7: OstraE\\Memory Card\\KEPT.DAT", keep), 1);
+  EXPECT_TRUE(prompt.shown().empty()) << (prompt.shown().empty() ? "" : prompt.shown().front().text);
+  EXPECT_TRUE(fs::exists(card.file("KEPT.DAT")));
+  EXPECT_FALSE(COstraE::connectionOpen());
+}
+
+class LevelSilentCard : public LevelDriverTest {};
+
+TEST_F(LevelSilentCard, CancelEndsTheSilentDownloadWithinSecondsAndARenameFollows) {
+  card.write("BIG.MDT", std::string(20000, 'x'));
+  card.write("KEEP.MDT", "keep");
+  nlohmann::json scenario = testing::levelScenario(card.path(), internal.path());
+  scenario["fileService"]["faults"] = silentBlocks();
+  start(scenario);
+  CArvelnew driver(host, &dialogs, &windows);
+  ASSERT_EQ(build(driver), 1);
+  const std::string cardPath = "COM7: Levra 03\\Memory Card";
+  ASSERT_EQ(driver.Transfer(cardPath + "\\BIG.MDT", tid::kCardFile, "D:\\", tid::kDriveRoot,
+                            child(driver.cardNode(), "BIG.MDT"), 0),
+            1);
+  ASSERT_TRUE(waitFor(queue, messages, WM_TRANSFER_RECEIVED)) << "the first block never came";
+  const std::uint64_t cancelledAt = nowMs();
+  driver.RequestCancel();
+  const TreeItem keep = child(driver.cardNode(), "KEEP.MDT");
+  EXPECT_EQ(driver.Rename(cardPath + "\\KEEP.MDT", cardPath + "\\KEPT.MDT", keep), 0)
+      << "a rename while the cancelled download ends";
+  ASSERT_TRUE(finish(driver));
+  EXPECT_LT(nowMs() - cancelledAt, kWithinMs);
+  EXPECT_EQ(driver.lastAborted(), 1);
+  EXPECT_FALSE(fs::exists(pc.file("BIG.MDT"))) << "a cancelled download leaves no PC file";
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{303})) << "only the busy refusal";
+  prompt.clear();
+  ASSERT_EQ(driver.Rename(cardPath + "\\KEEP.MDT", cardPath + "\\KEPT.MDT", child(driver.cardNode(), "KEEP.MDT")), 1);
+  EXPECT_TRUE(prompt.shown().empty()) << (prompt.shown().empty() ? "" : prompt.shown().front().text);
+  EXPECT_TRUE(fs::exists(card.file("KEPT.MDT")));
+}
+
+}  // namespace
+}  // namespace drivers
