@@ -322,6 +322,34 @@ TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
   }
 }
 
+// Enter on a list without a current row (its folder empty, or a click beside the rows) is
+// the dialog's own button's: a save saves the name in its field.
+TEST(FileDialog, EnterOnAListWithoutACurrentRowSavesTheNameInTheField) {
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "an empty folder" : "a folder of files, none current");
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    if (!empty) dir.write("报表/a.pdf", "pdf");
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.file("报表"));
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("新.pdf");
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          ASSERT_EQ(shown.list()->count(), empty ? 0 : 1);
+          shown.list()->setFocus(Qt::MouseFocusReason);
+          shown.list()->setCurrentItem(nullptr);
+          ASSERT_EQ(shown.list()->currentItem(), nullptr);
+          QTest::keyClick(shown.list(), Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/新.pdf")));
+  }
+}
+
 // Who answers the question whether to replace an existing file, and how.
 struct ReplaceCase {
   const char* name;
