@@ -772,6 +772,45 @@ TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
       [&] { dialog.exec(); });
 }
 
+// A name that changed kind between two readings (a folder removed and a file made under its
+// name, a file removed and a folder made) is listed as what it is now: among the folders or
+// the files, and Return on the file's row opens the file instead of entering it as a folder.
+TEST(FileDialog, ReadAgainANameThatChangedKindIsListedAsWhatItIsNow) {
+  testsupport::TempDir disk;
+  std::filesystem::create_directories(disk.file("dir/b.frt"));
+  disk.write("dir/a.frt", "x");
+  disk.write("dir/c", "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.file("dir"));
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("b.frt"), QStringLiteral("a.frt"), QStringLiteral("c")}));
+        std::filesystem::remove(disk.file("dir/b.frt"));
+        disk.write("dir/b.frt", "now a file");
+        std::filesystem::remove(disk.file("dir/c"));
+        std::filesystem::create_directories(disk.file("dir/c"));
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("c"), QStringLiteral("a.frt"), QStringLiteral("b.frt")}));
+        for (int row = 0; row < shown.list()->count(); ++row) {
+          const QListWidgetItem* item = shown.list()->item(row);
+          EXPECT_EQ(FileDialog::itemIsFolder(item), item->text() == QStringLiteral("c")) << item->text().toStdString();
+        }
+        QListWidgetItem* file = shown.list()->findItems(QStringLiteral("b.frt"), Qt::MatchExactly).value(0);
+        ASSERT_NE(file, nullptr);
+        shown.list()->setFocus();
+        shown.list()->setCurrentItem(file);
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        if (shown.isVisible()) shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file("dir/b.frt")));
+}
+
 TEST(FileDialog, SpeaksTheProgramsLanguage) {
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
   FileDialog save(nullptr, FileDialog::Mode::Save);
