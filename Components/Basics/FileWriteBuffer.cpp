@@ -167,9 +167,12 @@ int CFileWriteBuffer::openAfresh(const std::string& path, unsigned long shareMod
     return -1;
   }
   // The old file's sharing holds as if it were emptied here: an open another open's sharing
-  // forbids is refused. A link is replaced, never opened.
+  // forbids is refused. Until Close it stays locked exclusively whatever this open shares, as
+  // platform/fs's create-always holds it: this open writes, so Windows would refuse another
+  // program's open that does not let it write, and such a lock taken meanwhile would make
+  // Close refuse the new bytes. A link is replaced, never opened.
   const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (old >= 0 && !platform::fs::lockForSharing(old, true, shareMode)) {
+  if (old >= 0 && !platform::fs::lockForSharing(old, true, 0)) {
     ::close(old);
     return -1;
   }

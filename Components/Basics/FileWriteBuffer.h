@@ -38,7 +38,8 @@ class CFileWriteBuffer {
   // others may write, an open another open's sharing forbids gives 0 and empties nothing.
   // A file made afresh where something stands at the name is written beside it and takes
   // its place at Close, when every byte was written (platform/fs's ReplacementFile): until
-  // then, and after a failed write, the old file stays as it was; a link at the name is
+  // then, and after a failed write, the old file stays as it was, locked whatever the share
+  // mode (no other program's lock can make Close refuse the new bytes); a link at the name is
   // replaced, never written through; a FIFO, device or folder there is refused.
   int Open(const CString& name, unsigned long bufferSize, int createNew, unsigned long shareMode,
            std::uint32_t* header);

@@ -127,7 +127,8 @@ bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) 
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
   if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-  platform::fs::ReplacementFile replacement(fileName_, platform::fs::intoFolder(platform::fs::readsNothing()));
+  platform::fs::ReplacementFile replacement(platform::fs::toNative(fileName_),
+                                            platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!replacement.refusal().empty()) return false;
   const int fd = replacement.create(O_RDWR | O_DSYNC, 0644);
   if (fd < 0) return false;

@@ -8,6 +8,7 @@
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/FileFinder.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/ShareLock.h"
@@ -220,16 +221,26 @@ const char* targetRefusal(const std::string& target, const platform::fs::SourceF
   return S_ISLNK(at.st_mode) ? "it is a link to a file this operation reads" : "it is a file this operation reads";
 }
 
-// Copies the whole tree (links as links) to a target that must not exist, then removes the
-// source; a failed copy removes the partial target and leaves the source as it was.
+// Copies the whole tree (links as links, files with their last-write times) to a target that
+// must not exist, then removes the source; a failed copy removes the partial target and leaves
+// the source as it was. A folder holding a file this or another program holds is refused
+// before anything is copied (error 32), as the move on one file system refuses it.
 int moveAcrossFileSystems(const std::string& source, const std::string& target, DWORD* error, CString* message) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     NvxStoreError(platform::fs::kErrorAlreadyExists, error, message);
     return 0;
   }
+  if (const platform::fs::Result held = platform::fs::checkMove(source, target, platform::fs::ExistingTarget::Keep);
+      !held && held.code == EBUSY) {
+    NvxStoreError(platform::fs::kErrorSharingViolation, error, message);
+    if (message) *message = held.error.substr(0, 259);
+    return 0;
+  }
   errno = 0;
-  if (const platform::fs::Result copied = platform::fs::copyRecursive(source, target); !copied) {
+  if (const platform::fs::Result copied =
+          platform::fs::copyRecursive(source, target, platform::fs::CopiedTimes::OfTheSource);
+      !copied) {
     const int copyErrno = errno ? errno : EIO;
     platform::fs::removeRecursive(target);
     NvxStoreErrno(copyErrno, error, message);

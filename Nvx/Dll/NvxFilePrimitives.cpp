@@ -38,8 +38,9 @@ HANDLE NvxFileOpen(const CString& path, DWORD access, DWORD disposition, DWORD a
                                out.text(), out.textSize()));
 }
 
-void NvxFileClose(HANDLE file) {
-  if (file != INVALID_HANDLE_VALUE) Qv32FileClose(fileOf(file));
+int NvxFileClose(HANDLE file, DWORD* error, CString* message) {
+  NvxLibraryErrorOutput out(error, message);
+  return Qv32FileClose(fileOf(file), out.code(), out.text(), out.textSize());
 }
 
 int NvxFileRead(HANDLE file, void* buffer, DWORD count, DWORD* error, CString* message) {

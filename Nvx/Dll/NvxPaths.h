@@ -85,7 +85,10 @@ NVX_API HANDLE NvxFileCreate(const CString& path, DWORD access, DWORD dispositio
                              DWORD* error = nullptr, CString* message = nullptr);
 NVX_API HANDLE NvxFileOpen(const CString& path, DWORD access, DWORD disposition, DWORD attributes, DWORD reserved,
                            DWORD* error = nullptr, CString* message = nullptr);
-NVX_API void NvxFileClose(HANDLE file);
+// Closes the handle. A file made anew over an old one (create always, truncate existing)
+// takes its place now: 0, with the error filled, when it could not (a failed write, a full
+// disk), and the old file stays; non-zero when closed and in place.
+NVX_API int NvxFileClose(HANDLE file, DWORD* error = nullptr, CString* message = nullptr);
 NVX_API int NvxFileRead(HANDLE file, void* buffer, DWORD count, DWORD* error = nullptr, CString* message = nullptr);
 NVX_API int NvxFileWrite(HANDLE file, const void* data, DWORD count, DWORD* error = nullptr,
                          CString* message = nullptr);

@@ -40,9 +40,7 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
   return platform::fs::createFile(platform::fs::toNative(path), rights, dispositionOf(creation), shareMode);
 }
 
-void CloseFileHandle(FileHandle handle) {
-  if (handle != kInvalidFileHandle) platform::fs::closeFile(handle);
-}
+bool CloseFileHandle(FileHandle handle) { return handle != kInvalidFileHandle && platform::fs::closeFile(handle); }
 
 bool ReadExactly(FileHandle handle, void* buffer, std::size_t count) {
   return platform::fs::readExactly(handle, buffer, count);

@@ -24,7 +24,10 @@ inline constexpr unsigned kAttributeNormal = 0x80u;
 // The descriptor, or kInvalidFileHandle (errno as the system set it).
 FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation creation,
                           unsigned attributes, unsigned shareMode);
-void CloseFileHandle(FileHandle handle);
+// A file made anew over an old one (create always, truncate existing) takes its place now:
+// false (errno set) when it could not (a failed write, a full disk) and the old file stays;
+// the handle is closed either way.
+bool CloseFileHandle(FileHandle handle);
 
 bool ReadExactly(FileHandle handle, void* buffer, std::size_t count);
 bool WriteExactly(FileHandle handle, const void* buffer, std::size_t count);

@@ -33,7 +33,7 @@ Qv32Handle openFile(const char* path, unsigned long access, unsigned long dispos
                                           static_cast<unsigned>(disposition),
                                           platform::fs::kShareRead | platform::fs::kShareWrite, mode);
   if (fd < 0) {
-    qv32ReportErrno(errno, errorCode, errorText, errorTextSize);
+    qv32ReportFileErrno(errno, errorCode, errorText, errorTextSize);
     return kQv32InvalidHandle;
   }
   return fd;
@@ -63,8 +63,14 @@ Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long di
   return openFile(path, access, disposition, attributes, errorCode, errorText, errorTextSize);
 }
 
-void Qv32FileClose(Qv32Handle handle) {
-  if (handle >= 0) platform::fs::closeFile(static_cast<int>(handle));
+int Qv32FileClose(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {
+  if (handle < 0) {
+    qv32ReportErrno(EBADF, errorCode, errorText, errorTextSize);
+    return 0;
+  }
+  if (platform::fs::closeFile(static_cast<int>(handle))) return 1;
+  qv32ReportFileErrno(errno, errorCode, errorText, errorTextSize);
+  return 0;
 }
 
 std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize) {

@@ -33,7 +33,11 @@ Qv32Handle Qv32FileCreate(const char* path, unsigned long access, unsigned long 
                           int errorTextSize);
 Qv32Handle Qv32FileOpen(const char* path, unsigned long access, unsigned long disposition, unsigned long attributes,
                         int reserved, long* errorCode, char* errorText, int errorTextSize);
-void Qv32FileClose(Qv32Handle handle);
+// Closes the handle (whatever the answer, it is closed). A file made anew over an old one
+// (create always, truncate existing) takes the old one's place now: 0, with the error
+// outputs filled, when it could not (a write through the handle failed, the disk is full),
+// and the old file then stays as it was. Nonzero when closed and, for such a file, in place.
+int Qv32FileClose(Qv32Handle handle, long* errorCode = nullptr, char* errorText = nullptr, int errorTextSize = 0);
 // Size in bytes; 0 or -1 when it cannot be taken.
 std::int32_t Qv32FileSize(Qv32Handle handle, long* errorCode, char* errorText, int errorTextSize);
 // Nonzero when exactly count bytes were read.

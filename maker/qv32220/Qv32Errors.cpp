@@ -2,6 +2,7 @@
 
 #include "platform/fs/WindowsError.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -16,4 +17,11 @@ void qv32ReportCode(std::uint32_t code, long* errorCode, char* errorText, int er
 
 void qv32ReportErrno(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
   qv32ReportCode(platform::fs::windowsErrorFromErrno(errnoValue), errorCode, errorText, errorTextSize);
+}
+
+void qv32ReportFileErrno(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
+  if (errnoValue == EBUSY || errnoValue == EWOULDBLOCK)
+    qv32ReportCode(platform::fs::kErrorSharingViolation, errorCode, errorText, errorTextSize);
+  else
+    qv32ReportErrno(errnoValue, errorCode, errorText, errorTextSize);
 }

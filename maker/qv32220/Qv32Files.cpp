@@ -63,14 +63,12 @@ int Qv32FileMove(const char* from, const char* to, long* errorCode, char* errorT
   const std::string target = nativeOf(to);
   if (source.empty() || target.empty()) return fail(EILSEQ, errorCode, errorText, errorTextSize);
   // An existing target is never replaced; a file goes to another file system by copy and
-  // removal, a folder does not (ERROR_NOT_SAME_DEVICE); a held file is in use by another.
+  // removal, a folder does not (ERROR_NOT_SAME_DEVICE); a held file, or a folder holding one,
+  // is a sharing violation, as an open of it is.
   const platform::fs::Result moved = platform::fs::moveFile(source, target, platform::fs::ExistingTarget::Keep);
   if (moved) return 1;
-  if (moved.code == EBUSY) {
-    qv32ReportCode(platform::fs::kErrorSharingViolation, errorCode, errorText, errorTextSize);
-    return 0;
-  }
-  return fail(moved.code ? moved.code : EIO, errorCode, errorText, errorTextSize);
+  qv32ReportFileErrno(moved.code ? moved.code : EIO, errorCode, errorText, errorTextSize);
+  return 0;
 }
 
 platform::fs::FindHandle Qv32DirectoryFind(const char* pattern, platform::fs::WIN32_FIND_DATAA* data, long* errorCode,

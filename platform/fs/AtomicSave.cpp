@@ -14,10 +14,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <signal.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <string_view>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::fs {
 namespace {
@@ -127,6 +134,65 @@ Result putInPlace(const std::string& from, const std::string& given, const std::
   return Result::success();
 }
 
+// The process id a replacement's file names (".<name>.<pid>-<n>.part"); 0 for any other name.
+pid_t writerOfPart(const std::string& name) {
+  constexpr std::string_view kPart = ".part";
+  if (name.size() <= kPart.size() + 1 || name.front() != '.' || name.compare(name.size() - kPart.size(), kPart.size(), kPart) != 0)
+    return 0;
+  const std::string stem = name.substr(0, name.size() - kPart.size());
+  const std::size_t dot = stem.rfind('.');
+  const std::size_t dash = stem.rfind('-');
+  if (dot == std::string::npos || dot == 0 || dash == std::string::npos || dash < dot + 2 || dash + 1 == stem.size())
+    return 0;
+  const auto digits = [&stem](std::size_t from, std::size_t to) {
+    return from < to && std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(from),
+                                    stem.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(dot + 1, dash) || !digits(dash + 1, stem.size()) || dash - dot - 1 > 9) return 0;
+  return static_cast<pid_t>(std::strtol(stem.c_str() + dot + 1, nullptr, 10));
+}
+
+bool runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A writer killed while it held a create-always handle (or filled a replacement by name)
+// leaves its ".<name>.<pid>-<n>.part" beside the user's file. The first time this process
+// replaces a file in a folder (a replacement or an atomic save), such files of this user whose
+// process runs no more are removed, so none stays there for good; a folder (by its path, device
+// and inode) is read once per process, so a run that writes many files into a big folder reads
+// it once. A file whose process still runs is left (a process in a namespace of its own, whose
+// number names nothing here, loses its file: its commit then fails and says so, its old file
+// kept).
+void removeDeadWritersParts(const std::string& folder) {
+  static std::mutex mutex;
+  static std::set<std::tuple<std::string, dev_t, ino_t>> looked;
+  const std::string path = folder.empty() ? std::string(".") : folder;
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat at {};
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fstat(fd, &at) != 0 || !looked.insert({path, at.st_dev, at.st_ino}).second) {
+      close(fd);
+      return;
+    }
+  }
+  DIR* listing = fdopendir(fd);
+  if (listing == nullptr) {
+    close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    const pid_t writer = writerOfPart(entry->d_name);
+    if (writer <= 0 || writer == getpid() || runs(writer)) continue;
+    struct stat part {};
+    if (fstatat(dirfd(listing), entry->d_name, &part, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(part.st_mode) &&
+        part.st_uid == geteuid())
+      unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
 // Unique within the process by the counter, between processes by the process id; the
 // leading dot keeps it out of listings of the finished files. The name is UTF-8 also for a
 // target named in other bytes (text::shownName), so a writer that creates it through engine
@@ -150,6 +216,8 @@ mode_t modeFor(const std::string& target) {
 
 AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durability durability)
     : path_(saveTarget(std::string(path), rules)), given_(path), rules_(rules), durability_(durability) {
+  // A user's ordinary save is the likeliest next write into a folder where a writer died.
+  removeDeadWritersParts(directoryOf(path_));
   if (Result refusal = replacementRefusal(given_, path_, rules_, "write"); !refusal) {
     error_ = std::move(refusal.error);
     code_ = refusal.code;
@@ -252,7 +320,8 @@ Result atomicSave(std::string_view path, std::string_view bytes, const ReplaceRu
 }
 
 ReplacementFile::ReplacementFile(std::string_view target, const ReplaceRules& rules)
-    : target_(saveTarget(toNative(target), rules)), given_(target), rules_(rules) {
+    : target_(saveTarget(std::string(target), rules)), given_(target), rules_(rules) {
+  removeDeadWritersParts(directoryOf(target_));
   replacement_ = replacementNameFor(target_);
   const Result refusal = replacementRefusal(given_, target_, rules_, "write");
   refusal_ = refusal.error;

@@ -81,7 +81,8 @@ class AtomicFile {
 
 // For writers that open and fill a file by its name themselves (buffered writers of other
 // libraries): name() is a hidden file beside the target (beside the file a followed link
-// names, so the final rename stays within one file system) that the writer creates.
+// names, so the final rename stays within one file system) that the writer creates. The
+// target is a native path, as every path here: a backslash is a byte of its name.
 // commit() flushes it and renames it over the target; destroyed without commit(), it is
 // removed. Until then, and after any failure, an old target stays as it was. commit() is the
 // writer's word that every byte reached the file: a writer whose library hides its write

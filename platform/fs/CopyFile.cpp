@@ -13,7 +13,8 @@
 
 namespace platform::fs {
 
-PreparedCopy::PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules) {
+PreparedCopy::PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules,
+                           CopiedTimes times) {
   int in = -1;
   std::uint64_t size = 0;
   if (Result opened = openRegularFile(source, in, size); !opened) {
@@ -44,6 +45,16 @@ PreparedCopy::PreparedCopy(std::string_view source, std::string_view target, con
   if (!copied) {
     prepared_ = Result::failure("cannot write " + std::string(target) + ": " + std::strerror(code), code);
     copy_.reset();
+    return;
+  }
+  // Set after the last byte is written (the flush and the rename that follow change no time).
+  if (times == CopiedTimes::OfTheSource) {
+    const struct timespec kept[2] = {from.st_atim, from.st_mtim};
+    if (::futimens(copy_->descriptor(), kept) != 0) {
+      const int timeCode = errno;
+      prepared_ = Result::failure("cannot write " + std::string(target) + ": " + std::strerror(timeCode), timeCode);
+      copy_.reset();
+    }
   }
 }
 
@@ -68,8 +79,8 @@ void PreparedCopy::addTo(ReplacementSet& set) {
     set.add(*copy_);
 }
 
-Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules) {
-  PreparedCopy copy(source, target, rules);
+Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules, CopiedTimes times) {
+  PreparedCopy copy(source, target, rules, times);
   return copy.commit();
 }
 

@@ -17,7 +17,13 @@ namespace platform::fs {
 class AtomicFile;
 class ReplacementSet;
 
-Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules);
+// The last-write time a copy gets: the moment it is made (a new file of the user's), or the
+// source's (a move to another file system, which carries the file as it was, as Windows'
+// move across volumes does).
+enum class CopiedTimes { Now, OfTheSource };
+
+Result copyFile(std::string_view source, std::string_view target, const ReplaceRules& rules,
+                CopiedTimes times = CopiedTimes::Now);
 
 // The same copy made whole beside its target first and put in place by commit(), or with the
 // other files that belong with it (a database's dictionary and data files) by a ReplacementSet
@@ -25,7 +31,8 @@ Result copyFile(std::string_view source, std::string_view target, const ReplaceR
 // is removed.
 class PreparedCopy {
  public:
-  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules);
+  PreparedCopy(std::string_view source, std::string_view target, const ReplaceRules& rules,
+               CopiedTimes times = CopiedTimes::Now);
   ~PreparedCopy();
   PreparedCopy(PreparedCopy&&) noexcept;
   PreparedCopy& operator=(PreparedCopy&&) noexcept;

@@ -25,12 +25,15 @@ int closeWith(int fd, int error) {
 }
 
 // A descriptor that stands for emptying an existing file: the new file beside it, and the old
-// file, held as the caller's open would hold it, until the descriptor is closed.
+// file, locked until the descriptor is closed.
 struct PendingReplacement {
   std::unique_ptr<ReplacementFile> file;
   dev_t device = 0;
   ino_t inode = 0;
   int oldFile = -1;
+  dev_t oldDevice = 0;
+  ino_t oldInode = 0;
+  unsigned shareMode = 0;
   // A write through the descriptor failed: its close keeps the old file.
   bool spoiled = false;
 };
@@ -53,9 +56,26 @@ bool tryLock(int fd, int operation) {
   return result == 0;
 }
 
+// Whether another replacement of this program, open now, empties the same old file and, as
+// this one, lets others write it: both may (Windows opens both), and that one's lock holds
+// the old file for both.
+bool sharedWithAPendingReplacement(const struct stat& old, unsigned shareMode) {
+  if ((shareMode & kShareWrite) == 0) return false;
+  std::lock_guard<std::mutex> lock(pending().mutex);
+  for (const auto& [fd, entry] : pending().byDescriptor)
+    if (entry.oldDevice == old.st_dev && entry.oldInode == old.st_ino && (entry.shareMode & kShareWrite) != 0) return true;
+  return false;
+}
+
 // Create-always or truncate-existing on a file that exists: a new empty file beside it that
 // replaces it at closeFile. The old file is refused while another open holds it in a way
 // that forbids writing (its lock), and while this or another program of the suite holds it.
+//
+// From the open to the close the old file stays locked exclusively, whatever the sharing
+// asked for: this open writes it, so Windows would refuse another program's open that does
+// not let others write, which is what a lock pictures (ShareLock.h). Another program's lock
+// taken meanwhile would make the close refuse the replacement ("open in another program")
+// and lose every byte written: it is refused now instead.
 int beginReplacement(const std::string& nativePath, bool read, unsigned shareMode, mode_t mode) {
   const int old = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (old < 0) return -1;
@@ -70,20 +90,19 @@ int beginReplacement(const std::string& nativePath, bool read, unsigned shareMod
   };
   if (!file->refusal().empty()) return fail(file->refusalCode() ? file->refusalCode() : EINVAL);
   // Any lock on the old file is an open that forbids writing it (ShareLock.h).
-  if (!tryLock(old, LOCK_EX)) return fail(errno);
+  if (!sharedWithAPendingReplacement(st, shareMode) && !tryLock(old, LOCK_EX)) return fail(errno);
   const int flags = O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (read ? O_RDWR : O_WRONLY);
   const int fd = ::open(file->name().c_str(), flags, mode);
   if (fd < 0) return fail(errno);
   struct stat made {};
-  // The old file stays held as this open would hold it (exclusively, unless others may
-  // write), so that a later open meets this one's sharing until the replacement is made.
-  if (::fstat(fd, &made) != 0 || ((shareMode & kShareWrite) != 0 && ::flock(old, LOCK_UN) != 0)) {
+  if (::fstat(fd, &made) != 0) {
     const int error = errno;
     ::close(fd);
     return fail(error);
   }
   std::lock_guard<std::mutex> lock(pending().mutex);
-  pending().byDescriptor[fd] = PendingReplacement{std::move(file), made.st_dev, made.st_ino, old, false};
+  pending().byDescriptor[fd] =
+      PendingReplacement{std::move(file), made.st_dev, made.st_ino, old, st.st_dev, st.st_ino, shareMode, false};
   return fd;
 }
 

@@ -11,7 +11,10 @@
 // to it keeps its bytes. A link at the name is followed: the file it names is replaced.
 // Refused before anything is made: a file another open holds in a way that forbids writing
 // it (EWOULDBLOCK), a file this or another program of the suite has open (EBUSY), a
-// read-only file.
+// read-only file. From the open to the close the old file stays locked, whatever the share
+// mode, so no other program takes a lock on it meanwhile (Windows would refuse its open: this
+// one writes) and makes the close refuse the bytes written; two opens of this program that
+// both let others write share that lock.
 
 #include <cstdint>
 #include <string>
@@ -36,8 +39,10 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
 
 // Closes a descriptor createFile gave (the one close of the file layers over it): a pending
 // replacement takes its file's place now. False, with errno set, when the descriptor could
-// not be closed or the replacement not be made (a write through it failed, the disk is full,
-// the old file is held now); the old file then stays. The descriptor is closed either way.
+// not be closed or the replacement not be made (a write through it failed, the disk is full);
+// the old file then stays. The descriptor is closed either way. Every layer over it hands
+// this answer on (Qv32FileClose, NvxFileClose, the office database's and the coordinate
+// editor's CloseFileHandle, Vexa's FileClose).
 bool closeFile(int fd);
 // A write through fd failed (writeExactly, Descriptor.h, says so): a replacement fd stands
 // for is spoiled, and its close keeps the old file.

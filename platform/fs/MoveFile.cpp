@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,12 +25,12 @@ Result systemFailure(const std::string& source, const std::string& target) {
   return failed(source, target, std::strerror(code), code);
 }
 
-// Why the file looked at as at, at path, is held ("<path> is open in ..."); empty when it is not.
-std::string heldReason(const std::string& path, const struct stat& at) {
-  if (!S_ISREG(at.st_mode)) return {};
-  if (isOpenInThisProgram(at.st_dev, at.st_ino)) return path + " is open in this program";
-  if (isOpenInAnotherProgram(path)) return path + " is open in another program";
-  return {};
+// Why what stands at path is held ("<file> is open in ..."): the file, or for a folder the
+// first held file below it; empty when nothing is.
+std::string heldReason(const std::string& path) {
+  const std::optional<HeldFile> held = heldFileAt(path);
+  if (!held) return {};
+  return held->path + (held->inThisProgram ? " is open in this program" : " is open in another program");
 }
 
 // Why what stands at target (looked at as at) must not be replaced by source (as from).
@@ -45,7 +46,7 @@ Result targetRefusal(const std::string& source, const std::string& target, const
   if (S_ISDIR(at.st_mode)) return failed(source, target, target + " is a folder", EISDIR);
   if (!S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode))
     return failed(source, target, target + " is " + describeFileType(at.st_mode) + ", not a regular file", EINVAL);
-  if (const std::string held = heldReason(target, at); !held.empty())
+  if (const std::string held = heldReason(target); !held.empty())
     return failed(source, target, held, EBUSY);
   if (S_ISREG(at.st_mode) && isReadOnlyMode(at.st_mode))
     return failed(source, target, std::strerror(EACCES), EACCES);
@@ -73,7 +74,7 @@ Result copyAndRemove(const std::string& source, const std::string& target, const
   if (S_ISDIR(from.st_mode)) return failed(source, target, "a folder is not moved to another file system", EXDEV);
   if (!S_ISREG(from.st_mode))
     return failed(source, target, source + " is " + describeFileType(from.st_mode) + ", not a regular file", EXDEV);
-  if (const Result copied = copyFile(source, target, intoFolder({source}, existing)); !copied)
+  if (const Result copied = copyFile(source, target, intoFolder({source}, existing), CopiedTimes::OfTheSource); !copied)
     return Result::failure("cannot move " + source + " to " + target + ": " + copied.error, copied.code);
   if (::unlink(source.c_str()) == 0) return Result::success();
   const Result kept = systemFailure(source, target);
@@ -91,7 +92,7 @@ Result moveRefusal(const std::string& source, const std::string& target, Existin
     return systemFailure(source, target);
   }
   if (::lstat(source.c_str(), &from) != 0) return systemFailure(source, target);
-  if (const std::string held = heldReason(source, from); !held.empty())
+  if (const std::string held = heldReason(source); !held.empty())
     return failed(source, target, held, EBUSY);
   targetExists = ::lstat(target.c_str(), &at) == 0;
   if (targetExists) return targetRefusal(source, target, from, at, existing);

@@ -5,14 +5,16 @@
 //   Replace); otherwise the move fails with EEXIST, also against a target that appears
 //   meanwhile or an empty folder (a rename would take its place).
 // - Held files stay: a source or a target this program has open (OpenFiles.h) or another
-//   program of the suite holds is refused (EBUSY), before anything changes.
+//   program of the suite holds is refused (EBUSY), before anything changes; so is a folder
+//   holding such a file below it, naming the file (Windows refuses to rename or move it).
 // - A replaced target must be a regular file or a link (the link itself is replaced); a
 //   folder, a FIFO or a device is refused, and so is a target that is the source itself
 //   under another name (a hard link: a rename would leave both names and call it done) or a
 //   link to it.
 // - Onto another file system a file is copied (CopyFile.h: beside the target, in its place
-//   only when whole) and its source removed after; a failure leaves the source as it was and
-//   no new file at the target. A folder is not carried across (EXDEV): its caller copies it.
+//   only when whole, with the source's permission bits and last-write time) and its source
+//   removed after; a failure leaves the source as it was and no new file at the target. A
+//   folder is not carried across (EXDEV): its caller copies it.
 // A failure names the file and the reason ("cannot move /a/x.dbd to /b/x.dbd: ...").
 
 #include "platform/fs/ReplaceRules.h"

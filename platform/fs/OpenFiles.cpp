@@ -3,6 +3,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
+#include <dirent.h>
 
 namespace platform::fs {
 namespace {
@@ -133,15 +136,18 @@ long thisProcessInProc() {
   return std::strtol(number, nullptr, 10);
 }
 
-}  // namespace
+// A lock another process holds: the file by its file system's device and inode.
+struct HeldLock {
+  Device device;
+  unsigned long long inode = 0;
+};
 
-bool isOpenInAnotherProgram(const std::string& path) {
-  struct statx file {};
-  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_MNT_ID, &file) != 0) return false;
-  // Locks name a file by its file system's device, which stat does not always give (a btrfs
-  // subvolume, an overlay over several file systems): that one is looked up when needed.
-  const Device statDevice{file.stx_dev_major, file.stx_dev_minor};
-  std::optional<std::optional<Device>> fileSystemDevice;
+thread_local unsigned lockTableReads = 0;
+
+// The locks other processes hold, from one read of the lock table.
+std::vector<HeldLock> locksOfOtherProcesses() {
+  ++lockTableReads;
+  std::vector<HeldLock> held;
   // Each held lock is a line "1: FLOCK  ADVISORY  READ 4711 fe:00:123456 0 EOF"; a line
   // with "->" is an open waiting for a lock, which holds nothing yet.
   std::ifstream locks("/proc/locks");
@@ -149,19 +155,129 @@ bool isOpenInAnotherProgram(const std::string& path) {
   std::string line;
   while (std::getline(locks, line)) {
     std::istringstream fields(line);
-    std::string number, kind, mode, access, held;
+    std::string number, kind, mode, access, file;
     long pid = 0;
-    if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> held)) continue;
-    Device device;
-    unsigned long long node = 0;
-    if (std::sscanf(held.c_str(), "%x:%x:%llu", &device.first, &device.second, &node) != 3) continue;
-    if (pid == self || node != file.stx_ino) continue;
-    if (device == statDevice) return true;
+    if (!(fields >> number >> kind) || kind == "->" || !(fields >> mode >> access >> pid >> file)) continue;
+    HeldLock lock;
+    if (std::sscanf(file.c_str(), "%x:%x:%llu", &lock.device.first, &lock.device.second, &lock.inode) != 3) continue;
+    if (pid != self) held.push_back(lock);
+  }
+  return held;
+}
+
+// The devices a lock may name a file at path by: stat's, and its file system's, which stat
+// does not always give (a btrfs subvolume, an overlay over several file systems). Its inode
+// too; false when path cannot be looked at.
+bool lockDevicesOf(const std::string& path, std::vector<Device>& devices, unsigned long long& inode) {
+  struct statx file {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_MNT_ID, &file) != 0) return false;
+  devices = {Device{file.stx_dev_major, file.stx_dev_minor}};
+  if ((file.stx_mask & STATX_MNT_ID) != 0)
+    if (const std::optional<Device> fileSystem = fileSystemDeviceOfMount(file.stx_mnt_id); fileSystem && *fileSystem != devices.front())
+      devices.push_back(*fileSystem);
+  inode = file.stx_ino;
+  return true;
+}
+
+bool onDevice(const Device& device, const std::vector<Device>& devices) {
+  return std::find(devices.begin(), devices.end(), device) != devices.end();
+}
+
+}  // namespace
+
+bool isOpenInAnotherProgram(const std::string& path) {
+  struct statx file {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_MNT_ID, &file) != 0) return false;
+  const Device statDevice{file.stx_dev_major, file.stx_dev_minor};
+  // The file system's device is looked up only for a lock on the file's inode.
+  std::optional<std::optional<Device>> fileSystemDevice;
+  for (const HeldLock& lock : locksOfOtherProcesses()) {
+    if (lock.inode != file.stx_ino) continue;
+    if (lock.device == statDevice) return true;
     if (!fileSystemDevice && (file.stx_mask & STATX_MNT_ID) != 0)
       fileSystemDevice = fileSystemDeviceOfMount(file.stx_mnt_id);
-    if (fileSystemDevice && *fileSystemDevice == device) return true;
+    if (fileSystemDevice && *fileSystemDevice == lock.device) return true;
   }
   return false;
+}
+
+unsigned lockTableReadsOnThisThread() { return lockTableReads; }
+
+namespace {
+
+// The files below a folder that are held, by inode (locks of other processes) or by device and
+// inode (this program's holds), all on the folder's file system.
+struct HoldsBelow {
+  dev_t device = 0;
+  std::set<unsigned long long> lockedElsewhere;
+  std::set<ino_t> openHere;
+  bool empty() const { return lockedElsewhere.empty() && openHere.empty(); }
+};
+
+// Walks folder (a descriptor of it, its path for the answer), depth first, never through a link
+// or into another file system, each folder once.
+std::optional<HeldFile> findHeldBelow(int folder, const std::string& path, const HoldsBelow& holds,
+                                      std::set<ino_t>& visited) {
+  DIR* listing = ::fdopendir(folder);
+  if (listing == nullptr) {
+    ::close(folder);
+    return std::nullopt;
+  }
+  std::optional<HeldFile> found;
+  while (!found) {
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != holds.device) continue;
+    const std::string at = path + "/" + name;
+    if (S_ISREG(st.st_mode)) {
+      if (holds.openHere.count(st.st_ino) > 0 && isOpenInThisProgram(st.st_dev, st.st_ino))
+        found = HeldFile{at, true};
+      else if (holds.lockedElsewhere.count(st.st_ino) > 0)
+        found = HeldFile{at, false};
+    } else if (S_ISDIR(st.st_mode) && visited.insert(st.st_ino).second) {
+      const int inner = ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner >= 0) found = findHeldBelow(inner, at, holds, visited);
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+}  // namespace
+
+std::optional<HeldFile> heldFileBelow(const std::string& folder) {
+  std::vector<Device> devices;
+  unsigned long long inode = 0;
+  struct stat st {};
+  if (!lockDevicesOf(folder, devices, inode) || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return std::nullopt;
+  HoldsBelow holds;
+  holds.device = st.st_dev;
+  for (const HeldLock& lock : locksOfOtherProcesses())
+    if (onDevice(lock.device, devices)) holds.lockedElsewhere.insert(lock.inode);
+  {
+    std::lock_guard<std::mutex> lock(held().mutex);
+    for (const OpenFile* hold : held().holds)
+      if (hold->holds() && hold->device() == st.st_dev) holds.openHere.insert(hold->inode());
+  }
+  if (holds.empty()) return std::nullopt;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::set<ino_t> visited{st.st_ino};
+  return findHeldBelow(fd, folder, holds, visited);
+}
+
+std::optional<HeldFile> heldFileAt(const std::string& path) {
+  struct stat at {};
+  if (::lstat(path.c_str(), &at) != 0) return std::nullopt;
+  if (S_ISDIR(at.st_mode)) return heldFileBelow(path);
+  if (!S_ISREG(at.st_mode)) return std::nullopt;
+  if (isOpenInThisProgram(at.st_dev, at.st_ino)) return HeldFile{path, true};
+  if (isOpenInAnotherProgram(path)) return HeldFile{path, false};
+  return std::nullopt;
 }
 
 }  // namespace platform::fs

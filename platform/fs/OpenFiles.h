@@ -8,6 +8,7 @@
 // pictured with (ShareLock.h): a writer of another program of the suite finds it and refuses
 // the file ("it is open in another program").
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -25,6 +26,8 @@ class OpenFile {
 
   bool holds() const { return fd_ >= 0; }
   bool isFile(dev_t device, ino_t inode) const { return fd_ >= 0 && device_ == device && inode_ == inode; }
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
   // Holds the file now at its path (after its own save replaced it).
   void holdAgain();
 
@@ -61,5 +64,25 @@ bool isOpenInThisProgram(dev_t device, ino_t inode);
 // forbids writing it. Locks this process holds itself (its own opens, a writer's share lock
 // on the file it replaces) do not count.
 bool isOpenInAnotherProgram(const std::string& path);
+
+// A file below a folder that is held, as a move of the folder finds it: Windows refuses to
+// rename or move a folder while a file in it is open, and the holder's next save by its path
+// would miss it.
+struct HeldFile {
+  std::string path;
+  // Held by this program (an OpenFile), else by another program (a lock).
+  bool inThisProgram = false;
+};
+// The first regular file below folder (links not followed, the folder's own file system only)
+// that this program has open or another process holds a lock on; none when nothing is held.
+// The lock table is read once, and the folder walked only when a file of this program or a
+// lock of another lies on the folder's file system.
+std::optional<HeldFile> heldFileBelow(const std::string& folder);
+// What holds path from being moved: path itself where it is a regular file this program has
+// open or another program holds, the first held file below it where it is a folder (a link
+// is no file held); none when nothing is held.
+std::optional<HeldFile> heldFileAt(const std::string& path);
+// How often this thread read the lock table (/proc/locks), for tests of cost.
+unsigned lockTableReadsOnThisThread();
 
 }  // namespace platform::fs

@@ -61,11 +61,12 @@ Result copyLink(const std::string& source, const std::string& destination) {
   return Result::success();
 }
 
-Result copyEntry(const std::string& source, const std::string& destination, const ReplaceRules& rules) {
+Result copyEntry(const std::string& source, const std::string& destination, const ReplaceRules& rules,
+                 CopiedTimes times) {
   struct stat st {};
   if (lstat(source.c_str(), &st) != 0) return Result::failure("cannot read " + source + ": " + reason());
   if (S_ISLNK(st.st_mode)) return copyLink(source, destination);
-  if (S_ISREG(st.st_mode)) return copyFile(source, destination, rules);
+  if (S_ISREG(st.st_mode)) return copyFile(source, destination, rules, times);
   if (!S_ISDIR(st.st_mode)) return Result::failure("cannot copy " + source + ": not a file, folder or link");
 
   struct stat existing {};
@@ -85,7 +86,7 @@ Result copyEntry(const std::string& source, const std::string& destination, cons
   }
   closedir(dir);
   for (const std::string& name : names) {
-    if (Result r = copyEntry(source + "/" + name, destination + "/" + name, rules); !r) return r;
+    if (Result r = copyEntry(source + "/" + name, destination + "/" + name, rules, times); !r) return r;
   }
   if (chmod(destination.c_str(), st.st_mode & 07777) != 0) {
     return Result::failure("cannot set the mode of " + destination + ": " + reason());
@@ -109,7 +110,7 @@ bool isFolderOrInside(const std::string& path, const std::string& folder) {
   }
 }
 
-Result copyRecursive(std::string_view source, std::string_view destination) {
+Result copyRecursive(std::string_view source, std::string_view destination, CopiedTimes times) {
   const std::string from(source);
   const std::string to(destination);
   struct stat st {};
@@ -121,7 +122,7 @@ Result copyRecursive(std::string_view source, std::string_view destination) {
   }
   SourceFiles sources = readsNothing();
   addSourceFiles(from, sources);
-  return copyEntry(from, to, intoFolder(sources));
+  return copyEntry(from, to, intoFolder(sources), times);
 }
 
 Result removeRecursive(std::string_view path) {

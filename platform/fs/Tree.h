@@ -4,6 +4,7 @@
 // is copied by copyFile (CopyFile.h) as an operation that writes into a folder: a link at a
 // target name is replaced, and a target that is any file of the source tree is refused.
 
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/Result.h"
 
 #include <string>
@@ -16,7 +17,9 @@ namespace platform::fs {
 // folder cannot be read.
 bool isFolderOrInside(const std::string& path, const std::string& folder);
 
-Result copyRecursive(std::string_view source, std::string_view destination);
+// Files copied as copyFile copies them (CopyFile.h), with the last-write time times says (a
+// folder moved to another file system keeps its files' times).
+Result copyRecursive(std::string_view source, std::string_view destination, CopiedTimes times = CopiedTimes::Now);
 Result removeRecursive(std::string_view path);
 
 }  // namespace platform::fs

@@ -160,6 +160,10 @@ void LabelEditor::finish(bool commit) {
   QAbstractItemDelegate* delegate = index.isValid() ? view->itemDelegateForIndex(index) : view->itemDelegate();
   disarm();
   if (delegate != nullptr) {
+    // The edit ends here, once: the delegate hears no more of the editor. A box the commit
+    // shows (a rename refused) takes the focus, and the delegate would take that for the hand
+    // leaving the editor and commit the label a second time (a second rename, a second box).
+    if (editor) editor->removeEventFilter(delegate);
     if (commit) emit delegate->commitData(editor);
     if (editor) emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
                                                           : QAbstractItemDelegate::RevertModelCache);

@@ -29,8 +29,13 @@ PrintResult noPrint() {
 
 }  // namespace
 
-PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& document, PrintRun run, QWidget* parent)
-    : QPrintPreviewDialog(&printer, parent), printer_(printer), document_(document), run_(std::move(run)),
+PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& document, PrintRun run, QWidget* parent,
+                                       std::filesystem::path documentFolder)
+    : QPrintPreviewDialog(&printer, parent),
+      printer_(printer),
+      document_(document),
+      documentFolder_(std::move(documentFolder)),
+      run_(std::move(run)),
       printed_(noPrint()) {
   connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { run_(*target, true, nullptr); });
   print_ = qtPrintAction(*this);
@@ -43,6 +48,8 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& documen
 
 void PrintPreviewDialog::print() {
   PrintDialog dialog(&printer_, this);
+  // The preview's parent is a frame, not the view printed: the document's folder is given.
+  if (!documentFolder_.empty()) dialog.setDocumentFolder(documentFolder_);
   if (dialog.exec() != QDialog::Accepted) return;
   {
     ShownPrintStatus status(printer_, document_);
@@ -55,8 +62,9 @@ void PrintPreviewDialog::print() {
   if (!printed_.cancelled && !printed_.aborted) accept();
 }
 
-PrintResult previewAndPrint(QPrinter& printer, const QString& document, const PrintRun& run, QWidget* parent) {
-  PrintPreviewDialog dialog(printer, document, run, parent);
+PrintResult previewAndPrint(QPrinter& printer, const QString& document, const PrintRun& run, QWidget* parent,
+                            const std::filesystem::path& documentFolder) {
+  PrintPreviewDialog dialog(printer, document, run, parent, documentFolder);
   dialog.exec();
   return dialog.printed();
 }

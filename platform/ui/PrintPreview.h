@@ -2,7 +2,8 @@
 // The suite's one print preview: Qt's preview window, whose pages and whose Print button both
 // go through the suite's print run. Its Print opens the suite's print dialog (PrintDialog.h:
 // no file field; a print to a file names its file in the program's own PDF dialog, which
-// refuses a FIFO, a folder or an open file before it asks to replace one), then prints with
+// starts beside the document printed as File > Print's does, and refuses a FIFO, a folder or
+// an open file before it asks to replace one), then prints with
 // the printing-status dialog through PrintJob (the PDF made in memory and put in place only
 // when whole), and shows its result: a print that failed (a full disk) says so in a box and
 // the preview stays; one that printed closes it, as Qt's own does. Qt's own print from the
@@ -13,6 +14,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QString>
+#include <filesystem>
 #include <functional>
 
 class QAction;
@@ -29,8 +31,10 @@ using PrintRun = std::function<PrintResult(QPrinter& printer, bool preview, Prin
 
 class PrintPreviewDialog : public QPrintPreviewDialog {
  public:
-  // document: the name the status dialog shows.
-  PrintPreviewDialog(QPrinter& printer, const QString& document, PrintRun run, QWidget* parent);
+  // document: the name the status dialog shows; documentFolder: the folder of the file it is
+  // made of (empty: none), where a print to a file starts its PDF dialog.
+  PrintPreviewDialog(QPrinter& printer, const QString& document, PrintRun run, QWidget* parent,
+                     std::filesystem::path documentFolder = {});
 
   // The preview's Print button.
   QAction* printAction() const { return print_; }
@@ -42,12 +46,14 @@ class PrintPreviewDialog : public QPrintPreviewDialog {
 
   QPrinter& printer_;
   QString document_;
+  std::filesystem::path documentFolder_;
   PrintRun run_;
   QAction* print_ = nullptr;
   PrintResult printed_;
 };
 
 // The preview, modal; what its print came to (cancelled when none ran).
-PrintResult previewAndPrint(QPrinter& printer, const QString& document, const PrintRun& run, QWidget* parent);
+PrintResult previewAndPrint(QPrinter& printer, const QString& document, const PrintRun& run, QWidget* parent,
+                            const std::filesystem::path& documentFolder = {});
 
 }  // namespace platform::ui

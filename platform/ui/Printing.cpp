@@ -145,7 +145,7 @@ PrintResult previewView(View& view, QWidget* parent) {
                                                    QString::fromStdString(texts::cancel()));
                            return printView(view, printer, true, nullptr, &progress);
                          },
-                         parent);
+                         parent, documentFolderOf(&view));
 }
 
 void showPrintFailure(const std::string& error) {

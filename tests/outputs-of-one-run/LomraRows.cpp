@@ -154,7 +154,12 @@ Row batchRow() {
   // No name the batch writes can be given as a path it reads: its targets are named by it,
   // and what it reads lies in the project's folders; a target that is an input is met with a
   // geoid file of a job named as an output in the output folder, and through links.
-  row.conditions = everyCondition();
+  // A handle's conditions are left out: the batch writes its files itself (no moment between
+  // an open and a close is a caller's), and names them from jobs and formats (a backslash in
+  // either becomes "_"), never from a native path it is given.
+  for (const Condition condition : everyCondition())
+    if (condition != Condition::LockedWhileWritten && condition != Condition::BackslashInTheName)
+      row.conditions.push_back(condition);
   row.prepare = [](const std::string& folder, Condition condition) {
     Scene scene;
     const Project project = makeProject(folder, "out/proj");

@@ -41,6 +41,8 @@ const char* describe(Condition condition) {
     case Condition::TargetIsALinkToAnInput: return "TargetIsALinkToAnInput";
     case Condition::TargetIsAnotherOpenedFile: return "TargetIsAnotherOpenedFile";
     case Condition::HeldTarget: return "HeldTarget";
+    case Condition::LockedWhileWritten: return "LockedWhileWritten";
+    case Condition::BackslashInTheName: return "BackslashInTheName";
     case Condition::FullFileSystem: return "FullFileSystem";
     case Condition::FewDescriptors: return "FewDescriptors";
     case Condition::FifoAtTarget: return "FifoAtTarget";
@@ -52,6 +54,7 @@ const char* describe(Condition condition) {
 std::vector<Condition> everyCondition() {
   return {Condition::CollidingInputs,           Condition::TargetIsAnInput,  Condition::TargetIsAHardLinkOfAnInput,
           Condition::TargetIsALinkToAnInput,    Condition::TargetIsAnotherOpenedFile, Condition::HeldTarget,
+          Condition::LockedWhileWritten,        Condition::BackslashInTheName,
           Condition::FullFileSystem,            Condition::FewDescriptors,   Condition::FifoAtTarget,
           Condition::AnotherFileSystem};
 }
@@ -130,7 +133,7 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     if (!full->mounted()) GTEST_SKIP() << "no small file system of our own here: " << full->why();
   }
   stdfs::create_directories(dir.file("out"));
-  const Scene scene = row.prepare(dir.path(), condition);
+  Scene scene = row.prepare(dir.path(), condition);
   ASSERT_FALSE(scene.outputs.empty());
   ASSERT_EQ(scene.outputFolder.rfind(dir.file("out"), 0), 0u) << "outputs go below the test's out folder";
 
@@ -152,6 +155,15 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     case Condition::FullFileSystem: full->fill(); break;
     default: break;
   }
+  // Under LockedWhileWritten another program tries to lock the old file once the run has
+  // opened and written it; whether it could decides what the run owes.
+  std::optional<platform::fs::testing::HeldByAnotherProgram> lockedMeanwhile;
+  if (condition == Condition::LockedWhileWritten) {
+    ASSERT_TRUE(stdfs::exists(blocked)) << "no old file at " << blocked;
+    scene.whileWriting = [&lockedMeanwhile, &blocked] {
+      if (!lockedMeanwhile) lockedMeanwhile.emplace(blocked);
+    };
+  }
 
   std::map<std::string, std::string> inputs;
   for (const std::string& input : scene.inputs) inputs[input] = bytesOf(input);
@@ -160,7 +172,8 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
   const bool blockedStood = !blocked.empty() && ::lstat(blocked.c_str(), &blockedBefore) == 0;
   // A file another program holds is that program's: it keeps its bytes, also where the run
   // would write it in place.
-  const std::string heldBytes = condition == Condition::HeldTarget ? bytesOf(blocked) : std::string();
+  const std::string heldBytes =
+      condition == Condition::HeldTarget || condition == Condition::LockedWhileWritten ? bytesOf(blocked) : std::string();
 
   Answer answer;
   if (condition == Condition::FewDescriptors && row.runsWindows) {
@@ -185,12 +198,20 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
     EXPECT_EQ(answer.said.find(dir.path()), std::string::npos) << "what the run says names a machine path";
 
   for (const auto& [input, bytes] : inputs) EXPECT_TRUE(bytesOf(input) == bytes) << input << " changed";
-  if (blockedStood) {
+  // The other program got its lock: the file is that program's now and keeps its bytes, and the
+  // run must not say it wrote it. It could not: nothing stood in the way of the run.
+  const bool lockedByAnother = lockedMeanwhile && lockedMeanwhile->holds();
+  if (condition == Condition::LockedWhileWritten) {
+    ASSERT_TRUE(lockedMeanwhile) << "the run gave no other program the moment to lock its file";
+    if (!lockedByAnother) scene.everyOutputOwed = true;
+  }
+  if (blockedStood && (condition != Condition::LockedWhileWritten || lockedByAnother)) {
     struct stat after {};
     ASSERT_EQ(::lstat(blocked.c_str(), &after), 0) << blocked << " went";
     EXPECT_EQ(after.st_ino, blockedBefore.st_ino) << "what stood at " << blocked << " was replaced";
     EXPECT_EQ(after.st_mode & S_IFMT, blockedBefore.st_mode & S_IFMT);
-    if (condition == Condition::HeldTarget) EXPECT_TRUE(bytesOf(blocked) == heldBytes) << "the held " << blocked << " changed";
+    if (condition == Condition::HeldTarget || condition == Condition::LockedWhileWritten)
+      EXPECT_TRUE(bytesOf(blocked) == heldBytes) << "the held " << blocked << " changed";
   }
 
   // Each owner's output: the one the run reports, else a file of the output folder that is

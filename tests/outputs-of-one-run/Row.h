@@ -24,6 +24,12 @@ enum class Condition {
   TargetIsAnotherOpenedFile,
   // Another program of the suite holds the old file at an output's name.
   HeldTarget,
+  // Another program tries to lock the old file at an output's name while the run writes it,
+  // between the open of its handle and the close (Scene::whileWriting).
+  LockedWhileWritten,
+  // An output's name holds a backslash ("a\b.tesk") beside a folder "a" that holds "b.tesk":
+  // a native path names the first file, a Windows path the second; the other keeps its bytes.
+  BackslashInTheName,
   // The outputs' folder lies on a full file system.
   FullFileSystem,
   // The run may open 256 descriptors and makes more outputs than that (ulimit -n 256).
@@ -62,6 +68,9 @@ struct Scene {
   std::string blockedInput;
   // What the row's run is given, as the row made it (a command line's paths).
   std::vector<std::string> command;
+  // What a run that writes through a handle does between its open and its close; set by the
+  // test under LockedWhileWritten (another program locks blockedTarget), else nothing.
+  std::function<void()> whileWriting = [] {};
   // Nothing stands in the way of any output (inputs whose names meet, when the command gives
   // each its own form): the run must make every one. Always so under FewDescriptors, where
   // more outputs than descriptors is no reason to fail.

@@ -24,28 +24,38 @@ void write(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-Row createAlwaysRow(const std::string& name, CreateAlwaysWrite writeThrough) {
+Row createAlwaysRow(const std::string& name, PathForm form, CreateAlwaysWrite writeThrough) {
   Row row;
   row.name = name;
   // The layers open a file as Windows' CreateFile does: a link at the name is followed to
   // the file the user keeps elsewhere, and a hard link at the name is replaced by the new file
   // (its other name keeps the old bytes: CreateFileTest). They read no file of their own.
-  row.conditions = {Condition::HeldTarget, Condition::FullFileSystem, Condition::FifoAtTarget};
-  row.prepare = [](const std::string& folder, Condition condition) {
+  row.conditions = {Condition::HeldTarget,     Condition::LockedWhileWritten, Condition::BackslashInTheName,
+                    Condition::FullFileSystem, Condition::FifoAtTarget};
+  row.prepare = [form](const std::string& folder, Condition condition) {
     Scene scene;
     scene.outputFolder = folder + "/out";
-    const std::string target = scene.outputFolder + "/测量.tesk";
-    if (condition == Condition::FullFileSystem) write(target, "the old job");
-    if (condition != Condition::FullFileSystem) scene.blockedTarget = target;
+    std::string target = scene.outputFolder + "/测量.tesk";
+    // The file named "a\测量.tesk" beside the folder "a": the one the layer's path names is
+    // written, the other keeps its bytes.
+    std::string written = target;
+    if (condition == Condition::BackslashInTheName) {
+      target = scene.outputFolder + "/a\\测量.tesk";
+      write(target, "the file named a\\测量.tesk");
+      write(scene.outputFolder + "/a/测量.tesk", "the file in the folder a");
+      written = form == PathForm::Native ? target : scene.outputFolder + "/a/测量.tesk";
+    }
+    if (condition == Condition::FullFileSystem || condition == Condition::LockedWhileWritten) write(target, "the old job");
+    if (condition != Condition::FullFileSystem && condition != Condition::BackslashInTheName) scene.blockedTarget = target;
     const std::string bytes = newBytes();
     scene.outputs.push_back({"测量.tesk", [bytes](const std::string& at) { return bytesOf(at) == bytes; }});
-    scene.command = {target};
+    scene.command = {target, written};
     return scene;
   };
   row.run = [writeThrough](const std::string&, const Scene& scene) {
     Answer answer;
-    answer.success = writeThrough(scene.command.front(), newBytes());
-    if (answer.success) answer.reported["测量.tesk"] = scene.command.front();
+    answer.success = writeThrough(scene.command.front(), newBytes(), scene.whileWriting);
+    if (answer.success) answer.reported["测量.tesk"] = scene.command.back();
     return answer;
   };
   return row;
@@ -126,6 +136,47 @@ Row moveRow(const std::string& name, Move move) {
     Answer answer;
     answer.success = move(scene.command[0], scene.command[1]);
     if (answer.success) answer.reported["测量.tesk"] = scene.command[1];
+    return answer;
+  };
+  return row;
+}
+
+Row folderMoveRow(const std::string& name, AcrossFileSystems across, Move move) {
+  Row row;
+  row.name = name;
+  // A folder of the user's renamed or moved: a held file below it keeps the folder where it is
+  // (the holder saves by its path), and a move to another file system that carries folders
+  // carries this one whole. A move that refuses folders across (as a rename does) meets no
+  // other file system; the other conditions concern a file at a target name.
+  row.conditions = {Condition::HeldTarget};
+  if (across != AcrossFileSystems::Refused) row.conditions.push_back(Condition::AnotherFileSystem);
+  // The held file lies in a subfolder, where a layer carries one.
+  const std::string held = across == AcrossFileSystems::FilesOnly ? "job.tesk" : "站/job.tesk";
+  row.prepare = [held](const std::string& folder, Condition condition) {
+    Scene scene;
+    scene.outputFolder = folder + "/out";
+    // Renamed in its own folder, or moved from elsewhere onto the other file system.
+    const std::string source =
+        condition == Condition::AnotherFileSystem ? folder + "/src/测量" : scene.outputFolder + "/测量";
+    const std::string target = scene.outputFolder + "/测量2";
+    const std::string bytes = newBytes();
+    write(source + "/" + held, bytes);
+    write(source + "/free.tesk", "free");
+    if (condition == Condition::HeldTarget) scene.blockedTarget = source + "/" + held;
+    // The folder's other file arrives with it.
+    scene.byproducts = {"free.tesk"};
+    scene.outputs.push_back({"测量", [bytes, source, target, held](const std::string& at) {
+                               return at == target + "/" + held && bytesOf(at) == bytes &&
+                                      bytesOf(target + "/free.tesk") == "free" &&
+                                      !stdfs::exists(stdfs::symlink_status(source));
+                             }});
+    scene.command = {source, target};
+    return scene;
+  };
+  row.run = [move, held](const std::string&, const Scene& scene) {
+    Answer answer;
+    answer.success = move(scene.command[0], scene.command[1]);
+    if (answer.success) answer.reported["测量"] = scene.command[1] + "/" + held;
     return answer;
   };
   return row;

@@ -13,9 +13,14 @@
 namespace outputsofonerun {
 
 // A file layer's create-always: writes bytes to path through the layer (open with
-// create-always, write, close); whether every step said it succeeded.
-using CreateAlwaysWrite = std::function<bool(const std::string& path, const std::string& bytes)>;
-Row createAlwaysRow(const std::string& name, CreateAlwaysWrite write);
+// create-always, write, whileOpen(), close); whether every step said it succeeded.
+using CreateAlwaysWrite =
+    std::function<bool(const std::string& path, const std::string& bytes, const std::function<void()>& whileOpen)>;
+// How a layer reads the path it is given: a native path, where a backslash is a byte of a name,
+// or a Windows path (drive paths, or native ones whose backslashes separate, as the layer's
+// callers give them).
+enum class PathForm { Native, Windows };
+Row createAlwaysRow(const std::string& name, PathForm form, CreateAlwaysWrite write);
 
 // A log's append of one line: appends text to path, making the log when missing; whether it
 // said it succeeded.
@@ -25,5 +30,13 @@ Row logRow(const std::string& name, LogAppend append);
 // A move of source to target (the move of one file of a layer); whether it said it moved.
 using Move = std::function<bool(const std::string& source, const std::string& target)>;
 Row moveRow(const std::string& name, Move move);
+
+// A move or rename of a folder (a layer's folder move, the shell's rename): under HeldTarget
+// a file below the folder is held, and the folder stays where it is; under AnotherFileSystem
+// (for a layer that carries a folder across) the folder arrives whole and its source is gone.
+// A layer that carries only a folder's own files (the office database's, as its callers'
+// folders hold no subfolder) is met with a folder of files only.
+enum class AcrossFileSystems { Refused, Carried, FilesOnly };
+Row folderMoveRow(const std::string& name, AcrossFileSystems across, Move move);
 
 }  // namespace outputsofonerun

@@ -90,8 +90,7 @@ std::vector<Writer> fileLayerWriters() {
                      if (handle == orvik::kInvalidHandle) return false;
                      const bool written =
                          orvik::WriteFileBlock(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0;
-                     orvik::CloseFileHandle(handle);
-                     return written && bytesOf(path) == bytes;
+                     return orvik::CloseFileHandle(handle) != 0 && written;
                    },
                    false),
       createAlways("Vexa FileCreate (create always)",

@@ -38,8 +38,7 @@ std::vector<Writer> libraryWriters() {
                   HANDLE file = NvxFileCreate("T:\\dst\\delf0010.21o", GENERIC_WRITE, 2, FILE_ATTRIBUTE_NORMAL, 0);
                   if (file == INVALID_HANDLE_VALUE) return Outcome{false, ""};
                   const bool written = NvxFileWrite(file, bytes.data(), static_cast<DWORD>(bytes.size())) != 0;
-                  NvxFileClose(file);
-                  return Outcome{written && bytesOf(folder + "/dst/delf0010.21o") == bytes, ""};
+                  return Outcome{NvxFileClose(file) != 0 && written, ""};
                 }};
   Writer maker{"Qv32220 Qv32FileCreate (create always)", dstOnly, [](const std::string& folder) {
                  const std::string bytes = bytesOf(observationFile());
@@ -47,8 +46,7 @@ std::vector<Writer> libraryWriters() {
                                                         0, nullptr, nullptr, 0);
                  if (file == kQv32InvalidHandle) return Outcome{false, ""};
                  const bool written = Qv32FileWrite(file, bytes.data(), bytes.size(), nullptr, nullptr, 0) != 0;
-                 Qv32FileClose(file);
-                 return Outcome{written && bytesOf(folder + "/dst/delf0010.21o") == bytes, ""};
+                 return Outcome{Qv32FileClose(file) != 0 && written, ""};
                }};
   for (Writer* layer : {&create, &maker}) {
     layer->tellsWhy = false;

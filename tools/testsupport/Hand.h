@@ -69,13 +69,19 @@ inline void alt() {
   if (QWidget* widget = focus()) QTest::keyRelease(widget, Qt::Key_Alt);
 }
 
-// Brings window to the front and waits until it is the active one (a generous bound).
+// Brings window to the front and waits until it is the active one (a generous bound). The
+// request is made again each second: a window manager may pass over one request that reaches
+// it while it still finishes the window before (the machine under load), as it would pass
+// over a program that asks for the focus while the user works elsewhere.
 inline bool activate(QWidget* window) {
   window->show();
-  window->raise();
-  window->activateWindow();
-  QApplication::setActiveWindow(window);
-  return QTest::qWaitForWindowActive(window, 20000);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (QTest::qWaitForWindowActive(window, 1000)) return true;
+  }
+  return false;
 }
 
 // The colour the selected item at index shows on the screen, near its right end (beside its

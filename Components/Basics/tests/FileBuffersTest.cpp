@@ -282,6 +282,26 @@ TEST_F(FileBuffers, ShareModesKeepConflictingOpensOut) {
   EXPECT_EQ(dir.read("comment.txt"), content);
 }
 
+// A file made afresh keeps its old file locked until the close, whatever it shares (Windows
+// would refuse another program's open that does not let it write): another program's lock
+// taken meanwhile would make the close refuse the new bytes.
+TEST_F(FileBuffers, NoOtherProgramLocksTheOldFileOfAFileMadeAfresh) {
+  for (const unsigned long share : {0ul, 1ul, 2ul, 3ul}) {
+    SCOPED_TRACE(share);
+    const std::string path = dir.write("数据/afresh.bin", "old content");
+    CFileWriteBuffer writer;
+    ASSERT_EQ(writer.Open(path.c_str(), 16, 1, share), 1);
+    std::string text = "new";
+    ASSERT_EQ(writer.WriteToBuffer(bytes(text), 3), 1);
+    {
+      const platform::fs::testing::HeldByAnotherProgram there(path);
+      EXPECT_FALSE(there.holds()) << "another program locked the file being made afresh";
+    }
+    EXPECT_EQ(writer.Close(), 1);
+    EXPECT_EQ(dir.read("数据/afresh.bin"), "new");
+  }
+}
+
 // A file continued at its end is never reached through a link at its name, nor is a file
 // another program of the suite holds open written; the message names the file.
 TEST_F(FileBuffers, AContinuedFileIsNeverALinkNorAFileAnotherProgramHolds) {

@@ -13,7 +13,9 @@
 
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
                                       const platform::fs::SourceFiles& sources)
-    : targetName_(targetName), bodyName_(bodyName), target_(targetName, platform::fs::intoFolder(sources)) {
+    : targetName_(targetName),
+      bodyName_(bodyName),
+      target_(platform::fs::toNative(targetName), platform::fs::intoFolder(sources)) {
   if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else

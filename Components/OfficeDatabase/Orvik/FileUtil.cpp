@@ -84,9 +84,7 @@ int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigne
   return platform::fs::createFile(path, access, disposition, shareMode);
 }
 
-void CloseFileHandle(int handle) {
-  if (handle >= 0) platform::fs::closeFile(handle);
-}
+int CloseFileHandle(int handle) { return handle >= 0 && platform::fs::closeFile(handle); }
 
 int ReadFileBlock(int handle, void* buffer, std::uint32_t count) {
   return platform::fs::readExactly(handle, buffer, count);
@@ -144,23 +142,35 @@ int DeleteFolder(const char* folder) {
   return ::rmdir(folder) == 0;
 }
 
-int CopyFolderFiles(const char* source, const char* target, int failIfExists) {
+namespace {
+
+int copyFolderFiles(const char* source, const char* target, int failIfExists, platform::fs::CopiedTimes times) {
   if (!source || !target || !MakePath(target)) return false;
   const std::string from = WithSeparator(source);
   const std::string to = WithSeparator(target);
+  const platform::fs::ReplaceRules rules = platform::fs::intoFolder(
+      platform::fs::readsNothing(), failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace);
   for (const std::string& name : ListFileNames(from + "*.*"))
-    if (!CopyRegularFile(from + name, to + name, failIfExists)) return false;
+    if (!platform::fs::copyFile(from + name, to + name, rules, times)) return false;
   return true;
+}
+
+}  // namespace
+
+int CopyFolderFiles(const char* source, const char* target, int failIfExists) {
+  return copyFolderFiles(source, target, failIfExists, platform::fs::CopiedTimes::Now);
 }
 
 int MoveFolder(const char* source, const char* target, int failIfExists) {
   if (!source || !target || !*source || !*target) return false;
   // On one file system a rename that never takes the place of what stands at the target (an
-  // empty folder too), as the system's folder move does; to another, the files are copied.
+  // empty folder too), as the system's folder move does; to another, the files are copied with
+  // their last-write times. A folder holding a held file is refused either way (moveFile asks
+  // that before it tries the rename).
   const platform::fs::Result moved = platform::fs::moveFile(source, target, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
   if (moved.code != EXDEV) return false;
-  if (!CopyFolderFiles(source, target, failIfExists)) return false;
+  if (!copyFolderFiles(source, target, failIfExists, platform::fs::CopiedTimes::OfTheSource)) return false;
   DeleteFolder(source);
   return true;
 }

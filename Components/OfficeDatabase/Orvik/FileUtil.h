@@ -24,7 +24,10 @@ inline constexpr unsigned kOpenExisting = 3;
 // shareMode as platform/fs/ShareLock, a refused open empties nothing; creation other than
 // kCreateAlways opens an existing file.
 int OpenFileHandle(const char* path, unsigned access, unsigned creation, unsigned attributes, unsigned shareMode);
-void CloseFileHandle(int handle);
+// platform/fs's closeFile: a file made anew with kCreateAlways takes the old one's place now.
+// FALSE (errno set) when it could not (a failed write, a full disk) and the old file stays,
+// or for no handle; the handle is closed either way.
+int CloseFileHandle(int handle);
 int ReadFileBlock(int handle, void* buffer, std::uint32_t count);
 int WriteFileBlock(int handle, const void* buffer, std::uint32_t count);
 int SeekToEnd(int handle);

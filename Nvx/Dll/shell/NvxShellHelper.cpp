@@ -12,11 +12,13 @@
 #include "maker/qv32220/Qv32Paths.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 #include "platform/ui/Menu.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 namespace NvxShellHelper {
@@ -253,8 +256,17 @@ std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
 BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative) {
   errno = 0;
   if (NvxRenameNoReplace(fromNative, toNative)) return TRUE;
+  const int error = errno != 0 ? errno : EINVAL;
   NvxShellFailures failures;
-  failures.addError(path, errno != 0 ? errno : EINVAL);
+  // A held file, or a folder holding one: the file held, by its drive path, and by whom.
+  const std::optional<platform::fs::HeldFile> held = error == EBUSY ? platform::fs::heldFileAt(fromNative) : std::nullopt;
+  const std::string heldPath = held ? platform::fs::nativeToDrive(held->path, path.front()) : std::string();
+  if (!heldPath.empty())
+    failures.addText(path, platform::ui::shownReason(platform::text::shownName(heldPath) +
+                                                     (held->inThisProgram ? " is open in this program"
+                                                                          : " is open in another program")));
+  else
+    failures.addError(path, error);
   failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
   return FALSE;
 }

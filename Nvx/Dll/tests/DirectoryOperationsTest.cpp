@@ -489,6 +489,10 @@ TEST_F(NvxDirectoryOperationsTest, AMoveBetweenTmpfsAndDiskLosesNothing) {
   dir_.write(kMeasureUtf8 + "/sub/deep/b.tesk", "point 2\r\n");
   dir_.write(kMeasureUtf8 + "/empty/.keep", "");
   ASSERT_EQ(0, ::symlink("sub/deep/b.tesk", dir_.file(kMeasureUtf8 + "/link").c_str()));
+  // Windows' move across volumes keeps each file's last-write time.
+  const struct timespec surveyed[2] = {{1577934245, 0}, {1577934245, 0}};  // 2020-01-02 03:04:05 UTC
+  for (const char* file : {"/a.tesk", "/sub/deep/b.tesk"})
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, dir_.file(kMeasureUtf8 + file).c_str(), surveyed, AT_SYMLINK_NOFOLLOW));
   ASSERT_EQ(0, ::mkdir(dir_.file("mount").c_str(), 0700));
   const std::string output =
       commandOutput(std::string(MOVE_PROBE) + " '" + dir_.file(kMeasureUtf8) + "' '" + dir_.file("mount") + "' '" + dir_.file("back") + "'");
@@ -508,6 +512,11 @@ TEST_F(NvxDirectoryOperationsTest, AMoveBetweenTmpfsAndDiskLosesNothing) {
   EXPECT_EQ("point 2\r\n", dir_.read("back/sub/deep/b.tesk"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("back/link")));
   EXPECT_TRUE(std::filesystem::exists(dir_.file("back/empty/.keep")));
+  for (const char* file : {"back/a.tesk", "back/sub/deep/b.tesk"}) {
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(dir_.file(file).c_str(), &st));
+    EXPECT_EQ(1577934245, st.st_mtim.tv_sec) << file << " lost its last-write time";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/views/NvxSplitterView.h"
 
+#include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintPreview.h"
 #include "platform/ui/TextDocumentPrinting.h"
 
@@ -29,7 +30,7 @@ void CNvxHtmlView::ShowPrintPreview(QTextDocument& document) {
                                 [&document](QPrinter& printer, bool preview, platform::ui::PrintStatusDialog* status) {
                                   return platform::ui::printTextDocument(document, printer, preview, status);
                                 },
-                                window());
+                                window(), platform::ui::documentFolderOf(this));
 }
 
 void CNvxHtmlView::PlaceBrowser() {

@@ -13,14 +13,20 @@
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/MoveFile.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/prompt/Reasons.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTreeWidgetItem>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,12 +59,40 @@ bool deleteFile(const std::string& path) {
   return ::unlink(native.c_str()) == 0;
 }
 
-// MoveFile: a new name that exists already is never replaced, a held file stays.
+// Why a rename of the drive path from to to was refused, as the user reads it: the drive
+// paths, and for a held file (or a folder holding one) the file held, by its drive path.
+std::string renameRefusal(const std::string& from, const std::string& to, const std::string& native,
+                          const platform::fs::Result& refused) {
+  std::string why = std::strerror(refused.code ? refused.code : EIO);
+  if (refused.code == EBUSY) {
+    std::string held = from;
+    bool here = false;
+    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(native)) {
+      const std::string shown = platform::fs::nativeToDrive(holding->path, from.front());
+      if (!shown.empty()) held = shown;
+      here = holding->inThisProgram;
+    }
+    why = held + (here ? " is open in this program" : " is open in another program");
+  }
+  return "cannot rename " + from + " to " + to + ": " + why;
+}
+
+// MoveFile: a new name that exists already is never replaced, a held file stays; a rename
+// refused for another reason than the name (a held file, a folder holding one) says why.
 bool moveFile(const std::string& from, const std::string& to) {
   const std::string a = platform::fs::driveToNative(from);
   const std::string b = platform::fs::driveToNative(to);
   if (a.empty() || b.empty()) return false;
-  return static_cast<bool>(platform::fs::moveFile(a, b, platform::fs::ExistingTarget::Keep));
+  const platform::fs::Result moved = platform::fs::moveFile(a, b, platform::fs::ExistingTarget::Keep);
+  if (moved) return true;
+  if (moved.code == EEXIST) return false;
+  platform::prompt::Message m;
+  m.text = platform::prompt::shownReason(platform::text::shownName(renameRefusal(from, to, a, moved)));
+  m.caption = drivers::textUtf8(312);
+  m.icon = Icon::Error;
+  m.buttons = Buttons::Ok;
+  platform::prompt::show(m);
+  return false;
 }
 
 // A label that names one entry of the same folder: no separator, no "." or "..".

@@ -2,7 +2,10 @@
 #include "maker/qv32220/Qv32Memory.h"
 #include "maker/qv32220/VersionInfo.h"
 
+#include "maker/qv32220/Qv32220.h"
+#include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/text/Codepage.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -80,6 +84,41 @@ TEST(Qv32Files, MovingNeverReplacesATarget) {
   ASSERT_EQ(1, Qv32FileMove(dir.file("a.tesk").c_str(), gbk(dir.file("新.tesk")).c_str(), nullptr, nullptr, 0));
   EXPECT_EQ("A", dir.read("新.tesk"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("a.tesk")));
+}
+
+// A held file answers what Windows answers for it, a sharing violation (32), whether it is
+// opened to be written anew or moved (a folder holding one too). Nothing changes.
+TEST(Qv32Files, AHeldFileIsASharingViolationToOpenAndToMove) {
+  enum class Holder { AnotherProgram, AnOpenOfThisProgramWithoutSharing };
+  for (const Holder holder : {Holder::AnotherProgram, Holder::AnOpenOfThisProgramWithoutSharing}) {
+    SCOPED_TRACE(holder == Holder::AnotherProgram ? "another program" : "an open without sharing");
+    testsupport::TempDir dir;
+    const std::string path = dir.write("A/held.tesk", "held");
+    std::optional<platform::fs::testing::HeldByAnotherProgram> there;
+    int earlier = -1;
+    if (holder == Holder::AnotherProgram)
+      there.emplace(path);
+    else
+      earlier = platform::fs::createFile(path, platform::fs::kGenericWrite, platform::fs::kOpenExisting, 0);
+    for (const unsigned long disposition : {kQv32CreateAlways, kQv32TruncateExisting}) {
+      long code = 0;
+      char text[260] = {};
+      EXPECT_EQ(kQv32InvalidHandle, Qv32FileCreate(path.c_str(), kQv32GenericWrite, disposition, 0x80, 0, &code, text,
+                                                   sizeof text));
+      EXPECT_EQ(32, code) << "disposition " << disposition << ": " << text;
+    }
+    // A move meets the holds of other programs (a document open there).
+    if (holder == Holder::AnotherProgram) {
+      for (const std::string& moved : {path, dir.file("A")}) {
+        long code = 0;
+        EXPECT_EQ(0, Qv32FileMove(moved.c_str(), dir.file("B").c_str(), &code, nullptr, 0)) << moved;
+        EXPECT_EQ(32, code) << moved;
+      }
+    }
+    if (earlier >= 0) platform::fs::closeFile(earlier);
+    EXPECT_EQ("held", dir.read("A/held.tesk"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("B")));
+  }
 }
 
 TEST(Qv32Files, SeekEndThenWriteAppends) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -121,6 +122,59 @@ TEST(MoveFile, AHeldSourceOrTargetStays) {
   }
 }
 
+// A folder holding a file this program has open, or another program of the suite holds, is
+// neither renamed nor moved, as Windows refuses: the holder's next save by its path would
+// miss. The refusal names the held file, and the folder stays as it was.
+TEST(MoveFile, AFolderHoldingAHeldFileStays) {
+  enum class Holder { ThisProgram, AnotherProgram };
+  for (const Holder holder : {Holder::ThisProgram, Holder::AnotherProgram}) {
+    for (const char* held : {"A/x.tesk", "A/sub/deeper/x.tesk"}) {
+      SCOPED_TRACE(std::string(held) + (holder == Holder::ThisProgram ? " (this program)" : " (another program)"));
+      testsupport::TempDir dir;
+      dir.write("A/free.tesk", "free");
+      const std::string heldFile = dir.write(held, "held");
+      stdfs::create_directories(dir.file("into"));
+      std::optional<OpenFile> here;
+      std::optional<testing::HeldByAnotherProgram> there;
+      if (holder == Holder::ThisProgram)
+        here.emplace(heldFile);
+      else
+        there.emplace(heldFile);
+      for (const char* target : {"B", "into/A"}) {
+        const Result moved = moveFile(dir.file("A"), dir.file(target), ExistingTarget::Keep);
+        EXPECT_FALSE(moved) << target;
+        EXPECT_EQ(moved.code, EBUSY) << moved.error;
+        EXPECT_NE(moved.error.find(heldFile + " is open in"), std::string::npos) << moved.error;
+        EXPECT_FALSE(exists(dir.file(target)));
+        const Result asked = checkMove(dir.file("A"), dir.file(target), ExistingTarget::Keep);
+        EXPECT_EQ(asked.code, EBUSY) << asked.error;
+      }
+      EXPECT_EQ(dir.read(held), "held");
+      EXPECT_EQ(dir.read("A/free.tesk"), "free");
+    }
+  }
+  // Once nobody holds it, the folder moves.
+  testsupport::TempDir dir;
+  dir.write("A/sub/x.tesk", "x");
+  EXPECT_TRUE(moveFile(dir.file("A"), dir.file("B"), ExistingTarget::Keep));
+  EXPECT_EQ(dir.read("B/sub/x.tesk"), "x");
+}
+
+// The holds below a folder are looked up in one read of the lock table, however many files
+// the folder holds.
+TEST(MoveFile, AFolderOfManyFilesIsLookedUpInOneReadOfTheLockTable) {
+  testsupport::TempDir dir;
+  for (int folder = 0; folder < 10; ++folder)
+    for (int file = 0; file < 30; ++file)
+      dir.write("A/" + std::to_string(folder) + "/" + std::to_string(file) + ".tesk", "x");
+  const testing::HeldByAnotherProgram there(dir.file("A/9/29.tesk"));
+  ASSERT_TRUE(there.holds());
+  const unsigned before = lockTableReadsOnThisThread();
+  const Result moved = moveFile(dir.file("A"), dir.file("B"), ExistingTarget::Keep);
+  EXPECT_EQ(moved.code, EBUSY) << moved.error;
+  EXPECT_EQ(lockTableReadsOnThisThread() - before, 1u);
+}
+
 // Another file system: the target folder is a small tmpfs of the test's own.
 class MoveAcrossFileSystems : public ::testing::Test {
  protected:
@@ -138,6 +192,22 @@ TEST_F(MoveAcrossFileSystems, AFileIsCopiedWholeAndItsSourceRemoved) {
   EXPECT_TRUE(moved) << moved.error;
   EXPECT_FALSE(exists(source));
   EXPECT_EQ(dir_.read("other/a.tesk"), "AAA");
+}
+
+// Windows' move to another volume keeps the file's last-write time, which the date columns and
+// the age filters read (DeleteFiles by last-write time), and its permission bits.
+TEST_F(MoveAcrossFileSystems, AFileKeepsItsLastWriteTimeAndMode) {
+  const std::string source = dir_.write("t.job", "JOB");
+  ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+  const struct timespec times[2] = {{1577934245, 0}, {1577934245, 0}};  // 2020-01-02 03:04:05 UTC
+  ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+  const Result moved = moveFile(source, dir_.file("other/t.job"), ExistingTarget::Keep);
+  ASSERT_TRUE(moved) << moved.error;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.file("other/t.job").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1577934245);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir_.read("other/t.job"), "JOB");
 }
 
 TEST_F(MoveAcrossFileSystems, AFullFileSystemKeepsTheSourceAndLeavesNoTarget) {

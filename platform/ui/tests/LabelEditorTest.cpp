@@ -97,6 +97,51 @@ TEST_F(LabelEditorTest, AClickOnTheCurrentItemOfTheFocusedTreeEditsItOnceTheDoub
   EXPECT_EQ(trees.indexOf(trees.alpha), trees.labels->index());
 }
 
+// A tree that renames from its label in its own commitData, as the suite's trees do, and tells
+// a refusal in a box there.
+class TreeThatTellsInABox : public QTreeWidget {
+ public:
+  std::function<void()> renaming;
+
+ protected:
+  void commitData(QWidget* editor) override {
+    if (renaming) renaming();
+    QTreeWidget::commitData(editor);
+  }
+};
+
+// The box a commit shows takes the focus out of the editor while the edit ends: the label is
+// committed once, so the rename is tried once and its refusal told once.
+TEST(LabelEditorBox, ABoxTheCommitShowsCommitsNothingMore) {
+  QMainWindow window;
+  auto* tree = new TreeThatTellsInABox;
+  tree->setHeaderHidden(true);
+  QTreeWidgetItem* alpha = addItem(tree, "alpha");
+  auto* labels = new LabelEditor(tree);
+  window.setCentralWidget(tree);
+  window.resize(300, 200);
+  ASSERT_TRUE(hand::activate(&window));
+  tree->setCurrentItem(alpha);
+  tree->setFocus();
+  QDialog box(&window);
+  auto* ok = new QPushButton("OK", &box);
+  int commits = 0;
+  tree->renaming = [&] {
+    if (++commits > 1) return;
+    hand::activate(&box);
+    ok->setFocus();
+    QApplication::processEvents();
+    box.hide();
+  };
+  ASSERT_TRUE(labels->edit(tree->indexFromItem(alpha)));
+  hand::type("gamma");
+  hand::key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(commits, 1) << "the label was committed again when the box took the focus";
+  EXPECT_FALSE(labels->editing());
+  EXPECT_EQ("gamma", alpha->text(0));
+}
+
 // Clicks that start nothing: the label stays, and a letter typed after them is no new name.
 struct NoStart {
   const char* name;

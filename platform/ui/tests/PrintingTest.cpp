@@ -6,6 +6,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/Printing.h"
@@ -583,6 +584,47 @@ TEST(PrintToFileTarget, AFileOpenInThisOrAnotherProgramIsRefusedBeforeAnyReplace
     EXPECT_THAT(result.error, ::testing::HasSubstr(target));
     EXPECT_THAT(result.error, ::testing::HasSubstr(reason));
     EXPECT_EQ(dir.read("水准/r90.mdt"), "field data");
+  }
+}
+
+// A print to a file starts its PDF dialog beside the document printed, from File > Print and
+// from the Print button of the preview alike, wherever the last PDF went.
+TEST(PrintToFile, ThePdfDialogStartsBesideTheDocumentFromPrintAndFromThePreview) {
+  for (const bool fromPreview : {false, true}) {
+    SCOPED_TRACE(fromPreview ? "the preview's Print" : "File > Print");
+    testsupport::ScopedHome home;
+    std::filesystem::create_directories(home.file("pdf"));
+    std::filesystem::create_directories(home.file("工程"));
+    {
+      testsupport::ModalScripts last;
+      last.add([&](QWidget& window) { testsupport::typeFileName(window, QString::fromStdString(home.file("pdf/last.pdf"))); });
+      platform::ui::choosePdfFile(nullptr, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("x.pdf"));
+      ASSERT_EQ(last.pending(), 0u);
+    }
+    ASSERT_EQ(platform::ui::pdfStartFolder().string(), home.file("pdf"));
+    platform::ui::Document document;
+    PagedView view(1);
+    document.AddView(&view);
+    document.SetPathName(home.file("工程/job.tesk"), false);
+    std::string startedIn;
+    testsupport::ModalScripts scripts;
+    if (fromPreview)
+      scripts.add([&scripts](QWidget& preview) {
+        scripts.adopt(preview);
+        testsupport::PrintTargetRun::printFromThePreview(preview);
+      });
+    scripts.add(testsupport::printToAFile);
+    scripts.add([&](QWidget& window) {
+      startedIn = dynamic_cast<platform::ui::FileDialog&>(window).folder();
+      testsupport::typeFileName(window, QString::fromStdString(home.file("工程/job.pdf")));
+    });
+    const platform::ui::PrintResult result =
+        fromPreview ? platform::ui::previewView(view, nullptr) : platform::ui::printViewWithDialog(view, nullptr);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(scripts.pending(), 0u);
+    EXPECT_EQ(startedIn, home.file("工程")) << "the PDF dialog did not start beside the document";
+    EXPECT_EQ(testsupport::pdfPages(home.file("工程/job.pdf")), 1);
+    platform::ui::applicationPrinter().setOutputFileName(QString());
   }
 }
 

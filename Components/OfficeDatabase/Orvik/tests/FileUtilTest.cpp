@@ -122,6 +122,29 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
 }
 
+// A move onto another device keeps each file's last-write time and permission bits, as
+// Windows' move across volumes does: MoveFileOrCopy's file and the files MoveFolder carries.
+TEST(OrvikFiles, AMoveOntoAnotherDeviceKeepsTheLastWriteTime) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
+  ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
+  const struct timespec surveyed[2] = {{1577934245, 0}, {1577934245, 0}};  // 2020-01-02 03:04:05 UTC
+  for (const char* file : {"Site.d01", "Db/Site.dbd", "Db/Site.d02"}) {
+    const std::string path = dir.write(file, file);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), surveyed, 0), 0);
+  }
+  EXPECT_TRUE(MoveFileOrCopy(dir.file("Site.d01").c_str(), dir.file("other/Site.d01").c_str()));
+  EXPECT_TRUE(MoveFolder(dir.file("Db").c_str(), dir.file("other/Db").c_str(), 1));
+  for (const char* file : {"other/Site.d01", "other/Db/Site.dbd", "other/Db/Site.d02"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file(file).c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_mtim.tv_sec, 1577934245) << file;
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Db")));
+}
+
 // A move never takes the place of a file another program holds or of what stands at its
 // target on the same device (an empty folder for a folder), and a held source stays: each
 // refused move leaves both names as they were.

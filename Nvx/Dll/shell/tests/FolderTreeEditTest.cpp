@@ -5,11 +5,15 @@
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/Hand.h"
+#include "tools/testsupport/ModalScript.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +27,9 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cerrno>
@@ -137,6 +143,50 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedRenameTest,
                          ::testing::Values(RenameCase{"Separator", "a/b"}, RenameCase{"Backslash", "a\\b"},
                                            RenameCase{"Parent", ".."}, RenameCase{"ExistingName", "Taken", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The box of a refused rename takes the focus from the label's editor, as a real box does:
+// the rename is tried once and told once.
+TEST_F(FolderTreeEditTest, ARefusedRenameShowsOneBoxThatTakesTheFocus) {
+  std::filesystem::create_directories(dir.path() + "/home/Data/Taken");
+  ASSERT_TRUE(hand::activate(tree.get()));
+  const HTREEITEM sub = Child(ShowData(), "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  tree->setFocus();
+  const platform::ui::QtPromptPort boxes;
+  testsupport::ModalScripts scripts;
+  std::string told;
+  scripts.add([&](QWidget& window) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(box, nullptr) << window.metaObject()->className();
+    told = box->text().toStdString();
+    box->button(QMessageBox::Ok)->click();
+  });
+  RenameSelectedTo("Taken");
+  QApplication::processEvents();
+  EXPECT_EQ(scripts.shown(), 1) << "the refused rename was told twice";
+  EXPECT_EQ(scripts.unexpected(), 0);
+  EXPECT_NE(told.find("C:\\Data\\Sub"), std::string::npos) << told;
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
+}
+
+// A folder holding a file another program holds is not renamed, as Windows refuses it: the
+// box names the file held and why.
+TEST_F(FolderTreeEditTest, AFolderHoldingAHeldFileIsNotRenamedAndTheBoxNamesTheFile) {
+  std::ofstream(dir.path() + "/home/Data/Sub/Deep/job.tesk") << "job";
+  const platform::fs::testing::HeldByAnotherProgram there(dir.path() + "/home/Data/Sub/Deep/job.tesk");
+  ASSERT_TRUE(there.holds());
+  const HTREEITEM sub = Child(ShowData(), "Sub");
+  ASSERT_TRUE(tree->SelectItem(sub));
+  RenameSelectedTo("测量");
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+  EXPECT_EQ(prompt.shown().at(0).text,
+            NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED,
+                               {"C:\\Data\\Sub", "C:\\Data\\Sub\\Deep\\job.tesk is open in another program"}));
+  EXPECT_TRUE(Exists("home/Data/Sub/Deep/job.tesk"));
+  EXPECT_FALSE(Exists("home/Data/测量"));
+  EXPECT_EQ(tree->Items().GetItemText(sub), "Sub");
+}
 
 TEST_F(FolderTreeEditTest, APlainNameRenamesOnDiskAndInTheTree) {
   const HTREEITEM data = ShowData();

@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/drivers/TreeItemData.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -90,6 +91,41 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   finishLabelEdit(view, "c.txt");
   EXPECT_EQ(a->text(0), "c.txt");
   EXPECT_EQ(dir_.read("c/c.txt"), "first");
+}
+
+// A file another program holds, or a folder holding one, is not renamed, and the box says which
+// file is held and why, by its drive path; one box per refused rename.
+TEST_F(ExplorerTest, ARefusedRenameOfAHeldFileSaysWhichFileAndWhy) {
+  dir_.write("c/held.txt", "held");
+  dir_.write("c/jobs/deeper/job.tesk", "job");
+  auto& view = addView(kRightPane);
+  show();
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  const struct {
+    QString node, renamed;
+    std::string held, named;
+  } cases[] = {{"held.txt", "renamed.txt", "c/held.txt", "C:\\held.txt"},
+               {"jobs", "jobs2", "c/jobs/deeper/job.tesk", "C:\\jobs\\deeper\\job.tesk"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.node.toStdString());
+    prompt_.clear();
+    const platform::fs::testing::HeldByAnotherProgram there(cFile(k.held.substr(2)));
+    ASSERT_TRUE(there.holds());
+    QTreeWidgetItem* node = child(c, k.node);
+    ASSERT_NE(node, nullptr);
+    view.Tree()->setCurrentItem(node);
+    view.OnRename();
+    finishLabelEdit(view, k.renamed);
+    EXPECT_EQ(node->text(0), k.node);
+    EXPECT_EQ(dir_.read(k.held), k.held == "c/held.txt" ? "held" : "job");
+    EXPECT_FALSE(fs::exists(cFile(k.renamed.toStdString())));
+    const std::vector<platform::prompt::Message> shown = prompt_.shown();
+    ASSERT_EQ(shown.size(), 1u) << "one box for one refused rename";
+    EXPECT_NE(shown.front().text.find(k.named), std::string::npos) << shown.front().text;
+    EXPECT_NE(shown.front().text.find("open in another program"), std::string::npos) << shown.front().text;
+    EXPECT_EQ(shown.front().text.find(dir_.path()), std::string::npos) << "a machine path: " << shown.front().text;
+  }
 }
 
 TEST_F(ExplorerTest, ALabelEditOfAGbkNameRenamesOnlyWhenTheTextChanged) {
