@@ -194,6 +194,10 @@ class FileDialog : public QDialog {
   // again.
   bool stillListed(const std::vector<fs::DiskFile>& rows);
   void finish(const std::vector<fs::DiskFile>& chosen);
+  // The extension the type box's entry at index names ("*.tesk" gives "tesk"), by the patterns
+  // it was given apart from its text or else by those in its text; empty for several patterns
+  // or a wildcard.
+  std::string typeExtension(int index) const;
   // Save: the name in the box takes the extension of the type chosen where that type names
   // one ("*.tesk"): the name offered (or chosen in the list) always, a typed one when its
   // extension is one of the dialog's types'. A name without an extension stays.
