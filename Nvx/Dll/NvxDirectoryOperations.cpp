@@ -31,13 +31,12 @@
 namespace {
 
 // A file that cannot be opened for writing, or that another open holds without sharing
-// writing (pictured by its lock), or that is read-only (which the superuser could still open).
-// Only regular files are opened: a device or FIFO the pattern matches is never opened.
+// writing (pictured by its lock), or that is read-only (createFile refuses it, also to the
+// superuser). Only regular files are opened: a device or FIFO the pattern matches is never
+// opened.
 bool fileInUse(const std::string& native) {
   struct stat before {};
-  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
-      (before.st_mode & 0222) == 0)
-    return true;
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return true;
   // The open writes nothing: an existing file opened for writing without sharing.
   const int fd = platform::fs::createFile(native, platform::fs::kGenericWrite, platform::fs::kOpenExisting, 0);
   if (fd < 0) return true;

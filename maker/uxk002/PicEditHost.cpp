@@ -1,6 +1,7 @@
 #include "maker/uxk002/PicEditHost.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DialogFocus.h"
 #include "platform/ui/FrameworkTexts.h"
 
 #include <QLayout>
@@ -25,6 +26,8 @@ CPicEdit* CPicEditHost::makePicEdit(int id) {
   edit->setToolTip(plain->toolTip());
   edit->setText(plain->text());
   if (parent && parent->layout()) delete parent->layout()->replaceWidget(plain, edit, Qt::FindChildrenRecursively);
+  // The template's edit keeps its place in the tab order.
+  platform::ui::TakeTabPlace(*edit, *plain);
   edit->setVisible(!plain->isHidden());
   plain->hide();
   plain->deleteLater();

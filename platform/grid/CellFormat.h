@@ -7,7 +7,9 @@
 
 namespace platform::grid {
 
-enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeComboBox = 8, TypePicture = 9 };
+// A button cell is clicked (Click, and the caller's Space), never typed into: its text is
+// the caller's alone.
+enum CellType : short { TypeText = 1, TypeFloat = 2, TypeInteger = 3, TypeButton = 7, TypeComboBox = 8, TypePicture = 9 };
 
 enum Action : short {
   ActionActiveCell = 0,

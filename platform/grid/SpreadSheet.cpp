@@ -8,13 +8,16 @@
 #include "platform/ui/LabelEditor.h"
 
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 using platform::grid::CellFormat;
 using platform::grid::SheetModel;
@@ -113,7 +116,7 @@ void CSpreadSheet::changeAddressedFormats(const std::function<void(CellFormat&)>
 bool CSpreadSheet::isEditable(long col, long row) const {
   if (!insideSheet(col, row) || model_->rowLocked(row)) return false;
   const CellFormat& format = model_->format(col, row);
-  return !format.locked && format.type != platform::grid::TypePicture;
+  return !format.locked && format.type != platform::grid::TypePicture && format.type != platform::grid::TypeButton;
 }
 
 // --- rows in blocks --------------------------------------------------------------------------
@@ -712,8 +715,10 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   const long col = index.isValid() ? index.column() + 1 : -1;
   const long row = index.isValid() ? index.row() + 1 : -1;
+  rightClickHandled_ = false;
   if (event->button() == Qt::RightButton) {
     const QPoint at = event->position().toPoint();
+    rightClickHandled_ = isSignalConnected(QMetaMethod::fromSignal(&CSpreadSheet::RightClick));
     emit RightClick(1, col, row, at.x() * 1440L / std::max(1, logicalDpiX()),
                     at.y() * 1440L / std::max(1, logicalDpiY()));
     return;
@@ -724,6 +729,18 @@ void CSpreadSheet::mousePressEvent(QMouseEvent* event) {
     emit Click(col, row);
     clicking_ = false;
   }
+}
+
+void CSpreadSheet::contextMenuEvent(QContextMenuEvent* event) {
+  // The window system asks for a context menu with the right button too (X11 on the press,
+  // Windows on the release): a right click reported as RightClick, whose handler showed its
+  // menu, is answered already. Other requests (the keyboard's, a grid without a RightClick
+  // handler) go on to the window that holds the grid.
+  if (event->reason() == QContextMenuEvent::Mouse && std::exchange(rightClickHandled_, false)) {
+    event->accept();
+    return;
+  }
+  event->ignore();
 }
 
 void CSpreadSheet::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -248,6 +248,7 @@ class CSpreadSheet : public QTableView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Every edit opens through platform/ui's label editor, which ends it as the hand expects.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -321,6 +322,9 @@ class CSpreadSheet : public QTableView {
   bool blockMode_ = false;
   long enterAction_ = platform::grid::EnterStay;
   platform::ui::LabelEditor* labels_ = nullptr;
+  // A right click went to a RightClick handler: the context menu request that comes with it
+  // is answered.
+  bool rightClickHandled_ = false;
   bool clicking_ = false;  // a Click event is being sent
   bool editing_ = false;
   bool editChanged_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialog.h"
 
+#include "platform/ui/DialogFocus.h"
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/WindowSizes.h"
@@ -30,6 +31,8 @@ Dialog::~Dialog() = default;
 
 bool Dialog::makeWindow() {
   destroyWindow();
+  // The control that had the focus in an earlier run is no choice of this one.
+  if (QWidget* focus = focusWidget()) focus->clearFocus();
   area_ = new QWidget(this);
   layout_->insertWidget(0, area_, 1);
   controls_.clear();
@@ -42,7 +45,9 @@ bool Dialog::makeWindow() {
     return false;
   }
   created_ = true;
-  OnInitDialog();
+  // True leaves the focus to the system: the first tab stop, unless the dialog set one. The
+  // tab order goes round: the template's controls, then OK and Cancel, made before them.
+  if (OnInitDialog() && isWindow()) FocusFirstTabStop(ButtonsLeadTabOrder() ? *static_cast<QWidget*>(this) : *area_);
   return true;
 }
 

@@ -6,7 +6,11 @@
 // (UpdateData(true)); a refused value keeps the dialog open.
 //
 // The OK (id 1) and Cancel (id 2) buttons sit below the template's controls; a dialog whose
-// template has none hides them. A dialog window never stands partly off its screen.
+// template has none hides them. The tab order is the template's: its controls in the order
+// they were made, then OK and Cancel (or OK and Cancel first, for a template that leads with
+// them). An OnInitDialog that answers true leaves the focus to the framework: the dialog's
+// first tab stop gets it, unless OnInitDialog gave a control the focus itself. A dialog
+// window never stands partly off its screen.
 
 #include "platform/ui/ControlMap.h"
 #include "platform/ui/DataExchange.h"
@@ -58,6 +62,8 @@ class Dialog : public QDialog {
   // -1 refuses the window.
   virtual int OnCreate() { return 0; }
   virtual bool OnInitDialog();
+  // Whether the template puts OK and Cancel before its other controls in the tab order.
+  virtual bool ButtonsLeadTabOrder() const { return false; }
   virtual void DoDataExchange(DataExchange& dx) {}
   virtual void OnOK();
   virtual void OnCancel();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -17,6 +18,7 @@ namespace {
 // How long after a window is shown the window manager may still be placing it.
 constexpr int kPlacingMs = 2000;
 constexpr const char* kKeeperName = "platform-ui-on-screen-keeper";
+constexpr const char* kCentringName = "platform-ui-placed-owner-centring";
 
 // Moves a window back inside the screen whenever it is placed or sized while it opens.
 class OnScreenKeeper : public QObject {
@@ -51,6 +53,55 @@ class OnScreenKeeper : public QObject {
   QTimer done_;
 };
 
+// Keeps a dialog centred on its owner while the window manager places the owner: each move
+// or size of the owner's frame, and its first showing on the screen, centre the dialog on it
+// again, from the dialog's showing until the placing time has passed.
+class PlacedOwnerCentring : public QObject {
+ public:
+  PlacedOwnerCentring(QWidget& dialog, QWidget& owner) : QObject(&dialog), dialog_(&dialog), owner_(&owner) {
+    setObjectName(QString::fromLatin1(kCentringName));
+    dialog.installEventFilter(this);
+    owner.installEventFilter(this);
+    if (QWindow* window = owner.windowHandle()) {
+      ownerWindow_ = window;
+      window->installEventFilter(this);
+    }
+    done_.setSingleShot(true);
+    connect(&done_, &QTimer::timeout, this, [this] { deleteLater(); });
+  }
+  ~PlacedOwnerCentring() override {
+    if (owner_) owner_->removeEventFilter(this);
+    if (ownerWindow_) ownerWindow_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_) {
+      if (event->type() == QEvent::Show) done_.start(kPlacingMs);
+      if (event->type() == QEvent::Hide) deleteLater();
+      return false;
+    }
+    const bool ownerPlaced = (watched == owner_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) ||
+                             (watched == ownerWindow_ && event->type() == QEvent::Expose);
+    if (ownerPlaced && done_.isActive()) centre();
+    return false;
+  }
+
+ private:
+  void centre() {
+    if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
+    const QRect over = owner_->frameGeometry();
+    const QRect frame = dialog_->frameGeometry();
+    dialog_->move(over.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    KeepInsideScreen(dialog_);
+  }
+
+  QPointer<QWidget> dialog_;
+  QPointer<QWidget> owner_;
+  QPointer<QWindow> ownerWindow_;
+  QTimer done_;
+};
+
 }  // namespace
 
 QWidget* DialogOwner(const QWidget* dialog) {
@@ -68,12 +119,22 @@ void OwnDialog(QDialog& dialog) {
   flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowCloseButtonHint;
-  if (dialog.parentWidget() == nullptr)
-    if (QWidget* owner = DialogOwner(&dialog)) {
-      dialog.setParent(owner, flags);
-      return;
-    }
-  if (dialog.windowFlags() != flags) dialog.setWindowFlags(flags);
+  QWidget* owner = dialog.parentWidget() == nullptr ? DialogOwner(&dialog) : nullptr;
+  if (owner != nullptr)
+    dialog.setParent(owner, flags);
+  else if (dialog.windowFlags() != flags)
+    dialog.setWindowFlags(flags);
+  CentreOnPlacedOwner(dialog);
+}
+
+void CentreOnPlacedOwner(QWidget& dialog) {
+  QWidget* parent = dialog.parentWidget();
+  QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+  if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) return;
+  // An owner the window system shows already has its place.
+  if (QWindow* window = owner->windowHandle(); window != nullptr && window->isExposed()) return;
+  if (dialog.findChild<QObject*>(QString::fromLatin1(kCentringName), Qt::FindDirectChildrenOnly) == nullptr)
+    new PlacedOwnerCentring(dialog, *owner);
 }
 
 void OpenOnScreen(QWidget& window) {

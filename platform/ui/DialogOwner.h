@@ -14,11 +14,18 @@ namespace platform::ui {
 QWidget* DialogOwner(const QWidget* dialog);
 
 // Makes dialog, about to be shown modally, belong to DialogOwner when it has no parent and
-// gives it a dialog's frame (title, system menu, close box; no minimise or maximise).
+// gives it a dialog's frame (title, system menu, close box; no minimise or maximise); it opens
+// centred on its owner where the window manager put it (CentreOnPlacedOwner).
 void OwnDialog(QDialog& dialog);
 
 // window (a top-level window about to be shown) keeps its frame inside the screen's room
 // while the window manager places it.
 void OpenOnScreen(QWidget& window);
+
+// dialog (about to be shown over its parent's window, its owner) opens centred on the owner
+// where the window manager put it: an owner shown a moment ago and not yet placed (the first
+// dialog of a program's start-up) takes the dialog along to its place. OwnDialog does this
+// for every dialog it is given; a message box calls it itself.
+void CentreOnPlacedOwner(QWidget& dialog);
 
 }  // namespace platform::ui

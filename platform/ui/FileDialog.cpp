@@ -156,6 +156,10 @@ bool hasExtension(const std::string& name) {
 
 std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
+std::string FileDialog::typeExtension(int index) const {
+  return suffixOfFilter(patternsOfEntry(*type_, index)).value_or("");
+}
+
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
                  : mode == Mode::Save              ? texts::saveAsCaption()

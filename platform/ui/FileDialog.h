@@ -175,6 +175,10 @@ class FileDialog : public QDialog {
   bool mayTake(std::filesystem::path& target);
   bool askToReplace(const std::filesystem::path& target);
   void finish(const std::vector<std::filesystem::path>& chosen);
+  // The extension the type box's entry at index names ("*.tesk" gives "tesk"), by the patterns
+  // it was given apart from its text or else by those in its text; empty for several patterns
+  // or a wildcard.
+  std::string typeExtension(int index) const;
   // Save: the name in the box takes the extension of the type chosen where that type names
   // one ("*.tesk"): the name offered (or chosen in the list) always, a typed one when its
   // extension is one of the dialog's types'. A name without an extension stays.

@@ -10,7 +10,6 @@
 #include <QStyle>
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace platform::ui {
 
@@ -38,16 +37,20 @@ void FileDialog::addRows(const std::vector<std::size_t>& rows) {
 
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-  std::unordered_set<std::string> wanted;
+  // Each name listed, and whether it is a folder now.
+  std::unordered_map<std::string, bool> wanted;
   wanted.reserve(rows.size());
-  for (const std::size_t index : rows) wanted.insert(entries[index].name);
+  for (const std::size_t index : rows) wanted.emplace(entries[index].name, entries[index].folder);
   QListWidgetItem* top = list_->itemAt(1, 1);
-  // Rows whose files went go; the row being renamed stays until its edit ends. A current row
-  // that goes takes the choice along: no neighbour is chosen in its place (the list would
-  // choose one, and the name field would name a file the user never chose).
+  // Rows whose files went go, and so do rows whose name now stands for a folder where it was a
+  // file or the other way round (a new row takes its place); the row being renamed stays until
+  // its edit ends. A current row that goes takes the choice along: no neighbour is chosen in
+  // its place (the list would choose one, and the name field would name a file the user never
+  // chose).
   for (int row = list_->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list_->item(row);
-    if (item == renaming_ || wanted.count(bytesOfRow(item)) != 0) continue;
+    const auto listed = wanted.find(bytesOfRow(item));
+    if (item == renaming_ || (listed != wanted.end() && listed->second == itemIsFolder(item))) continue;
     if (item == top) top = nullptr;
     if (item == list_->currentItem()) list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete list_->takeItem(row);

@@ -159,6 +159,14 @@ void LabelEditor::finish(bool commit) {
   const QModelIndex index = index_;
   QAbstractItemDelegate* delegate = index.isValid() ? view->itemDelegateForIndex(index) : view->itemDelegate();
   disarm();
+  // An edit ended while its window is not active (another window came to the front, a box
+  // opened over it) leaves the window's focus with the view it edited: the window gives its
+  // keys back there when it is active again, never to its first control. The view gives
+  // itself the focus only where the editor has it now.
+  if (editor && !editor->hasFocus() && view->focusPolicy() != Qt::NoFocus)
+    if (QWidget* remembered = view->window()->focusWidget();
+        remembered != nullptr && (remembered == editor || editor->isAncestorOf(remembered)))
+      view->setFocus(Qt::OtherFocusReason);
   if (delegate != nullptr) {
     // The edit ends here, once: the delegate hears no more of the editor. A box the commit
     // shows (a rename refused) takes the focus, and the delegate would take that for the hand
@@ -287,6 +295,12 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
       }
       QWidget* now = QApplication::focusWidget();
       if (now != nullptr && belongsToEditor(now)) return false;
+      // The view closed the editor itself (a grid's Return, Tab or Escape, answered by its
+      // delegate) and takes the focus back: that ends nothing a second time.
+      if (index_.isValid() && view()->indexWidget(index_) != editor_) {
+        disarm();
+        return false;
+      }
       const bool clickInside = reason == Qt::MouseFocusReason &&
                                (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 && now != nullptr &&
                                (now == viewWidget_ || viewWidget_->isAncestorOf(now));

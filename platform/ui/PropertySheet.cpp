@@ -1,5 +1,6 @@
 #include "platform/ui/PropertySheet.h"
 
+#include "platform/ui/DialogFocus.h"
 #include "platform/ui/DialogOwner.h"
 
 #include "platform/strings/StringTable.h"
@@ -189,6 +190,8 @@ void PropertySheet::pageModifiedChanged() {
 bool PropertySheet::prepareRun() {
   ending_ = false;
   active_ = -1;
+  // The control that had the focus in an earlier run is no choice of this one.
+  if (QWidget* focus = focusWidget()) focus->clearFocus();
   for (const Entry& entry : pages_)
     if (entry.page && entry.page->parentWidget() != stack_) stack_->addWidget(entry.page);
   apply_->setVisible(applyShown_);
@@ -199,7 +202,10 @@ bool PropertySheet::prepareRun() {
   int start = startPage_;
   if (!GetPage(start) || pages_[start].hidden) start = pageOfTab(0);
   activate(start);
-  OnInitDialog();
+  // The keyboard starts on the first tab stop of the page shown, unless the sheet or its
+  // page gave a control the focus.
+  if (OnInitDialog() && isWindow())
+    if (PropertyPage* page = GetActivePage()) FocusFirstTabStop(*page);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/QtPromptPort.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/FrameworkTexts.h"
 
@@ -103,6 +104,8 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
   if (over == nullptr) over = QApplication::activeModalWidget();
   if (over == nullptr && Application::Instance() != nullptr) over = Application::Instance()->GetMainWnd();
   QMessageBox box(over);
+  // Over the frame where the window manager put it, also for a box at the program's start.
+  CentreOnPlacedOwner(box);
   box.setIcon(qtIcon(message.icon));
   box.setWindowTitle(message.caption.empty() ? QCoreApplication::applicationName()
                                              : QString::fromStdString(message.caption));

@@ -6,6 +6,8 @@
 
 #include "tools/nvx-gallery/Gallery.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QPixmap>
 
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
   }
   if (screenshot) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
+  // The suite's start-up, as every program of the suite makes it: the class library's windows
+  // draw and answer here as they do there (a pane without the focus draws its selection grey).
+  platform::ui::Application suite("nvx-gallery");
   std::unique_ptr<gallery::Page> page = gallery::makePage(argv[1]);
   if (!page) {
     std::fprintf(stderr, "nvx-gallery: no page shows %s (see --list)\n", argv[1]);

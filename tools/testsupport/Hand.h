@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,9 +41,17 @@ inline void doubleClick(QAbstractItemView* view, const QModelIndex& index) {
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centreOf(view, index));
 }
 
-// A right click on index: the press that opens the context menu.
+// A right click on index: the press, the context menu request the window system sends with
+// it (on the press, as X11's does), and the release.
 inline void rightClick(QAbstractItemView* view, const QModelIndex& index) {
-  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, centreOf(view, index));
+  const QPoint at = centreOf(view, index);
+  QPointer<QWidget> viewport = view->viewport();
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  if (viewport) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(viewport, &request);
+  }
+  if (viewport) QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
 }
 
 // The double-click time and a little more: what a single click waits for has happened.
@@ -50,7 +59,9 @@ inline void waitPastDoubleClick() {
   QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 150);
 }
 
+// Where the keyboard's keys go: an open pop-up menu holds them, else the focus widget.
 inline QWidget* focus() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
   QWidget* widget = QApplication::focusWidget();
   return widget != nullptr ? widget : QApplication::activeWindow();
 }
@@ -96,6 +107,16 @@ inline ::testing::AssertionResult activate(QWidget* window) {
   return ::testing::AssertionFailure() << nameOf(handle) << " did not become the active window within 20 s; active instead: "
                                        << nameOf(QGuiApplication::focusWindow())
                                        << (handle != nullptr && handle->isExposed() ? "" : " (the window was never shown)");
+}
+
+// A look at another program's window, then window brought to the front again: what a user
+// does between two keys. False when a window did not become the active one.
+inline bool awayAndBack(QWidget* window) {
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Another program"));
+  other.resize(240, 160);
+  if (!activate(&other)) return false;
+  return activate(window);
 }
 
 // The colour the selected item at index shows on the screen, near its right end (beside its

@@ -65,11 +65,12 @@ struct Planned {
   bool folder;
 };
 
-// Writes one entry into the file its replacement names.
-PackingResult unpackEntry(zip_t* archive, zip_uint64_t index, const std::string& into, std::vector<char>& buffer) {
+// Writes one entry into the file its replacement makes.
+PackingResult unpackEntry(zip_t* archive, zip_uint64_t index, platform::fs::ReplacementFile& into,
+                          std::vector<char>& buffer) {
   std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
   if (!file) return kPackingCannotRead;
-  const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = into.create(O_WRONLY);
   if (fd < 0) return kPackingCannotWrite;
   PackingResult result = kPackingDone;
   for (;;) {
@@ -100,7 +101,7 @@ PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned
     replacements.push_back(std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder(archiveFile)));
     platform::fs::ReplacementFile& replacement = *replacements.back();
     if (!replacement.refusal().empty()) return kPackingCannotWrite;
-    if (const PackingResult written = unpackEntry(archive, entry.index, replacement.name(), buffer);
+    if (const PackingResult written = unpackEntry(archive, entry.index, replacement, buffer);
         written != kPackingDone)
       return written;
     set.add(replacement);

@@ -40,6 +40,8 @@ class CDlgOpenCodelist : public CDialogEx {
  protected:
   void BuildTemplate() override;
   bool OnInitDialog() override;
+  // Its template leads with OK and Cancel, then the list and "View".
+  bool ButtonsLeadTabOrder() const override { return true; }
   void OnOK() override;
   // Runs the browse dialog; the chosen paths (UTF-8), none on Cancel.
   virtual std::vector<QString> Browse();

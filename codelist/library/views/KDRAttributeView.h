@@ -42,6 +42,8 @@ class CKDRAttributeView : public CKDRListView {
 
  protected:
   std::vector<WidthColumn> WidthColumns() const override;
+  // Column 6 is the values button as column 1 is the properties button.
+  std::vector<long> ButtonColumns() const override { return {1, 6}; }
   void SelectRowItem(const std::string& item, long row) override;
   void EditCell(long col, long row, short mode, bool changed) override;
   unsigned ItemMenu() const override { return 136; }

@@ -40,6 +40,8 @@ class CKDRCodelistView : public CKDRListView {
 
  protected:
   std::vector<WidthColumn> WidthColumns() const override;
+  // The modification date is the model's: shown, never typed over.
+  std::vector<long> ReadOnlyColumns() const override { return {4}; }
   void SelectRowItem(const std::string& item, long row) override;
   void EditCell(long col, long row, short mode, bool changed) override;
   unsigned ItemMenu() const override;

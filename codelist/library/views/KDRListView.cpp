@@ -46,6 +46,24 @@ void CKDRListView::AttachSheet(CKDRSpreadSheet& sheet) {
   connect(sheet_, &CSpreadSheet::KeyPress, this, [this](short& key) { OnKeyPress(key); }, Qt::DirectConnection);
 }
 
+void CKDRListView::OnInitialUpdate() {
+  CKDRFormView::OnInitialUpdate();
+  // A grid cell takes only what the view stores: a button column holds no text of its rows (a
+  // letter typed there is no name), a column the view never takes an edit of is locked. Every
+  // row the adapter adds takes its kind and lock from the row before it.
+  const std::vector<long> buttons = ButtonColumns();
+  const std::vector<long> readOnly = ReadOnlyColumns();
+  for (long col : buttons) EnsureColumn(col);
+  for (long col : readOnly) EnsureColumn(col);
+  if (sheet_->GetMaxRows() < 1) sheet_->SetMaxRows(1);
+  for (long col : buttons) {
+    sheet_->SetCol(col);
+    sheet_->SetRow(1);
+    sheet_->SetCellType(platform::grid::TypeButton);
+  }
+  for (long col : readOnly) sheet_->SetCellLocked(col, 1, true);
+}
+
 void CKDRListView::AddCLObjectManager(CCLObjectManager& manager) {
   CKDRFormView::AddCLObjectManager(manager);
   sheet_->SetCLObjectManager(&manager);

@@ -25,6 +25,9 @@ class CKDRListView : public CKDRFormView {
   CKDRListView(unsigned templateId, QWidget* parent);
 
   CKDRSpreadSheet& Sheet() const { return *sheet_; }
+  // The form's first state: the grid's button columns take no typing (each view's own
+  // initial update follows).
+  void OnInitialUpdate() override;
   void AddCLObjectManager(CCLObjectManager& manager) override;
   bool TemplateCustomizing(const CKDRDefaultValues& defaults) override;
   void SaveColWidthes() override;
@@ -52,6 +55,10 @@ class CKDRListView : public CKDRFormView {
   // called once by the view's constructor.
   void AttachSheet(CKDRSpreadSheet& sheet);
   virtual std::vector<WidthColumn> WidthColumns() const = 0;
+  // The columns whose click opens the row's properties (column 1): buttons, never typed into.
+  virtual std::vector<long> ButtonColumns() const { return {1}; }
+  // The data columns the view shows but never takes an edit of: locked.
+  virtual std::vector<long> ReadOnlyColumns() const { return {}; }
   // Makes the item of row current (its level; the all-code view also its layer).
   virtual void SelectRowItem(const std::string& item, long row) = 0;
   // The view's edit step after the spread-flag step.

@@ -21,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QTreeWidgetItem>
 #include <cctype>
 #include <cerrno>
@@ -247,7 +248,15 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           ForgetDriveLooks(explorer::driveIndexOf(oldPath));
         }
       } else {
+        // The driver reads the folder again: the renamed entry comes back as a node of its
+        // new name and the node edited goes, taking the highlight to a neighbour. The
+        // highlight stays with the entry renamed, which the commands then act on.
+        const QPersistentModelIndex edited(m_tree->indexFromItem(node));
+        const QPersistentModelIndex folder(m_tree->indexFromItem(node->parent()));
         RenameDeviceItem(oldPath, newPath, node);
+        if (!edited.isValid() && folder.isValid())
+          if (Node parent = m_tree->itemFromIndex(folder); parent != nullptr && parent->childCount() > 0)
+            if (Node renamed = FindSibling(parent->child(0), *name)) m_tree->setCurrentItem(renamed);
       }
     }
   }

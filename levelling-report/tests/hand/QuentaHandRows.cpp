@@ -10,6 +10,7 @@
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 namespace {
@@ -64,6 +65,20 @@ std::vector<hand::Row> quentaRows() {
          hand::key(Qt::Key_O, Qt::AltModifier);
          hand::click(desk.rows(), desk.row(2));
          EXPECT_EQ(before, desk.rows()->topLevelItem(1)->text(0));
+       }},
+      {"DataRowEditEndedByAnotherWindow", "Quenta's data rows, the second row's label edited (F2), \"9\" typed",
+       "another program's window to the front, Quenta back, Down",
+       "the edit ended unchanged, and the keys went to the data rows: Down highlights the third row", [] {
+         QuentaDesk desk;
+         hand::click(desk.rows(), desk.row(1));
+         const QString before = desk.rows()->topLevelItem(1)->text(0);
+         hand::key(Qt::Key_F2);
+         hand::type("9");
+         ASSERT_TRUE(hand::awayAndBack(&desk.dialog));
+         EXPECT_EQ(before, desk.rows()->topLevelItem(1)->text(0));
+         EXPECT_EQ(desk.rows(), QApplication::focusWidget());
+         hand::key(Qt::Key_Down);
+         EXPECT_EQ(desk.row(2), desk.rows()->currentIndex());
        }},
   };
 }

@@ -37,11 +37,12 @@ TEST(AboutDialog, ShowsTheProgramsNameAndVersion) {
 TEST(CustomFileDialog, TakesTheFrameworksFilterText) {
   struct Case {
     QString filter;
-    QStringList filters;
+    std::vector<std::pair<QString, QString>> filters;
   };
   const Case cases[] = {
-      {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {"Code lists (*.crf)", "All files (*.*)"}},
-      {"Tesk|*.tesk;*.txt||", {"Tesk (*.tesk *.txt)"}},
+      {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {{"Code lists (*.crf)", "*.crf"}, {"All files (*.*)", "*.*"}}},
+      {"Vendb files *.crf|*.crf||", {{"Vendb files *.crf", "*.crf"}}},
+      {"Tesk|*.tesk;*.txt||", {{"Tesk", "*.tesk;*.txt"}}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(CCustomFileDialog::FiltersOf(c.filter), c.filters) << c.filter.toStdString();
@@ -136,7 +137,8 @@ TEST(CustomFileDialog, TakesItsOpenFileNameRecordAndFollowsTheChosenType) {
   TypedDialog dialog;
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Import Codelist ");
-    EXPECT_EQ(dialog.filters(), (QStringList{"Ivra file *.ivr (*.ivr)", "Old code block *.cde (*.cde)"}));
+    // Each type reads as the program wrote it, as the framework's dialog shows it.
+    EXPECT_EQ(dialog.filters(), (QStringList{"Ivra file *.ivr", "Old code block *.cde"}));
     EXPECT_EQ(dialog.filterIndex(), 1);
     EXPECT_EQ(dialog.mode(), platform::ui::FileDialog::Mode::Open);
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +210,32 @@ TEST_F(SheetTest, LockedCellsAndRowsAreNotEdited) {
   EXPECT_TRUE(edits.size() == 2u);
 }
 
+// A button cell answers clicks and keeps the caller's text: typing, F2, a double click, the
+// edit mode and a paste leave it as it was.
+TEST_F(SheetTest, AButtonCellIsClickedAndNeverTypedInto) {
+  put(1, 2, "");
+  sheet.SetCol(1);
+  sheet.SetRow(2);
+  sheet.SetCellType(TypeButton);
+  long clicked = 0;
+  QObject::connect(&sheet, &CSpreadSheet::Click, [&](long c, long r) { clicked = c * 10 + r; });
+  const QRect button = sheet.visualRect(sheet.model()->index(1, 0));
+  QTest::mouseClick(sheet.viewport(), Qt::LeftButton, {}, button.center());
+  EXPECT_EQ(clicked, 12);
+  activate(1, 2);
+  QTest::keyClicks(&sheet, "zz");
+  QTest::keyClick(&sheet, Qt::Key_F2);
+  QTest::mouseDClick(sheet.viewport(), Qt::LeftButton, {}, button.center());
+  activate(1, 2);
+  sheet.SetEditMode(true);
+  EXPECT_FALSE(sheet.GetEditMode());
+  QApplication::clipboard()->setText("pasted");
+  activate(1, 2);
+  sheet.SetAction(ActionClipboardPaste);
+  EXPECT_EQ(text(1, 2), "");
+  EXPECT_TRUE(edits.empty());
+}
+
 TEST_F(SheetTest, ComboCellOffersItsTabList) {
   sheet.SetCol(3);
   sheet.SetRow(1);
@@ -251,6 +279,57 @@ TEST_F(SheetTest, EnterActionMovesAsSet) {
   });
   QTest::keyClick(&sheet, Qt::Key_Return);
   EXPECT_EQ(sheet.GetActiveCol(), 2);
+}
+
+// The warnings Qt gives while it lives: an editor closed twice is one of them.
+class QtWarnings {
+ public:
+  QtWarnings() : previous_(qInstallMessageHandler(&QtWarnings::record)) { heard().clear(); }
+  ~QtWarnings() { qInstallMessageHandler(previous_); }
+  QtWarnings(const QtWarnings&) = delete;
+  QtWarnings& operator=(const QtWarnings&) = delete;
+  static std::vector<std::string>& heard() {
+    static std::vector<std::string> messages;
+    return messages;
+  }
+
+ private:
+  static void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) heard().push_back(message.toStdString());
+  }
+  QtMessageHandler previous_;
+};
+
+// Keys that end a cell's edit: each ends it once, and the view closes its editor once (Tab
+// goes on to edit the next cell).
+TEST_F(SheetTest, EachKeyThatEndsAnEditClosesTheEditorOnce) {
+  const struct {
+    Qt::Key key;
+    long col;
+    QString text;
+  } cases[] = {{Qt::Key_Return, 3, "typed"}, {Qt::Key_Tab, 3, "typed"}, {Qt::Key_Escape, 2, "old"}};
+  sheet.SetEditEnterAction(EnterNextColumn);
+  for (const auto& c : cases) {
+    put(2, 1, "old");
+    activate(2, 1);
+    sheet.SetEditMode(true);
+    QLineEdit* editor = lineEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->selectAll();
+    typeInto(editor, "typed");
+    edits.clear();
+    QtWarnings warnings;
+    QTest::keyClick(editor, c.key);
+    EXPECT_EQ(QtWarnings::heard(), std::vector<std::string>{}) << QTest::toString(c.key);
+    const auto ends = std::count_if(edits.begin(), edits.end(), [](const EditEvent& e) { return e.mode == 0; });
+    EXPECT_EQ(ends, 1) << QTest::toString(c.key);
+    EXPECT_EQ(text(2, 1), c.text) << QTest::toString(c.key);
+    EXPECT_EQ(sheet.GetActiveCol(), c.col) << QTest::toString(c.key);
+    EXPECT_EQ(sheet.GetActiveRow(), 1) << QTest::toString(c.key);
+    EXPECT_TRUE(sheet.hasFocus() || sheet.isAncestorOf(QApplication::focusWidget())) << QTest::toString(c.key);
+    sheet.SetEditMode(false);
+  }
 }
 
 TEST_F(SheetTest, NumberCellsTakeOnlyNumbersInTheirLimits) {
@@ -420,6 +499,44 @@ TEST_F(SheetTest, HeadingsRowNumbersWidthsAndRightClicks) {
   EXPECT_EQ(clickedCol, 1);
   EXPECT_EQ(clickedRow, 2);
   EXPECT_EQ(x, cell.center().x() * 1440L / sheet.logicalDpiX());
+}
+
+// A window that counts the context menus asked of it.
+class MenuWindow : public QWidget {
+ public:
+  int asked = 0;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent*) override { ++asked; }
+};
+
+// A right click on a cell, as the window system delivers it (the press, the request for a
+// context menu that comes with it, the release): a grid whose caller handles RightClick has
+// answered it, so the window holding the grid is asked for no second menu; a grid without
+// such a handler leaves the request to the window. The keyboard's request always goes on.
+TEST(SheetRightClick, TheWindowIsAskedForAMenuOnlyWhereTheGridReportedNoRightClick) {
+  for (const bool handled : {true, false}) {
+    MenuWindow window;
+    auto* sheet = new CSpreadSheet(&window);
+    sheet->SetMaxCols(3);
+    sheet->SetMaxRows(3);
+    window.resize(400, 200);
+    sheet->resize(400, 200);
+    int rightClicks = 0;
+    if (handled) QObject::connect(sheet, &CSpreadSheet::RightClick, [&] { ++rightClicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = sheet->visualRect(sheet->model()->index(1, 1)).center();
+    QTest::mousePress(sheet->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, at, sheet->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(sheet->viewport(), &mouse);
+    QTest::mouseRelease(sheet->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(handled ? 1 : 0, rightClicks);
+    EXPECT_EQ(handled ? 0 : 1, window.asked) << (handled ? "with" : "without") << " a RightClick handler";
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, at, sheet->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(sheet->viewport(), &keyboard);
+    EXPECT_EQ(handled ? 1 : 2, window.asked) << "the keyboard's request";
+  }
 }
 
 // A number column is never narrower than the widest number its cells can show: digits are

@@ -322,6 +322,34 @@ TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
   }
 }
 
+// Enter on a list without a current row (its folder empty, or a click beside the rows) is
+// the dialog's own button's: a save saves the name in its field.
+TEST(FileDialog, EnterOnAListWithoutACurrentRowSavesTheNameInTheField) {
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "an empty folder" : "a folder of files, none current");
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    if (!empty) dir.write("报表/a.pdf", "pdf");
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.file("报表"));
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("新.pdf");
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          ASSERT_EQ(shown.list()->count(), empty ? 0 : 1);
+          shown.list()->setFocus(Qt::MouseFocusReason);
+          shown.list()->setCurrentItem(nullptr);
+          ASSERT_EQ(shown.list()->currentItem(), nullptr);
+          QTest::keyClick(shown.list(), Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/新.pdf")));
+  }
+}
+
 // Who answers the question whether to replace an existing file, and how.
 struct ReplaceCase {
   const char* name;
@@ -742,6 +770,45 @@ TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
         shown.reject();
       },
       [&] { dialog.exec(); });
+}
+
+// A name that changed kind between two readings (a folder removed and a file made under its
+// name, a file removed and a folder made) is listed as what it is now: among the folders or
+// the files, and Return on the file's row opens the file instead of entering it as a folder.
+TEST(FileDialog, ReadAgainANameThatChangedKindIsListedAsWhatItIsNow) {
+  testsupport::TempDir disk;
+  std::filesystem::create_directories(disk.file("dir/b.frt"));
+  disk.write("dir/a.frt", "x");
+  disk.write("dir/c", "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.file("dir"));
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("b.frt"), QStringLiteral("a.frt"), QStringLiteral("c")}));
+        std::filesystem::remove(disk.file("dir/b.frt"));
+        disk.write("dir/b.frt", "now a file");
+        std::filesystem::remove(disk.file("dir/c"));
+        std::filesystem::create_directories(disk.file("dir/c"));
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("c"), QStringLiteral("a.frt"), QStringLiteral("b.frt")}));
+        for (int row = 0; row < shown.list()->count(); ++row) {
+          const QListWidgetItem* item = shown.list()->item(row);
+          EXPECT_EQ(FileDialog::itemIsFolder(item), item->text() == QStringLiteral("c")) << item->text().toStdString();
+        }
+        QListWidgetItem* file = shown.list()->findItems(QStringLiteral("b.frt"), Qt::MatchExactly).value(0);
+        ASSERT_NE(file, nullptr);
+        shown.list()->setFocus();
+        shown.list()->setCurrentItem(file);
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        if (shown.isVisible()) shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file("dir/b.frt")));
 }
 
 TEST(FileDialog, SpeaksTheProgramsLanguage) {

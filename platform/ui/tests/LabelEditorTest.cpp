@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -32,14 +33,26 @@ QTreeWidgetItem* addItem(QTreeWidget* tree, const QString& text) {
   return item;
 }
 
+// A tree that counts the ends of edits it hears (its own closeEditor, however reached).
+class EditedTree : public QTreeWidget {
+ public:
+  int ends = 0;
+
+ protected:
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    ++ends;
+    QTreeWidget::closeEditor(editor, hint);
+  }
+};
+
 // A main window with a menu bar, a left tree and a right tree whose labels are edited.
 struct TwoTrees {
   TwoTrees() {
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     left = new QTreeWidget;
-    right = new QTreeWidget;
-    for (QTreeWidget* tree : {left, right}) {
+    right = new EditedTree;
+    for (QTreeWidget* tree : {left, static_cast<QTreeWidget*>(right)}) {
       tree->setHeaderHidden(true);
       layout->addWidget(tree);
     }
@@ -63,7 +76,7 @@ struct TwoTrees {
 
   QMainWindow window;
   QTreeWidget* left = nullptr;
-  QTreeWidget* right = nullptr;
+  EditedTree* right = nullptr;
   QTreeWidgetItem* alpha = nullptr;
   QTreeWidgetItem* beta = nullptr;
   LabelEditor* labels = nullptr;
@@ -189,6 +202,7 @@ TEST_P(HandsThatEndAnEdit, CommitOnlyOnReturnOrAClickInside) {
   hand::type("xyz");
   GetParam().hand(trees);
   EXPECT_FALSE(trees.labels->editing()) << "no editor is left floating";
+  EXPECT_EQ(1, trees.right->ends) << "the tree heard the end of the edit once";
   EXPECT_EQ(QString::fromUtf8(GetParam().label), trees.alpha->text(0));
   EXPECT_TRUE(trees.right->findChildren<QLineEdit*>().isEmpty() ||
               !trees.right->findChildren<QLineEdit*>().front()->isVisible());
@@ -229,15 +243,52 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"TheWindowClosed", [](TwoTrees& t) { t.window.close(); }, "alpha"}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
+// Hands that take the window away from a running edit, after "xyz" was typed into it: the
+// edit ends unchanged, and once the window is active again its keys go to the tree that was
+// edited, never to the window's first control.
+struct WindowAway {
+  const char* name;
+  std::function<void(TwoTrees&)> hand;
+};
+
+class HandsThatTakeTheWindowAway : public ::testing::TestWithParam<WindowAway> {};
+
+TEST_P(HandsThatTakeTheWindowAway, LeaveTheKeysWithTheEditedTree) {
+  TwoTrees trees;
+  trees.startOnAlpha();
+  hand::type("xyz");
+  GetParam().hand(trees);
+  ASSERT_TRUE(hand::activate(&trees.window));
+  EXPECT_FALSE(trees.labels->editing());
+  EXPECT_EQ("alpha", trees.alpha->text(0));
+  EXPECT_EQ(trees.right, QApplication::focusWidget());
+  hand::key(Qt::Key_Down);
+  EXPECT_EQ(trees.beta, trees.right->currentItem()) << "Down moved the edited tree's highlight";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, HandsThatTakeTheWindowAway,
+    ::testing::Values(WindowAway{"AnotherWindowActivated",
+                                 [](TwoTrees&) {
+                                   QWidget other;
+                                   other.resize(100, 100);
+                                   hand::activate(&other);
+                                 }},
+                      WindowAway{"AQuestionBoxAnswered",
+                                 [](TwoTrees& t) {
+                                   hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_Escape); });
+                                   QMessageBox::question(&t.window, "Vexa", "Delete the folder?");
+                                   EXPECT_TRUE(box.shown());
+                                 }}),
+    [](const ::testing::TestParamInfo<WindowAway>& info) { return std::string(info.param.name); });
+
 TEST_F(LabelEditorTest, AnItemRemovedUnderTheEditorEndsTheEditBeforeItGoes) {
   trees.startOnAlpha();
-  int ends = 0;
-  QObject::connect(trees.right->itemDelegate(), &QAbstractItemDelegate::closeEditor, [&] { ++ends; });
   hand::type("xyz");
   delete trees.alpha;
   trees.alpha = nullptr;
   EXPECT_FALSE(trees.labels->editing());
-  EXPECT_EQ(1, ends) << "the view heard the end of the edit";
+  EXPECT_EQ(1, trees.right->ends) << "the view heard the end of the edit, once";
   EXPECT_EQ("beta", trees.beta->text(0));
 }
 

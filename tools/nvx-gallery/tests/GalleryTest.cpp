@@ -1,3 +1,4 @@
+#include "platform/ui/InactiveSelection.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QColor>
@@ -110,6 +111,31 @@ TEST(NvxGalleryTest, TheExplorerShowsItsReportViewBesideTheTreeOrAloneWhenCollap
     if (c.treeShown) EXPECT_GT(start, image.width() / 4) << c.page << ": the tree sits to the left of the list";
     else EXPECT_LT(start, 20) << c.page << ": the list takes the whole width";
   }
+}
+
+// The longest run of pixels of colour in one row of the picture, left of column end.
+int longestRun(const QImage& image, const QColor& colour, int end) {
+  int longest = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0, run = 0; x < end; ++x) {
+      run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}
+
+// The gallery starts as the suite's programs do: of the explorer's two selections, the
+// report's point (the pane with the keyboard) is drawn in the active colour and the tree's
+// "Punti" in the inactive grey, never both alike.
+TEST(NvxGalleryTest, TheExplorersPaneWithoutTheKeyboardDrawsItsSelectionGrey) {
+  const std::string png = std::string(TERRAK_ARTIFACT_DIR) + "/nvx-gallery-CNvxExplorerView-focus.png";
+  ASSERT_EQ(0, run("CNvxExplorerView --screenshot " + png).status);
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+  const int report = highlightStart(image);
+  ASSERT_GT(report, image.width() / 4) << "the report's point is drawn in the active colour, right of the tree";
+  EXPECT_GE(longestRun(image, platform::ui::InactiveSelectionColour(), report), 20)
+      << "the tree's selected node is drawn in the inactive colour";
 }
 
 TEST(NvxGalleryTest, AWrongCommandLineIsRefused) {

@@ -6,12 +6,14 @@
 #include "codelist/library/views/KDRFormView.h"
 #include "maker/uxk002/DialogEx.h"
 #include "platform/text/qt/QtText.h"
+#include "tools/testsupport/Hand.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <filesystem>
@@ -291,6 +293,80 @@ TEST_F(ExplorerTree, TabInTheTreeMovesIntoThePaneOnTheRight) {
   QWidget* focus = window->focusWidget();
   EXPECT_TRUE(focus == layers || layers->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
 }
+
+// Each list pane of the explorer, brought to the right by the selection that shows it (and
+// "Display Layer" switched off for all codes).
+enum class Pane { CodeLists, Layers, Codes, AllCodes, Attributes };
+struct ShownPane {
+  const char* name;
+  std::vector<std::string> selection;
+  Pane pane;
+  std::vector<int> untyped;  // the columns whose text the view never takes from the grid
+};
+
+void PrintTo(const ShownPane& shown, std::ostream* out) { *out << shown.name; }
+
+class EveryListPane : public ExplorerTree, public ::testing::WithParamInterface<ShownPane> {
+ protected:
+  CKDRListView& shown() {
+    start();
+    addTwoLists();
+    const ShownPane& shown = GetParam();
+    if (!shown.selection.empty()) select(shown.selection);
+    if (shown.pane == Pane::AllCodes) tree->OnDisplayLayer();
+    CKDRListView* const panes[] = {codelists, layers, codes, allCodes, attributes};
+    CKDRListView* pane = panes[static_cast<int>(shown.pane)];
+    EXPECT_EQ(rightPane(), pane);
+    return *pane;
+  }
+  static QModelIndex cell(CKDRListView& pane, int col, int row) {
+    return pane.Sheet().model()->index(row - 1, col - 1);
+  }
+};
+
+// A right click on a row, as the window system delivers it (the press, the request for a
+// context menu that comes with it, the release): one pop-up menu, the row's.
+TEST_P(EveryListPane, ARightClickOnARowShowsOneMenu) {
+  CKDRListView& pane = shown();
+  int menus = 0;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      ++menus;
+      menu->close();
+    }
+  });
+  closer.start(10);
+  hand::rightClick(&pane.Sheet(), cell(pane, 2, 1));
+  QTest::qWait(100);
+  EXPECT_EQ(1, menus);
+}
+
+// Column 1 is the row's properties button (the attribute pane's column 6 its values button),
+// the code lists' column 4 the model's date: a letter typed there is no text of the row, and
+// the grid keeps none.
+TEST_P(EveryListPane, ALetterTypedWhereTheViewStoresNothingLeavesTheCellAsItWas) {
+  CKDRListView& pane = shown();
+  CKDRSpreadSheet& sheet = pane.Sheet();
+  for (const int col : GetParam().untyped) {
+    const std::string before = utf8(sheet.GetCellText(col, 1));
+    hand::click(&sheet, cell(pane, 2, 1));
+    sheet.SetActiveCell(col, 1);
+    sheet.setFocus();
+    hand::type("zz");
+    hand::key(Qt::Key_Return);
+    EXPECT_FALSE(sheet.GetEditMode()) << "column " << col;
+    EXPECT_EQ(before, utf8(sheet.GetCellText(col, 1))) << "column " << col;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, EveryListPane,
+                         ::testing::Values(ShownPane{"CodeLists", {}, Pane::CodeLists, {1, 4}},
+                                           ShownPane{"Layers", {"Roads"}, Pane::Layers, {1}},
+                                           ShownPane{"Codes", {"Roads", "L1"}, Pane::Codes, {1}},
+                                           ShownPane{"AllCodes", {"Roads", "L1"}, Pane::AllCodes, {1}},
+                                           ShownPane{"Attributes", {"Roads", "L1", "1001"}, Pane::Attributes, {1, 6}}),
+                         [](const ::testing::TestParamInfo<ShownPane>& info) { return std::string(info.param.name); });
 
 // Closing: the tree's question before its window goes.
 class Closing : public ExplorerTree {

@@ -136,6 +136,24 @@ TEST_F(ListPanes, DeleteRightAfterTheAllCodePaneShowsDeletesTheRowsCode) {
   EXPECT_EQ(prompt_.shown()[0].caption, "");
 }
 
+// The modification date is the model's, shown and never taken from the grid: letters typed
+// over it leave the date, also in the first row of lists the pane shows on its first showing.
+TEST_F(ListPanes, ACodelistsDateIsNotTypedOver) {
+  build();
+  manager->AddCodelist("Roads");
+  manager->AddCodelist("Rivers");
+  show(*codelists);
+  CKDRSpreadSheet& sheet = codelists->Sheet();
+  for (const long row : {1L, 2L}) {
+    const std::string date = cell(*codelists, 4, row);
+    sheet.SetActiveCell(4, row);
+    QTest::keyClicks(&sheet, "zz");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet.GetEditMode()) << "row " << row;
+    EXPECT_EQ(cell(*codelists, 4, row), date) << "row " << row;
+  }
+}
+
 TEST_F(ListPanes, TheEditEchoAfterARightClickIsSwallowedAndTheGridShowsTheModel) {
   build();
   manager->AddCodelist("Roads");

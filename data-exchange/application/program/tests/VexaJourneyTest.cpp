@@ -619,6 +619,68 @@ TEST_F(VexaJourney, ChineseNamedFilesSentAgainKeepTheCardsOtherFiles) {
   EXPECT_EQ(readFile(card_.path() + "/JOBS/JOB1.TSK"), "job one\r\n");
 }
 
+// An entry renamed in its pane (F2, a new name, Return), on the PC and on the instrument's
+// memory card, whose driver reads the folder again after the rename: the renamed entry stays
+// highlighted under its new name, and Delete asks about it, never about a neighbour.
+struct RenamedEntry {
+  const char* name;
+  bool card;             // on the simulated instrument's memory card, else in C:
+  const char* before;    // the entry renamed, in JOBS of the card or in C:
+  const char* after;     // the name typed
+  const char* neighbour; // the entry below it
+};
+
+void PrintTo(const RenamedEntry& entry, std::ostream* out) { *out << entry.name; }
+
+class RenamedEntries : public VexaJourney, public ::testing::WithParamInterface<RenamedEntry> {};
+
+TEST_P(RenamedEntries, StayHighlightedAndDeleteAsksAboutThem) {
+  const RenamedEntry& entry = GetParam();
+  const std::string folder = entry.card ? card_.path() + "/JOBS" : cFolder_ + "/作业";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {entry.before, entry.neighbour}) std::ofstream(folder + "/" + file, std::ios::binary) << file;
+  if (entry.card) {
+    ASSERT_NO_FATAL_FAILURE(startRemote());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(start());
+  }
+  frame_->resize(1100, 700);
+  // The label editor takes the keys of an active window only.
+  frame_->show();
+  QApplication::setActiveWindow(frame_);
+  CVEXAView& pane = entry.card ? left() : right();
+  QTreeWidgetItem* jobs = entry.card ? findBelow(openPort(QString::fromLatin1(entry.before)), "JOBS")
+                                     : open(pane, root(pane, "C:\\"), QStringLiteral("作业"));
+  ASSERT_NE(jobs, nullptr);
+  QTreeWidgetItem* renamed = open(pane, jobs, QString::fromLatin1(entry.before));
+  ASSERT_NE(renamed, nullptr) << texts(jobs).join(", ").toStdString();
+  click(pane, renamed);
+  QTest::keyClick(pane.Tree(), Qt::Key_F2);
+  ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000))
+      << "F2 edits the label";
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QTest::keyClicks(editor, QString::fromLatin1(entry.after));
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(folder + "/" + entry.after); }));
+  QTreeWidgetItem* current = pane.Tree()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), QString::fromLatin1(entry.after)) << "the renamed entry stays highlighted";
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::No);
+  QTest::keyClick(pane.Tree(), Qt::Key_Delete);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(prompt_.shown().front().text.find(entry.after), std::string::npos) << prompt_.shown().front().text;
+  EXPECT_EQ(prompt_.shown().front().text.find(entry.neighbour), std::string::npos) << prompt_.shown().front().text;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/" + entry.after));
+  EXPECT_EQ(readFile(folder + "/" + entry.neighbour), entry.neighbour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, RenamedEntries,
+                         ::testing::Values(RenamedEntry{"PcFile", false, "JOB1.TSK", "JOBX.TSK", "JOB2.TSK"},
+                                           RenamedEntry{"CardFile", true, "JOB1.TSK", "JOBX.TSK", "JOB2.TSK"},
+                                           RenamedEntry{"CardFileNamedFirst", true, "JOB5.TSK", "JOB0.TSK", "JOB6.TSK"}),
+                         [](const ::testing::TestParamInfo<RenamedEntry>& info) { return std::string(info.param.name); });
+
 // The label editor of a PC folder, opened as on Windows by a second click on the selected
 // node once the double-click time has passed: Alt+F opens the File menu and renames nothing,
 // an edit closed without a typed name renames nothing, and a second click within the

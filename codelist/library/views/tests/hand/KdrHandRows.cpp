@@ -40,6 +40,7 @@ class KdrDesk : public kdrtest::PaneTest {
   void TestBody() override {}
 
   CKDRSpreadSheet& grid() { return layers->Sheet(); }
+  QWidget* window() { return host.get(); }
   kdrtest::RecordingTree& codelistTree() { return *tree; }
   QModelIndex cell(long col, long row) { return grid().model()->index(static_cast<int>(row - 1), static_cast<int>(col - 1)); }
   void clickOtherPane() { hand::click(otherPane, otherPane->model()->index(0, 0)); }
@@ -114,6 +115,25 @@ std::vector<hand::Row> kdrRows() {
          hand::key(Qt::Key_F, Qt::AltModifier);
          EXPECT_FALSE(desk.grid().GetEditMode());
          hand::click(&desk.grid(), desk.cell(2, 1));
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+       }},
+      {"LayerGridEditEndedByAnotherWindow", "the layer pane's grid, the name of Rivers edited, \"Lakes\" typed",
+       "another program's window to the front, the grid's window back, Down",
+       "the edit ended unchanged, and the keys went to the grid (not to the tree before it): Down makes the empty "
+       "row current, the layers are still Trees and Rivers",
+       [] {
+         KdrDesk desk;
+         // The tree stands before the grid in the window, as the explorer's does.
+         QWidget::setTabOrder(desk.otherPane, &desk.grid());
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         ASSERT_TRUE(desk.grid().GetEditMode());
+         hand::type("Lakes");
+         ASSERT_TRUE(hand::awayAndBack(desk.window()));
+         EXPECT_FALSE(desk.grid().GetEditMode());
+         EXPECT_EQ(&desk.grid(), QApplication::focusWidget());
+         hand::key(Qt::Key_Down);
+         EXPECT_EQ(3, desk.grid().GetActiveRow());
          EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
        }},
       {"TreeAndGridShowThePaneWithTheFocus", "the code-list tree (its selection shown always) and the layer grid",

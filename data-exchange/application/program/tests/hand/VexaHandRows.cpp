@@ -7,12 +7,15 @@
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "platform/registry/AppProfile.h"
+#include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -162,6 +165,61 @@ std::vector<hand::Row> vexaRows() {
          hand::key(Qt::Key_Return);
          EXPECT_TRUE(desk.onDisk("empty"));
          EXPECT_EQ("C:\\empty", desk.pathBarOf(desk.right()));
+       }},
+      {"PcPaneEditEndedByAnotherWindow", "Vexa's PC pane, the label of \"many\" edited (F2), \"qq\" typed",
+       "another program's window to the front, Vexa back, Down",
+       "the edit ended unchanged, and the keys went to the edited pane: Down highlights the folder below \"many\", "
+       "the file filter is as it was",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         QTreeWidgetItem* many = desk.folder(desk.right(), "many");
+         ASSERT_NE(many, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
+         hand::key(Qt::Key_F2);
+         ASSERT_NE(nullptr, desk.tree(desk.right()).editingItem());
+         hand::type("qq");
+         const QString filter = desk.frame().FilterBox()->currentText();
+         ASSERT_TRUE(hand::awayAndBack(&desk.frame()));
+         EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+         EXPECT_EQ(desk.right().Tree(), QApplication::focusWidget());
+         hand::key(Qt::Key_Down);
+         EXPECT_EQ(desk.right().Tree()->itemBelow(many), desk.right().Tree()->currentItem());
+         EXPECT_EQ(filter, desk.frame().FilterBox()->currentText());
+         EXPECT_TRUE(desk.onDisk("many"));
+         EXPECT_FALSE(desk.onDisk("qq"));
+       }},
+      {"PcPaneEditEndedByAQuestion", "Vexa's PC pane, the label of \"many\" edited (F2), \"qq\" typed",
+       "the tool bar's Delete, No on the question, Down",
+       "the question ended the edit unchanged, \"many\" stays, and the keys went to the edited pane: Down "
+       "highlights the folder below it, the file filter is as it was",
+       [] {
+         VexaDesk desk;
+         ASSERT_TRUE(desk.started());
+         platform::ui::QtPromptPort port;
+         QTreeWidgetItem* many = desk.folder(desk.right(), "many");
+         ASSERT_NE(many, nullptr);
+         hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
+         hand::key(Qt::Key_F2);
+         hand::type("qq");
+         const QString filter = desk.frame().FilterBox()->currentText();
+         QToolButton* remove = nullptr;
+         for (QToolButton* button : desk.frame().findChildren<QToolButton*>())
+           if (button->defaultAction() != nullptr && button->defaultAction()->toolTip() == QStringLiteral("Delete"))
+             remove = button;
+         ASSERT_NE(remove, nullptr);
+         // The tool bar follows the highlighted folder while the program is idle.
+         ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
+         hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_N); });
+         hand::clickAt(remove, remove->rect().center());
+         EXPECT_TRUE(box.shown());
+         ASSERT_TRUE(hand::activate(&desk.frame()));
+         EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+         EXPECT_EQ(desk.right().Tree(), QApplication::focusWidget());
+         hand::key(Qt::Key_Down);
+         EXPECT_EQ(desk.right().Tree()->itemBelow(many), desk.right().Tree()->currentItem());
+         EXPECT_EQ(filter, desk.frame().FilterBox()->currentText());
+         EXPECT_TRUE(desk.onDisk("many"));
        }},
       {"TwoPanesShowThePaneTheCommandsActOn", "Vexa's two panes, a folder highlighted in each",
        "a click in the PC pane, then one in the instrument pane",
