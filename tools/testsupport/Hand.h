@@ -110,12 +110,13 @@ inline ::testing::AssertionResult activate(QWidget* window) {
 }
 
 // A look at another program's window, then window brought to the front again: what a user
-// does between two keys. False when a window did not become the active one.
-inline bool awayAndBack(QWidget* window) {
+// does between two keys. A failure names the window that did not become the active one and
+// the one that was active instead.
+inline ::testing::AssertionResult awayAndBack(QWidget* window) {
   QWidget other;
   other.setWindowTitle(QStringLiteral("Another program"));
   other.resize(240, 160);
-  if (!activate(&other)) return false;
+  if (::testing::AssertionResult away = activate(&other); !away) return away;
   return activate(window);
 }
 
