@@ -1,5 +1,6 @@
 #include "platform/ui/ProfileLockWait.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PumpedProgress.h"
@@ -35,7 +36,9 @@ profile::LockWait PumpedProfileLockWait() {
       wait([] { return true; });
       return;
     }
-    const std::string shown = text::shownName(file);
+    // The user knows the file by its drive path (C:\WINDOWS\NVX220.INI), not this machine's.
+    const std::string drivePath = fs::nativeToDrive(file);
+    const std::string shown = text::shownName(drivePath.empty() ? file : drivePath);
     PumpedProgress progress(QApplication::activeWindow(), QCoreApplication::applicationName(),
                             QString::fromStdString(texts::waitingForProfile(shown)),
                             QString::fromStdString(texts::cancel()));

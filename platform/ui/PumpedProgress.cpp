@@ -27,6 +27,9 @@ struct PumpedProgress::State {
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    // Escape rejects the window as its Cancel would: the wait ends, the window does not only
+    // hide to show again at the next step.
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, &QProgressDialog::cancel);
     sincePump.start();
   }
 

@@ -2,7 +2,9 @@
 // waits through a progress window that names the file as it reads; its Cancel ends the wait and the
 // change is not made. The program object installs that wait for its thread while it lives.
 
+#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
+#include "platform/text/ShownName.h"
 #include "platform/profile/LockWait.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
@@ -64,11 +66,60 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
     holder.join();
     EXPECT_FALSE(written);
     EXPECT_NE(written.error.find("was cancelled"), std::string::npos) << written.error;
-    EXPECT_NE(label.toStdString().find(dir.file("测乗/ulm.ini")), std::string::npos)
+    EXPECT_NE(label.toStdString().find(platform::text::shownName(platform::fs::nativeToDrive(dir.file("\xB2\xE2\x81\x5C/ulm.ini")))),
+              std::string::npos)
         << "the wait names the file as it reads: " << label.toStdString();
     EXPECT_EQ(dir.read("\xB2\xE2\x81\x5C/ulm.ini"), "[Tools]\r\nName1=a\r\n") << "nothing of the cancelled change";
   }
   EXPECT_FALSE(platform::profile::thisThreadsLockWait()) << "the program object's wait outlived it";
+}
+
+// Escape in the wait window ends the wait as its Cancel does, and the window names the file
+// by the drive path the user knows it by.
+TEST(ProfileLockWait, EscapeEndsTheWaitAndTheWindowNamesTheDrivePath) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive{'C', dir.path()};
+  const std::string file = dir.write("WINDOWS/NVX220.INI", "[Tools]\r\n");
+  platform::ui::Application app("LockProbe");
+  std::promise<void> held;
+  std::promise<void> release;
+  std::thread holder([&] {
+    const platform::profile::ProfileLock lock(file);
+    held.set_value();
+    release.get_future().wait();
+  });
+  held.get_future().wait();
+  QString label;
+  int escapes = 0;
+  bool released = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(window);
+      if (progress == nullptr || !progress->isVisible()) continue;
+      label = progress->labelText();
+      ++escapes;
+      QTest::keyClick(progress, Qt::Key_Escape);
+    }
+    // A wait Escape did not end is ended by the test (and fails it).
+    if (escapes > 5 && !released) {
+      released = true;
+      release.set_value();
+    }
+  });
+  user.start(10);
+  const platform::profile::WriteResult written = platform::profile::writeString(file, "Tools", "Name", "b");
+  user.stop();
+  if (!released) release.set_value();
+  holder.join();
+  EXPECT_EQ(escapes, 1) << "Escape did not end the wait";
+  EXPECT_FALSE(written);
+  EXPECT_NE(label.toStdString().find("C:\\WINDOWS\\NVX220.INI"), std::string::npos) << label.toStdString();
+  EXPECT_EQ(dir.read("WINDOWS/NVX220.INI"), "[Tools]\r\n");
 }
 
 // Cancels every wait window that shows, counting them; the clock moves on so that each shows.
