@@ -8,7 +8,9 @@
 #include "levelling-report/core/LevraSchema.h"
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
@@ -250,7 +252,7 @@ void CQuentaDlg::ShowAbout() { quenta::showAboutBox(this); }
 std::optional<QString> CQuentaDlg::AskDataFile() {
   platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);
   // The folder of the data file shown, else where the last data file was chosen.
-  const std::filesystem::path shown(platform::text::toFileName(m_strFile));
+  const std::filesystem::path shown(m_sDataPath);
   dialog.setStartFolder("Quenta.Open", shown.parent_path());
   // String 111 is a filter in the Windows form "name|pattern||": the name with its pattern.
   dialog.setFilters({quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0)});
@@ -265,15 +267,19 @@ void CQuentaDlg::OnOpenData() {
 
 void CQuentaDlg::OpenDataFile(const QString& path) {
   const QString shown = m_strFile;
-  m_strFile = path;
-  m_nFilterIndex = 1;
-  ShowValues();
+  const std::string before = m_sDataPath;
   // The name as the disk holds it, also one that is no UTF-8.
   const std::string file = platform::text::toFileName(path);
+  const std::string drivePath = platform::fs::nativeToDrive(file);
+  m_sDataPath = file;
+  m_strFile = QString::fromStdString(platform::text::shownName(drivePath.empty() ? file : drivePath));
+  m_nFilterIndex = 1;
+  ShowValues();
   LevelFileResult read;
   if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(file); })) {
     // Cancelled: the routes shown are still those of the file named before.
     m_strFile = shown;
+    m_sDataPath = before;
     ShowValues();
     return;
   }
@@ -469,7 +475,7 @@ bool CQuentaDlg::RunWork(const QString& label, const std::function<void(WorkProg
 void CQuentaDlg::ShowReport(int order) {
   CReportDlg report(this, m_strProgramFolder);
   report.SetTemplateKind(order);
-  report.SetDataFile(platform::text::toFileName(m_strFile));
+  report.SetDataFile(m_sDataPath);
   report.DoModal();
 }
 

@@ -2,6 +2,7 @@
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/AtomicSave.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -165,7 +166,7 @@ TEST_F(QuentaDlgTest, TheAboutEntryShowsTheProgramsIconAndVersion) {
 TEST_F(QuentaDlgTest, PickingARouteShowsItsRowsAndRecognisesItsOrder) {
   dialog.file = QString::fromStdString(kThirdFourthFile);
   dialog.OnOpenData();
-  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kThirdFourthFile);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), platform::fs::nativeToDrive(kThirdFourthFile));
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
   EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("T01"));
 
@@ -226,6 +227,17 @@ TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
     ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
     EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
   }
+}
+
+// The data file's field reads the file as the user knows it, by its drive path.
+TEST_F(QuentaDlgTest, TheDataFileFieldShowsTheDrivePath) {
+  testsupport::TempDir home;
+  platform::fs::ScopedDrive drive{'C', home.path()};
+  const std::string data = home.file("second-order.mdt");
+  std::filesystem::copy_file(kSecondOrderFile, data);
+  open(data);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit), QStringLiteral("C:\\second-order.mdt"));
+  EXPECT_EQ(dialog.RouteList()->topLevelItemCount() > 0, true) << "the file was read";
 }
 
 TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {
@@ -444,7 +456,7 @@ TEST_F(QuentaDlgTest, CancelWhileAFileIsReadKeepsTheFileShownBefore) {
   open(dir.write("long.mdt", longRoute(8000)));
   EXPECT_TRUE(cancel.cancelled);
   EXPECT_TRUE(cancel.stayedOpen);
-  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kSecondOrderFile);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), platform::fs::nativeToDrive(kSecondOrderFile));
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 1);
   EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("L01"));
   EXPECT_TRUE(prompt.shown().empty());

@@ -1,6 +1,7 @@
 #include "platform/ui/PumpedProgress.h"
 
 #include "platform/process/Clock.h"
+#include "platform/ui/CaptionWidth.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ struct PumpedProgress::State {
       : dialog(label, cancel, 0, 0, parent), hold(&dialog, UserInputHold::Close::Hold),
         started(process::clock().tickMs()) {
     dialog.setWindowTitle(caption);
+    // The caption is read whole, also where the label is shorter.
+    dialog.setMinimumWidth(captionWidth(dialog, caption));
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
