@@ -6,11 +6,10 @@
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/core/LevraSchema.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/MessageBoxType.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
-#include "platform/text/ShownName.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
@@ -213,7 +212,7 @@ bool CQuentaDlg::OnInitDialog() {
 
 void CQuentaDlg::DoDataExchange(platform::ui::DataExchange& dx) {
   using platform::ui::DDX_Text;
-  DDX_Text(dx, kFileEdit, m_strFile);
+  DDX_Text(dx, kFileEdit, m_strFileShown);
   platform::ui::DDX_Radio(dx, kSecondOrderButton, m_nOrder);
   DDX_Text(dx, kStationStGo, m_sStationStGo);
   DDX_Text(dx, kStationEnGo, m_sStationEnGo);
@@ -252,7 +251,7 @@ void CQuentaDlg::ShowAbout() { quenta::showAboutBox(this); }
 std::optional<QString> CQuentaDlg::AskDataFile() {
   platform::ui::FileDialog dialog(this, platform::ui::FileDialog::Mode::Open);
   // The folder of the data file shown, else where the last data file was chosen.
-  const std::filesystem::path shown(m_sDataPath);
+  const std::filesystem::path shown(platform::text::toFileName(m_strFile));
   dialog.setStartFolder("Quenta.Open", shown.parent_path());
   // String 111 is a filter in the Windows form "name|pattern||": the name with its pattern.
   dialog.setFilters({quentaText(kOpenFilter).section(QLatin1Char('|'), 0, 0)});
@@ -265,21 +264,23 @@ void CQuentaDlg::OnOpenData() {
   if (const auto path = AskDataFile()) OpenDataFile(*path);
 }
 
+void CQuentaDlg::setDataFile(const QString& path) {
+  m_strFile = path;
+  m_strFileShown = path.isEmpty() ? QString()
+                                  : QString::fromStdString(platform::fs::shownPath(platform::text::toFileName(path)));
+}
+
 void CQuentaDlg::OpenDataFile(const QString& path) {
   const QString shown = m_strFile;
-  const std::string before = m_sDataPath;
-  // The name as the disk holds it, also one that is no UTF-8.
-  const std::string file = platform::text::toFileName(path);
-  const std::string drivePath = platform::fs::nativeToDrive(file);
-  m_sDataPath = file;
-  m_strFile = QString::fromStdString(platform::text::shownName(drivePath.empty() ? file : drivePath));
+  setDataFile(path);
   m_nFilterIndex = 1;
   ShowValues();
+  // The name as the disk holds it, also one that is no UTF-8.
+  const std::string file = platform::text::toFileName(path);
   LevelFileResult read;
   if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(file); })) {
     // Cancelled: the routes shown are still those of the file named before.
-    m_strFile = shown;
-    m_sDataPath = before;
+    setDataFile(shown);
     ShowValues();
     return;
   }
@@ -475,7 +476,7 @@ bool CQuentaDlg::RunWork(const QString& label, const std::function<void(WorkProg
 void CQuentaDlg::ShowReport(int order) {
   CReportDlg report(this, m_strProgramFolder);
   report.SetTemplateKind(order);
-  report.SetDataFile(m_sDataPath);
+  report.SetDataFile(platform::text::toFileName(m_strFile));
   report.DoModal();
 }
 

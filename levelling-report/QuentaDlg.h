@@ -95,9 +95,11 @@ class CQuentaDlg : public platform::ui::Dialog {
   std::optional<std::vector<std::string>> dataRows();
 
   QString m_strProgramFolder;
-  // The data file as the user knows it (its drive path), and its name as the disk holds it.
+  // The data file by its bytes (as an edit's text carries a name), and as the field shows it:
+  // its drive path as it reads.
   QString m_strFile;
-  std::string m_sDataPath;
+  QString m_strFileShown;
+  void setDataFile(const QString& path);
   int m_nOrder = kNoOrder;
   std::string m_sStationStGo, m_sStationEnGo, m_sYear, m_sMonth, m_sDay, m_sStationStBack, m_sStationEnBack;
   std::string m_sHourSt, m_sMinSt, m_sHourEn, m_sMinEn, m_sImaging, m_sTemperature, m_sWeather, m_sCloud;

@@ -1,6 +1,6 @@
 #include "platform/ui/ProfileLockWait.h"
 
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PumpedProgress.h"
@@ -36,9 +36,8 @@ profile::LockWait PumpedProfileLockWait() {
       wait([] { return true; });
       return;
     }
-    // The user knows the file by its drive path (C:\WINDOWS\NVX220.INI), not this machine's.
-    const std::string drivePath = fs::nativeToDrive(file);
-    const std::string shown = text::shownName(drivePath.empty() ? file : drivePath);
+    // The profile as the user reads every path: its drive path.
+    const std::string shown = fs::shownPath(file);
     PumpedProgress progress(QApplication::activeWindow(), QCoreApplication::applicationName(),
                             QString::fromStdString(texts::waitingForProfile(shown)),
                             QString::fromStdString(texts::cancel()));
