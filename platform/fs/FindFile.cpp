@@ -128,7 +128,9 @@ FindHandle FindFirstFileIn(const std::string& nativeFolder, std::string_view nam
   auto search = std::make_unique<FindSearch>();
   search->folder = folder;
   search->names = names;
-  search->finder = std::make_unique<CFileFinder>(folder + "\\" + pattern->native(), Listing::FilesAndFolders);
+  // The folder is bytes: "x\\y" is one name here, so it is never joined to the pattern as text.
+  search->finder = std::make_unique<CFileFinder>(std::filesystem::path(folder), pattern->native(),
+                                                 Listing::FilesAndFolders);
   if (!advance(*search, *data)) {
     setError(error, kErrorFileNotFound);
     return kInvalidFindHandle;

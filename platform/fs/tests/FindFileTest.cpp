@@ -117,6 +117,29 @@ TEST(FindFileTest, ANameInGbkBytesBesideItsUtf8TwinIsNoNameOfTheAnsiSearch) {
             matches("S:\\*.tesk", FindNames::Every));
 }
 
+// A folder named by its bytes is searched as that one folder: "x\\y" is one name here, and
+// its own files are listed, never those of the subfolder y of x, under paths that open them.
+TEST(FindFileTest, AFolderGivenByItsBytesIsSearchedWhole) {
+  testsupport::TempDir dir;
+  dir.write("x\\y/4.tesk", "x\\y's own file");
+  dir.write("x/y/3.tesk", "the file of y in x");
+  for (const std::string folder : {"x\\y", "x/y"}) {
+    const std::string native = dir.file(folder);
+    std::set<std::pair<std::string, std::string>> found;
+    WIN32_FIND_DATAA data;
+    FindHandle search = FindFirstFileIn(native, "*.tesk", &data);
+    ASSERT_NE(kInvalidFindHandle, search) << folder;
+    do {
+      found.emplace(data.cFileName, FindDiskPath(search));
+      struct stat info {};
+      EXPECT_EQ(0, ::stat(FindDiskPath(search).c_str(), &info)) << FindDiskPath(search);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    const std::string name = folder == "x/y" ? "3.tesk" : "4.tesk";
+    EXPECT_EQ((std::set<std::pair<std::string, std::string>>{{name, native + "/" + name}}), found) << folder;
+  }
+}
+
 TEST(FindFileTest, MissingFoldersAndNoMatchesSaySo) {
   testsupport::TempDir dir;
   WIN32_FIND_DATAA data;
