@@ -1,5 +1,6 @@
 #include "format/export/LomraJobList.h"
 
+#include "format/export/Lomra.h"
 #include "format/export/LomraConstants.h"
 #include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
@@ -9,8 +10,6 @@
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace lomra {
 namespace {
@@ -33,15 +32,27 @@ std::string description(std::string text) {
   return text;
 }
 
-// Every file below folder (the job databases' files), a link followed.
-platform::fs::SourceFiles filesBelow(const std::string& folder) {
+// The job databases' files of folder: what the list is made from. The old list beside them is
+// the file being replaced, never a source.
+platform::fs::SourceFiles databaseFilesOf(const std::string& folder) {
   platform::fs::SourceFiles files = platform::fs::readsNothing();
-  std::error_code error;
-  using std::filesystem::directory_options;
-  for (std::filesystem::recursive_directory_iterator it(folder, directory_options::skip_permission_denied, error), end;
-       !error && it != end; it.increment(error))
-    if (it->is_regular_file(error)) files.add(it->path().string());
+  try {
+    ODM::DbConnectionC connection;
+    connection.SelectStorageType(kStorageType);
+    connection.Connect(folder);
+    for (const std::string& file : connection.DatabaseFiles()) files.add(file);
+  } catch (const ODM::DbErrorC&) {
+    // No database to read: the list is empty.
+  }
   return files;
+}
+
+// The writer's reason with the list named as the user reads it (its drive path).
+std::string shownFailure(std::string error, const std::string& listPath) {
+  const std::string shown = LomraShownPath(listPath);
+  for (std::size_t at = error.find(listPath); at != std::string::npos; at = error.find(listPath, at + shown.size()))
+    error.replace(at, listPath.size(), shown);
+  return error;
 }
 
 }  // namespace
@@ -148,7 +159,7 @@ LomraJobListText LomraJobListOf(const std::string& folder) {
   return list;
 }
 
-int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile) {
+int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile, std::string* failure) {
   if (!LomraFolderExists(jobDatabaseFolder)) return kJobPathMissing;
   if (!LomraFolderExists(LomraFolderOf(jobListFile))) return kJobListLocationMissing;
   const auto listPath = LomraNativePath(jobListFile);
@@ -157,11 +168,17 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   // The list is written beside the old one and replaces it only when whole: a failure on
   // the way (a database that cannot be read, a full disk) keeps the old list. The files of the
   // job databases are read meanwhile: a list named as one of them is refused.
-  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument(filesBelow(*folder)));
-  if (!file.isOpen()) return kFileGenerationFailed;
+  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument(databaseFilesOf(*folder)));
+  if (!file.isOpen()) {
+    if (failure) *failure = shownFailure(file.error(), *listPath);
+    return kFileGenerationFailed;
+  }
   const LomraJobListText list = LomraJobListOf(*folder);
   if (list.result == kConversionFailed) return kConversionFailed;
-  if (!file.write(list.text) || !file.commit()) return list.result == kNoJobsFound ? kFileGenerationFailed : kConversionFailed;
+  if (!file.write(list.text) || !file.commit()) {
+    if (failure) *failure = shownFailure(file.error(), *listPath);
+    return list.result == kNoJobsFound ? kFileGenerationFailed : kConversionFailed;
+  }
   return list.result;
 }
 

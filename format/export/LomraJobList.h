@@ -9,8 +9,10 @@
 
 namespace lomra {
 
-// Path texts; answers 0, 1, 3, 7, 9 or 16.
-int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile);
+// Path texts; answers 0, 1, 3, 7, 9 or 16. Where the list could not be written, failure (when
+// given) receives why, naming the file.
+int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile,
+                      std::string* failure = nullptr);
 
 // The job list of a job database folder (a native path): its text, with result 0; 16 when the
 // folder holds no database (an empty list); 1 after a failure while visiting (no text). The

@@ -31,7 +31,11 @@ int runJobList(const LomraOptions& options, const LomraConsole& console) {
     console.pause();
     return kJobFolderTooLong;
   }
-  return finish(console, LomraWriteJobList(options.databaseLocation, options.jobListFile));
+  std::string failure;
+  const int result = LomraWriteJobList(options.databaseLocation, options.jobListFile, &failure);
+  // The reason comes first: the code's line ends the output, as the callers read it.
+  if (!failure.empty()) console.printUtf8Line(failure);
+  return finish(console, result);
 }
 
 int runConversion(const LomraOptions& o, const LomraConsole& console) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,30 @@ TEST(LomraJobList, AnEmptyFolderGives16AndAnEmptyFile) {
   EXPECT_EQ(lomra::LomraMain({"/p", "T:\\JDQ", "/l", "T:\\DATA\\JobList.txt"}, t.console), 16);
   EXPECT_EQ(t.text(), "Error 16: No Jobs found");
   EXPECT_EQ(project.read("DATA/JobList.txt"), "");
+}
+
+// The old list is the file being replaced, not a source: a list kept in the database folder
+// is refreshed run after run. A refusal says why, naming the file as the user gave it.
+TEST(LomraJobList, AListKeptInTheDatabaseFolderIsRefreshedEveryRun) {
+  LomraProject project;
+  const std::vector<std::string> arguments{"/p", "T:\\JDQ", "/l", "T:\\JDQ\\JobList.txt"};
+  for (const std::string run : {"first", "second"}) {
+    LomraTestConsole t;
+    EXPECT_EQ(lomra::LomraMain(arguments, t.console), 16) << run;
+    EXPECT_EQ(t.text(), "Error 16: No Jobs found") << run;
+  }
+  JobSpec job;
+  job.name = "North";
+  project.addJob("job1", job);
+  LomraTestConsole t;
+  EXPECT_EQ(lomra::LomraMain(arguments, t.console), 0) << t.text();
+  EXPECT_EQ(project.read("JDQ/JobList.txt"), "\"North\";\"\";\"\";\"\";\"\";\"\";\"job1\";\r\n");
+
+  project.dir.write("JDQ/folder.txt/.keep", "");
+  LomraTestConsole refused;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:\\JDQ", "/l", "T:\\JDQ\\folder.txt"}, refused.console), 3);
+  EXPECT_NE(refused.text().find("T:\\JDQ\\folder.txt"), std::string::npos) << refused.text();
+  EXPECT_NE(refused.text().find("Error 3"), std::string::npos) << refused.text();
 }
 
 TEST(LomraJobList, MissingFoldersGive7And9) {
