@@ -6,9 +6,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/text/Gcvt.h"
-#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <system_error>
@@ -74,7 +74,8 @@ std::vector<CKDRTemplateKey*> CKDRDefaultValues::keysInReadOrder() {
 
 std::string CKDRDefaultValues::pathText() const {
   if (iniFilePath_.empty()) return std::string("HKEY_LOCAL_MACHINE\\") + SHARED_KEY + "\\Path";
-  return platform::text::utf8ToGbk(platform::text::shownName(iniFilePath_));
+  // As every other box names a file: its drive path, a GBK twin marked.
+  return platform::text::utf8ToGbk(platform::fs::shownPathMarked(iniFilePath_));
 }
 
 const std::string& CKDRDefaultValues::GetIniFilePath() const {

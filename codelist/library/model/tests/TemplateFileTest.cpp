@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
 
 #include <filesystem>
@@ -27,7 +28,11 @@ class TemplateFileTest : public ModelTest {
     }
     return {};
   }
-  std::string pathUtf8() const { return templatePath(); }
+  // As the user reads it: the shared folder under the drive the test maps.
+  std::string pathUtf8() const { return "S:\\共享\\Templates\\Codelist\\KDR.tpl"; }
+
+ private:
+  platform::fs::ScopedDrive drive_{'S', shared_.path()};
 };
 
 struct LimitCase {
