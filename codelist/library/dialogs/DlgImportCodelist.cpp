@@ -6,6 +6,7 @@
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
@@ -105,7 +106,7 @@ void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
   // The conversion's message, in the program's text rather than the library's code page: the
   // source as the user reads it, also a name GBK cannot hold; the private file is never
   // named, only the list's.
-  const std::string source = platform::text::shownName(GetPath().string());
+  const std::string source = platform::fs::shownPathMarked(GetPath());
   const std::string list = platform::text::shownName(GetPath().stem().string()) + ".crf";
   platform::prompt::Message message;
   message.text = platform::strings::insertArgs(kdr::libraryText(IDS_CANNOT_CONVERT).toStdString(), {source, list}) +
@@ -135,8 +136,9 @@ void CDlgImportCodelist::ImportSelectedFile() {
     }
   }
   // The converter reads the source by its bytes (a name or folder in GBK bytes too); its
-  // message names the source as the user reads it and the list it would have made.
-  const std::string source = platform::text::utf8ToGbk(platform::text::shownName(GetPath().string()));
+  // message names the source as the user reads it (its drive path) and the list it would
+  // have made.
+  const std::string source = platform::text::utf8ToGbk(platform::fs::shownPathMarked(GetPath()));
   const std::string list = *ImportedTitle() + ".crf";
   try {
     CCLConverter().Convert(GetPath().string(), nativeOf(target).string());

@@ -2,6 +2,7 @@
 
 #include "codelist/library/dialogs/DlgCodelistType.h"
 #include "codelist/library/dialogs/DlgImportCodelist.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "codelist/library/dialogs/DlgOpenCodelist.h"
 #include "codelist/library/dialogs/DlgSaveAsCodelist.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace kdrtest {
 namespace {
@@ -164,6 +166,36 @@ TEST_F(CodelistFileDialogs, TwoImportsOfOneNameEachMakeAFileOfTheirOwnThatGoesWi
   EXPECT_FALSE(fs::exists(fs::path(fromA).parent_path())) << "the first import's file and folder go with its dialog";
   EXPECT_TRUE(fs::is_regular_file(fromB)) << "the second's stays with its own";
   EXPECT_EQ(second.GetSourcePath(), fs::path(b));
+}
+
+// A source the import refuses (one the converter cannot read, one whose name holds a
+// backslash) is named in the box as the user reads it: under its drive, never the disk's path.
+TEST_F(CodelistFileDialogs, AnImportRefusalNamesTheSourceUnderItsDrive) {
+  std::ifstream sample(std::string(KDR_TESTDATA_DIR) + "/sample-codelist.ivr", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string shown;
+  } cases[] = {{"坏/cut.ivr", whole.substr(0, 40), "S:\\坏\\cut.ivr"}, {"a\\b.ivr", whole, "S:\\a\\b.ivr"}};
+  platform::fs::ScopedDrive drive('S', folder_.path());
+  for (const auto& c : cases) {
+    const std::string source = folder_.path() + "/" + c.file;
+    fs::create_directories(fs::path(source).parent_path());
+    std::ofstream(source, std::ios::binary) << c.bytes;
+    prompt_.clear();
+    CDlgImportCodelist dialog(0, std::string(), nullptr);
+    QTimer::singleShot(0, [&] {
+      dialog.selectFile(QString::fromStdString(source));
+      dialog.accept();
+    });
+    ASSERT_EQ(dialog.DoModal(), platform::ui::IDOK) << c.file;
+    dialog.ImportSelectedFile();
+    const auto shown = prompt_.shown();
+    ASSERT_EQ(shown.size(), 1u) << c.file;
+    EXPECT_NE(shown[0].text.find(c.shown), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[0].text.find(folder_.path()), std::string::npos) << shown[0].text;
+  }
 }
 
 TEST_F(CodelistFileDialogs, CodelistTypeRemembersItsChoiceAndKeepsOkOffWithoutTypes) {
