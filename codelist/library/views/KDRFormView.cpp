@@ -47,7 +47,8 @@ std::string& commandLinePrinter() {
 namespace kdr {
 
 std::string saveAsFolder(const std::string& path) {
-  const std::size_t cut = platform::text::findLastNameSeparator(path);
+  // A path of this disk separates with "/" only: a backslash there is part of a name.
+  const std::size_t cut = !path.empty() && path.front() == '/' ? path.rfind('/') : platform::text::findLastNameSeparator(path);
   if (cut == std::string::npos || cut == 0) return path;
   return path.substr(0, cut);
 }

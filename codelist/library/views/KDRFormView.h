@@ -47,8 +47,9 @@ enum PaneCommand : int {
 inline constexpr const char* kWidthSection = "KDRSpreadSheetWidthes";
 inline constexpr const char* kSaveAsSection = "CDlgSaveAsCodelist";
 inline constexpr const char* kSaveAsFolderEntry = "FolderName";
-// The folder of a chosen path: the text before its last "/" or "\" when that separator
-// stands above position 0, else the whole path.
+// The folder of a chosen path: the text before its last separator when that separator stands
+// above position 0, else the whole path. A disk path (from "/") separates with "/" only; a
+// drive path with "/" or "\".
 std::string saveAsFolder(const std::string& path);
 // The message for a chosen path (UTF-8) that code page 936 cannot hold: not saved, or, for
 // a file to open, not opened.

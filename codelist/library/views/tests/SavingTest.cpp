@@ -156,13 +156,15 @@ TEST_F(Saving, SaveAsWithATitleTheModelRefusesSaysSoStoresNothingButKeepsTheFold
   EXPECT_TRUE(manager->IsCurrentCodelistNew());
 }
 
-TEST_F(Saving, SaveAsFolderIsCutAtTheLastSeparatorOfEitherKind) {
+TEST_F(Saving, SaveAsFolderIsCutAtTheLastSeparatorOfThePathsKind) {
   struct Case {
     std::string path, folder;
   } cases[] = {{"/home/u/a.crf", "/home/u"}, {"C:\\lists\\a.crf", "C:\\lists"}, {"\\a.crf", "\\a.crf"},
                {"a.crf", "a.crf"}, {"C:\\x/y\\a.crf", "C:\\x/y"}, {"C:\\测站\\a.crf", "C:\\测站"},
                // GBK names ending in 乗 (0x81 0x5C, no separator), which are no UTF-8.
-               {"C:\\\xB1\xED\x81\x5C", "C:"}, {"/home/\xB1\xED\x81\x5C/\x81\x5C.crf", "/home/\xB1\xED\x81\x5C"}};
+               {"C:\\\xB1\xED\x81\x5C", "C:"}, {"/home/\xB1\xED\x81\x5C/\x81\x5C.crf", "/home/\xB1\xED\x81\x5C"},
+               // On this disk a backslash is part of a name: "a\\b.crf" is a file of /home/u.
+               {"/home/u/a\\b.crf", "/home/u"}, {"/home/u\\v/a.crf", "/home/u\\v"}};
   for (const Case& c : cases) EXPECT_EQ(kdr::saveAsFolder(c.path), c.folder) << c.path;
 }
 
