@@ -153,7 +153,8 @@ NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
     files.error = platform::fs::kErrorDirectory;
     return files;
   }
-  const platform::fs::CFileFinder finder(files.folder + "\\" + *pattern);
+  // The folder is bytes ("x\\y" may be one name): searched by them, never joined as text.
+  const platform::fs::CFileFinder finder(std::filesystem::path(files.folder), *pattern);
   files.names = finder.GetFileNames();
   files.danglingLinks = finder.GetDanglingLinks();
   return files;

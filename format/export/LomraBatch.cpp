@@ -11,6 +11,7 @@
 #include "platform/text/TextLines.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 namespace lomra {
@@ -165,7 +166,7 @@ void LomraBatch::LomraCollectFormatFiles() {
   const std::string folder = projectFolder_ + kFormatFileFolder;
   const auto native = LomraNativePath(folder);
   if (!native) return;
-  const platform::fs::CFileFinder finder(*native + "\\*.frt");
+  const platform::fs::CFileFinder finder(std::filesystem::path(*native), "*.frt");
   for (const std::string& name : finder.GetFileNames()) formatFiles_.push_back(folder + "\\" + name);
 }
 

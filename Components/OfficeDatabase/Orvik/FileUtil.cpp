@@ -69,8 +69,8 @@ std::vector<std::string> ListFileNames(const std::string& pattern) {
   const std::size_t slash = pattern.find_last_of('/');
   if (slash == std::string::npos) return {};
   const std::string folder = pattern.substr(0, slash);
-  // The finder takes the Windows form "folder\pattern"; its folder part may be native.
-  platform::fs::CFileFinder finder((folder.empty() ? "/" : folder) + "\\" + pattern.substr(slash + 1));
+  // The folder is the disk's bytes ("x\\y" may be one name): searched by them, never joined as text.
+  platform::fs::CFileFinder finder(std::filesystem::path(folder.empty() ? "/" : folder), pattern.substr(slash + 1));
   return finder.GetFileNames();
 }
 

@@ -1,5 +1,6 @@
 // The folder set-up of an attach and the initial-data map.
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -61,8 +62,8 @@ void CDatabaseTask::CreateInitialFileMap(const std::string& folder) {
   const std::string prefix = WithSeparator(folder);
   std::map<std::string, std::string>& map = InitialFileMap();
   map.clear();
-  // The finder takes the Windows form of the pattern; its folder part may be native.
-  platform::fs::CFileFinder finder(prefix.substr(0, prefix.size() - 1) + "\\*" + kInitialDataExtension);
+  // The folder is the disk's bytes ("x\\y" may be one name): searched by them, never joined as text.
+  platform::fs::CFileFinder finder(std::filesystem::path(prefix), std::string("*") + kInitialDataExtension);
   for (int i = 0; i < finder.GetCount(); ++i) {
     const platform::fs::CFileEntry* entry = finder.GetAt(i);
     const std::string& name = entry->findData.longName;

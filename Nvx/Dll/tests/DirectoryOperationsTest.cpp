@@ -371,6 +371,20 @@ TEST_F(NvxDirectoryOperationsTest, ANameHoldingABackslashIsOneNameNeverASubfolde
   }
 }
 
+// A folder whose own name holds a backslash, named by text that can only lead to it, is
+// searched as that folder: never split again into a folder x and its subfolder y.
+TEST_F(NvxDirectoryOperationsTest, AFolderWhoseNameHoldsABackslashIsSearchedAsOneFolder) {
+  dir_.write("x\\y/4.tesk", "4");
+  dir_.write("x\\y/5.tesk", "5");
+  DWORD error = 9;
+  CString message;
+  EXPECT_EQ(2u, NvxFileCount("T:\\x\\y\\*.tesk", &error, &message)) << message;
+  EXPECT_EQ(0u, error);
+  EXPECT_TRUE(NvxDirectoryCopy("T:\\x\\y", "T:\\copied", 0, &error, &message)) << message;
+  EXPECT_EQ("4", dir_.read("copied/4.tesk"));
+  EXPECT_EQ("5", dir_.read("copied/5.tesk"));
+}
+
 // A folder a program of code page 936 named holds GBK bytes ("测乗" ends in 0x81 0x5C): its
 // text finds it for every folder operation.
 TEST_F(NvxDirectoryOperationsTest, AFolderNamedInGbkBytesIsFoundByItsText) {

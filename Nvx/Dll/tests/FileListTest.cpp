@@ -118,6 +118,24 @@ TEST_F(NvxFileListTest, RecursiveSearchListsEachFolderBeforeItsSubfoldersAndNeve
   EXPECT_EQ(nullptr, list[list.Size()]);
 }
 
+// Beside the subfolder y of x, a folder whose own name is "x\\y": each is searched by its
+// bytes, so each file is listed once, under the path that opens it.
+TEST_F(NvxFileListTest, AFolderWhoseNameHoldsABackslashIsListedWithItsOwnFiles) {
+  dir_.write("x/y/3.tesk", "3");
+  dir_.write("x\\y/4.tesk", "4");
+  CNvxFileList list("T:\\*.tesk", 1, 1, 0);
+  list.DoIt();
+  std::multiset<std::string> below;
+  for (UINT i = 0; i < list.Size(); ++i) {
+    const std::string& path = list[i]->GetDiskPath();
+    if (path.rfind(dir_.file("x"), 0) != 0) continue;
+    below.insert(path);
+    struct stat info {};
+    EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
+  }
+  EXPECT_EQ((std::multiset<std::string>{dir_.file("x/y/3.tesk"), dir_.file("x\\y/4.tesk")}), below);
+}
+
 TEST_F(NvxFileListTest, DirectoriesComeDepthFirstAfterTheRootsChildren) {
   std::vector<std::string> folders;
   static std::vector<std::string>* seen;

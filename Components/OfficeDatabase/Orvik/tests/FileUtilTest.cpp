@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
@@ -33,6 +34,20 @@ TEST(OrvikMakePath, CreatesEveryLevelAndRefusesPathsWithoutFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("A/B/C")));
   dir.write("file", "x");
   EXPECT_FALSE(MakePath(dir.file("file/sub").c_str()));
+}
+
+// The folder of a pattern is the disk's bytes: a folder whose name holds a backslash lists its
+// own files, never those of a folder it would name as a Windows path.
+TEST(OrvikListFileNames, ListsTheFolderTheBytesName) {
+  testsupport::TempDir dir;
+  dir.write("x\\y/own.odb", "");
+  dir.write("x/y/other.odb", "");
+  dir.write("数据/data.odb", "");
+  const struct {
+    std::string folder;
+    std::vector<std::string> names;
+  } cases[] = {{"x\\y", {"own.odb"}}, {"x/y", {"other.odb"}}, {"数据", {"data.odb"}}, {"none", {}}};
+  for (const auto& c : cases) EXPECT_EQ(ListFileNames(dir.file(c.folder) + "/*.odb"), c.names) << c.folder;
 }
 
 TEST(OrvikHideFile, AnswersWhetherThePathExists) {
