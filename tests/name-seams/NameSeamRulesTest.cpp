@@ -144,6 +144,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(edit->setText(platform::text::fromFileName(folder));)",
       R"(const std::string chosen = platform::text::toFileName(dialog.selectedFiles().front());)",
       R"(std::string where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(path));)",
+      R"(return platform::text::utf8ToGbk(platform::fs::shownPathMarked(templatePath_));)",
       R"(where = "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(document.LastFileError()));)",
       R"(const auto name = platform::text::gbkFromDiskName(platform::fs::fileName(path));)",
       R"(if (platform::text::equalsNoCase(text, wanted)) return i;)",
