@@ -17,4 +17,14 @@ void RemoveFromRecentFileList(platform::ui::RecentFileList& list, const std::str
   if (removed) list.WriteList();
 }
 
+void ForgetRecentFile(platform::ui::RecentFileList& list, const std::string& nativePath) {
+  bool removed = false;
+  for (int slot = static_cast<int>(list.Files().size()) - 1; slot >= 0; --slot)
+    if (list.Files()[slot] == nativePath) {
+      list.Remove(slot);
+      removed = true;
+    }
+  if (removed) list.WriteList();
+}
+
 }  // namespace kdrapp

@@ -10,5 +10,8 @@
 namespace kdrapp {
 
 void RemoveFromRecentFileList(platform::ui::RecentFileList& list, const std::string& path);
+// Removes the entries of this very file (the disk's bytes; a twin of another spelling stays):
+// a file that did not open is not offered again.
+void ForgetRecentFile(platform::ui::RecentFileList& list, const std::string& nativePath);
 
 }  // namespace kdrapp

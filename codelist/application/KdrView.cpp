@@ -2,6 +2,7 @@
 
 #include "codelist/application/KdrDoc.h"
 #include "codelist/application/KdrFrames.h"
+#include "codelist/application/KdrRecentFiles.h"
 #include "codelist/library/model/CodelistFilePath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
@@ -15,6 +16,10 @@ void CKDRNeskView::OnInitialUpdate() {
   auto* document = dynamic_cast<CKDRNeskDoc*>(GetDocument());
   m_bStarted = document != nullptr && document->StartExplorer(*this);
   if (!m_bStarted) {
+    // The file was put among the recent files as it opened; it did not open, so it goes again.
+    platform::ui::Application* app = platform::ui::Application::Instance();
+    if (app != nullptr && document != nullptr && document->IsOpenExisting())
+      kdrapp::ForgetRecentFile(app->RecentFiles(), document->GetPathName());
     // The window of a code list that does not load goes (the library has said why).
     for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
       if (auto* frame = dynamic_cast<CChildFrame*>(widget)) {

@@ -884,6 +884,9 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
     EXPECT_NE(prompt_.shown()[0].text.find(".crf"), std::string::npos) << shownTexts();
     EXPECT_EQ(kdrtest::readBytes(file), before);
     EXPECT_EQ(filesInFolder(), onlyTheFile);
+    const std::vector<std::string> recent = app_.RecentFiles().Files();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), file), recent.end())
+        << "a file that did not open is not offered again: " << testing::PrintToString(recent);
     return;
   }
   ASSERT_TRUE(started);
@@ -915,6 +918,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          NamedFileCase{"InAFolderNamedInGbkBytes", "\xb2\xe2\xca\xd4/河流.crf", true},
                                          NamedFileCase{"GbkBytesEndingIn0x5C", "\xba\xd3\x81\x5c.crf", true, {}, "河乗.crf"},
                                          NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false},
+                                         NamedFileCase{"NameHoldingABackslash", "a\\b.crf", false},
                                          // GBK text names the file of its own bytes: the GBK
                                          // one beside its UTF-8 twin opens, the twin cannot.
                                          NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", true, "河流.crf"},
@@ -1245,7 +1249,7 @@ TEST_F(KdrJourney, AFailedImportNamesItsSourceNotThePrivateFileAndLeavesNothingB
   const std::vector<std::string> said = importFrom(first, source);
   EXPECT_EQ(frame().MDIGetActive(), first) << "no window opens";
   ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
-  EXPECT_NE(said[0].find(source), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find(platform::fs::shownPath(source)), std::string::npos) << "the source by its drive path: " << said[0];
   EXPECT_NE(said[0].find("sample-codelist.crf"), std::string::npos) << said[0];
   EXPECT_EQ(said[0].find(full), std::string::npos) << "names the private file: " << said[0];
   std::vector<std::string> beside;
