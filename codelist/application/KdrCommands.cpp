@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
@@ -45,7 +46,7 @@ bool heldByProject(CCLObjectManager& manager) {
 bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) {
   if (manager != nullptr && !manager->GetCurrentCodelist().empty() && !manager->IsCurrentCodelistNew() &&
       !heldByProject(*manager)) {
-    const std::string shown = platform::text::shownName(kdr::nativePathOf(manager->GetCurrentCodelistFilePath()));
+    const std::string shown = platform::fs::shownPathMarked(kdr::nativePathOf(manager->GetCurrentCodelistFilePath()));
     prompt::show(platform::strings::insertArgs(text(IDS_NOT_IN_PROJECT), {shown}), text(IDS_DELETE_CAPTION),
                  prompt::Buttons::Ok, prompt::Icon::Error);
     return false;

@@ -8,10 +8,10 @@
 #include "maker/uxk002/CustomFileDialog.h"
 #include "maker/uxk002/ExplorerView.h"
 #include "maker/uxk002/PopUpMenu.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/NameSeparators.h"
-#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -220,7 +220,7 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   const std::optional<std::string> title = kdr::enginePathOf(std::filesystem::path(path).stem().string());
   const std::optional<std::string> file = kdr::enginePathOf(path);
   if (!title || !file) {
-    kdr::refuseUnstorablePath(platform::text::shownName(path));
+    kdr::refuseUnstorablePath(platform::fs::shownPathMarked(path));
     return false;
   }
   // The list takes the name and the file only when it is saved there; every refusal is said.

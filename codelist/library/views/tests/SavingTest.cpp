@@ -2,6 +2,7 @@
 
 #include "PaneHost.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/qt/QtText.h"
 
@@ -154,6 +155,22 @@ TEST_F(Saving, SaveAsWithATitleTheModelRefusesSaysSoStoresNothingButKeepsTheFold
   EXPECT_EQ(savedFolder(), folder());
   manager->SetCurrentCodelist("One");
   EXPECT_TRUE(manager->IsCurrentCodelistNew());
+}
+
+// A name code page 936 cannot store is refused naming the file by its drive path.
+TEST_F(Saving, SaveAsUnderANameTheCodePageCannotStoreNamesItsDrivePath) {
+  build();
+  show(*codelists);
+  type(*codelists, 2, 1, "One");
+  platform::fs::ScopedDrive drive('S', folder());
+  FileDialogScripts dialogs;
+  dialogs.choose(folder() + "/a\xF0\x9F\x93\x8D.crf");
+  prompt_.clear();
+  codelists->RunCommand(57604);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";
+  EXPECT_NE(prompt_.shown()[0].text.find("S:\\a\xF0\x9F\x93\x8D.crf"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_EQ(prompt_.shown()[0].text.find(folder()), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(folder() + "/a\xF0\x9F\x93\x8D.crf"));
 }
 
 TEST_F(Saving, SaveAsFolderIsCutAtTheLastSeparatorOfThePathsKind) {
