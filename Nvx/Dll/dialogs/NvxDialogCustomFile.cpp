@@ -82,6 +82,14 @@ bool resultsCarry(const std::filesystem::path& file, const QString& caption) {
   return false;
 }
 
+// The folder part of a single name typed into the field, with its last separator
+// ("..\other\" of "..\other\a"); empty for a bare name and for quoted names.
+QString typedFolderPartOf(const QString& typed) {
+  if (typed.startsWith(QLatin1Char('"'))) return {};
+  const qsizetype separator = std::max(typed.lastIndexOf(QLatin1Char('\\')), typed.lastIndexOf(QLatin1Char('/')));
+  return separator < 0 ? QString() : typed.left(separator + 1);
+}
+
 CString quotedNames(const std::vector<CString>& names) {
   if (names.size() == 1) return names.front();
   CString joined;
@@ -560,17 +568,34 @@ void CNvxDialogCustomFile::TakeFieldText(const QString& typed) {
 void CNvxDialogCustomFile::OnOkClicked() {
   const CString field = FieldText();
   const CString& spec = m_state.specification;
+  // A folder typed with the name ("..\other\a", "C:\data\other\a") stays with it, as typed:
+  // the file dialog resolves the whole path, so the name is never looked for in the folder
+  // shown, and a path that could name two files is refused there.
+  const QString typedFolder = typedFolderPartOf(FileNameEdit() ? FileNameEdit()->text() : QString());
+  const CString typedName = text::toGbk(FileNameEdit() ? FileNameEdit()->text().mid(typedFolder.size()) : QString());
   // A name the dialog derived (an alias read back, a completed or hidden extension) goes
   // into the field, so the file dialog takes the actual file; rows chosen in the list stay as
   // they stand there, each taken by its bytes (their GBK text could name a twin).
   const bool chosenRows = !field.empty() && field == m_strSelectionFieldText;
-  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(spec);
+  if (!spec.empty() && spec != typedName && spec == m_state.lastDerived && !chosenRows)
+    SetFieldNameBehind(typedFolder, spec);
   if (m_bOpen) return;
   if (const std::optional<CString> completed = NvxCustomFileSaveName(m_state, m_vecFilterExtensions, m_nFilterIndex)) {
     m_state.specification = *completed;
     m_state.lastDerived = *completed;
-    SetFieldText(*completed);
+    SetFieldNameBehind(typedFolder, *completed);
   }
+}
+
+void CNvxDialogCustomFile::SetFieldNameBehind(const QString& typedFolder, const CString& name) {
+  QLineEdit* edit = FileNameEdit();
+  if (!edit) return;
+  // The folder part keeps the characters typed (GBK may not hold them all).
+  const QString fieldText = typedFolder + text::fromGbk(name);
+  m_strLastFieldText = text::toGbk(fieldText);
+  m_bSettingField = TRUE;
+  edit->setText(fieldText);
+  m_bSettingField = FALSE;
 }
 
 void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {

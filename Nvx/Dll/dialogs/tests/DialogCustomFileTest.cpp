@@ -3,6 +3,7 @@
 // parts of typed names, aliases in the list and the field, a name in GBK bytes inside a
 // folder in GBK bytes handed back by its bytes, and the remembered folder and type.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFileCV.h"
 
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
@@ -152,11 +153,17 @@ TEST_F(DialogCustomFileTest, HiddenExtensionsAreCompletedInOpenDialogs) {
 }
 
 TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
+  std::filesystem::create_directories(root.path() + "/other");
   struct Case {
     const char* typed;
     const char* field;
+    const char* path;  // the drive path chosen
   };
-  for (const Case& c : {Case{"report", "report.txt"}, Case{"report.dat", "report.dat"}}) {
+  // A folder typed with the name stays with it: the file is saved there, not in the folder
+  // shown.
+  for (const Case& c : {Case{"report", "report.txt", "C:\\data\\report.txt"},
+                        Case{"report.dat", "report.dat", "C:\\data\\report.dat"},
+                        Case{"C:\\other\\report", "C:\\other\\report.txt", "C:\\other\\report.txt"}}) {
     CNvxDialogCustomFile dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|All files|*.*||");
     dialog.SetInitialFolder("C:\\data\\");
     QString fieldAtOk;
@@ -167,9 +174,10 @@ TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
     });
     EXPECT_EQ(result, 1) << c.typed;
     EXPECT_EQ(fieldAtOk.toStdString(), c.field);
-    EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\") + c.field);
-    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / c.field});
+    EXPECT_EQ(dialog.GetPathName(), c.path);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{CNvxDialogCustomFile::NativePathOf(c.path)}) << c.typed;
   }
+  EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/report.txt.txt"));
 }
 
 TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
@@ -184,6 +192,107 @@ TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   });
   EXPECT_EQ(result, 2);
   EXPECT_TRUE(dialog.SelectedPaths().empty());
+}
+
+// A name typed with a folder part ("..\other\a", "C:\data\other\a") names the file in that
+// folder, on open and save, with the extension the list hides completed or not, in the plain
+// and the validating dialog: the same-named file of the folder shown is neither opened nor
+// replaced, a row chosen before the name was typed does not stand for it, and a path that
+// could name two files (a name holding a backslash beside a folder) is refused naming it.
+TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
+  namespace prompt = platform::prompt;
+  enum class Shell { Unknown, Hides, Shows };
+  struct Case {
+    bool validating;
+    BOOL open;
+    Shell shell;
+    const char* filter;
+    const char* chosenRow;  // a row of the folder shown chosen before the name is typed
+    const char* typed;
+    const char* file;       // the file taken, under the drive's folder; nullptr: refused
+    const char* shown;      // what a message shown says
+  };
+  const char* texts = "Texts|*.txt||";
+  const char* all = "All|*.*||";
+  const Case cases[] = {
+      {false, TRUE, Shell::Unknown, texts, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Hides, texts, nullptr, "C:\\data\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Shows, texts, nullptr, "..\\other\\a.txt", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Unknown, all, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Shows, texts, "a.txt", "..\\other\\a.txt", "data/other/a.txt", nullptr},
+      {true, TRUE, Shell::Hides, texts, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Unknown, all, nullptr, "C:\\two\\a\\b.txt", nullptr, "could name either of two files"},
+      {false, TRUE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
+      {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\other\\report", "other/report.txt", nullptr},
+      {false, FALSE, Shell::Hides, texts, nullptr, "..\\other\\a", "data/other/a.txt",
+       "C:\\data\\other\\a.txt already exists"},
+      {true, FALSE, Shell::Shows, texts, nullptr, "..\\other\\b", "data/other/b.txt", nullptr},
+      {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
+  };
+  const std::string advanced = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+  for (const Case& c : cases) {
+    const std::string row = std::string(c.open ? "open " : "save ") + c.typed;
+    std::filesystem::create_directories(root.path() + "/other");
+    std::filesystem::remove(root.path() + "/other/report.txt");
+    std::filesystem::remove(root.path() + "/data/other/b.txt");
+    root.write("data/sub/a.txt", "decoy a");
+    root.write("data/sub/b.txt", "decoy b");
+    root.write("data/other/a.txt", "other a");
+    root.write("two/a\\b.txt", "backslash");
+    root.write("two/a/b.txt", "slash");
+    if (c.shell == Shell::Unknown) reg::deleteValue(reg::Hive::CurrentUser, advanced, "HideFileExt");
+    else hideExtensions(c.shell == Shell::Hides);
+    prompt::ScriptedPrompt answers;
+    if (c.file && c.shown) answers.queue(prompt::Answer::Yes);
+    const DWORD flags = OFN_HIDEREADONLY | (c.open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.validating) dialog = std::make_unique<CNvxDialogCustomFileCV>(c.open, nullptr, nullptr, flags, c.filter);
+    else dialog = std::make_unique<CNvxDialogCustomFile>(c.open, nullptr, nullptr, flags, c.filter);
+    dialog->SetInitialFolder("C:\\data\\sub\\");
+    const int result = runWith(*dialog, [&] {
+      if (c.chosenRow) {
+        ASSERT_TRUE(waitUntil([&] { return rowShowing(*dialog, c.chosenRow) != nullptr; })) << row;
+        QListWidget* list = dialog->FileDialog()->list();
+        QApplication::setActiveWindow(dialog.get());
+        list->setFocus();
+        list->setCurrentItem(rowShowing(*dialog, c.chosenRow));
+        ASSERT_EQ(dialog->FileNameEdit()->text().toStdString(), c.chosenRow) << row;
+      }
+      type(*dialog, c.typed);
+      clickOk(*dialog);
+      // A refusal leaves the dialog open; the user gives up.
+      if (dialog->isVisible()) press(Qt::Key_Escape);
+    });
+    std::vector<std::string> messages;
+    for (const prompt::Message& message : answers.shown()) messages.push_back(message.text);
+    if (c.shown) {
+      ASSERT_EQ(messages.size(), 1u) << row;
+      EXPECT_NE(messages.front().find(c.shown), std::string::npos) << row << ": " << messages.front();
+      if (!c.file) EXPECT_NE(messages.front().find("C:\\two\\a\\b.txt"), std::string::npos) << messages.front();
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{}) << row;
+    }
+    if (c.file) {
+      const std::filesystem::path expected = std::filesystem::path(root.path()) / c.file;
+      EXPECT_EQ(result, 1) << row;
+      EXPECT_EQ(dialog->SelectedPaths(), std::vector{expected}) << row;
+      EXPECT_EQ(dialog->GetPathName(), CNvxDialogCustomFile::DrivePathOf(expected)) << row;
+      // What the program then does with the file: it opens it, or writes it.
+      for (const std::filesystem::path& chosen : dialog->SelectedPaths()) {
+        if (c.open) EXPECT_EQ(fileBytes(chosen.string()), "other a") << row;
+        else std::ofstream(chosen, std::ios::binary | std::ios::trunc) << "saved";
+      }
+      if (!c.open) EXPECT_EQ(fileBytes(expected.string()), "saved") << row;
+    } else {
+      EXPECT_EQ(result, 2) << row;
+      EXPECT_TRUE(dialog->SelectedPaths().empty()) << row;
+    }
+    EXPECT_EQ(fileBytes(root.path() + "/data/sub/a.txt"), "decoy a") << row << ": the folder shown keeps its files";
+    EXPECT_EQ(fileBytes(root.path() + "/data/sub/b.txt"), "decoy b") << row;
+    EXPECT_EQ(fileBytes(root.path() + "/two/a\\b.txt"), "backslash") << row;
+    EXPECT_EQ(fileBytes(root.path() + "/two/a/b.txt"), "slash") << row;
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/sub/report.txt")) << row;
+  }
 }
 
 // Shows "Station n" for the point files n; a test may drop the details' columns or retitle
