@@ -266,9 +266,10 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
     std::vector<std::string> messages;
     for (const prompt::Message& message : answers.shown()) messages.push_back(message.text);
     if (c.shown) {
-      ASSERT_EQ(messages.size(), 1u) << row;
-      EXPECT_NE(messages.front().find(c.shown), std::string::npos) << row << ": " << messages.front();
-      if (!c.file) EXPECT_NE(messages.front().find("C:\\two\\a\\b.txt"), std::string::npos) << messages.front();
+      EXPECT_EQ(messages.size(), 1u) << row;
+      const std::string said = messages.empty() ? std::string() : messages.front();
+      EXPECT_NE(said.find(c.shown), std::string::npos) << row << ": " << said;
+      if (!c.file) EXPECT_NE(said.find("C:\\two\\a\\b.txt"), std::string::npos) << row << ": " << said;
     } else {
       EXPECT_EQ(messages, std::vector<std::string>{}) << row;
     }
