@@ -564,13 +564,23 @@ void CNvxDialogCustomFile::OnOkClicked() {
   // into the field, so the file dialog takes the actual file; rows chosen in the list stay as
   // they stand there, each taken by its bytes (their GBK text could name a twin).
   const bool chosenRows = !field.empty() && field == m_strSelectionFieldText;
-  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(spec);
+  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(FieldTextOf(spec, field));
   if (m_bOpen) return;
   if (const std::optional<CString> completed = NvxCustomFileSaveName(m_state, m_vecFilterExtensions, m_nFilterIndex)) {
     m_state.specification = *completed;
     m_state.lastDerived = *completed;
-    SetFieldText(*completed);
+    SetFieldText(FieldTextOf(*completed, field));
   }
+}
+
+CString CNvxDialogCustomFile::FieldTextOf(const CString& name, const CString& field) const {
+  // A field that held folder parts (..\other\a, C:\data\a) names a file of the folder they
+  // lead to, not of the folder shown: the name derived goes back with that folder, as a drive
+  // path the file dialog reads as the user's.
+  CString drive, folder, title, extension;
+  NvxSplitPath(field, drive, folder, title, extension);
+  if ((drive.empty() && folder.empty()) || name.find('"') != CString::npos) return name;
+  return m_state.drive + m_state.folder + name;
 }
 
 void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {

@@ -175,6 +175,7 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // The text of the name field, GBK.
   CString FieldText() const;
   void SetFieldText(const CString& text);
+  CString FieldTextOf(const CString& name, const CString& field) const;
 
  private:
   class EmbeddedFileDialog;
