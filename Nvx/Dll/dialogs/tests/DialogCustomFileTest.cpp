@@ -186,6 +186,31 @@ TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   EXPECT_TRUE(dialog.SelectedPaths().empty());
 }
 
+// A name the dialog completes (a hidden extension, the save filter's extension) keeps the
+// folder parts typed before it: the file is the one where they lead, not one in the folder shown.
+TEST_F(DialogCustomFileTest, ANameCompletedAfterTypedFolderPartsStaysInTheirFolder) {
+  hideExtensions(true);
+  struct Case {
+    BOOL open;
+    const char* typed;
+    const char* name;
+  };
+  for (const Case c : {Case{TRUE, "..\\other\\a", "a.txt"}, Case{TRUE, "C:\\data\\other\\a", "a.txt"},
+                       Case{FALSE, "..\\other\\new", "new.txt"}}) {
+    SCOPED_TRACE(std::string(c.open ? "open: " : "save: ") + c.typed);
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|All files|*.*||");
+    dialog.SetInitialFolder("C:\\data\\sub\\");
+    const int result = runWith(dialog, [&] {
+      type(dialog, c.typed);
+      press(Qt::Key_Return);
+      if (dialog.isVisible()) dialog.FileDialog()->reject();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\other\\") + c.name);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / c.name});
+  }
+}
+
 // Shows "Station n" for the point files n; a test may drop the details' columns or retitle
 // the last one and fill it with each station's file.
 class StationDialog : public CNvxDialogCustomFile {
