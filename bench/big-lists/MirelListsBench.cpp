@@ -204,7 +204,7 @@ void OpenIvra(benchmark::State& state) {
       QApplication::processEvents();
     }));
     if (!view || document->GetPoints().size() < static_cast<std::size_t>(state.range(0)) ||
-        mirel::fieldText(document->GetPoints().back().attributes[7]).empty())
+        mirel::fieldText(document->GetPoints().front().attributes[7]).empty())
       state.SkipWithError("not opened with its attributes");
     if (view) view->hide();
   }
