@@ -158,9 +158,10 @@ void CSpreadSheet::followCurrentThroughBulk() {
 }
 
 void CSpreadSheet::applyHeaderState() {
-  for (long c = 0; c <= columnCount(); ++c) {
+  // The row numbers' width is the header's own and stays (set, or fitting its numbers).
+  for (long c = 1; c <= columnCount(); ++c) {
     applyColumnWidth(c);
-    if (c > 0 && isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
+    if (isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
       setColumnHidden(static_cast<int>(c - 1), cols_[c].hidden);
   }
   const int standard = rowPixels(SheetModel::kDefaultRowHeight);

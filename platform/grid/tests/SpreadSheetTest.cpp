@@ -959,6 +959,30 @@ TEST(SheetBulkCurrentCell, FollowsRowOperationsAsPlainOnesMoveIt) {
   EXPECT_EQ(sheet.GetActiveCol(), 2);
 }
 
+// The row numbers' column keeps its width through a bulk update: the width the caller set,
+// or, with none set, the width its numbers need (the header's own).
+TEST(SheetBulkRowNumbers, TheRowNumberColumnKeepsItsWidthThroughABulkUpdate) {
+  for (const bool set : {false, true}) {
+    CSpreadSheet sheet;
+    sheet.SetMaxCols(3);
+    sheet.SetMaxRows(200);
+    if (set) sheet.SetColWidth(0, 3);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int before = sheet.verticalHeader()->width();
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      sheet.SetMaxRows(190);
+      sheet.InsertRows(1, 10);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.verticalHeader()->width(), before) << (set ? "a width set" : "no width set");
+    if (!set)
+      EXPECT_LT(sheet.verticalHeader()->width(), 9 * sheet.fontMetrics().averageCharWidth())
+          << "three digits need less than a column's default width";
+  }
+}
+
 TEST_F(SheetTest, RowsOfOneFormatShareItAndRowNumbersAreComputed) {
   sheet.SetMaxRows(1000);
   sheet.SetBlockMode(true);
