@@ -6,6 +6,7 @@
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/core/LevraSchema.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
@@ -211,7 +212,7 @@ bool CQuentaDlg::OnInitDialog() {
 
 void CQuentaDlg::DoDataExchange(platform::ui::DataExchange& dx) {
   using platform::ui::DDX_Text;
-  DDX_Text(dx, kFileEdit, m_strFile);
+  DDX_Text(dx, kFileEdit, m_strFileShown);
   platform::ui::DDX_Radio(dx, kSecondOrderButton, m_nOrder);
   DDX_Text(dx, kStationStGo, m_sStationStGo);
   DDX_Text(dx, kStationEnGo, m_sStationEnGo);
@@ -263,9 +264,15 @@ void CQuentaDlg::OnOpenData() {
   if (const auto path = AskDataFile()) OpenDataFile(*path);
 }
 
+void CQuentaDlg::setDataFile(const QString& path) {
+  m_strFile = path;
+  m_strFileShown = path.isEmpty() ? QString()
+                                  : QString::fromStdString(platform::fs::shownPath(platform::text::toFileName(path)));
+}
+
 void CQuentaDlg::OpenDataFile(const QString& path) {
   const QString shown = m_strFile;
-  m_strFile = path;
+  setDataFile(path);
   m_nFilterIndex = 1;
   ShowValues();
   // The name as the disk holds it, also one that is no UTF-8.
@@ -273,7 +280,7 @@ void CQuentaDlg::OpenDataFile(const QString& path) {
   LevelFileResult read;
   if (!RunWork(quentaText(kReadingFile), [&](WorkProgress&) { read = readLevelFile(file); })) {
     // Cancelled: the routes shown are still those of the file named before.
-    m_strFile = shown;
+    setDataFile(shown);
     ShowValues();
     return;
   }

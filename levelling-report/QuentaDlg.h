@@ -95,7 +95,11 @@ class CQuentaDlg : public platform::ui::Dialog {
   std::optional<std::vector<std::string>> dataRows();
 
   QString m_strProgramFolder;
+  // The data file by its bytes (as an edit's text carries a name), and as the field shows it:
+  // its drive path as it reads.
   QString m_strFile;
+  QString m_strFileShown;
+  void setDataFile(const QString& path);
   int m_nOrder = kNoOrder;
   std::string m_sStationStGo, m_sStationEnGo, m_sYear, m_sMonth, m_sDay, m_sStationStBack, m_sStationEnBack;
   std::string m_sHourSt, m_sMinSt, m_sHourEn, m_sMinEn, m_sImaging, m_sTemperature, m_sWeather, m_sCloud;

@@ -6,7 +6,9 @@
 #include "levelling-report/ReportViewer.h"
 #include "levelling-report/core/LevraSchema.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/process/Launch.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +48,10 @@ constexpr double kShareOfScreen = 0.9;
 
 CReportDlg::CReportDlg(QWidget* parent, QString programFolder)
     : platform::ui::Dialog(kTemplate, parent),
-      folder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : std::move(programFolder)) {
+      // The program's folder by its bytes (a suite installed in a folder named in GBK bytes
+      // too), carried as an edit's text carries a name.
+      folder_(programFolder.isEmpty() ? platform::text::fromFileName(platform::process::executableFolder())
+                                      : std::move(programFolder)) {
   useQuentaStrings();
   setWindowTitle(QString::fromUtf8("生成报表"));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -113,7 +118,7 @@ std::unique_ptr<Report> CReportDlg::OpenReport(const QString& path) {
     showFailure(QString::fromUtf8("没有报表模板"));
     return nullptr;
   }
-  const TemplateResult layout = readReportTemplate(path.toStdString());
+  const TemplateResult layout = readReportTemplate(platform::text::toFileName(path));
   if (!layout.ok) {
     showFailure(QString::fromStdString(layout.error));
     return nullptr;

@@ -2,10 +2,13 @@
 
 #include "settings/UlmIni.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
-#include "platform/text/GbkPath.h"
 #include "settings/LibraryResources.h"
 
 #include <algorithm>
@@ -28,16 +31,22 @@ constexpr const char* kSuiteKey = "SOFTWARE\\Terrak\\Gradia";
 constexpr const char* kSuitePathValue = "ApplicationPath";
 constexpr const char* kSharedKey = "SOFTWARE\\Terrak\\Shared";
 constexpr const char* kSharedPathValue = "Path";
-constexpr const char* kGlobalFolder = "\\Global";
+constexpr const char* kGlobalFolder = "Global";
 
-// A folder the registry holds (engine text) as a path, either separator kept as it is;
-// empty when the value is missing or no GBK text.
-std::optional<std::string> registeredFolder(const char* key, const char* value) {
+// A folder the registry holds (engine text), as the installer wrote it: its text as it
+// reads; empty when the value is missing or no GBK text.
+std::optional<std::string> registeredText(const char* key, const char* value) {
   const auto text = platform::registry::readString(Hive::LocalMachine, key, value);
   if (!text) return std::nullopt;
-  const auto folder = platform::text::pathFromGbk(*text);
-  if (!folder) return std::nullopt;
-  return folder->native();
+  return platform::text::gbkToUtf8Strict(*text);
+}
+
+// The same value as the path it names (platform/fs StoredPath.h: a folder named in GBK bytes
+// too); empty when it names none.
+std::optional<std::filesystem::path> registeredFolder(const char* key, const char* value) {
+  const auto text = platform::registry::readString(Hive::LocalMachine, key, value);
+  if (!text) return std::nullopt;
+  return platform::fs::pathFromStoredText(*text);
 }
 
 // The installer may ship the file read-only; the store writes into it all the same.
@@ -115,12 +124,12 @@ int CUlmIni::readList(const std::string& section, std::vector<std::string>& item
 const char* CUlmIni::GetCorvexPath() {
   static std::string parent;
   parent.clear();
-  const auto shared = registeredFolder(kSharedKey, kSharedPathValue);
+  const auto shared = registeredText(kSharedKey, kSharedPathValue);
   if (!shared) return nullptr;
-  // In a path every byte below 0x80 is itself, so a separator is found by its byte.
+  // The text of the folder above the shared one, as registered.
   parent = *shared;
-  const auto separator = std::find_if(parent.rbegin(), parent.rend(), platform::fs::isSeparator);
-  if (separator != parent.rend()) parent.erase(static_cast<std::size_t>(parent.rend() - separator) - 1);
+  const std::size_t separator = platform::text::findLastNameSeparator(parent);
+  if (separator != std::string::npos) parent.erase(separator);
   return parent.c_str();
 }
 
@@ -130,7 +139,9 @@ const char* CUlmIni::GetApplicationPath() {
   if (GetCorvexPath() == nullptr) return nullptr;
   const auto suite = registeredFolder(kSuiteKey, kSuitePathValue);
   if (!suite || suite->empty()) return nullptr;
-  folder = platform::fs::toNative(*suite + kGlobalFolder);
+  // The folder as the suite folder holds it, in any case of its letters.
+  const platform::fs::FileFromText global = platform::fs::fileFromText(kGlobalFolder, *suite, platform::fs::LastPart::MayBeNew);
+  folder = global ? global.file->path().native() : (*suite / kGlobalFolder).native();
   return folder.c_str();
 }
 
@@ -154,7 +165,11 @@ int CUlmIni::Initialize() {
   m_csPath.clear();
   const char* folder = GetApplicationPath();
   if (folder == nullptr) return 0;
-  m_csPath = platform::fs::resolveNoCase(platform::fs::toNative(folder + ININAME));
+  // The file as the folder holds it, its name in any case of its letters.
+  const std::string name = ININAME.substr(1);  // without the separator before it
+  const platform::fs::FileFromText file = platform::fs::fileFromText(name, folder);
+  if (!file) return 0;
+  m_csPath = file.file->path().native();
   if (!platform::fs::fileExists(m_csPath)) return 0;
   makeWritable(m_csPath);
   if (!CheckHeader()) return 0;

@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Launch.h"
+#include "platform/fs/FileFromText.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -157,7 +158,7 @@ int CDataLogger::CloseLogFile(const CString& trailer) {
 
 void CDataLogger::Clear() {
   StopAddData();
-  if (!temporaryName_.empty()) ::unlink(platform::fs::toNative(temporaryName_).c_str());
+  if (!temporaryName_.empty()) ::unlink(platform::fs::pathOfText(temporaryName_).native().c_str());
   temporaryName_.clear();
   recordsLost_ = false;
 }

@@ -1,6 +1,7 @@
 #include "Components/Basics/DiskSpace.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -55,7 +56,7 @@ void CDiskSpace::SetGeneralDefaultMinLimit(std::uint64_t bytes) {
 CString CDiskSpace::GetDiskFromThePath(const char* path) {
   if (!path || !*path) return CString();
   std::error_code error;
-  std::filesystem::path at = std::filesystem::absolute(platform::fs::toNative(path), error);
+  std::filesystem::path at = std::filesystem::absolute(platform::fs::pathOfText(path).native(), error);
   if (error) return CString();
   struct stat info {};
   while (::stat(at.c_str(), &info) != 0) {

@@ -6,6 +6,7 @@
 #include "platform/fs/Wildcard.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ std::string withTrailingSeparator(std::string path) {
 
 // Folder names compared as Windows does: case ignored, either separator, one at the end.
 std::string comparableFolder(const std::string& path) {
-  return platform::text::fileNameLower(platform::fs::toNative(withTrailingSeparator(path)));
+  return platform::text::fileNameLower(platform::fs::pathOfText(withTrailingSeparator(path)).native());
 }
 
 // A protected folder is the folder itself by its spelling, or by device and inode when it is
@@ -46,10 +47,10 @@ std::string comparableFolder(const std::string& path) {
 bool isProtected(const std::string& folder, const std::vector<CString>* protectedFolders) {
   if (!protectedFolders) return false;
   const std::string wanted = comparableFolder(folder);
-  const std::string native = platform::fs::toNative(folder);
+  const std::string native = platform::fs::pathOfText(folder).native();
   return std::any_of(protectedFolders->begin(), protectedFolders->end(), [&](const CString& p) {
     if (comparableFolder(p) == wanted) return true;
-    const std::string other = platform::fs::toNative(p);
+    const std::string other = platform::fs::pathOfText(p).native();
     return platform::fs::isFolderOrInside(native, other) && platform::fs::isFolderOrInside(other, native);
   });
 }
@@ -72,7 +73,7 @@ std::vector<stdfs::directory_entry> matchingEntries(const std::string& folder,
                                                     const std::string& pattern, bool& listed) {
   std::vector<stdfs::directory_entry> entries;
   std::error_code error;
-  stdfs::directory_iterator it(platform::fs::toNative(folder), error);
+  stdfs::directory_iterator it(platform::fs::pathOfText(folder).native(), error);
   listed = !error;
   if (error) return entries;
   for (; it != stdfs::directory_iterator(); it.increment(error)) {
@@ -125,7 +126,9 @@ bool CFileHelper::DirectoryCreate(const char* path) {
   if (!path) return false;
   const std::string text = path;
   if (text.empty() || text.size() >= kMaxPath) return false;
-  const std::string native = platform::fs::toNative(text);
+  const std::string native = platform::fs::pathOfText(text).native();
+  // A text that names two folders, or leads through a file, makes none.
+  if (native.empty()) return false;
   struct stat info {};
   if (::stat(native.c_str(), &info) == 0) return true;
   const bool drive = std::isalpha(static_cast<unsigned char>(native[0])) && native[1] == ':';
@@ -145,7 +148,7 @@ bool CFileHelper::DirectoryCreate(const char* path) {
 
 bool CFileHelper::DirectoryDelete(const char* path, int onlyIfEmpty) {
   if (!path) return false;
-  const std::string native = platform::fs::toNative(path);
+  const std::string native = platform::fs::pathOfText(path).native();
   // Only a real folder is removed: a file (or a link) named as the folder is no folder to
   // delete, and a missing folder was not deleted by this call.
   struct stat info {};
@@ -168,7 +171,7 @@ bool CFileHelper::DeleteFiles(const char* folder, const FindFileFilter* filter, 
 
   for (const auto& entry : entries) {
     const std::string fullName = base + entry.path().filename().string();
-    const std::string native = platform::fs::toNative(fullName);
+    const std::string native = platform::fs::pathOfText(fullName).native();
     if (recursive && isRealFolder(entry)) {
       if (isProtected(fullName, protectedFolders)) continue;
       if (::rmdir(native.c_str()) != 0) {

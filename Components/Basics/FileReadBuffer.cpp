@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -55,7 +56,7 @@ int CFileReadBuffer::Open(const CString& name, unsigned long shareMode) {
   Close();
   int fd = -1;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(name), fd, size)) return 0;
+  if (!platform::fs::openRegularFile(platform::fs::pathOfText(name).native(), fd, size)) return 0;
   if (size == 0 || size > std::numeric_limits<unsigned long>::max() ||
       !platform::fs::lockForSharing(fd, false, shareMode)) {
     ::close(fd);

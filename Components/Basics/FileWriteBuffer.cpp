@@ -10,6 +10,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,7 +60,7 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return 0;
 
   fileName_ = name;
-  const std::string path = platform::fs::toNative(name);
+  const std::string path = platform::fs::pathOfText(name).native();
   int fd = -1;
   if (!createNew) {
     fd = openContinued(path, shareMode);
@@ -255,7 +256,7 @@ int CFileWriteBuffer::Append(CFileWriteBuffer* other) {
   // everything it was given.
   if (!other->Close() || otherName.empty()) return 0;
 
-  const int source = ::open(platform::fs::toNative(otherName).c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = ::open(platform::fs::pathOfText(otherName).native().c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return 0;
   struct stat info {};
   if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,7 @@ bool CObservationDecimatorPersist::Load(const CString& fileName) {
   Clear();
 
   std::string bytes;
-  const std::string path = platform::fs::toNative(fileName_);
+  const std::string path = platform::fs::pathOfText(fileName_).native();
   if (const platform::fs::Result read = platform::fs::readFile(path, bytes, kLargestStateFile); !read) {
     // No file is the first run; anything else standing there is reported and left alone.
     std::error_code missing;
@@ -74,7 +75,7 @@ void CObservationDecimatorPersist::Save() {
   basics::le::putU32(data, kFileVersion);
   SaveData(data + kVersionBytes);
 
-  const std::string path = platform::fs::toNative(fileName_);
+  const std::string path = platform::fs::pathOfText(fileName_).native();
   const std::string folder = platform::fs::directoryOf(path);
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
@@ -89,7 +90,7 @@ void CObservationDecimatorPersist::DeleteFileA() {
   if (fileName_.empty()) return;
   // Only a state file (or a link to one) is ours to delete: a device or FIFO named as the
   // state file stays where it is, even for the superuser.
-  const std::string path = platform::fs::toNative(fileName_);
+  const std::string path = platform::fs::pathOfText(fileName_).native();
   std::error_code failure;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
   if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) std::remove(path.c_str());

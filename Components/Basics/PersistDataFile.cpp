@@ -6,6 +6,7 @@
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
+#include "platform/fs/FileFromText.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,7 +71,7 @@ CPersistDataFile& CPersistDataFile::operator=(CPersistDataFile& source) {
 CPersistDataFile::~CPersistDataFile() { close(); }
 
 bool CPersistDataFile::open() {
-  const std::string path = platform::fs::toNative(fileName_);
+  const std::string path = platform::fs::pathOfText(fileName_).native();
   // Unshared, as the stores of other processes expect.
   const int fd = platform::fs::createFile(path, platform::fs::kGenericRead | platform::fs::kGenericWrite,
                                           platform::fs::kOpenExisting, 0);
@@ -86,7 +87,7 @@ void CPersistDataFile::close() {
 
 void CPersistDataFile::Delete() {
   close();
-  if (!fileName_.empty()) ::unlink(platform::fs::toNative(fileName_).c_str());
+  if (!fileName_.empty()) ::unlink(platform::fs::pathOfText(fileName_).native().c_str());
 }
 
 int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
@@ -103,7 +104,7 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
     return 0;
   }
   // A file another holder keeps open is not ours to replace.
-  if (fd_ < 0 && platform::fs::fileExists(platform::fs::toNative(fileName_)) && !open()) return 0;
+  if (fd_ < 0 && platform::fs::fileExists(platform::fs::pathOfText(fileName_).native()) && !open()) return 0;
 
   std::vector<std::uint8_t> image;
   try {
@@ -126,9 +127,10 @@ int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {
 bool CPersistDataFile::replaceWith(const std::uint8_t* image, std::size_t size) {
   // A device, FIFO or socket at the name is not a persist file and is never replaced.
   struct stat existing {};
-  if (::stat(platform::fs::toNative(fileName_).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-  platform::fs::ReplacementFile replacement(platform::fs::toNative(fileName_),
-                                            platform::fs::intoFolder(platform::fs::readsNothing()));
+  const std::filesystem::path target = platform::fs::pathOfText(fileName_);
+  if (target.empty()) return false;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
+  platform::fs::ReplacementFile replacement(target.string(), platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!replacement.refusal().empty()) return false;
   const int fd = replacement.create(O_RDWR | O_DSYNC, 0644);
   if (fd < 0) return false;

@@ -7,6 +7,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ long Format(std::string& text, const char* format, ...) {
 
 int OpenTextFile(const char* name, bool create, bool truncate) {
   if (!name || !*name) return kInvalidTextFile;
-  const std::string path = platform::fs::toNative(name);
+  const std::string path = platform::fs::pathOfText(name).native();
   constexpr unsigned kReadWrite = platform::fs::kGenericRead | platform::fs::kGenericWrite;
   constexpr unsigned kUnshared = 0;
   // A new empty file replaces an old one when it is closed (CreateFile.h): nothing is emptied
@@ -128,7 +129,7 @@ bool WriteToLog(const char* fileName, const char* format, ...) {
   // A log is appended to, never through a link and never while another program holds it; a
   // missing one is made (nothing is ever emptied). A line that does not fit is taken back.
   const std::string stamped = TIME::GetCurrentDateTime() + " " + line + "\r\n";
-  return static_cast<bool>(platform::fs::appendOrCreate(platform::fs::toNative(fileName), stamped,
+  return static_cast<bool>(platform::fs::appendOrCreate(platform::fs::pathOfText(fileName).native(), stamped,
                                                          platform::fs::appendingTo(platform::fs::readsNothing())));
 }
 

@@ -2,8 +2,8 @@
 
 #include "Nvx/Dll/NvxImageLoader.h"
 #include "maker/qv32220/Qv32220.h"
-#include "platform/text/GbkPath.h"
 #include "platform/ui/BmpReader.h"
+#include "platform/fs/FileFromText.h"
 
 #include <QImage>
 
@@ -51,12 +51,13 @@ BOOL CNvxBitmap::LoadBitmap(HINSTANCE module, UINT id) {
 
 BOOL CNvxBitmap::LoadBitmap(const char* path) {
   if (!path || !*path) return FALSE;
-  // The path is ANSI (GBK) text; the file primitives take the file system's UTF-8.
-  const auto utf8 = platform::text::pathFromGbk(path);
-  if (!utf8 || !Qv32FileFind(utf8->c_str(), nullptr, nullptr, 0)) return FALSE;
+  // The path is ANSI (GBK) text, a drive path too; the file primitives take the file the text
+  // names (platform/fs FileFromText.h: a name in GBK bytes by those bytes).
+  const std::filesystem::path native = platform::fs::pathOfGbkText(path);
+  if (native.empty() || !Qv32FileFind(native.c_str(), nullptr, nullptr, 0)) return FALSE;
   DeleteObject();
   std::vector<std::uint8_t> bytes;
-  if (!readPictureFile(utf8->c_str(), bytes)) return FALSE;
+  if (!readPictureFile(native.c_str(), bytes)) return FALSE;
   HBITMAP bitmap = nullptr;
   if (platform::ui::looksLikeBmpFile(bytes.data(), bytes.size())) {
     // A damaged bitmap file fails here; the other readers would guess at it.

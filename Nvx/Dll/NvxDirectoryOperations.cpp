@@ -17,6 +17,8 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/ShownName.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/text/Codepage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,13 +33,12 @@
 namespace {
 
 // A file that cannot be opened for writing, or that another open holds without sharing
-// writing (pictured by its lock), or that is read-only (which the superuser could still open).
-// Only regular files are opened: a device or FIFO the pattern matches is never opened.
+// writing (pictured by its lock), or that is read-only (createFile refuses it, also to the
+// superuser). Only regular files are opened: a device or FIFO the pattern matches is never
+// opened.
 bool fileInUse(const std::string& native) {
   struct stat before {};
-  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
-      (before.st_mode & 0222) == 0)
-    return true;
+  if (native.empty() || ::stat(native.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return true;
   // The open writes nothing: an existing file opened for writing without sharing.
   const int fd = platform::fs::createFile(native, platform::fs::kGenericWrite, platform::fs::kOpenExisting, 0);
   if (fd < 0) return true;
@@ -133,12 +134,13 @@ struct NativeFiles {
 
 NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
   NativeFiles files;
-  const std::optional<std::filesystem::path> pattern = platform::text::pathFromGbk(namePattern);
-  if (!pattern || !platform::text::pathFromGbk(folder)) {
+  // A pattern is matched against names as they read, in characters.
+  const std::optional<std::string> pattern = platform::text::gbkToUtf8Strict(namePattern);
+  if (!pattern || !platform::text::gbkToUtf8Strict(folder)) {
     files.error = platform::fs::kErrorInvalidName;
     return files;
   }
-  files.folder = withoutTrailingSlash(platform::fs::nativeFromAnsi(folder));
+  files.folder = withoutTrailingSlash(platform::fs::pathOfGbkText(folder).native());
   // As the system's search says it: a folder that is not there (nor a link's file) is a path
   // not found, a name that is there but no folder (a file, a FIFO, a link to a file) is an
   // invalid folder name.
@@ -151,7 +153,7 @@ NativeFiles nativeFilesOf(const CString& folder, const CString& namePattern) {
     files.error = platform::fs::kErrorDirectory;
     return files;
   }
-  const platform::fs::CFileFinder finder(files.folder + "\\" + pattern->string());
+  const platform::fs::CFileFinder finder(files.folder + "\\" + *pattern);
   files.names = finder.GetFileNames();
   files.danglingLinks = finder.GetDanglingLinks();
   return files;
@@ -283,8 +285,8 @@ int NvxDirectoryCopy(CString from, CString to, int failIfExists, DWORD* error, C
   NvxRemoveTrailingBackslash(target);
   CString source = from;
   NvxRemoveTrailingBackslash(source);
-  const std::string sourceFolder = platform::fs::nativeFromAnsi(source);
-  const std::string targetFolder = platform::fs::nativeFromAnsi(target);
+  const std::string sourceFolder = platform::fs::pathOfGbkText(source).native();
+  const std::string targetFolder = platform::fs::pathOfGbkText(target).native();
   if (platform::fs::isFolderOrInside(targetFolder, sourceFolder)) {
     storeRefusal("a folder cannot be copied onto itself or into a folder inside it", to, error, message);
     return 0;
@@ -341,7 +343,7 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   NvxClearError(error, message);
   CString folder = path;
   NvxRemoveTrailingBackslash(folder);
-  const std::string native = platform::fs::nativeFromAnsi(folder);
+  const std::string native = platform::fs::pathOfGbkText(folder).native();
   // A folder named by a link: the link is what goes, never the files of the folder behind it.
   // A link to a file or to nothing names no folder and stays.
   struct stat named {};
@@ -381,8 +383,8 @@ int NvxDirectoryMove(CString from, CString to, DWORD* error, CString* message) {
   NvxClearError(error, message);
   NvxRemoveTrailingBackslash(from);
   NvxRemoveTrailingBackslash(to);
-  const std::string source = platform::fs::nativeFromAnsi(from);
-  const std::string target = platform::fs::nativeFromAnsi(to);
+  const std::string source = platform::fs::pathOfGbkText(from).native();
+  const std::string target = platform::fs::pathOfGbkText(to).native();
   if (source.empty() || target.empty()) {
     NvxStoreError(platform::fs::kErrorInvalidName, error, message);
     return 0;

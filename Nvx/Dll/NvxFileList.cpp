@@ -5,6 +5,7 @@
 #include "platform/fs/WindowsError.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/Window.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,14 +16,6 @@
 IMPLEMENT_DYNAMIC(CNvxFileList, CObject)
 
 namespace {
-
-bool isLinkedFolder(const CString& folder) {
-  CString withoutBackslash = folder;
-  if (!withoutBackslash.empty()) withoutBackslash.pop_back();
-  const std::string native = platform::fs::nativeFromAnsi(withoutBackslash);
-  struct stat info {};
-  return native.empty() || ::lstat(native.c_str(), &info) != 0 || S_ISLNK(info.st_mode);
-}
 
 std::uint64_t wide(std::uint32_t high, std::uint32_t low) { return (std::uint64_t{high} << 32) | low; }
 std::uint64_t wide(const FILETIME& time) { return wide(time.dwHighDateTime, time.dwLowDateTime); }
@@ -111,11 +104,17 @@ void CNvxFileList::DoIt() {
   if (stopped()) return;
   m_counter = 0;
   const std::vector<CString> directories = m_directories;
+  const std::vector<std::string> paths = m_directoryPaths;
   const std::vector<CString> patterns = m_patterns;
   for (std::size_t d = 0; d < directories.size(); ++d) {
     for (std::size_t p = 0; p < patterns.size(); ++p) {
       const bool last = d + 1 == directories.size() && p + 1 == patterns.size();
-      FindFiles(directories[d] + patterns[p], last ? 1 : 0);
+      // Each directory by its bytes: a twin or a name holding a backslash is searched itself.
+      announceSearchIn(directories[d]);
+      std::uint32_t error = 0;
+      platform::fs::FindHandle search =
+          platform::fs::FindFirstFileIn(paths[d], patterns[p], *m_work, &error, platform::fs::FindNames::Every);
+      findFilesIn(directories[d], search, error, last ? 1 : 0);
       if (stopped()) return;
     }
   }
@@ -126,20 +125,31 @@ void CNvxFileList::FindDirectories(const CString& path) {
   const std::size_t backslash = platform::text::gbkFindLastOf(path, "\\");
   if (backslash == CString::npos) return;
   const CString directory = path.substr(0, backslash + 1);
-  if (m_directories.empty()) m_directories.push_back(directory);
-  const std::size_t first = m_directories.size();
-  findDirectoriesBelow(directory);
-  const std::size_t end = m_directories.size();
-  for (std::size_t i = first; i < end && !stopped(); ++i) {
-    const CString child = m_directories[i];
-    FindDirectories(child);
+  if (m_directories.empty()) {
+    m_directories.push_back(directory);
+    m_directoryPaths.push_back(platform::fs::pathOfGbkText(directory).native());
   }
+  // The directory the text names among those known, else the one it leads to.
+  const auto known = std::find(m_directories.begin(), m_directories.end(), directory);
+  if (known != m_directories.end()) return walkDirectories(static_cast<std::size_t>(known - m_directories.begin()));
+  m_directories.push_back(directory);
+  m_directoryPaths.push_back(platform::fs::pathOfGbkText(directory).native());
+  walkDirectories(m_directories.size() - 1);
 }
 
-void CNvxFileList::findDirectoriesBelow(const CString& directory) {
-  DWORD error = 0;
+void CNvxFileList::walkDirectories(std::size_t index) {
+  const std::size_t first = m_directories.size();
+  findDirectoriesBelow(index);
+  const std::size_t end = m_directories.size();
+  for (std::size_t i = first; i < end && !stopped(); ++i) walkDirectories(i);
+}
+
+void CNvxFileList::findDirectoriesBelow(std::size_t index) {
+  const CString directory = m_directories[index];
+  std::uint32_t error = 0;
   WIN32_FIND_DATAA* data = *m_work;
-  platform::fs::FindHandle search = NvxDirectoryFind(directory + "*.*", data, &error);
+  platform::fs::FindHandle search =
+      platform::fs::FindFirstFileIn(m_directoryPaths[index], "*.*", data, &error, platform::fs::FindNames::Every);
   if (search == platform::fs::kInvalidFindHandle) {
     if (error != platform::fs::kErrorFileNotFound && error != platform::fs::kErrorAccessDenied) recordError(error, true);
     return;
@@ -149,8 +159,11 @@ void CNvxFileList::findDirectoriesBelow(const CString& directory) {
     const CString name = data->cFileName;
     if ((data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") {
       const CString child = directory + name + "\\";
-      if (!isLinkedFolder(child)) {
+      const std::string native = platform::fs::FindDiskPath(search);
+      struct stat info {};
+      if (::lstat(native.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
         m_directories.push_back(child);
+        m_directoryPaths.push_back(native);
         ++m_counter;
         if (m_window) platform::ui::PostMessage(m_window, WM_NVX_FILESEARCHTHREAD_SEARCHDIRECTORY, static_cast<WPARAM>(m_counter), 0);
         if (m_onSearchDirectory) m_onSearchDirectory(m_userSearchDirectory, m_counter, child.c_str());
@@ -182,10 +195,15 @@ void CNvxFileList::FindFiles(const CString& patternPath, int last) {
   const CString directory = patternPath.substr(0, backslash + 1);
   announceSearchIn(directory);
   std::uint32_t error = 0;
-  WIN32_FIND_DATAA* data = *m_work;
   // Every name, each opened by its bytes: the list takes what the disk holds.
   platform::fs::FindHandle search =
-      platform::fs::FindFirstFileA(patternPath.c_str(), data, &error, platform::fs::FindNames::Every);
+      platform::fs::FindFirstFileA(patternPath.c_str(), *m_work, &error, platform::fs::FindNames::Every);
+  findFilesIn(directory, search, error, last);
+}
+
+void CNvxFileList::findFilesIn(const CString& directory, platform::fs::FindHandle search, std::uint32_t error,
+                               int last) {
+  WIN32_FIND_DATAA* data = *m_work;
   if (search == platform::fs::kInvalidFindHandle) {
     if (error != platform::fs::kErrorFileNotFound && error != platform::fs::kErrorAccessDenied) {
       recordError(error, true);
@@ -229,7 +247,7 @@ void CNvxFileList::FindFile(const CString& filePath, int addNames) {
   if (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
   CNvxFindData entry(*m_work);
   entry.SetFullFilename(filePath);
-  entry.SetDiskPath(platform::fs::nativeFromAnsi(filePath));
+  entry.SetDiskPath(platform::fs::pathOfGbkText(filePath).native());
   m_entries.push_back(entry);
   if (addNames) appendNames(entry);
 }

@@ -11,6 +11,7 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "platform/ui/winapi/RuntimeClass.h"
+#include "platform/fs/FindFile.h"
 
 #include <condition_variable>
 #include <deque>
@@ -108,7 +109,13 @@ class NVX_API CNvxFileList : public CObject {
   void appendNames(const CNvxFindData& entry);
   // Posts the in-directory message with a copy of the text that lives as long as the list.
   void announceSearchIn(const CString& directory);
-  void findDirectoriesBelow(const CString& directory);
+  // The subfolders of directory number index, each by its bytes beside its text (a subfolder
+  // whose name holds a backslash, and twins named alike, each found as itself), and theirs.
+  void walkDirectories(std::size_t index);
+  void findDirectoriesBelow(std::size_t index);
+  // The files of a directory searched by its text (a pattern path) or, found in a walk, by
+  // its bytes.
+  void findFilesIn(const CString& directory, platform::fs::FindHandle search, std::uint32_t error, int last);
 
   CString m_path;
   int m_includeSubdirectories = 0;
@@ -121,6 +128,8 @@ class NVX_API CNvxFileList : public CObject {
   std::vector<CString> m_alternateFilenames;
   std::vector<CString> m_fullFilenames;
   std::vector<CString> m_directories;
+  // The directories' paths by the disk's bytes, index for index.
+  std::vector<std::string> m_directoryPaths;
   std::deque<CString> m_announced;
   int m_counter = 0;
   std::mutex m_state;

@@ -8,6 +8,7 @@
 #include "maker/qv32220/Qv32Files.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ HANDLE handleOf(Qv32Handle file) {
 Qv32Handle fileOf(HANDLE handle) { return static_cast<Qv32Handle>(reinterpret_cast<std::intptr_t>(handle)); }
 
 // The base library's primitives take native paths; its folder calls take ANSI ones.
-std::string nativeOrEmpty(const CString& path) { return platform::fs::nativeFromAnsi(path); }
+std::string nativeOrEmpty(const CString& path) { return platform::fs::pathOfGbkText(path).native(); }
 
 }  // namespace
 
@@ -104,6 +105,6 @@ platform::fs::FindHandle NvxDirectoryFind(const CString& pattern, WIN32_FIND_DAT
 }
 
 bool NvxReadWholeFile(const CString& path, std::string& bytes, unsigned long long maxBytes) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   return !native.empty() && platform::fs::readFile(native, bytes, static_cast<std::size_t>(maxBytes)).ok;
 }

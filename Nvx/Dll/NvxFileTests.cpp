@@ -8,6 +8,7 @@
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,7 @@ bool isDriveRoot(const CString& path) {
 NvxModuleKind rewriteAndJudge(CString& path, const char* extension) {
   std::replace(path.begin(), path.end(), '/', '\\');
   if (path.size() < 4 || platform::text::asciiUpper(path.substr(path.size() - 4)) != extension) path += extension;
-  return NvxJudgeModuleFile(platform::fs::nativeFromAnsi(path));
+  return NvxJudgeModuleFile(platform::fs::pathOfGbkText(path).native());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/fs/Descriptor.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -39,7 +40,7 @@ int CNvxLogfile::WriteLogfile(const char* format, ...) {
   // Appended through platform/fs, on disk before the answer: never through a link, never to a
   // file another open holds (the log is written unshared), made when missing; what the disk
   // cannot take is taken back.
-  const std::string native = platform::fs::nativeFromAnsi(logPath);
+  const std::string native = platform::fs::pathOfGbkText(logPath).native();
   if (native.empty()) return 0;
   const platform::fs::Result appended =
       platform::fs::appendOrCreate(native, text, platform::fs::appendingTo(platform::fs::readsNothing()));

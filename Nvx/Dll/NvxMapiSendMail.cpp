@@ -8,6 +8,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
+#include "platform/fs/FileFromText.h"
 
 #include <map>
 
@@ -88,7 +89,7 @@ std::vector<std::string> CNvxMapiSendMail::XdgEmailArguments(const MapiMessage& 
   std::vector<std::string> args{"--utf8"};
   for (unsigned long i = 0; message.lpFiles && i < message.nFileCount; ++i) {
     args.push_back("--attach");
-    args.push_back(platform::fs::nativeFromAnsi(safe(message.lpFiles[i].lpszPathName)));
+    args.push_back(platform::fs::pathOfGbkText(safe(message.lpFiles[i].lpszPathName)).native());
   }
   CString to;
   CString cc;

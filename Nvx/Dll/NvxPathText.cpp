@@ -5,8 +5,10 @@
 
 #include "maker/qv32220/Qv32220.h"
 #include "maker/qv32220/Qv32Paths.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
@@ -147,27 +149,28 @@ int NvxFilenameIsValid(const CString& name) { return name.empty() ? 0 : Qv32File
 std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath) {
   std::optional<CString> gbk = platform::text::gbkFromDiskName(shellPath);
   const bool drivePath = shellPath.size() >= 2 && shellPath[1] == ':';
-  if (gbk && drivePath && platform::fs::nativeFromAnsi(*gbk) != platform::fs::driveToNative(shellPath))
-    return std::nullopt;
+  if (!gbk || !drivePath) return gbk;
+  // Given only where the text leads back to the item (platform/fs FileFromText.h).
+  const std::filesystem::path native = platform::fs::pathOfText(shellPath);
+  const platform::fs::FileFromText back = platform::fs::fileFromGbkText(*gbk, "/", platform::fs::LastPart::MayBeNew);
+  if (native.empty() || !back || back.file->path() != native) return std::nullopt;
   return gbk;
 }
 
 std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
-  std::optional<std::filesystem::path> path = platform::text::pathFromGbk(gbkPath);
-  if (!path) return std::nullopt;
   const bool drivePath = gbkPath.size() >= 2 && gbkPath[1] == ':';
-  if (!drivePath) return path->native();
-  // A part the disk holds in GBK bytes is spelt in those bytes, on the text's own drive.
-  const std::string native = platform::fs::nativeFromAnsi(gbkPath);
-  if (native.empty() || native == platform::fs::driveToNative(path->native())) return path->native();
-  std::string shellPath = platform::fs::nativeToDrive(native, gbkPath[0]);
+  if (!drivePath) return platform::text::gbkToUtf8Strict(gbkPath);
+  // The item the text names, on the text's own drive, by the disk's bytes.
+  const std::filesystem::path native = platform::fs::pathOfGbkText(gbkPath);
+  if (native.empty()) return std::nullopt;
+  std::string shellPath = platform::fs::nativeToDrive(native.native(), gbkPath[0]);
   if (shellPath.empty()) return std::nullopt;
   return shellPath;
 }
 
 CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {
   const bool drivePath = shellFolder.size() >= 2 && shellFolder[1] == ':';
-  if (drivePath && NvxGbkPathOfShellPath(shellFolder)) m_strNative = platform::fs::driveToNative(shellFolder);
+  if (drivePath && NvxGbkPathOfShellPath(shellFolder)) m_strNative = platform::fs::pathOfText(shellFolder).native();
 }
 
 std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) const {
@@ -180,6 +183,7 @@ std::optional<CString> CNvxShellFolderNames::GbkNameOf(const std::string& name) 
   std::optional<CString> text = NvxGbkPathOfShellPath(name);
   if (!text || m_strNative.empty()) return text;
   const std::string listed = m_strNative.back() == '/' ? m_strNative + name : m_strNative + '/' + name;
-  if (platform::fs::nativeFromAnsiName(m_strNative, *text) != listed) return std::nullopt;
+  const platform::fs::FileFromText back = platform::fs::fileFromGbkText(*text, m_strNative);
+  if (!back || back.file->path().native() != listed) return std::nullopt;
   return text;
 }

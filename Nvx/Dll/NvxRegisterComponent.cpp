@@ -3,7 +3,9 @@
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxRuntimeClassQuery.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/process/Launch.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -19,10 +21,9 @@ using SelfRegistration = long (*)();
 // The host program's folder as ANSI text that leads back to it, with a trailing backslash;
 // without text when unknown or refused.
 platform::fs::AnsiText hostFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  platform::fs::AnsiText folder = platform::fs::ansiFromNative(program.parent_path().native());
+  const std::string program = platform::process::executableFolder();
+  if (program.empty()) return {};
+  platform::fs::AnsiText folder = platform::fs::ansiFromNative(program);
   if (folder.text) NvxEnsureTrailingBackslash(*folder.text);
   return folder;
 }
@@ -41,7 +42,7 @@ std::vector<CString>& CNvxRegisterComponent::StaticRegisteredComponents() {
 CString CNvxRegisterComponent::SystemDirectory() { return systemFolder().text.value_or(CString()); }
 
 bool CNvxRegisterComponent::usable(const CString& candidate) {
-  const std::string native = platform::fs::nativeFromAnsi(candidate);
+  const std::string native = platform::fs::pathOfGbkText(candidate).native();
   return !native.empty() && native.front() == '/' && NvxFileFind(candidate);
 }
 
@@ -67,19 +68,19 @@ BOOL CNvxRegisterComponent::Register(const char* component) {
   if (!usable(candidate)) {
     if (!m_searchFurther) return FALSE;
     const platform::fs::AnsiText host = hostFolder();
-    if (!host.text) {
-      fail(eNoHostFile, host.refusal);
-    }
+    // Why the host's folder was no candidate, kept for the failure that ends the search.
+    const std::string hostRefusal = host.refusal;
+    if (!host.text) fail(eNoHostFile, hostRefusal);
     candidate = host.text.value_or(CString()) + name;
     if (!host.text || !usable(candidate)) {
       const platform::fs::AnsiText system = systemFolder();
       if (!system.text) {
-        fail(eNoSystemDirectory, system.refusal);
+        fail(eNoSystemDirectory, hostRefusal.empty() ? system.refusal : hostRefusal + "\n" + system.refusal);
         return FALSE;
       }
       candidate = *system.text + "\\" + name;
       if (!usable(candidate)) {
-        fail(eNotFound);
+        fail(eNotFound, hostRefusal);
         return FALSE;
       }
     }

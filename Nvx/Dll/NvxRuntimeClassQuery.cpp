@@ -4,6 +4,7 @@
 #include "platform/fs/AnsiPath.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 
 #include <dlfcn.h>
 #include <vector>
@@ -28,7 +29,7 @@ void* NvxLoadModule(const CString& module, CString* errorText) {
   // The module's native name: a path through the drive map, a bare name (no separator that
   // is a character of its own, so 乗 is a bare name) as its file-system bytes, which the
   // loader searches for along the library path.
-  const std::string name = platform::fs::nativeFromAnsi(module);
+  const std::string name = platform::fs::pathOfGbkText(module).native();
   if (name.empty()) {
     if (errorText) *errorText = "no such module: " + module;
     return nullptr;

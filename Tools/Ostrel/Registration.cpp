@@ -1,7 +1,7 @@
 #include "Tools/Ostrel/Registration.h"
 
 #include "Tools/Ostrel/OstrelGuids.h"
-#include "platform/fs/AnsiPath.h"
+#include "platform/fs/StoredPath.h"
 
 namespace ostrel {
 namespace {
@@ -46,7 +46,7 @@ ScriptKey interfaceKey(const GUID& iid, const char* name) {
 }
 
 std::optional<std::string> registryPath(const std::filesystem::path& module) {
-  return platform::fs::ansiFromNative(std::filesystem::absolute(module).native()).text;
+  return platform::fs::storedPathText(std::filesystem::absolute(module));
 }
 
 }  // namespace

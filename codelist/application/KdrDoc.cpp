@@ -6,6 +6,9 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/views/KDRFormView.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
@@ -124,19 +127,18 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
   if (m_bOpenExisting) {
     const std::optional<std::string> engine = kdr::enginePathOf(m_strOpenPath);
     if (!engine) {
-      kdr::refuseUnstorablePath(platform::text::shownName(m_strOpenPath), true);
+      kdr::refuseUnstorablePath(platform::fs::shownPath(m_strOpenPath), true);
       return false;
     }
-    // The library finds the file again by that text: it must find this one, not another of
-    // the same name in another encoding beside it.
+    // The library finds the file again by that text: it must find this one, not another (a
+    // twin of the name in other bytes, a file below a folder whose name the text reads too);
+    // the reason is the platform's own (a name holding a backslash, the file the text names).
+    const platform::fs::AnsiText carried = platform::fs::ansiFromNative(m_strOpenPath);
     std::error_code error;
-    if (!std::filesystem::equivalent(kdr::nativePathOf(*engine), m_strOpenPath, error)) {
-      platform::prompt::show(
-          ui::texts::cannotOpenDocument(platform::text::shownName(m_strOpenPath),
-                                        platform::ui::InProgramLanguage(
-                                            "another file in its folder has the same name in another encoding",
-                                            "同一文件夹中另有一个同名而编码不同的文件")),
-          "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    if (!carried.text || !std::filesystem::equivalent(kdr::nativePathOf(*engine), m_strOpenPath, error)) {
+      platform::prompt::show(ui::texts::cannotOpenDocument(platform::fs::shownPath(m_strOpenPath),
+                                                           platform::ui::shownReason(carried.refusal)),
+                             "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
       return false;
     }
     path = *engine;

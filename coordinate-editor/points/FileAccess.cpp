@@ -2,7 +2,6 @@
 
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
-#include "platform/fs/Path.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,7 +36,8 @@ FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation c
   }
   const unsigned rights = ((access & kAccessRead) ? platform::fs::kGenericRead : 0u) |
                           ((access & kAccessWrite) ? platform::fs::kGenericWrite : 0u);
-  return platform::fs::createFile(platform::fs::toNative(path), rights, dispositionOf(creation), shareMode);
+  // The path is the disk's bytes as a list or dialog gave them: a '\' is part of a name.
+  return platform::fs::createFile(std::string(path), rights, dispositionOf(creation), shareMode);
 }
 
 bool CloseFileHandle(FileHandle handle) { return handle != kInvalidFileHandle && platform::fs::closeFile(handle); }
@@ -63,7 +63,7 @@ std::uint64_t FileSizeOf(FileHandle handle) {
 bool PathExists(std::string_view path) {
   if (path.empty()) return false;
   struct stat info {};
-  return ::stat(platform::fs::toNative(path).c_str(), &info) == 0;
+  return ::stat(std::string(path).c_str(), &info) == 0;
 }
 
 }  // namespace mirel

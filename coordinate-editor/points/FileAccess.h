@@ -21,6 +21,8 @@ enum class FileCreation { CreateNew, CreateAlways, OpenExisting, OpenAlways, Tru
 // (0666 less the umask) whatever they say.
 inline constexpr unsigned kAttributeNormal = 0x80u;
 
+// Paths are the disk's bytes (a list's or a dialog's pick): only '/' separates, so "a\b.tesk"
+// is one file, never b.tesk in a folder a.
 // The descriptor, or kInvalidFileHandle (errno as the system set it).
 FileHandle OpenFileHandle(std::string_view path, unsigned access, FileCreation creation,
                           unsigned attributes, unsigned shareMode);

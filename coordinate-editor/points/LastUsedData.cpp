@@ -1,7 +1,10 @@
 #include "coordinate-editor/points/LastUsedData.h"
 
 #include "platform/profile/PrivateProfile.h"
-#include "platform/text/NameSeparators.h"
+#include "platform/fs/StoredPath.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace mirel {
 namespace {
@@ -17,7 +20,10 @@ std::string ReadLastUsedExtension() {
 }
 
 std::string ReadLastUsedDirectory() {
-  return platform::profile::getString(kMirelProfile, kSectionLastUsedData, kKeyDirectory, "");
+  const std::string stored = platform::profile::getString(kMirelProfile, kSectionLastUsedData, kKeyDirectory, "");
+  if (stored.empty()) return stored;
+  const std::optional<std::filesystem::path> folder = platform::fs::pathFromStoredText(stored);
+  return folder ? folder->string() : std::string();
 }
 
 bool WriteLastUsedExtension(const std::string& extension) {
@@ -25,13 +31,10 @@ bool WriteLastUsedExtension(const std::string& extension) {
 }
 
 bool WriteLastUsedDirectory(const std::string& folder) {
-  return static_cast<bool>(platform::profile::writeString(kMirelProfile, kSectionLastUsedData, kKeyDirectory, folder));
+  return static_cast<bool>(platform::profile::writeString(kMirelProfile, kSectionLastUsedData, kKeyDirectory,
+                                                          platform::fs::storedPathText(folder)));
 }
 
-std::string FolderOfPath(const std::string& path) {
-  const std::size_t separator = platform::text::findLastNameSeparator(path);
-  if (separator == std::string::npos || separator == 0) return path;
-  return path.substr(0, separator);
-}
+std::string FolderOfPath(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 }  // namespace mirel

@@ -18,13 +18,15 @@ inline constexpr const char* kExtensionAscii = "txt";
 
 // "*" when none is remembered; at most 31 characters.
 std::string ReadLastUsedExtension();
-// Empty when none is remembered.
+// The folder as the disk holds it (kept through platform/fs's codec of stored paths, so a
+// folder named in GBK bytes or holding a '\' comes back as written); empty when none is
+// remembered or what is stored names nothing.
 std::string ReadLastUsedDirectory();
 bool WriteLastUsedExtension(const std::string& extension);
 bool WriteLastUsedDirectory(const std::string& folder);
 
-// The folder of a path: up to its last separator ("\" or "/"), not included; a path with
-// no separator after its first character is taken whole.
+// The folder of a path of the disk's bytes: up to its last '/', not included ("a\b.tesk" is one
+// name); empty for a path without a folder.
 std::string FolderOfPath(const std::string& path);
 
 }  // namespace mirel

@@ -71,12 +71,16 @@ int CArvelnew::OpenProtocol() {
     return 0;
   }
   COM_BAUD_RATE baud = static_cast<COM_BAUD_RATE>(m_baudIndex);
-  if (COM_OpenConnection(m_portIndex, baud, 1) == 0) return 1;
+  if (COM_OpenConnection(m_portIndex, baud, 1) == 0) {
+    m_protocolOpen = true;
+    return 1;
+  }
   COM_End();
   return 0;
 }
 
 int CArvelnew::CloseProtocol() {
+  if (!m_protocolOpen.exchange(false)) return 1;
   COM_CloseConnection();
   COM_End();
   return 1;

@@ -85,6 +85,10 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
   int m_portIndex = -1;
   int m_baudIndex = -1;
   std::atomic<int> m_cardPresent{0};
+  // Between an OpenProtocol that worked and its CloseProtocol: the connection and the start
+  // of the library this driver made, which only it ends (never a connection or a start of
+  // another driver's).
+  std::atomic<bool> m_protocolOpen{false};
   TreeItem m_cardNode = kNoItem;
   TreeItem m_internalNode = kNoItem;
   TreeItem m_portNode = kNoItem;

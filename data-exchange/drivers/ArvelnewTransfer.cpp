@@ -3,15 +3,16 @@
 // the internal memory's erases with the "MEAS&REC" job, and the end of a worker.
 
 #include "data-exchange/drivers/Arvelnew.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
+#include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 
 #include <cstdio>
@@ -70,7 +71,7 @@ int CArvelnew::Transfer(const std::string& source, int sourceData, const std::st
   if (!OnCard(target)) return COstraAnew::Transfer(source, sourceData, target, targetData, item, moveFlag);
   int kind = clc::ClcKindUnknown, content = 0;
   if (clc::ClcClassifyFile(source.c_str(), &kind, &content) != 0) {
-    ShowError(312, 308, 0);
+    RefuseUnclassified(source, 0);
     return 0;
   }
   if (!CheckCardPresent()) return 0;
@@ -295,7 +296,7 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
 
 void CArvelnew::RemoveSentTemporary() {
   if (m_sentTemporary.empty()) return;
-  const std::string native = platform::fs::driveToNative(m_sentTemporary);
+  const std::string native = fileutil::ExistingPcFile(m_sentTemporary).native;
   if (!native.empty()) std::remove(native.c_str());
   m_sentTemporary.clear();
 }

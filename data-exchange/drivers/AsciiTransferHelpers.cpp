@@ -1,10 +1,10 @@
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/ShownName.h"
@@ -57,7 +57,7 @@ void RefuseUnknownFile(const std::string& source, const std::string& targetName)
 }
 
 int WhatIsAt(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::ExistingPcFile(drivePath).native;
   if (native.empty()) return 0;
   std::error_code ec;
   const auto status = std::filesystem::status(native, ec);
@@ -68,14 +68,14 @@ int WhatIsAt(const std::string& drivePath) {
 bool RefuseSourceThatIsNoFile(const std::string& source) {
   if (WhatIsAt(source) != -1) return false;
   std::error_code ec;
-  const bool folder = std::filesystem::is_directory(platform::fs::driveToNative(source), ec);
+  const bool folder = std::filesystem::is_directory(fileutil::ExistingPcFile(source).native, ec);
   ShowErrorWithDetail(312, 315, 312, Shown(source) + (folder ? ": it is a folder" : ": not a regular file"));
   return true;
 }
 
 void RemoveFile(const std::string& drivePath) {
   if (WhatIsAt(drivePath) != 1) return;
-  std::remove(platform::fs::driveToNative(drivePath).c_str());
+  std::remove(fileutil::ExistingPcFile(drivePath).native.c_str());
 }
 
 int DriveIndexOf(const std::string& path) {
@@ -84,7 +84,9 @@ int DriveIndexOf(const std::string& path) {
 
 int KeepForAppend(TransferFile& file, const std::string& target) {
   std::string kept;
-  const platform::fs::Result read = platform::fs::readFile(platform::fs::driveToNative(target), kept, kLargestKeptFile);
+  const fileutil::PcFile found = fileutil::ExistingPcFile(target);
+  const platform::fs::Result read = found ? platform::fs::readFile(found.native, kept, kLargestKeptFile)
+                                          : platform::fs::Result::failure(found.refusal);
   if (!read) {
     ShowErrorWithDetail(312, 308, 312, read.error);
     return 0;

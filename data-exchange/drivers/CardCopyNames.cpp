@@ -73,13 +73,15 @@ bool holds(const std::vector<CardEntry>& entries, const std::string& name) {
                      [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); });
 }
 
-// A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form stays,
-// another gets the first tail number whose name with that extension is free.
+// A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form that GBK
+// holds whole stays, another (one whose GBK form lost characters too) gets the first tail
+// number whose name with that extension is free.
 std::string nameWithLongExtension(const std::string& longName, std::size_t dot, const std::vector<CardEntry>& entries) {
   const std::string title = longName.substr(0, dot), extension = longName.substr(dot);
+  const auto taken = [&](const std::string& candidate) { return holds(entries, candidate + extension); };
+  if (!InstrumentFormKeepsName(title)) return platform::fs::numberedShortName83(InstrumentFormOf(title), taken) + extension;
   if (platform::fs::shortName83(title, nullptr) == platform::text::asciiUpper(title)) return longName;
-  return platform::fs::shortName83(title, [&](const std::string& candidate) { return holds(entries, candidate + extension); }) +
-         extension;
+  return platform::fs::shortName83(title, taken) + extension;
 }
 
 using Note = CardCopyNotes::Note;
@@ -173,7 +175,7 @@ const std::vector<CardEntry>& CardFolderEntries::entries() {
 }
 
 void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
-  made_.push_back(name);
+  madeByUpload(name);
   if (!known_) return;
   if (!platform::text::equalsNoCase(listed.name, name)) {
     doubt();
@@ -182,6 +184,14 @@ void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
   const auto same = [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); };
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), same), entries_.end());
   entries_.push_back(listed);
+}
+
+void CardFolderEntries::madeByUpload(const std::string& name) {
+  if (!takenByUpload(name)) made_.push_back(name);
+}
+
+bool CardFolderEntries::takenByUpload(const std::string& name) const {
+  return std::any_of(made_.begin(), made_.end(), [&name](const std::string& n) { return platform::text::equalsNoCase(n, name); });
 }
 
 std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
@@ -207,7 +217,7 @@ std::string CardCopyNotes::nameFor(const std::string& folder, const std::string&
     const std::string name = nameWithLongExtension(longName, dot, entries);
     if (!madeHere(name)) return name;
     const std::string extension = longName.substr(dot);
-    return platform::fs::numberedShortName83(longName.substr(0, dot), [&](const std::string& candidate) {
+    return platform::fs::numberedShortName83(InstrumentFormOf(longName.substr(0, dot)), [&](const std::string& candidate) {
              return holds(entries, candidate + extension) || madeHere(candidate + extension);
            }) +
            extension;
@@ -219,6 +229,12 @@ std::string CardCopyNotes::nameFor(const std::string& folder, const std::string&
   return platform::fs::numberedShortName83(InstrumentFormOf(longName), [&](const std::string& candidate) {
     return holds(entries, candidate) || madeHere(candidate);
   });
+}
+
+std::string CardCopyNotes::nameInUpload(const std::string& folder, const std::string& longName, CopyKind kind,
+                                        CardFolderEntries& entries) const {
+  const std::vector<CardEntry>& listed = entries.entries();
+  return nameFor(folder, longName, kind, listed, entries.madeInRun());
 }
 
 void CardCopyNotes::load() {

@@ -46,9 +46,13 @@ class CardFolderEntries {
   void put(const std::string& name, const CardEntry& listed);
   // A write into the folder failed part way: it is listed again when next needed.
   void doubt() { known_ = false; }
-  // The names this upload's copies took in the folder (each put): no other item of the same
-  // upload is given one of them, so two PC items never end in one card entry.
+  // The names this upload's copies took in the folder (each put, each madeByUpload): no other
+  // item of the same upload is given one of them, so two PC items never end in one card entry.
   const std::vector<std::string>& madeInRun() const { return made_; }
+  // The upload put one of its items at name (a copy written, a folder entered): no other item
+  // of the same upload takes that name, whatever its own name reads as on the instrument.
+  void madeByUpload(const std::string& name);
+  bool takenByUpload(const std::string& name) const;
 
  private:
   std::vector<CardEntry> entries_;
@@ -70,6 +74,13 @@ class CardCopyNotes {
   // (case, a GBK name beside its UTF-8 twin) each have a copy of their own.
   std::string nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                       const std::vector<CardEntry>& entries, const std::vector<std::string>& madeInRun = {}) const;
+  // The same for an item of an upload into the folder whose entries `folder` knows: a name
+  // another item of that upload took already (a twin in GBK bytes, a name differing only in
+  // case, one whose GBK form lost characters as another's did) gives way to a free numbered
+  // short name (nameFor with the names the upload made), so no item of one upload replaces
+  // another's copy.
+  std::string nameInUpload(const std::string& folder, const std::string& longName, CopyKind kind,
+                           CardFolderEntries& entries) const;
   // Notes that `entry` of the folder now holds the copy of longName; a note of another long
   // name for the same entry goes.
   void note(const std::string& folder, const std::string& longName, const CardEntry& entry);

@@ -1,6 +1,9 @@
 #include "data-exchange/drivers/CodeListConversion.h"
 
 #include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/drivers/DriverBoxes.h"
+#include "data-exchange/drivers/DriverPaths.h"
+#include "platform/prompt/Reasons.h"
 
 namespace drivers {
 
@@ -31,6 +34,12 @@ std::string CodeListConverter::TakeFailureReason() { return clc::ClcTakeFailureR
 CodeListConverter& programConverter() {
   static CodeListConverter converter;
   return converter;
+}
+
+void RefuseUnclassified(const std::string& source, int captionId) {
+  const std::string reason = clc::ClcTakeFailureReason();
+  ShowErrorWithDetail(312, 308, captionId,
+                      reason.empty() ? std::string() : platform::prompt::shownReason(FileErrorInDriveForm(source, reason)));
 }
 
 }  // namespace drivers

@@ -26,4 +26,9 @@ class CodeListConverter {
 // The converter itself.
 CodeListConverter& programConverter();
 
+// The converter could not tell what the PC file source (its drive path) holds: "Could not
+// open file." and the converter's reason, the file named by its drive path, in the box of
+// caption captionId.
+void RefuseUnclassified(const std::string& source, int captionId);
+
 }  // namespace drivers

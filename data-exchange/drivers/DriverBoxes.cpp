@@ -54,6 +54,10 @@ void ShowPcFileError(const std::string& detail) {
   ShowErrorWithDetail(903, 904, 312, platform::prompt::shownReason(detail));
 }
 
+void ShowFileRefusal(const std::string& detail) {
+  box(textUtf8(907) + "\n" + pp::shownReason(detail), 312, 907);
+}
+
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }

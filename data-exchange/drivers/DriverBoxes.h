@@ -13,6 +13,10 @@ void ShowErrorWithName(int titleId, int textId, const std::string& name, int cap
 // A file on the PC that could not be made, written or put in place: a file error (903, 904),
 // never a communication error, with detail naming the file and the cause.
 void ShowPcFileError(const std::string& detail);
+// A PC file or folder refused before anything is done with it (907): detail names it as the
+// user reads it and why (gone since it was listed, a path that would name another file).
+void ShowFileRefusal(const std::string& detail);
+inline constexpr int kOtherFileNamedId = 908;
 // A box that reports what the user did (no error): the information icon, the caption's text.
 void ShowNotice(const std::string& body, int captionId);
 int AskYesNo(int firstId, int secondId, int captionId);

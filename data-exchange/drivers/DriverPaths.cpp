@@ -1,6 +1,7 @@
 #include "data-exchange/drivers/DriverPaths.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
@@ -55,8 +56,24 @@ int MakeTempName(const std::string& path, int extensionId, std::string* out) {
   return MakeTempNameWithExt(path, text(extensionId), out);
 }
 
+namespace {
+
+// The machine's path a message of the disk names for a drive path: the deepest folder of it
+// that the one resolver finds, and below it the path's own parts by their bytes (a folder
+// gone meanwhile is still named as the user named it). For messages only: nothing is opened
+// by it.
+std::string nativeNamed(const std::string& drivePath) {
+  if (std::string native = fileutil::NativePcPath(drivePath); !native.empty()) return native;
+  const std::size_t last = fileutil::PathFindLastSeparator(drivePath);
+  if (last == std::string::npos || last < 3) return {};
+  const std::string folder = nativeNamed(drivePath.substr(0, last));
+  return folder.empty() ? folder : folder + "/" + drivePath.substr(last + 1);
+}
+
+}  // namespace
+
 std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = nativeNamed(drivePath);
   const std::size_t slash = native.rfind('/');
   if (native.empty() || slash == std::string::npos) return platform::text::shownName(drivePath + ": " + error);
   const std::string folder = native.substr(0, slash + 1);
@@ -94,7 +111,7 @@ std::string FileErrorInDriveForm(const std::string& drivePath, const std::string
 }
 
 std::string FileErrorAboutFile(const std::string& drivePath, const std::string& error) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::NativePcPath(drivePath);
   const std::size_t slash = native.rfind('/');
   if (native.empty() || slash == std::string::npos) return {};
   const std::string sibling = native.substr(0, slash + 1) + "." + native.substr(slash + 1) + ".";

@@ -1,14 +1,14 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/ShortName.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/GbkPath.h"
 
 #include <cstdio>
 #include <set>
@@ -44,9 +44,8 @@ void RefuseEntryName(const std::string& name) {
 
 std::optional<std::string> PcNameOf(const std::string& instrumentName) {
   if (!IsSafeEntryName(instrumentName)) return std::nullopt;
-  const std::optional<std::filesystem::path> path = platform::text::pathFromGbk(instrumentName);
-  if (!path) return std::nullopt;
-  return path->string();
+  // The instrument's name in GBK, spelt as the disk spells names (UTF-8); none where it is no GBK.
+  return platform::text::gbkToUtf8Strict(instrumentName);
 }
 
 std::string InstrumentFormOf(const std::string& pcName) {
@@ -71,6 +70,12 @@ std::string InstrumentFormOf(const std::string& pcName) {
   return gbk;
 }
 
+bool InstrumentFormKeepsName(const std::string& pcName) {
+  const std::string form = InstrumentFormOf(pcName);
+  if (platform::text::utf8ToUtf16Strict(pcName)) return platform::text::gbkToUtf8(form) == pcName;
+  return form == pcName;
+}
+
 namespace {
 
 bool isOwnShortName(const std::string& name) {
@@ -81,33 +86,40 @@ bool isOwnShortName(const std::string& name) {
 
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
   const std::string name = InstrumentFormOf(pcName);
-  if (isOwnShortName(name)) return name;
+  const bool keeps = InstrumentFormKeepsName(pcName);
+  if (keeps && isOwnShortName(name)) return name;
   std::set<std::string> taken;
   for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
-  return platform::fs::shortName83(name, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; });
+  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
+  return keeps ? platform::fs::shortName83(name, isTaken) : platform::fs::numberedShortName83(name, isTaken);
 }
 
 std::string CopyNoteName(const std::string& pcName) {
-  const std::string form = InstrumentFormOf(pcName);
-  if (form == pcName || !platform::text::utf8ToUtf16Strict(pcName)) return form;
-  return platform::text::gbkToUtf8(form) == pcName ? form : pcName;
+  return InstrumentFormKeepsName(pcName) ? InstrumentFormOf(pcName) : pcName;
 }
 
 std::string CopyLongName(const TransferInfo& info) {
   if (!info.targetName.empty()) return info.targetName;
-  const std::string native = platform::fs::driveToNative(info.source);
+  const std::string native = fileutil::ExistingPcFile(info.source).native;
   if (native.empty() || !platform::fs::fileExists(native)) return {};
   return CopyNoteName(platform::fs::nativeFileName(native));
 }
 
+std::string CopyLongName(const TransferInfo& info, const std::string& pcName) {
+  if (!info.targetName.empty()) return info.targetName;
+  return pcName.empty() ? std::string() : CopyNoteName(pcName);
+}
+
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder) {
-  const std::string longName = CopyLongName(info);
+  return MakeInstrumentFileName(info, folder, std::string());
+}
+
+std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName) {
+  const std::string longName = pcName.empty() ? CopyLongName(info) : CopyLongName(info, pcName);
   if (longName.empty()) return {};
-  const std::vector<CardEntry>& entries = folder.entries();
   const CopyKind kind = info.targetName.empty() ? CopyKind::File : CopyKind::NamedFile;
-  if (info.driver != nullptr)
-    return info.driver->copyNotes().nameFor(info.targetFolder, longName, kind, entries, folder.madeInRun());
-  return CardCopyNotes().nameFor(info.targetFolder, longName, kind, entries, folder.madeInRun());
+  if (info.driver != nullptr) return info.driver->copyNotes().nameInUpload(info.targetFolder, longName, kind, folder);
+  return CardCopyNotes().nameInUpload(info.targetFolder, longName, kind, folder);
 }
 
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time) {

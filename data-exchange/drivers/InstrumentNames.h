@@ -26,25 +26,34 @@ std::optional<std::string> PcNameOf(const std::string& instrumentName);
 // a name that is GBK already as it is; what GBK cannot hold becomes '_', as in the short
 // names Windows makes.
 std::string InstrumentFormOf(const std::string& pcName);
+// Whether InstrumentFormOf holds every character of the PC name: false where GBK lacks one
+// (written '_') or the name is neither UTF-8 nor GBK text.
+bool InstrumentFormKeepsName(const std::string& pcName);
 // The name a copy's notes keep for the PC name: its instrument form when that holds the
 // whole name, else the PC name's own bytes, so two names that differ only in what GBK
-// cannot hold ("a😀.txt", "a😁.txt", both "a_.txt") never stand for one copy.
+// cannot hold ("a😀.txt", "a😁.txt", both "a_.txt"), or bytes that are no text, never stand
+// for one copy.
 std::string CopyNoteName(const std::string& pcName);
 
 // The short (8.3) name, in code page 936, a PC name gets in an instrument folder holding
 // folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is
-// 8.3 already is that form; another gets platform/fs's generated name, free among the
-// folder's names. It depends on the instrument folder only, never on the PC neighbours.
+// 8.3 already and holds all its characters is that form; another, and one whose GBK form lost
+// characters ("a_.txt" for "a📍.txt"), gets platform/fs's generated name with a tail, free
+// among the folder's names. It depends on the instrument folder only, never on the PC
+// neighbours.
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames);
 
 // The name, in code page 936, the copy of a file sent stands for: targetName when one is given
 // (a converted file, a code list for the internal memory), else the name of the PC file
 // `source` (empty when that PC file is not found).
 std::string CopyLongName(const TransferInfo& info);
+// The same where the PC file's name (its bytes) is known.
+std::string CopyLongName(const TransferInfo& info, const std::string& pcName);
 // The name a file gets in the instrument's current folder, the folder `targetFolder` whose
 // entries `folder` knows: the name its driver's notes give the copy of CopyLongName
-// (CardCopyNotes), empty without one.
+// (CardCopyNotes), never one another item of the same upload took; empty without one.
 std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder);
+std::string MakeInstrumentFileName(const TransferInfo& info, CardFolderEntries& folder, const std::string& pcName);
 
 // "yy-mm-dd hh:mm" and "a" or "p" on a 12-hour clock (00:05 is 12:05a, 12:30 is 12:30p).
 std::string FormatEntryDate(std::uint16_t date, std::uint16_t time);

@@ -1,9 +1,9 @@
 #include "data-exchange/drivers/Ostra.h"
 
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/DriveMap.h"
 
 #include <cstdio>
 
@@ -66,7 +66,7 @@ int COstra::ProcessNextJob() {
       break;
     case 4:
       if (!fileutil::DeleteTree(job.source)) {
-        const std::string native = platform::fs::driveToNative(job.source);
+        const std::string native = fileutil::ExistingPcFile(job.source).native;
         if (!native.empty()) std::remove(native.c_str());
       }
       break;

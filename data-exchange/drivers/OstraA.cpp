@@ -1,10 +1,10 @@
 #include "data-exchange/drivers/OstraA.h"
 
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/serial/PortName.h"
 #include "platform/text/TextLines.h"
@@ -224,10 +224,10 @@ int COstraA::NotifyDone() {
 }
 
 int COstraA::OpenReceiveFile(const std::string& path) {
-  const std::string native = platform::fs::driveToNative(path);
-  auto out = native.empty() ? nullptr : std::make_unique<platform::fs::AtomicFile>(native, platform::fs::intoFolder(platform::fs::readsNothing()));
+  const fileutil::PcFile target = fileutil::PcFileToWrite(path);
+  auto out = target ? std::make_unique<platform::fs::AtomicFile>(target.native, platform::fs::intoFolder(platform::fs::readsNothing())) : nullptr;
   if (!out || !out->isOpen()) {
-    ShowPcFileError(out ? FileErrorInDriveForm(path, out->error()) : path + ": no such drive");
+    ShowPcFileError(out ? FileErrorInDriveForm(path, out->error()) : target.refusal);
     return 0;
   }
   m_file = TransferFile{};
@@ -237,11 +237,10 @@ int COstraA::OpenReceiveFile(const std::string& path) {
 }
 
 int COstraA::OpenSendFile(const std::string& path) {
-  const std::string native = platform::fs::driveToNative(path);
+  const fileutil::PcFile source = fileutil::ExistingPcFile(path);
   std::string bytes;
-  const platform::fs::Result read =
-      native.empty() ? platform::fs::Result::failure(path + ": no such drive")
-                     : platform::fs::readFile(native, bytes, kLargestSendFile);
+  const platform::fs::Result read = !source ? platform::fs::Result::failure(source.refusal)
+                                            : platform::fs::readFile(source.native, bytes, kLargestSendFile);
   if (!read) {
     ShowErrorWithDetail(312, 315, 312, FileErrorInDriveForm(path, read.error));
     return 0;

@@ -2,13 +2,13 @@
 // flow on the host thread.
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/AsciiTransferHelpers.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraA.h"
 
-#include "platform/fs/DriveMap.h"
 
 #include <cstdio>
 
@@ -200,7 +200,7 @@ void COstraA::SendWorker(SerialWorkerContext c) {
   }
   if (end == FlowEnd::Failed) reportFailure(c, r, why);
   if (end == FlowEnd::Complete && !c.finishText.empty()) {
-    const std::string native = platform::fs::driveToNative(c.finishText);
+    const std::string native = fileutil::ExistingPcFile(c.finishText).native;
     if (!native.empty()) std::remove(native.c_str());
   }
   EndFlow(c, end, WM_SEND_ACTIVATE);

@@ -10,7 +10,6 @@
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 
@@ -120,7 +119,7 @@ int COstraAnew::Transfer(const std::string& source, int sourceData, const std::s
   if (RefuseSourceThatIsNoFile(source)) return 0;
   int kind = 1, category = 0;
   if (converter_->ClassifyFile(source, &kind, &category) != 0) {
-    ShowError(312, 308, 312);
+    RefuseUnclassified(source, 312);
     return 0;
   }
   m_driveIndex = DriveIndexOf(source);

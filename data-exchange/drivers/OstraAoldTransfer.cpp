@@ -49,7 +49,7 @@ int COstraAold::Transfer(const std::string& source, int sourceData, const std::s
   if (RefuseSourceThatIsNoFile(source)) return 0;
   int kind = 1, category = 0;
   if (converter_->ClassifyFile(source, &kind, &category) != 0) {
-    ShowError(312, 308, 312);
+    RefuseUnclassified(source, 312);
     return 0;
   }
   m_driveIndex = DriveIndexOf(source);

@@ -19,8 +19,9 @@ namespace drivers {
 
 namespace {
 
-// Shared by every instance: at most one driver holds the connection.
-std::atomic<bool> g_libraryInitialised{false};
+// The drivers of this family that hold the library started, and whether one of them holds
+// the process's one connection.
+std::atomic<int> g_libraryHolders{0};
 std::atomic<bool> g_connectionOpen{false};
 
 constexpr int kNoCardImage = 8;
@@ -63,7 +64,7 @@ void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPa
   platform::prompt::show(m);
 }
 
-bool COstraE::libraryInitialised() { return g_libraryInitialised.load(); }
+bool COstraE::libraryInitialised() { return g_libraryHolders.load() > 0; }
 bool COstraE::connectionOpen() { return g_connectionOpen.load(); }
 
 COstraE::COstraE(DriverHost host, OstraEWindows* windows, InstrumentSettings* settings)
@@ -81,14 +82,23 @@ int COstraE::SetPort(int port) {
 }
 
 int COstraE::OpenConnection() {
-  if (!g_libraryInitialised) return 0;
+  // The process's one connection held by another driver is said first, whatever this
+  // driver's own start of the library.
+  if (g_connectionOpen) {
+    ShowError(305, 418, 0);
+    return 0;
+  }
+  if (!m_libraryInitialised) return 0;
   bool expected = false;
   if (!g_connectionOpen.compare_exchange_strong(expected, true)) {
     ShowError(305, 418, 0);
     return 0;
   }
   const short status = COM_OpenConnection(m_portIndex, m_baudRate, 0);
-  if (status == 0) return 1;
+  if (status == 0) {
+    m_connectionHeld = true;
+    return 1;
+  }
   g_connectionOpen = false;
   if (m_reportErrors) ShowProtocolError(305, status);
   return 0;
@@ -97,6 +107,7 @@ int COstraE::OpenConnection() {
 int COstraE::CloseConnection() {
   const short status = COM_CloseConnection();
   if (status == 0) {
+    m_connectionHeld = false;
     g_connectionOpen = false;
     return 1;
   }
@@ -104,12 +115,24 @@ int COstraE::CloseConnection() {
   return 0;
 }
 
+void COstraE::StartLibrary() {
+  if (!m_libraryInitialised.exchange(true)) ++g_libraryHolders;
+}
+
+void COstraE::EndLibrary() {
+  if (!m_libraryInitialised.exchange(false)) return;
+  COM_End();
+  --g_libraryHolders;
+}
+
 int COstraE::EndProtocol() {
-  if (g_libraryInitialised) {
-    CloseConnection();
-    COM_End();
-    g_libraryInitialised = false;
-    g_connectionOpen = false;
+  if (m_libraryInitialised) {
+    // The process's one connection is closed only when it is this driver's.
+    if (m_connectionHeld.exchange(false)) {
+      CloseConnection();
+      g_connectionOpen = false;
+    }
+    EndLibrary();
   }
   return 1;
 }
@@ -141,7 +164,7 @@ void COstraE::Close() {
 }
 
 int COstraE::Open(const std::string& portName, SETTINGS& settings) {
-  const bool wasInitialised = g_libraryInitialised;
+  const bool wasInitialised = m_libraryInitialised;
   if (wasInitialised) EndProtocol();
   m_reportErrors = 0;
   windows_->showInit(359, 329);
@@ -161,14 +184,11 @@ int COstraE::Open(const std::string& portName, SETTINGS& settings) {
     windows_->hideInit();
     return 0;
   }
-  g_libraryInitialised = true;
+  StartLibrary();
   COM_SetTimeOut(3);
   COM_SetConnDlgFlag(0);
   if (!OpenConnection()) {
-    if (!wasInitialised) {
-      COM_End();
-      g_libraryInitialised = false;
-    }
+    if (!wasInitialised) EndLibrary();
     windows_->hideInit();
     return 0;
   }

@@ -144,6 +144,9 @@ class COstraE : public COstra, public FileServiceClient {
   int OpenConnection();
   int CloseConnection();
   int EndProtocol();
+  // This driver's start of the library (after its COM_Init), and its end (COM_End once).
+  void StartLibrary();
+  void EndLibrary();
   int CheckMedium();
   int RefreshFolder(const std::string& dir, TreeItem node, int recurse);
 
@@ -157,7 +160,8 @@ class COstraE : public COstra, public FileServiceClient {
   void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) override;
   AskerPort* asker() const override { return host_.asker; }
 
-  // The two process-wide flags every instance shares.
+  // Whether some driver of this family holds the library started, and whether the process's
+  // one connection is open.
   static bool libraryInitialised();
   static bool connectionOpen();
 
@@ -177,6 +181,10 @@ class COstraE : public COstra, public FileServiceClient {
   COM_PORT m_portIndex = 0;
   COM_BAUD_RATE m_baudRate = COM_BAUD_9600;
   int m_reportErrors = 0;
+  // This driver's own start of the library (its COM_Init not yet ended) and its own open
+  // connection: it ends only what it started, never another driver's use of the library.
+  std::atomic<bool> m_libraryInitialised{false};
+  std::atomic<bool> m_connectionHeld{false};
   std::atomic<int> m_cardPresent{0};
   TransferInfo m_transferInfo;
   TreeItem m_cardNode = kNoItem;

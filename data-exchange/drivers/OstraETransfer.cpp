@@ -2,7 +2,9 @@
 // the host thread, the check a PC file passes before it is sent and the delete question.
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "codelist/library/conversion/ClcConverter.h"
+#include "data-exchange/drivers/CodeListConversion.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -10,8 +12,8 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 
 #include <cctype>
@@ -39,13 +41,23 @@ std::string upToLastBackslash(const std::string& path) {
 }
 
 bool pcFileExists(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::ExistingPcFile(drivePath).native;
   return !native.empty() && platform::fs::fileExists(native);
 }
 
 void removePcFile(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::ExistingPcFile(drivePath).native;
   if (!native.empty()) std::remove(native.c_str());
+}
+
+// The temporary code-list database a PC code list is converted into for the internal
+// memory. Its title names the code list inside it, so it is the PC file's title as the
+// database manager can name it: what GBK cannot hold written '_', as in the instrument's
+// short names ("c📍.ivr" gives "c_.crf").
+int MakeCodeListTempName(const std::string& pcPath, std::string* out) {
+  std::string title;
+  PathTitle(pcPath, &title);
+  return MakeTempNameWithExt(platform::text::gbkToUtf8(InstrumentFormOf(title)), text(387), out);
 }
 
 }  // namespace
@@ -80,11 +92,11 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
   *sendPath = source;
   sendName->clear();
   const std::string pcName = pcFileExists(source)
-                                 ? platform::fs::nativeFileName(platform::fs::driveToNative(source))
+                                 ? platform::fs::nativeFileName(fileutil::ExistingPcFile(source).native)
                                  : afterLastBackslash(source);
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
-    ShowError(312, 308, 0);
+    RefuseUnclassified(source, 0);
     return 0;
   }
   const bool tesk = kind == clc::ClcKindTesk8 || kind == clc::ClcKindTesk16;
@@ -101,7 +113,8 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
           return 0;
         }
         std::string title;
-        PathTitle(InstrumentFormOf(pcName), &title);
+        // The name its notes keep: what GBK cannot hold stays, so the copy gets a name of its own.
+        PathTitle(CopyNoteName(pcName), &title);
         *sendName = title + platform::text::asciiUpper(text(392));
         *kindTextId = 346;
       } else {
@@ -216,24 +229,31 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   int kind = clc::ClcKindUnknown, content = 0;
   if (classify(source, &kind, &content) != 0) {
     CloseConnection();
-    ShowError(312, 308, 0);
+    RefuseUnclassified(source, 0);
     return 0;
   }
   int r = 0;
   const bool codeList = (content & clc::ClcCodelist) != 0;
+  // The name the copy stands for: the PC file's, a converted one's with the extension of a
+  // code-list database; what GBK cannot hold in it gives the copy a short name of its own.
+  std::string sentName = afterLastBackslash(m_sourceText);
   if (codeList && kind == clc::ClcKindCde) {
     std::string temp;
     r = MakeTempName(m_sourceText, 388, &temp) ? 0 : 1;
     if (r == 0) r = clc::ClcConvertFileTesk(m_sourceText.c_str(), temp.c_str(), nullptr, clc::ClcCodelist);
     if (r == 0) {
-      MakeTempName(m_sourceText, 387, &source);
+      MakeCodeListTempName(m_sourceText, &source);
       r = clc::ClcImportCdeCodelist(temp.c_str(), source.c_str(), nullptr, clc::ClcCodelist);
     }
     if (!temp.empty()) removePcFile(temp);
+    PathTitle(sentName, &sentName);
+    sentName += text(387);
   } else if (codeList && kind == clc::ClcKindIvra) {
-    r = MakeTempName(m_sourceText, 387, &source)
+    r = MakeCodeListTempName(m_sourceText, &source)
             ? clc::ClcAnalyseIvraFile(m_sourceText.c_str(), source.c_str(), nullptr, clc::ClcCodelist)
             : 1;
+    PathTitle(sentName, &sentName);
+    sentName += text(387);
   } else if (!(codeList && kind == clc::ClcKindCodelistDatabase)) {
     CloseConnection();
     ShowError(223, 224, 0);
@@ -246,8 +266,9 @@ int COstraEE::StartUpload(std::string source, int sourceData, std::string target
   }
   m_kindTextId = 338;
   windows().showProgress(336);
-  // The instrument's names are GBK: a Chinese code list keeps its name there.
-  FillTransferInfo(source, InstrumentFormOf(afterLastBackslash(source)), m_kindTextId, m_moveFlag);
+  // The instrument's names are GBK: a Chinese code list keeps its name there, one GBK cannot
+  // hold whole gets a short name of its own.
+  FillTransferInfo(source, CopyNoteName(sentName), m_kindTextId, m_moveFlag);
   return StartFileWorker(UploadThread, WM_SEND_ACTIVATE);
 }
 

@@ -4,6 +4,7 @@
 // paths absolute (the process's current directory is every thread's).
 
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -12,12 +13,14 @@
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/registry/Registry.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,14 +84,17 @@ std::string libraryForm(const TransferInfo& info, const std::string& path) {
   return library;
 }
 
-bool pcFolderExists(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+bool nativeFolderExists(const std::string& native) {
   struct stat st {};
   return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool pcFolderExists(const std::string& drivePath) {
+  return nativeFolderExists(fileutil::ExistingPcFile(drivePath).native);
+}
+
 bool makePcFolder(const std::string& drivePath) {
-  const std::string native = platform::fs::driveToNative(drivePath);
+  const std::string native = fileutil::NativePcPath(drivePath);
   if (native.empty()) return false;
   if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
   return pcFolderExists(drivePath);
@@ -142,14 +148,18 @@ Outcome WriteCopy(TransferInfo& info, int fd, std::uint64_t size, const std::str
   return Outcome::Done;
 }
 
-// Sends the PC file into the instrument's current folder, the folder `targetFolder` whose
-// entries `folder` knows, and keeps them up to date with the copy.
-Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntries& folder) {
-  const std::string native = platform::fs::driveToNative(pcPath);
+// Sends the PC file (pcPath, its bytes native) into the instrument's current folder, the
+// folder `targetFolder` whose entries `folder` knows, and keeps them up to date with the copy.
+Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::string& native, CardFolderEntries& folder) {
   int fd = -1;
   std::uint64_t size = 0;
-  if (native.empty() || !platform::fs::openRegularFile(native, fd, size)) {
+  if (native.empty()) {
     ShowError(312, 308, 312);
+    return Outcome::Skipped;
+  }
+  // A FIFO, a link to nothing or a file that does not open: the box names it and says why.
+  if (const platform::fs::Result opened = platform::fs::openRegularFile(native, fd, size); !opened) {
+    ShowErrorWithDetail(312, 308, 312, platform::prompt::shownReason(FileErrorInDriveForm(pcPath, opened.error)));
     return Outcome::Skipped;
   }
   struct Closer {
@@ -163,7 +173,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
   if (const short status = FIL_InquireDevice(drive.c_str(), device); status != 0) return failed(status);
   if (device.freeBytes < size) return noRoom(info);
   info.driver->PostItem(WM_TRANSFER_ITEM, static_cast<long long>(size), 0, MessageTarget::Progress, info);
-  const std::string name = MakeInstrumentFileName(info, folder);
+  const std::string pcName = platform::fs::nativeFileName(native);
+  const std::string name = MakeInstrumentFileName(info, folder, pcName);
   const std::string item = join(libraryForm(info, info.targetFolder), name);
   FIL_HANDLE handle = 0;
   if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
@@ -177,7 +188,8 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
   }
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
-  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info), made);
+  folder.madeByUpload(name);
+  info.driver->copyNotes().note(info.targetFolder, CopyLongName(info, pcName), made);
   ++info.filesDone;
   return Outcome::Done;
 }
@@ -188,49 +200,69 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, CardFolderEntr
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
-  const std::string name =
-      notes.nameFor(info.targetFolder, longName, CopyKind::Folder, folder.entries(), folder.madeInRun());
+  const std::string name = notes.nameInUpload(info.targetFolder, longName, CopyKind::Folder, folder);
   MakeInstrumentDir(name, info.toLibraryPath);
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
+  folder.madeByUpload(name);
   if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
   notes.note(info.targetFolder, longName, made);
   return name;
 }
 
+// An entry of a PC folder sent whose name holds a '\': the instrument's paths (and every
+// drive path) read it as a folder and a name below it, so it is refused naming the PC entry
+// with that reason, never sent under the name its parts would give or merged into another
+// entry's copy.
+bool refusedForItsBackslash(const std::string& native) {
+  if (platform::text::findNameSeparator(platform::fs::nativeFileName(native)) == std::string::npos) return false;
+  ShowFileRefusal(platform::fs::drivePathText(native).refusal);
+  return true;
+}
+
 // The PC folder is taken by value: the walk changes `info.source`, which names the folder of
 // a whole drive sent (its root).
-Outcome UploadFolder(TransferInfo& info, std::string pcFolder);
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder, const std::string& nativeFolder);
 
-Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::vector<std::string>& files,
-                      const std::vector<std::string>& folders) {
+// The entries of the PC folder (pcFolder, its bytes nativeFolder) go by their own bytes.
+Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std::string& nativeFolder,
+                      const std::vector<std::string>& files, const std::vector<std::string>& folders) {
   const std::string keptSource = info.source, keptTarget = info.targetFolder;
   const std::string base = join(info.source, "\\");
   // The instrument folder these go to, listed once for all of them.
   CardFolderEntries here;
   Walk walk;
   for (const std::string& f : files) {
+    if (refusedForItsBackslash(nativeFolder + "/" + f)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
     info.source = base + f;
-    walk.add(UploadFile(info, join(pcFolder, f), here));
+    walk.add(UploadFile(info, join(pcFolder, f), nativeFolder + "/" + f, here));
     if (walk.ended()) break;
   }
   for (const std::string& d : folders) {
     if (walk.ended()) break;
+    if (refusedForItsBackslash(nativeFolder + "/" + d)) {
+      walk.add(Outcome::Skipped);
+      continue;
+    }
     info.targetFolder = keptTarget;
     const std::string onInstrument = EnterCopyFolder(info, d, here);
     const std::string pcSub = join(pcFolder, d);
+    const std::string nativeSub = nativeFolder + "/" + d;
     if (onInstrument.empty()) {
       walk.add(Outcome::Skipped);
       continue;
     }
-    if (!pcFolderExists(pcSub)) {
+    if (!nativeFolderExists(nativeSub)) {
       SetInstrumentDir("..", info.toLibraryPath);
       walk.add(Outcome::Skipped);
       continue;
     }
     info.targetFolder = join(keptTarget, "\\") + onInstrument;
     info.source = base + d;
-    walk.add(UploadFolder(info, pcSub));
+    walk.add(UploadFolder(info, pcSub, nativeSub));
     SetInstrumentDir("..", info.toLibraryPath);
   }
   info.source = keptSource;
@@ -238,8 +270,8 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   return walk.worst;
 }
 
-Outcome UploadFolder(TransferInfo& info, std::string pcFolder) {
-  const std::string native = platform::fs::driveToNative(pcFolder);
+Outcome UploadFolder(TransferInfo& info, std::string pcFolder, const std::string& nativeFolder) {
+  const std::string& native = nativeFolder;
   std::vector<std::string> names;
   if (DIR* dir = native.empty() ? nullptr : ::opendir(native.c_str())) {
     while (const dirent* e = ::readdir(dir)) {
@@ -256,7 +288,7 @@ Outcome UploadFolder(TransferInfo& info, std::string pcFolder) {
     if (::lstat((native + "/" + n).c_str(), &st) != 0) continue;
     (S_ISDIR(st.st_mode) ? folders : files).push_back(n);
   }
-  return UploadEntries(info, pcFolder, files, folders);
+  return UploadEntries(info, pcFolder, native, files, folders);
 }
 
 // ---- download ---------------------------------------------------------------------------
@@ -285,7 +317,7 @@ bool copyOldContent(const std::string& native, platform::fs::AtomicFile& out) {
 Outcome DownloadFile(TransferInfo& info, const std::string& name, const std::string& pcName, std::uint32_t size) {
   const std::string item = libraryForm(info, info.source);
   const std::string pcPath = join(info.targetFolder, info.targetName.empty() ? pcName : info.targetName);
-  const std::string native = platform::fs::driveToNative(pcPath);
+  const std::string native = fileutil::NativePcPath(pcPath);
   info.driver->PostItem(WM_TRANSFER_ITEM, size, 0, MessageTarget::Progress, info);
   if (native.empty()) {
     invalidDrive();
@@ -496,16 +528,20 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
   }
   Outcome outcome = Outcome::Done;
   if (endsWithRoot(info.source)) {
-    if (!pcFolderExists(info.source)) {
+    const std::string root = fileutil::ExistingPcFile(info.source).native;
+    if (!nativeFolderExists(root)) {
       invalidDrive();
       return kNothingDone;
     }
     info.kindTextId = 356;
-    outcome = UploadFolder(info, info.source);
+    outcome = UploadFolder(info, info.source, root);
   } else {
-    const std::string native = platform::fs::driveToNative(info.readPath);
+    // The file or folder to send, found once: everything in it goes by its own bytes.
+    const fileutil::PcFile sent = fileutil::ExistingPcFile(info.readPath);
+    const std::string& native = sent.native;
     struct stat st {};
-    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+    // A link to nothing is an entry found: it is refused where it is opened, naming it.
+    if (!sent || (::stat(native.c_str(), &st) != 0 && ::lstat(native.c_str(), &st) != 0)) {
       invalidDrive();
       return kNothingDone;
     }
@@ -515,15 +551,15 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
       if (name.empty()) return kNothingDone;
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
-      outcome = UploadFolder(info, info.readPath);
+      outcome = UploadFolder(info, info.readPath, native);
     } else {
-      outcome = UploadFile(info, info.readPath, target);
+      outcome = UploadFile(info, info.readPath, native, target);
     }
   }
   // Without its notes a copy sent again would not find its own earlier copy: the user is told.
   if (!info.driver->copyNotes().save()) ShowPcFileError(platform::registry::lastError());
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
-    const std::string native = platform::fs::driveToNative(info.source);
+    const std::string native = fileutil::ExistingPcFile(info.source).native;
     if (!native.empty()) std::remove(native.c_str());
   }
   return runOutcome(outcome, info);

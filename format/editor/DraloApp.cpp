@@ -29,6 +29,7 @@
 #include "format/engine/Utility.h"
 #include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/UxkInitialize.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
 #include "platform/prompt/Prompt.h"
@@ -55,6 +56,14 @@ std::string CurrentFolder() {
   std::error_code error;
   std::string folder = std::filesystem::current_path(error).string();
   return error ? std::string() : folder;
+}
+
+// A folder below the program's folder (its bytes) as the disk holds it, its name in any case
+// of its letters; "" where there is none.
+std::string programSubfolder(const std::string& programFolder, const char* name) {
+  if (programFolder.empty()) return {};
+  const platform::fs::FileFromText found = platform::fs::fileFromText(name, programFolder);
+  return found ? found.file->path().native() : std::string();
 }
 
 void ChangeFolder(const std::string& folder) {
@@ -126,7 +135,7 @@ bool CDraloApp::InitInstance(const std::vector<std::string>& arguments) {
   frame->OnUpdateFrameTitle();
 
   m_szStartFolder = CurrentFolder();
-  ChangeFolder(platform::fs::toNative(GetProgramFolder() + format::keys::kFormatFolder));
+  ChangeFolder(programSubfolder(GetProgramFolder(), format::keys::kFormatFolder + 1));
 
   LoadStringPool();
 
@@ -222,11 +231,12 @@ void CDraloApp::OnAppAbout() {
 }
 
 std::string CDraloApp::HelpFilePath() const {
-  return (std::filesystem::path(platform::fs::toNative(GetProgramFolder())) / "Dralo.hlp").string();
+  return (std::filesystem::path(GetProgramFolder()) / "Dralo.hlp").string();
 }
 
 void CDraloApp::OnHelp() {
-  platform::prompt::show("Cannot find the help file " + HelpFilePath() + ".", "", platform::prompt::Buttons::Ok,
+  platform::prompt::show("Cannot find the help file " + platform::fs::shownPath(HelpFilePath()) + ".", "",
+                         platform::prompt::Buttons::Ok,
                          platform::prompt::Icon::Warning);
 }
 

@@ -3,7 +3,7 @@
 #include "format/engine/FormatFileKeys.h"
 #include "platform/fs/Path.h"
 #include "platform/registry/Registry.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/StoredPath.h"
 
 namespace format {
 
@@ -12,10 +12,11 @@ namespace {
 std::optional<std::string> readFolder(const DraloFolderSetting& setting) {
   auto value = platform::registry::readString(platform::registry::Hive::LocalMachine, setting.key, setting.value);
   if (!value || value->empty()) return std::nullopt;
-  // The registry holds engine text; a value that is no GBK names no folder.
-  const auto folder = platform::text::pathFromGbk(*value);
+  // The registry holds engine text (platform/fs StoredPath.h); a value that is no GBK names
+  // no folder.
+  const auto folder = platform::fs::pathFromStoredText(*value);
   if (!folder) return std::nullopt;
-  return platform::fs::toNative(folder->native());
+  return folder->native();
 }
 
 std::optional<std::string> below(const std::optional<std::string>& folder, const char* relative) {

@@ -3,6 +3,7 @@
 #include "format/engine/DraloFolders.h"
 #include "format/engine/FormatFileKeys.h"
 #include "format/engine/Utility.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/process/Launch.h"
 #include "format/engine/ReadOnlyAttribute.h"
 #include "platform/fs/Path.h"
@@ -37,7 +38,7 @@ bool CDraloProfile::ReportUnreadableFile() {
   }
   if (m_loadResult == IniLoadResult::NotOpened) {
     // The reason names a path (UTF-8); the message is engine text.
-    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(m_pReader->GetLoadError()));
+    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(platform::prompt::shownReason(m_pReader->GetLoadError())));
     return true;
   }
   return false;

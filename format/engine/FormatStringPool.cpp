@@ -62,7 +62,7 @@ int CFormatStringPool::SetFileName(const char* name) {
 
 std::optional<CFormatStringPool::FileStamp> CFormatStringPool::StampNow() const {
   struct stat st {};
-  if (::stat(platform::fs::toNative(m_csFilePath).c_str(), &st) != 0) return std::nullopt;
+  if (::stat(m_csFilePath.c_str(), &st) != 0) return std::nullopt;
   return FileStamp{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
                    static_cast<unsigned long long>(st.st_size),
                    static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
@@ -70,7 +70,7 @@ std::optional<CFormatStringPool::FileStamp> CFormatStringPool::StampNow() const 
 
 bool CFormatStringPool::ReadFile(Entries& entries, std::optional<FileStamp>& stamp) {
   entries.clear();
-  const std::string path = platform::fs::toNative(m_csFilePath);
+  const std::string path = m_csFilePath;
   stamp = StampNow();
   // A file that is there but cannot be read is not an empty pool: saving over it would lose it.
   if (!stamp) return true;
@@ -114,7 +114,7 @@ int CFormatStringPool::Load() {
 
 CFormatStringPool::RefreshResult CFormatStringPool::Refresh(std::chrono::milliseconds lockBound) {
   if (m_csFilePath.empty() || StampNow() == m_stamp) return RefreshResult::Unchanged;
-  platform::profile::ProfileLock lock(platform::fs::toNative(m_csFilePath), lockBound);
+  platform::profile::ProfileLock lock(m_csFilePath, lockBound);
   if (!lock.locked()) {
     m_csLastError = lock.error();
     return RefreshResult::Unreadable;
@@ -130,7 +130,7 @@ CFormatStringPool::RefreshResult CFormatStringPool::Refresh(std::chrono::millise
 
 int CFormatStringPool::Save(const std::function<bool()>& cancelled) {
   if (!m_bChanged || m_csFilePath.empty()) return kFrtOk;
-  const std::string path = platform::fs::toNative(m_csFilePath);
+  const std::string path = m_csFilePath;
   platform::profile::ProfileLock lock(path, platform::fs::FileLock::kDefaultBound, cancelled);
   if (!lock.locked()) {
     m_csLastError = lock.error();

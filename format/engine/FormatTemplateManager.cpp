@@ -2,6 +2,7 @@
 
 #include "format/engine/DraloFolders.h"
 #include "format/engine/FormatFileKeys.h"
+#include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
 
 namespace format {
@@ -22,7 +23,7 @@ bool CFormatTemplateManager::ReportUnreadableFile() {
   }
   if (m_loadResult == IniLoadResult::NotOpened) {
     // The reason names a path (UTF-8); the message is engine text.
-    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(m_pReader->GetLoadError()));
+    ShowError(kMsgStartFailed, "\n" + platform::text::utf8ToGbk(platform::prompt::shownReason(m_pReader->GetLoadError())));
     return true;
   }
   return false;

@@ -1,24 +1,39 @@
 #include "format/export/LomraPaths.h"
 
 #include "maker/gx/Utl.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
+#include "platform/fs/FileFromText.h"
 
 namespace lomra {
 
 std::optional<std::string> LomraNativePath(const std::string& text) {
+  // The file the text names (platform/fs FileFromText.h: a drive path, a name in GBK bytes by
+  // those bytes, a new name by its characters).
   const auto utf8 = platform::text::gbkToUtf8Strict(text);
   if (!utf8 || utf8->empty()) return std::nullopt;
-  std::string native = platform::fs::driveToNative(*utf8);
+  std::string native = platform::fs::pathOfGbkText(text).native();
   if (native.empty()) return std::nullopt;
   return native;
 }
 
+std::optional<std::string> LomraArgumentText(std::string_view argument) {
+  if (platform::text::utf8ToUtf16Strict(argument)) return platform::text::utf8ToGbkStrict(argument);
+  if (platform::text::gbkToUtf8Strict(argument)) return std::string(argument);
+  return std::nullopt;
+}
+
 std::wstring LomraWidePath(const std::string& nativePath) {
-  return UTL::AsciiToUnicode(platform::text::utf8ToGbk(nativePath));
+  // The maker's export reads its wide paths back as GBK text through the one resolver: the
+  // text that leads back to the path (a folder named in GBK bytes by those bytes). A path no
+  // text leads back to goes as its characters, which name no other file.
+  const platform::fs::AnsiText text = platform::fs::ansiFromNative(nativePath);
+  return UTL::AsciiToUnicode(text.text ? *text.text : platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
 }
 
 bool LomraFileExists(const std::string& text) {

@@ -5,12 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lomra {
 
-// The native path of a path text; empty when the text is no GBK, its drive is not mapped
-// or it climbs above its drive's folder.
+// The native path of a path text (platform/fs FileFromText.h: a name in GBK bytes by those
+// bytes); empty when the text is no GBK, its drive is not mapped or it names two files.
 std::optional<std::string> LomraNativePath(const std::string& text);
+// A program argument (bytes) as the program's text: UTF-8 as GBK, GBK bytes as they are;
+// none for bytes neither holds or a character GBK lacks.
+std::optional<std::string> LomraArgumentText(std::string_view argument);
 // A native path as the wide text the format run-time takes.
 std::wstring LomraWidePath(const std::string& nativePath);
 

@@ -2,10 +2,12 @@
 
 #include "format/export/LomraConsole.h"
 #include "format/export/LomraMain.h"
+#include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
 #include "platform/text/Codepage.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@ int main(int argc, char** argv) {
   const lomra::LomraConsole console = lomra::LomraStandardConsole();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
-    // The program's texts are GBK; a word GBK cannot hold is an invalid option.
-    const auto gbk = platform::text::utf8ToGbkStrict(argv[i]);
+    // The program's texts are GBK. An argument is bytes: the terminal's UTF-8, or GBK bytes as
+    // a program of code page 936 passes them (a name in those bytes, which its text then
+    // names by them); a word neither holds, or one with a character GBK lacks, is an invalid
+    // option.
+    const std::optional<std::string> gbk = lomra::LomraArgumentText(argv[i]);
     if (!gbk) {
       console.print("Error " + lomra::LomraReturnCodeMessage(lomra::kInvalidOptions));
       std::cout.flush();

@@ -1,16 +1,16 @@
 #include "launchers/LauncherApp.h"
 #include "launchers/LauncherDialog.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/QtPromptPort.h"
 #include "platform/ui/WindowActivation.h"
 #include "tools/testsupport/TestSupport.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
-#include "platform/ui/QtPromptPort.h"
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -115,11 +115,6 @@ TEST_F(LauncherSingleInstance, TerrakDoesNotTakeSendalForItself) {
   EXPECT_EQ(found.pid, pid);
   EXPECT_EQ(raised.count(), 0);
 }
-
-}  // namespace
-}  // namespace launchers
-namespace launchers {
-namespace {
 
 // A second Pelno's box as the user reads it: its message is Chinese, and so is its button,
 // though Pelno's own texts are English.

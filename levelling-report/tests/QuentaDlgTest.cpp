@@ -2,6 +2,7 @@
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
@@ -165,7 +166,7 @@ TEST_F(QuentaDlgTest, TheAboutEntryShowsTheProgramsIconAndVersion) {
 TEST_F(QuentaDlgTest, PickingARouteShowsItsRowsAndRecognisesItsOrder) {
   dialog.file = QString::fromStdString(kThirdFourthFile);
   dialog.OnOpenData();
-  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kThirdFourthFile);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), platform::fs::shownPath(kThirdFourthFile));
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
   EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("T01"));
 
@@ -213,7 +214,8 @@ TEST_F(QuentaDlgTest, TheLevelDataFileShownIsNoTargetOfAnyWriter) {
 }
 
 // A level data file whose name is no UTF-8 (GBK bytes, one ending in 0x5C) is read and held
-// by its own bytes, as the file dialog hands its name over.
+// by its own bytes, as the file dialog hands its name over, and the field shows its drive
+// path as it reads.
 TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
   testsupport::TempDir dir;
   for (const std::string name : {"\xB2\xE2\xC1\xBF.mdt", "\x81\x5C.mdt"}) {
@@ -224,6 +226,8 @@ TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
     dialog.OpenDataFile(platform::text::fromFileName(data));
     EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
     ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 2);
+    EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), platform::fs::shownPath(data));
+    EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString().find("\xEF\xBF\xBD"), std::string::npos) << "no character lost";
     EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
   }
 }
@@ -447,7 +451,7 @@ TEST_F(QuentaDlgTest, CancelWhileAFileIsReadKeepsTheFileShownBefore) {
   open(dir.write("long.mdt", longRoute(8000)));
   EXPECT_TRUE(cancel.cancelled);
   EXPECT_TRUE(cancel.stayedOpen);
-  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), kSecondOrderFile);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString(), platform::fs::shownPath(kSecondOrderFile));
   ASSERT_EQ(dialog.RouteList()->topLevelItemCount(), 1);
   EXPECT_EQ(dialog.RouteList()->topLevelItem(0)->text(0), QStringLiteral("L01"));
   EXPECT_TRUE(prompt.shown().empty());

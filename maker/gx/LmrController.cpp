@@ -7,7 +7,7 @@
 #include "maker/gx/LmrRecordHost.h"
 #include "maker/gx/Utl.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 
 #include <optional>
 #include <vector>
@@ -23,9 +23,9 @@ constexpr int kJobBlock = 13;
 constexpr int kFeatureBlock = 19;
 
 std::optional<std::string> nativePath(const std::wstring& wide) {
-  const auto path = platform::text::pathFromGbk(UTL::UnicodeToAscii(wide));
-  if (!path || path->empty()) return std::nullopt;
-  return path->string();
+  const std::filesystem::path path = platform::fs::pathOfGbkText(UTL::UnicodeToAscii(wide));
+  if (path.empty()) return std::nullopt;
+  return path.string();
 }
 
 class Writer {

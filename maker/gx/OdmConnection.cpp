@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -101,11 +102,13 @@ void DbDatabaseC::UseConnection(const DbConnectionC& connection) { connection_ =
 void DbDatabaseC::Open(const std::string& databaseName, int access) {
   if (!connection_ || !connection_->IsConnected()) throw DbErrorC("database opened without a connection");
   if (access != 1) throw DbErrorC("only reading access is offered");
-  const auto fileName = platform::text::pathFromGbk(databaseName);
-  if (databaseName.empty() || !fileName || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
+  if (databaseName.empty() || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
       databaseName == "." || databaseName == "..")
     throw DbErrorC("no database named \"" + databaseName + "\"");
-  file_.openForReading(platform::fs::join(connection_->Folder(), fileName->string() + std::string(kExtension)));
+  // The file of that name in the folder as the folder holds it (a name in GBK bytes too).
+  const platform::fs::FileFromText file = platform::fs::fileFromGbkText(databaseName + std::string(kExtension), connection_->Folder());
+  if (!file) throw DbErrorC("no database named \"" + databaseName + "\"");
+  file_.openForReading(file.file->path().native());
   file_.exec("BEGIN");
   name_ = databaseName;
   open_ = true;

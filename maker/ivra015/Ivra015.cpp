@@ -3,6 +3,7 @@
 #include "maker/ivra015/IvraText.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstring>
 #include <optional>
@@ -38,7 +39,7 @@ int& decimalsSet() {
   return decimals;
 }
 
-std::string native(const char* path) { return platform::fs::driveToNative(path); }
+std::string native(const char* path) { return platform::fs::pathOfText(path).native(); }
 
 std::string withHeader(const DataFile& file) {
   ivra::Header header = file.header;

@@ -25,6 +25,9 @@ constexpr std::size_t kLongestPath = 255;
 struct Library {
   std::mutex mutex;
   bool initialised = false;
+  // Each COM_Init is one user's start, each COM_End one user's end: the library ends with its
+  // last user, so one driver's end never ends another driver's start.
+  int users = 0;
   int timeoutSeconds = 3;
   std::function<bool()> abandon;
   std::unique_ptr<Session> session;
@@ -103,6 +106,7 @@ std::uint32_t baudOf(COM_BAUD_RATE rate) {
 short COM_Init(INIT_MODE) {
   Library& lib = library();
   std::lock_guard<std::mutex> lock(lib.mutex);
+  ++lib.users;
   lib.initialised = true;
   return kOk;
 }
@@ -169,6 +173,8 @@ short COM_CloseConnection() {
 short COM_End() {
   Library& lib = library();
   std::lock_guard<std::mutex> lock(lib.mutex);
+  if (lib.users > 0) --lib.users;
+  if (lib.users > 0) return kOk;
   if (lib.session) {
     lib.session->close();
     lib.session.reset();

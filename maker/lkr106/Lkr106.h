@@ -38,6 +38,8 @@ struct FIL_BUFFER {
   unsigned short count = 0;  // valid bytes in data
 };
 
+// COM_Init starts the library for one user; COM_End ends that user's start, and the library
+// itself (its connection closed) with the last one's.
 short COM_Init(INIT_MODE mode = 0);
 short COM_SetTimeOut(short seconds);
 short COM_SetConnDlgFlag(BOOLE show);

@@ -4,7 +4,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/ui/Gdi.h"
 
 #include <QImage>
@@ -14,10 +14,12 @@
 extern "C" __attribute__((visibility("default"))) HBITMAP FreeImage_CreateBitmapFromFile(HDC, const char* path,
                                                                                          unsigned) {
   if (!path || !*path) return nullptr;
-  const auto utf8 = platform::text::pathFromGbk(path);
-  if (!utf8) return nullptr;
+  // The file the text names (platform/fs FileFromText.h): a drive path, a folder or name in GBK
+  // bytes by those bytes.
+  const std::filesystem::path file = platform::fs::pathOfGbkText(path);
+  if (file.empty()) return nullptr;
   std::string bytes;
-  if (!platform::fs::readFile(platform::fs::toNative(utf8->string()), bytes, std::size_t{64} << 20)) return nullptr;
+  if (!platform::fs::readFile(file.native(), bytes, std::size_t{64} << 20)) return nullptr;
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) return nullptr;
   // The bitmap outlives this library: a plain object the caller deletes with DeleteObject.

@@ -8,6 +8,7 @@
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/fs/WindowsError.h"
+#include "platform/fs/FileFromText.h"
 
 #include <array>
 #include <cerrno>
@@ -29,7 +30,7 @@ Qv32Handle openFile(const char* path, unsigned long access, unsigned long dispos
     return kQv32InvalidHandle;
   }
   const mode_t mode = (attributes & kQv32ReadOnlyAttribute) ? 0444 : 0666;
-  const int fd = platform::fs::createFile(platform::fs::toNative(path), static_cast<unsigned>(access),
+  const int fd = platform::fs::createFile(platform::fs::pathOfText(path).native(), static_cast<unsigned>(access),
                                           static_cast<unsigned>(disposition),
                                           platform::fs::kShareRead | platform::fs::kShareWrite, mode);
   if (fd < 0) {
@@ -120,7 +121,7 @@ int Qv32FileWrite(Qv32Handle handle, const void* data, unsigned long length, lon
 }
 
 int Qv32FileFind(const char* path, long*, char*, int) {
-  return path && platform::fs::fileExists(platform::fs::toNative(path)) ? 1 : 0;
+  return path && platform::fs::fileExists(platform::fs::pathOfText(path).native()) ? 1 : 0;
 }
 
 std::uint32_t Qv32CrcMemory(const void* data, unsigned long length, std::uint32_t start) {

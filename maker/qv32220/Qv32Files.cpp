@@ -6,6 +6,7 @@
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/WindowsError.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +23,7 @@ int fail(int errnoValue, long* errorCode, char* errorText, int errorTextSize) {
   return 0;
 }
 
-std::string nativeOf(const char* path) { return path ? platform::fs::nativeFromAnsi(path) : std::string(); }
+std::string nativeOf(const char* path) { return path ? platform::fs::pathOfGbkText(path).native() : std::string(); }
 
 // stat of an ANSI path; false with the error outputs filled.
 bool statOf(const char* path, struct stat& info, long* errorCode, char* errorText, int errorTextSize) {

@@ -5,7 +5,8 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/text/Codepage.h"
 
 #include <cctype>
 #include <cstring>
@@ -163,16 +164,17 @@ int Qv32GetModulePath(HINSTANCE module, char* buffer, int size) {
 int Qv32TempFilename(char* buffer, int size, const char* folder, const char* prefix) {
   std::string nativeFolder = platform::fs::processTempFolder();
   if (folder && *folder) {
-    nativeFolder = platform::fs::nativeFromAnsi(folder);
+    nativeFolder = platform::fs::pathOfGbkText(folder).native();
     if (nativeFolder.empty()) return 0;
   }
   // A prefix is part of a name: a separator in it would place the file elsewhere.
   const std::string_view prefixText = prefix ? prefix : "";
   std::vector<std::string_view> prefixParts;
   if (!splitGbk(prefixText, prefixParts) || prefixParts.size() != 1) return 0;
-  const std::optional<std::filesystem::path> prefixPath = platform::text::pathFromGbk(prefixText);
-  if (!prefixPath) return 0;
-  const std::string made = platform::fs::makeUniqueFile(nativeFolder, prefixPath->string());
+  // The prefix is a name's beginning, taken by its characters as a new name is.
+  const std::optional<std::string> prefixName = platform::text::gbkToUtf8Strict(prefixText);
+  if (!prefixName) return 0;
+  const std::string made = platform::fs::makeUniqueFile(nativeFolder, *prefixName);
   if (made.empty()) return 0;
   const std::optional<std::string> gbk = platform::fs::ansiFromNative(made).text;
   if (!gbk || !buffer || size <= 0 || gbk->size() >= static_cast<std::size_t>(size)) {

@@ -8,6 +8,7 @@
 #include "platform/text/FileNameCase.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +68,12 @@ std::string fileOf(const _TRN_CODELIST& record, bool byFileNameOnly) {
     name += ".crf";
   }
   if (name.empty() || name == "." || name == ".." || platform::text::gbkFindFirstOf(name, "/\\") != std::string::npos) return {};
-  const std::optional<std::filesystem::path> asPath = platform::text::pathFromGbk(name);
-  if (!asPath || state().workFolder.empty()) return {};
-  return platform::fs::resolveNoCase(state().workFolder + "/" + asPath->string());
+  if (state().workFolder.empty()) return {};
+  // The file of the name in the work folder as the folder holds it (a name in GBK bytes, in
+  // any case), or a new one by its characters.
+  const platform::fs::FileFromText file =
+      platform::fs::fileFromGbkText(name, state().workFolder, platform::fs::LastPart::MayBeNew);
+  return file ? file.file->path().native() : std::string();
 }
 
 short openedStatus(Opened opened) {
@@ -192,9 +196,8 @@ using namespace tarn;
 
 short TRN_SetWorkDB(const char* folder) {
   if (!folder) return TRN_MISSING_ARGUMENT;
-  std::string native = platform::fs::driveToNative(folder);
-  while (native.size() > 1 && native.back() == '/') native.pop_back();
-  native = platform::fs::resolveNoCase(native);
+  // The folder as the disk holds it (platform/fs FileFromText.h: its name in any case).
+  const std::string native = platform::fs::pathOfText(folder).native();
   std::error_code error;
   // The files are never opened through a link; the folder may be reached through one.
   const std::filesystem::path real = native.empty() ? std::filesystem::path() : std::filesystem::canonical(native, error);

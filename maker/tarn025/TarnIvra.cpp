@@ -9,6 +9,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/text/Numbers.h"
+#include "platform/fs/FileFromText.h"
 
 #include <array>
 #include <cstring>
@@ -232,7 +233,7 @@ short TRI_WriteDBCodelistToIvra(short handle, const char* ivrPath, const char* d
   OpenDatabase* open = openDatabase(handle);
   if (!open) return TRN_BAD_HANDLE;
   std::string text;
-  if (!platform::fs::readFile(platform::fs::driveToNative(dataFile), text, kMaxDataFile)) return TRN_IVRA_FAILED;
+  if (!platform::fs::readFile(platform::fs::pathOfText(dataFile).native(), text, kMaxDataFile)) return TRN_IVRA_FAILED;
   ivra::Header header;
   std::vector<Block> blocks;
   const ivra::ReadOutcome read = ivra::readText(text, true, 1, [&](const ivra::Item& item) {
@@ -252,6 +253,6 @@ short TRI_WriteDBCodelistToIvra(short handle, const char* ivrPath, const char* d
     out += line + "\r\n";
     if (!writer.write(block)) return TRN_IVRA_FAILED;
   }
-  return platform::fs::atomicSave(platform::fs::driveToNative(ivrPath), out,
-                                  platform::fs::userDocument({platform::fs::driveToNative(dataFile)})) ? TRN_OK : TRN_IVRA_FAILED;
+  return platform::fs::atomicSave(platform::fs::pathOfText(ivrPath).native(), out,
+                                  platform::fs::userDocument({platform::fs::pathOfText(dataFile).native()})) ? TRN_OK : TRN_IVRA_FAILED;
 }

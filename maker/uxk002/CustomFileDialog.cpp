@@ -40,25 +40,22 @@ void CCustomFileDialog::applyOpenFileName() {
   setDefaultSuffix(platform::text::toFileName(ext));
   if (!m_ofn.lpstrTitle.isEmpty()) setWindowTitle(m_ofn.lpstrTitle);
   if (!m_ofn.lpstrInitialDir.isEmpty()) setFolder(platform::text::toFileName(m_ofn.lpstrInitialDir));
-  const QStringList filters = FiltersOf(m_ofn.lpstrFilter);
-  if (!filters.isEmpty()) {
+  const auto filters = FiltersOf(m_ofn.lpstrFilter);
+  if (!filters.empty()) {
     const int index = static_cast<int>(m_ofn.nFilterIndex);
-    m_ofn.nFilterIndex = index >= 1 && index <= filters.size() ? index : 1;
-    setFilters(filters, static_cast<int>(m_ofn.nFilterIndex) - 1);
+    m_ofn.nFilterIndex = index >= 1 && index <= static_cast<int>(filters.size()) ? index : 1;
+    setDescribedFilters(filters, static_cast<int>(m_ofn.nFilterIndex) - 1);
   }
 }
 
-QStringList CCustomFileDialog::FiltersOf(const QString& frameworkFilter) {
+std::vector<std::pair<QString, QString>> CCustomFileDialog::FiltersOf(const QString& frameworkFilter) {
   QString text = frameworkFilter;
   text.replace(QChar(0), QLatin1Char('|'));
-  QStringList parts = text.split('|');
-  QStringList filters;
+  const QStringList parts = text.split('|');
+  std::vector<std::pair<QString, QString>> filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    filters << (parts[i].contains('(') ? parts[i].section('(', 0, 0).trimmed() : parts[i]) + QStringLiteral(" (") +
-                   patterns + QStringLiteral(")");
+    filters.emplace_back(parts[i], parts[i + 1]);
   }
   return filters;
 }

@@ -63,8 +63,9 @@ class CCustomFileDialog : public platform::ui::FileDialog {
   // The name offered, as the framework's dialog took it (a whole path: in its folder).
   void selectFile(const QString& name);
 
-  // Qt's form of a framework filter text.
-  static QStringList FiltersOf(const QString& frameworkFilter);
+  // The filters of a framework filter text ("Vendb files *.crf|*.crf||"): each reads as its
+  // description, as the program wrote it, and lists by its patterns.
+  static std::vector<std::pair<QString, QString>> FiltersOf(const QString& frameworkFilter);
 
   OPENFILENAME m_ofn;
 

@@ -1,7 +1,7 @@
 #include "maker/uxk002/SharedPath.h"
 
 #include "platform/registry/Registry.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/StoredPath.h"
 
 namespace {
 constexpr int kSharedFolder = 2;
@@ -12,7 +12,7 @@ std::string UxkGetSharedPath(int selector) {
   using platform::registry::Hive;
   const auto text = platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path");
   if (!text) return {};
-  // The registry holds engine text; the shared folder is a path.
-  const auto folder = platform::text::pathFromGbk(*text);
+  // The registry holds engine text; the shared folder is a path (platform/fs StoredPath.h).
+  const auto folder = platform::fs::pathFromStoredText(*text);
   return folder ? folder->native() : std::string();
 }

@@ -1,7 +1,7 @@
 #include "platform/com/Activation.h"
 
 #include "platform/registry/Registry.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/StoredPath.h"
 
 #include <dlfcn.h>
 
@@ -67,7 +67,7 @@ HRESULT inprocServerPath(const CLSID& clsid, std::filesystem::path* path) {
   const auto text = platform::registry::readString(
       Hive::LocalMachine, classesKey("CLSID\\" + guidToString(clsid) + "\\InprocServer32"), "");
   if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
-  const auto native = platform::text::pathFromGbk(*text);
+  const auto native = platform::fs::pathFromStoredText(*text);
   if (!native) return REGDB_E_CLASSNOTREG;
   *path = *native;
   return S_OK;

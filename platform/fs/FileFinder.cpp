@@ -41,6 +41,17 @@ FindData findDataOf(const std::string& name, const struct stat& st) {
 
 CFileFinder::CFileFinder(const std::string& pattern, Listing listing) : pattern_(pattern), listing_(listing) {
   search();
+  collect();
+}
+
+CFileFinder::CFileFinder(const std::filesystem::path& folder, const std::string& namePattern, Listing listing)
+    : pattern_(namePattern), listing_(listing) {
+  const std::string native = folder.string();
+  searchIn(native, native.empty() || native.back() == '/' ? native : native + "/", namePattern);
+  collect();
+}
+
+void CFileFinder::collect() {
   for (const CFileEntry& entry : entries_) {
     names_.push_back(entry.findData.longName);
     paths_.push_back(entry.fullPath);
@@ -61,9 +72,11 @@ void CFileFinder::search() {
   if (slash == std::string::npos) return;
   const std::string folder = pattern_.substr(0, slash + 1);
   const std::string namePattern = pattern_.substr(slash + 1);
-  const std::string nativeFolder = driveToNative(folder);
-  if (nativeFolder.empty()) return;
+  searchIn(driveToNative(folder), folder, namePattern);
+}
 
+void CFileFinder::searchIn(const std::string& nativeFolder, const std::string& folder, const std::string& namePattern) {
+  if (nativeFolder.empty()) return;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(nativeFolder.c_str()), closedir);
   if (!dir) return;
   const int dirFd = dirfd(dir.get());

@@ -8,6 +8,7 @@
 // coordinate editor and the office database library all use this one class.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class CFileFinder {
   // Windows drive path ("C:\Data\*.*", through the drive map). Without a backslash nothing
   // is found.
   explicit CFileFinder(const std::string& pattern, Listing listing = Listing::FilesOnly);
+  // The files of a folder named by its bytes (a folder listed or chosen in a tree: "x\y" is
+  // one name) matching namePattern; full paths are that folder, '/' and the name.
+  CFileFinder(const std::filesystem::path& folder, const std::string& namePattern,
+              Listing listing = Listing::FilesOnly);
 
   const std::vector<std::string>& GetFileNames() const { return names_; }
   const std::vector<std::string>& GetFilePaths() const { return paths_; }
@@ -50,6 +55,8 @@ class CFileFinder {
 
  private:
   void search();
+  void searchIn(const std::string& nativeFolder, const std::string& folder, const std::string& namePattern);
+  void collect();
 
   std::string pattern_;
   Listing listing_;

@@ -1,6 +1,7 @@
 #include "platform/fs/FindFile.h"
 
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/WindowsError.h"
 #include "platform/text/Gbk.h"
@@ -105,7 +106,19 @@ FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint
     setError(error, kErrorInvalidName);
     return kInvalidFindHandle;
   }
-  std::string folder = slash == std::string::npos ? std::string() : nativeFromAnsi(text.substr(0, slash + 1));
+  // The folder the text names (FileFromText.h: a part in GBK bytes by those bytes).
+  const std::string folder = slash == std::string::npos ? std::string() : pathOfGbkText(text.substr(0, slash + 1)).native();
+  return FindFirstFileIn(folder, text.substr(slash == std::string::npos ? 0 : slash + 1), data, error, names);
+}
+
+FindHandle FindFirstFileIn(const std::string& nativeFolder, std::string_view namePattern, WIN32_FIND_DATAA* data,
+                           std::uint32_t* error, FindNames names) {
+  const std::optional<std::filesystem::path> pattern = text::pathFromGbk(namePattern);
+  if (!data || !pattern) {
+    setError(error, data ? kErrorInvalidName : kErrorInvalidParameter);
+    return kInvalidFindHandle;
+  }
+  std::string folder = nativeFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   struct stat info {};
   if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -115,7 +128,7 @@ FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint
   auto search = std::make_unique<FindSearch>();
   search->folder = folder;
   search->names = names;
-  search->finder = std::make_unique<CFileFinder>(folder + "\\" + namePattern->native(), Listing::FilesAndFolders);
+  search->finder = std::make_unique<CFileFinder>(folder + "\\" + pattern->native(), Listing::FilesAndFolders);
   if (!advance(*search, *data)) {
     setError(error, kErrorFileNotFound);
     return kInvalidFindHandle;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::fs {
 
@@ -48,6 +49,11 @@ enum class FindNames { LeadingBack, Every };
 // longer than cFileName holds is skipped.
 FindHandle FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data, std::uint32_t* error = nullptr,
                           FindNames names = FindNames::LeadingBack);
+// The same in a folder known by its bytes (a subfolder a search found, FindDiskPath), the
+// name pattern GBK text: twin folders and a folder whose name holds a backslash are searched
+// each as itself.
+FindHandle FindFirstFileIn(const std::string& nativeFolder, std::string_view namePattern, WIN32_FIND_DATAA* data,
+                           std::uint32_t* error = nullptr, FindNames names = FindNames::LeadingBack);
 // The next match; false (error 18) when there is none.
 bool FindNextFileA(FindHandle search, WIN32_FIND_DATAA* data, std::uint32_t* error = nullptr);
 bool FindClose(FindHandle search);

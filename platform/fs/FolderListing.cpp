@@ -2,6 +2,8 @@
 
 #include "platform/fs/FolderReader.h"
 
+#include <sys/stat.h>
+
 namespace platform::fs {
 
 namespace {
@@ -29,7 +31,12 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::filesystem::path& 
   std::vector<FolderEntry> entries;
   std::string name;
   std::filesystem::file_type type;
-  while (reader.next(name, type)) entries.push_back(describe(name, type, folder / name, links));
+  const std::uint64_t device = reader.device();
+  while (reader.next(name, type)) {
+    entries.push_back(describe(name, type, folder / name, links));
+    entries.back().device = device;
+    entries.back().inode = reader.inode();
+  }
   if (reader.unreadable()) return std::nullopt;
   return entries;
 }
@@ -41,7 +48,13 @@ std::optional<FolderEntry> folderEntryOf(const std::filesystem::path& folder, co
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
   if (error || !std::filesystem::exists(status)) return std::nullopt;
-  return describe(name, status.type(), at, links);
+  FolderEntry entry = describe(name, status.type(), at, links);
+  struct stat own {};
+  if (::lstat(at.c_str(), &own) == 0) {
+    entry.device = own.st_dev;
+    entry.inode = own.st_ino;
+  }
+  return entry;
 }
 
 }  // namespace platform::fs

@@ -5,6 +5,7 @@
 // and the shell lists of the class library); what each shows is its own choice. It reads
 // through FolderReader: no status call per entry but for a link followed or an unknown type.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ struct FolderEntry {
   bool folder = false;   // a folder, or a link to one when the listing follows links
   bool link = false;     // a symbolic link (to whatever, or dangling)
   bool hidden = false;   // the name starts with a dot
+  // Where the entry was listed: the folder's device and the name's own inode (a link's, not
+  // its target's); 0 where unknown. DiskFile.h keeps them with the path a list item acts on.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 enum class Links { Kept, Followed };

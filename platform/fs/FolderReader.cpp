@@ -34,10 +34,17 @@ bool FolderReader::next(std::string& name, std::filesystem::file_type& type) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     ++readsOnThisThread.entries;
     name = entry->d_name;
+    inode_ = entry->d_ino;
     type = typeOf(*entry);
     return true;
   }
   return false;
+}
+
+std::uint64_t FolderReader::device() const {
+  struct stat status {};
+  if (!folder_ || ::fstat(::dirfd(folder_), &status) != 0) return 0;
+  return status.st_dev;
 }
 
 std::filesystem::file_type FolderReader::typeOf(const dirent& entry) const {

@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -27,12 +28,18 @@ class FolderReader {
   // The next entry but "." and "..": its name (the disk's bytes) and its own type (a link is
   // a link); false at the end.
   bool next(std::string& name, std::filesystem::file_type& type);
+  // The inode of the entry next() gave last, as the listing gives it (the name itself: a link
+  // is a link); with device(), where the entry was listed.
+  std::uint64_t inode() const { return inode_; }
+  // The device of the folder (0 when it could not be read).
+  std::uint64_t device() const;
 
  private:
   std::filesystem::file_type typeOf(const dirent& entry) const;
 
   DIR* folder_;
   bool unreadable_ = false;
+  std::uint64_t inode_ = 0;
 };
 
 // What FolderReader has read on the calling thread so far: entries, and status calls for

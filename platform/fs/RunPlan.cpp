@@ -130,7 +130,18 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
   const std::string path(pathView);
   const std::string owner(ownerView);
   const std::string key = keyOf(path);
-  if (const auto again = claims_.find({owner, key}); again != claims_.end()) return again->second;
+  if (const auto again = claims_.find({owner, key}); again != claims_.end()) {
+    const Claim made = again->second;
+    if (!made.granted() || items_[made.item].state != ItemState::Done) return made;
+    // Put in place before and asked for again (a page shown again): the output is made again,
+    // at its name while the disk takes it there still, else as a new claim.
+    if (diskRefusal(made.path)) {
+      items_[made.item] = {owner, ItemState::Pending, {}};
+      return made;
+    }
+    taken_.erase(keyOf(made.path));
+    claims_.erase(again);
+  }
   auto remember = [&](Claim made) {
     claims_[{owner, key}] = made;
     return made;

@@ -94,8 +94,9 @@ class RunPlan {
   };
   // path: the native path the writer would write; owner: what the output is made of, as the
   // user knows it (a job and its format, a report's period, a picture). Claiming again for the
-  // same owner gives the same claim. A name whose output failed or was cancelled is free again
-  // for another owner.
+  // same owner gives the same claim; once its output was put in place, the output is made
+  // again: its item pending again at the same name, or, where the disk refuses that name now,
+  // claimed anew. A name whose output failed or was cancelled is free again for another owner.
   Claim claim(std::string_view path, std::string_view owner, TakenName taken);
   // A name an earlier call of the same series gave owner's output (the reports of an append
   // mode's earlier calls): no other output of this run takes it, and owner's own claim (its

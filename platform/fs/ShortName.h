@@ -11,9 +11,11 @@ namespace platform::fs {
 
 std::string shortName83(std::string_view longName,
                         const std::function<bool(const std::string&)>& taken);
-
 // The first free name with a tail number, "README~1.TXT", also for a name that is 8.3 already:
-// for an item whose own name another item of the same operation took.
+// for an item whose own name another item of the same operation took, and for a name written
+// in a code page that lacked some of its characters (each written '_', "a_.txt" for
+// "a📍.txt"), which Windows never gives as its own short name ("A_~1.TXT"), so two such
+// names never share one.
 std::string numberedShortName83(std::string_view longName,
                                 const std::function<bool(const std::string&)>& taken);
 

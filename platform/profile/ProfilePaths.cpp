@@ -2,6 +2,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,10 +25,12 @@ std::string windowsFolder() {
 }
 
 std::string resolveProfilePath(const std::string& file) {
+  // The file as its folder holds it: Windows found "MIREL.INI" when asked for "Mirel.INI"; so
+  // does the one resolver of path text (a new file by its name as given).
   const bool namesFolder = platform::text::findNameSeparator(file) != std::string::npos;
-  const std::string path = namesFolder ? fs::toNative(file) : fs::join(windowsFolder(), file);
-  // Windows found "MIREL.INI" when asked for "Mirel.INI"; so do we.
-  return fs::resolveNoCase(path);
+  const fs::FileFromText found = fs::fileFromText(file, namesFolder ? std::string(".") : windowsFolder(), fs::LastPart::MayBeNew);
+  if (!found) return namesFolder ? std::string() : fs::join(windowsFolder(), file);
+  return found.file->path().lexically_normal().native();
 }
 
 }  // namespace platform::profile

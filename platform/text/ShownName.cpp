@@ -40,4 +40,10 @@ std::string shownName(std::string_view name) {
   return out + shownPart(name.substr(start));
 }
 
+std::string shownNameBeside(std::string_view name, const std::function<bool(const std::string&)>& spelt) {
+  std::string reads = shownName(name);
+  if (reads != name && spelt(reads)) reads += kGbkTwinMark;
+  return reads;
+}
+
 }  // namespace platform::text

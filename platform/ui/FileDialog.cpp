@@ -1,7 +1,9 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/FolderListing.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/FileNameCase.h"
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,6 +159,10 @@ bool hasExtension(const std::string& name) {
 
 std::string extensionOfFilter(const QString& filter) { return suffixOfFilter(patternsOf(filter)).value_or(""); }
 
+std::string FileDialog::typeExtension(int index) const {
+  return suffixOfFilter(patternsOfEntry(*type_, index)).value_or("");
+}
+
 FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDialog(parent), mode_(mode) {
   setWindowTitle(!caption.isEmpty()                ? caption
                  : mode == Mode::Save              ? texts::saveAsCaption()
@@ -243,6 +250,13 @@ std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
+fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+  const auto inode = item->data(kInodeRole).toULongLong();
+  std::optional<fs::FileIdentity> identity;
+  if (inode != 0) identity = fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
+  return fs::DiskFile(folder_ / bytesOf(item), identity);
+}
+
 QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
 
 void FileDialog::setMode(Mode mode) {
@@ -282,6 +296,7 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   const QString shown = text::shownFileName(bytes);
   name_->setText(shown);
   offered_ = {{shown, bytes}};
+  offeredIdentities_.clear();
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
@@ -403,7 +418,8 @@ std::vector<std::size_t> FileDialog::rowsToShow() const {
 void FileDialog::fillLookIn() {
   lookIn_->clear();
   for (std::filesystem::path at = folder_;; at = at.parent_path()) {
-    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), text::shownFileName(at.string()),
+    // A folder in GBK bytes beside its UTF-8 twin reads with the twin's mark.
+    lookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(fs::shownPathMarked(at)),
                      QByteArray::fromStdString(at.string()));
     if (!at.has_relative_path()) break;
   }
@@ -412,8 +428,13 @@ void FileDialog::fillLookIn() {
 
 void FileDialog::onSelectionChanged() {
   std::vector<std::pair<QString, std::string>> chosen;
+  offeredIdentities_.clear();
   for (QListWidgetItem* item : list_->selectedItems())
-    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) chosen.emplace_back(item->text(), bytesOf(item));
+    if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
+      chosen.emplace_back(item->text(), bytesOf(item));
+      if (const std::optional<fs::FileIdentity> listed = itemFile(item).identity())
+        offeredIdentities_[bytesOf(item)] = *listed;
+    }
   if (chosen.empty()) return;
   QString text = chosen.front().first;
   if (chosen.size() > 1) {
@@ -435,10 +456,26 @@ void FileDialog::activate(QListWidgetItem* item) {
 }
 
 void FileDialog::deleteChosenRows() {
-  std::vector<std::filesystem::path> rows;
-  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(folder_ / bytesOf(item));
-  if (rows.empty() || !deleteRows_) return;
-  if (deleteRows_(rows)) listAgain();
+  std::vector<fs::DiskFile> rows;
+  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(itemFile(item));
+  if (rows.empty() || !deleteRows_ || !stillListed(rows)) return;
+  std::vector<std::filesystem::path> paths;
+  for (const fs::DiskFile& row : rows) paths.push_back(row.path());
+  if (deleteRows_(paths)) listAgain();
+}
+
+bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
+  for (const fs::DiskFile& row : rows) {
+    if (const fs::Result changed = row.stillListed(); !changed) {
+      prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+      // Told, the user chooses again from the folder as it is now: the name offered stands for
+      // the file listed there next.
+      if (row.path().parent_path() == folder_) offeredIdentities_.erase(row.path().filename().string());
+      listAgain();
+      return false;
+    }
+  }
+  return true;
 }
 
 void FileDialog::startRename() {
@@ -463,8 +500,9 @@ void FileDialog::finishRename() {
   const QString typed = item->text().trimmed();
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item)) return;
+  const fs::DiskFile row = itemFile(item);
   std::string renamedTo = text::toFileName(typed);
-  if (!renameRow_(folder_ / bytesOf(item), renamedTo)) return;
+  if (!stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
   renamedTo_ = renamedTo;
   listAgain();
 }
@@ -518,23 +556,22 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-std::filesystem::path FileDialog::pathOfTyped(const QString& typed) const {
-  for (const auto& [shown, bytes] : offered_)
-    if (shown == typed) return folder_ / bytes;
-  const std::string bytes = text::toFileName(typed);
-  if (shown_ && shown_->folder == folder_ && shown_->entries) {
-    const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-    if (std::none_of(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == bytes; }))
-      for (std::size_t index = 0; index < entries.size(); ++index)
-        if (shown_->shown[index] == typed) return folder_ / entries[index].name;
+std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
+  // A name offered stands for its bytes in the folder shown (a caller may set the folder
+  // after the name); a row chosen in the list with the identity it was listed with.
+  for (const auto& [shown, bytes] : offered_) {
+    if (shown != typed) continue;
+    const auto listed = offeredIdentities_.find(bytes);
+    if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
+      return fs::DiskFile(folder_ / bytes, listed->second);
+    return fs::DiskFile(folder_ / bytes);
   }
-  if (text::withSlashSeparators(bytes) != bytes) {
-    prompt::show(texts::nameHoldsSeparator(bytes), windowTitle().toStdString(), prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
-    return {};
-  }
-  if (!bytes.empty() && bytes.front() == '/') return std::filesystem::path(bytes).lexically_normal();
-  return (folder_ / bytes).lexically_normal();
+  // A path as typed or pasted, matched against the folders as they are now; a last part that
+  // names nothing is a new name (a save, or an open the checks below refuse).
+  const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
+  if (found) return found.file;
+  prompt::show(shownReason(found.refusal), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+  return std::nullopt;
 }
 
 void FileDialog::accept() {
@@ -545,7 +582,7 @@ void FileDialog::accept() {
   }
   if (typed.isEmpty()) return;
   const std::string bytes = text::toFileName(typed);
-  if (fs::hasWildcard(bytes) && bytes.find('/') == std::string::npos) {
+  if (fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos) {
     typedPattern_ = bytes;
     fillList();
     return;
@@ -562,75 +599,101 @@ void FileDialog::backToName() {
 
 bool FileDialog::acceptFolder(const QString& typed) {
   if (typed.isEmpty()) {
-    finish({folder_});
+    finish({fs::DiskFile(folder_)});
     return true;
   }
-  const std::filesystem::path chosen = pathOfTyped(typed);
-  if (chosen.empty()) return false;
-  if (!isFolder(chosen)) {
-    prompt::show(texts::folderNotFound(chosen.string()), windowTitle().toStdString(), prompt::Buttons::Ok,
+  const std::optional<fs::DiskFile> chosen = fileOfTyped(typed);
+  if (!chosen) return false;
+  if (!isFolder(chosen->path())) {
+    prompt::show(texts::folderNotFound(chosen->path().string()), windowTitle().toStdString(), prompt::Buttons::Ok,
                  prompt::Icon::Warning);
     return false;
   }
-  finish({chosen});
+  if (!stillListed({*chosen})) return false;
+  finish({*chosen});
   return true;
 }
 
 bool FileDialog::acceptTyped(const QString& typed) {
   const QStringList names = mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
-  std::vector<std::filesystem::path> chosen;
+  std::vector<fs::DiskFile> chosen;
   for (const QString& name : names) {
-    std::filesystem::path target = pathOfTyped(name);
-    if (target.empty()) return false;
-    if (names.size() == 1 && isFolder(target)) {
-      setFolder(target);
+    std::optional<fs::DiskFile> target = fileOfTyped(name);
+    if (!target) return false;
+    if (names.size() == 1 && isFolder(target->path())) {
+      setFolder(target->path());
       offerSaveNameAgain();
       return false;
     }
-    if (!mayTake(target)) return false;
-    chosen.push_back(std::move(target));
+    if (!mayTake(*target)) return false;
+    chosen.push_back(std::move(*target));
   }
   finish(chosen);
   return true;
 }
 
-bool FileDialog::mayTake(std::filesystem::path& target) {
+bool FileDialog::mayOpen(const fs::DiskFile& file) {
   const std::string caption = windowTitle().toStdString();
-  if (!isFolder(target.parent_path())) {
-    prompt::show(texts::folderNotFound(target.parent_path().string()), caption, prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
+  const std::filesystem::path& target = file.path();
+  if (isFolder(target)) {
+    prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
     return false;
   }
-  std::string name = target.filename().string();
+  struct stat own {};
+  if (::lstat(target.c_str(), &own) != 0) {
+    if (!fileMustExist_) return !fileCheck_ || fileCheck_(target);
+    prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  // What is opened is a regular file, also behind a link: a FIFO would never answer, a link
+  // to nothing opens nothing.
+  struct stat followed {};
+  std::string refusal;
+  if (::stat(target.c_str(), &followed) != 0)
+    refusal = file.shown() + ": it is a link to a file that does not exist";
+  else if (!S_ISREG(followed.st_mode))
+    refusal = file.shown() + " is " + fs::describeFileType(followed.st_mode) + ", not a regular file";
+  if (!refusal.empty()) {
+    prompt::show(shownReason(refusal), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  if (!stillListed({file})) return false;
+  return !fileCheck_ || fileCheck_(target);
+}
+
+bool FileDialog::mayTake(fs::DiskFile& file) {
+  const std::string caption = windowTitle().toStdString();
+  const std::filesystem::path folder = file.path().parent_path();
+  if (!isFolder(folder)) {
+    prompt::show(texts::folderNotFound(folder.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    return false;
+  }
+  std::string name = file.path().filename().string();
   // A name without an extension gets the default one, as the chosen filter writes it where
   // it names one kind ("*.tesk"); an open file named as typed stays.
-  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(target)))
+  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(file.path())))
     name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
-  // An existing file whose name differs only in the case of ASCII letters is the one meant.
-  if (!existsAt(target.parent_path() / name)) {
-    const std::optional<std::vector<fs::FolderEntry>> entries =
-        shown_ && shown_->folder == target.parent_path() && shown_->entries
-            ? shown_->entries
-            : fs::listFolder(target.parent_path(), fs::Links::Followed);
-    if (entries)
+  // An existing file whose name differs only in the case of ASCII letters, in the same
+  // encoding, is the one meant, as the folder holds it now (one made since it was listed too);
+  // two such are refused. A GBK twin of the name is another file, never the one meant.
+  if (!existsAt(folder / name)) {
+    std::vector<std::string> folded;
+    if (const std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(folder, fs::Links::Followed))
       for (const fs::FolderEntry& entry : *entries)
-        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) {
-          name = entry.name;
-          break;
-        }
-  }
-  target = target.parent_path() / name;
-  if (mode_ != Mode::Save) {
-    if (isFolder(target)) {
-      prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+        if (!entry.folder && text::fileNameSpellingsEqualNoCase(entry.name, name)) folded.push_back(entry.name);
+    if (folded.size() > 1) {
+      prompt::show(shownReason(fs::shownPath(folder / name) +
+                               ": it could name either of two files (a name holding a backslash, or names "
+                               "differing only in case)"),
+                   caption, prompt::Buttons::Ok, prompt::Icon::Warning);
       return false;
     }
-    if (fileMustExist_ && !existsAt(target)) {
-      prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
-      return false;
-    }
-    return !fileCheck_ || fileCheck_(target);
+    if (folded.size() == 1) name = folded.front();
   }
+  if (name != file.path().filename().string()) file = fs::DiskFile(folder / name);
+  const std::filesystem::path& target = file.path();
+  if (mode_ != Mode::Save) return mayOpen(file);
+  if (!stillListed({file})) return false;
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
     if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument(fs::readsNothing())); !refusal) {
@@ -644,8 +707,10 @@ bool FileDialog::mayTake(std::filesystem::path& target) {
   return askToReplace(target);
 }
 
-void FileDialog::finish(const std::vector<std::filesystem::path>& chosen) {
-  chosen_ = chosen;
+void FileDialog::finish(const std::vector<fs::DiskFile>& chosen) {
+  chosenFiles_ = chosen;
+  chosen_.clear();
+  for (const fs::DiskFile& file : chosen) chosen_.push_back(file.path());
   rememberChosenFolder();
   QDialog::accept();
 }

@@ -5,12 +5,19 @@
 // UTF-8; a GBK name beside its UTF-8 twin marked "(GBK)"), and hands back paths built from those bytes: a listed name, or the name it was
 // given, chosen or left unchanged, is the file's own bytes; a name typed anew is UTF-8.
 //
-// Typing: a name with a Windows pattern ("*.ipt") filters the list; a name with '\' is
-// refused (a name cannot hold one); a path with '/' (absolute, or below the folder shown)
-// enters its folder or names its file; a folder's name enters it (among several names to
-// open, it is refused: a folder is no file). A save name without an
-// extension gets the default suffix, and an existing file whose name differs only in the case
-// of ASCII letters (the suite's comparison, FileNameCase.h) is the one chosen. Before the
+// Typing: a name with a Windows pattern ("*.ipt") filters the list; a typed or pasted path
+// (a drive path as the dialog shows it, "C:\数据\a.tesk", a path of this machine, or one below
+// the folder shown) is matched against the folders part by part (platform/fs FileFromText.h:
+// a GBK name by its characters, a twin by its "(GBK)", '\' and '/' alike) and refused with
+// its reason where it names nothing or two files; it enters its folder or names its file; a
+// folder's name enters it (among several names to open, it is refused: a folder is no file).
+// A save name without an extension gets the default suffix, and an existing file whose name
+// differs only in the case of ASCII letters (the suite's comparison, FileNameCase.h), as the
+// folder holds it when the name is taken, is the one chosen (two such files: refused). Open
+// takes a regular file only (a FIFO, a device or a link to nothing is refused), and a row
+// chosen from the list only while its name still leads to the entry listed (DiskFile.h);
+// Delete and F2 hand a row on only then too. What the dialog shows names files by their drive
+// paths ("Look in", questions and refusals). Before the
 // dialog closes on a file to save, the suite's refusals come first (platform/fs
 // checkReplacement: a FIFO, a device, a read-only file, a file open in this program or
 // another), then the program's own check, and only then the question whether to replace an
@@ -18,12 +25,16 @@
 // keeps the dialog open. Labels and messages are in the program's
 // language (FileDialogTexts.h).
 
+#include "platform/fs/DiskFile.h"
+
 #include <QDialog>
 #include <QStringList>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +122,8 @@ class FileDialog : public QDialog {
   // The chosen paths, one unless Mode::OpenMany (a chosen folder in Mode::Folder).
   const std::vector<std::filesystem::path>& selectedPaths() const { return chosen_; }
   std::filesystem::path selectedPath() const { return chosen_.empty() ? std::filesystem::path() : chosen_.front(); }
+  // The same files with the identity they were listed or found with.
+  const std::vector<fs::DiskFile>& selectedFiles() const { return chosenFiles_; }
 
   QLineEdit* nameEdit() const { return name_; }
   QPushButton* acceptButton() const { return accept_; }
@@ -118,6 +131,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A listed row of the folder shown as its file, with the identity it was listed with.
+  fs::DiskFile itemFile(const QListWidgetItem* item) const;
   // A listed row's name as the listing shows it, whatever a program retitled it to.
   static QString itemListedText(const QListWidgetItem* item);
   QListWidget* list() const { return list_; }
@@ -171,10 +186,18 @@ class FileDialog : public QDialog {
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   void backToName();
-  std::filesystem::path pathOfTyped(const QString& typed) const;
-  bool mayTake(std::filesystem::path& target);
+  std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
+  bool mayTake(fs::DiskFile& file);
+  bool mayOpen(const fs::DiskFile& file);
   bool askToReplace(const std::filesystem::path& target);
-  void finish(const std::vector<std::filesystem::path>& chosen);
+  // The rows still the entries they were listed as; a refusal is shown and the folder listed
+  // again.
+  bool stillListed(const std::vector<fs::DiskFile>& rows);
+  void finish(const std::vector<fs::DiskFile>& chosen);
+  // The extension the type box's entry at index names ("*.tesk" gives "tesk"), by the patterns
+  // it was given apart from its text or else by those in its text; empty for several patterns
+  // or a wildcard.
+  std::string typeExtension(int index) const;
   // Save: the name in the box takes the extension of the type chosen where that type names
   // one ("*.tesk"): the name offered (or chosen in the list) always, a typed one when its
   // extension is one of the dialog's types'. A name without an extension stays.
@@ -201,13 +224,16 @@ class FileDialog : public QDialog {
   QString renamingText_;
   // The name, as bytes, of the row renamed last, chosen once the folder is read again.
   std::string renamedTo_;
-  // The names the box shows as given or chosen, with the bytes they stand for.
+  // The names the box shows as given or chosen, with the bytes they stand for, and the
+  // identity each row chosen in the list was listed with.
   std::vector<std::pair<QString, std::string>> offered_;
+  std::map<std::string, fs::FileIdentity> offeredIdentities_;
   // The name a save offered last (given, chosen in the list or following the type), kept
   // while the user walks through folders by typing their names.
   std::pair<QString, std::string> saveName_;
   std::string kind_;
   std::vector<std::filesystem::path> chosen_;
+  std::vector<fs::DiskFile> chosenFiles_;
   std::shared_ptr<Listing> pending_;
   bool listAgainAfter_ = false;
   std::shared_ptr<Listing> shown_;

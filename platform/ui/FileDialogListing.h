@@ -18,11 +18,14 @@
 
 namespace platform::ui {
 
-// A listed row's data: its name's bytes, whether it is a folder, and its name as the listing
-// shows it (a program may retitle the row).
+// A listed row's data: its name's bytes, whether it is a folder, its name as the listing
+// shows it (a program may retitle the row), and where its entry was listed: its folder's
+// device and its own inode.
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 constexpr int kListedTextRole = Qt::UserRole + 2;
+constexpr int kDeviceRole = Qt::UserRole + 3;
+constexpr int kInodeRole = Qt::UserRole + 4;
 
 struct EntryFacts {
   bool known = false;

@@ -10,7 +10,6 @@
 #include <QStyle>
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace platform::ui {
 
@@ -27,6 +26,8 @@ QListWidgetItem* FileDialog::makeRow(std::size_t index) const {
   item->setData(kNameRole, QByteArray::fromStdString(entry.name));
   item->setData(kFolderRole, entry.folder);
   item->setData(kListedTextRole, shown);
+  item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
+  item->setData(kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
   return item;
 }
 
@@ -38,16 +39,20 @@ void FileDialog::addRows(const std::vector<std::size_t>& rows) {
 
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
-  std::unordered_set<std::string> wanted;
+  // Each name listed, and whether it is a folder now.
+  std::unordered_map<std::string, bool> wanted;
   wanted.reserve(rows.size());
-  for (const std::size_t index : rows) wanted.insert(entries[index].name);
+  for (const std::size_t index : rows) wanted.emplace(entries[index].name, entries[index].folder);
   QListWidgetItem* top = list_->itemAt(1, 1);
-  // Rows whose files went go; the row being renamed stays until its edit ends. A current row
-  // that goes takes the choice along: no neighbour is chosen in its place (the list would
-  // choose one, and the name field would name a file the user never chose).
+  // Rows whose files went go, and so do rows whose name now stands for a folder where it was a
+  // file or the other way round (a new row takes its place); the row being renamed stays until
+  // its edit ends. A current row that goes takes the choice along: no neighbour is chosen in
+  // its place (the list would choose one, and the name field would name a file the user never
+  // chose).
   for (int row = list_->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list_->item(row);
-    if (item == renaming_ || wanted.count(bytesOfRow(item)) != 0) continue;
+    const auto listed = wanted.find(bytesOfRow(item));
+    if (item == renaming_ || (listed != wanted.end() && listed->second == itemIsFolder(item))) continue;
     if (item == top) top = nullptr;
     if (item == list_->currentItem()) list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     delete list_->takeItem(row);
@@ -73,6 +78,12 @@ void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
       list_->insertItem(at, list_->takeItem(list_->row(item)));
       item->setSelected(chosen);
       if (current) list_->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    }
+    // A name listed again as another file (replaced under the same name) is that file now.
+    if (item->data(kInodeRole).toULongLong() != entries[index].inode ||
+        item->data(kDeviceRole).toULongLong() != entries[index].device) {
+      item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(entries[index].device));
+      item->setData(kInodeRole, QVariant::fromValue<qulonglong>(entries[index].inode));
     }
     // A name reads otherwise once a twin came or went ("(GBK)"): the row follows.
     if (item->data(kListedTextRole).toString() != shown_->shown[index]) {

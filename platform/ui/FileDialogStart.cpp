@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -99,7 +98,7 @@ void FileDialog::rememberChosenFolder() const {
 
 void FileDialog::nameFollowsType() {
   if (mode_ != Mode::Save) return;
-  const std::string extension = extensionOfFilter(type_->currentText());
+  const std::string extension = typeExtension(type_->currentIndex());
   if (extension.empty()) return;
   const QString shown = name_->text();
   const bool offered = offered_.size() == 1 && offered_.front().first == shown;
@@ -111,10 +110,11 @@ void FileDialog::nameFollowsType() {
   if (text::equalsNoCase(current, extension)) return;
   // A name the user typed keeps an extension no type of the dialog names: that name is
   // what the user asked for.
-  const bool ofAType = std::any_of(filters_.begin(), filters_.end(), [&current](const QString& filter) {
-    const std::string named = extensionOfFilter(filter);
-    return !named.empty() && text::equalsNoCase(named, current);
-  });
+  bool ofAType = false;
+  for (int index = 0; index < type_->count() && !ofAType; ++index) {
+    const std::string named = typeExtension(index);
+    ofAType = !named.empty() && text::equalsNoCase(named, current);
+  }
   if (!offered && !ofAType) return;
   bytes = bytes.substr(0, *dot + 1) + extension;
   const QString following = text::shownFileName(bytes);
@@ -136,8 +136,9 @@ bool FileDialog::askToReplace(const std::filesystem::path& target) {
   // The dialog's own question, as a file dialog asks it: Enter, a box closed unanswered and
   // nobody to ask all keep the file. Where the dialog offers several types of file (not only
   // one and "all files"), it says which one replaces the file.
-  const auto types = std::count_if(filters_.begin(), filters_.end(),
-                                   [](const QString& filter) { return !extensionOfFilter(filter).empty(); });
+  int types = 0;
+  for (int index = 0; index < type_->count(); ++index)
+    if (!typeExtension(index).empty()) ++types;
   prompt::Message question;
   question.text = types > 1
                       ? texts::replaceExistingWith(target.string(), typeNameOf(type_->currentText()).toStdString())

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogTexts.h"
 
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
@@ -12,8 +14,15 @@ const char* in(const char* english, const char* chinese) { return InProgramLangu
 
 QString label(const char* english, const char* chinese) { return QString::fromUtf8(in(english, chinese)); }
 
+// A path of this machine by its drive form, as the user reads every path (a part in GBK bytes
+// beside its UTF-8 twin marked, so the question tells which one it means); a name as it reads.
+std::string shownArgument(const std::string& name) {
+  const bool path = !name.empty() && name.front() == '/';
+  return path ? fs::shownPathMarked(name) : text::shownName(name);
+}
+
 std::string withName(const char* english, const char* chinese, const std::string& name) {
-  return strings::insertArgs(in(english, chinese), {text::shownName(name)});
+  return strings::insertArgs(in(english, chinese), {shownArgument(name)});
 }
 
 }  // namespace
@@ -41,7 +50,7 @@ std::string replaceExisting(const std::string& path) {
 std::string replaceExistingWith(const std::string& path, const std::string& type) {
   return strings::insertArgs(in("%1 already exists.\nDo you want to replace it?\nIt will be written as: %2",
                                 "%1 已存在。\n要替换它吗？\n将写成：%2"),
-                             {text::shownName(path), type});
+                             {shownArgument(path), type});
 }
 
 std::string fileNotFound(const std::string& path) {
@@ -59,8 +68,5 @@ std::string isAFolder(const std::string& path) {
                   path);
 }
 
-std::string nameHoldsSeparator(const std::string& name) {
-  return withName("%1\nA file name cannot hold \\.", "%1\n文件名中不能有 \\。", name);
-}
 
 }  // namespace platform::ui::texts

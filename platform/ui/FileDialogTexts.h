@@ -30,6 +30,5 @@ std::string replaceExistingWith(const std::string& path, const std::string& type
 std::string fileNotFound(const std::string& path);
 std::string folderNotFound(const std::string& path);
 std::string isAFolder(const std::string& path);
-std::string nameHoldsSeparator(const std::string& name);
 
 }  // namespace platform::ui::texts

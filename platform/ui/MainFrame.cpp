@@ -1,5 +1,8 @@
 #include "platform/ui/MainFrame.h"
 
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
+
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ChildFrame.h"
@@ -288,7 +291,10 @@ void MainFrame::rebuildRecentFiles() {
   if (!app || !recentMenu_) return;
   const std::vector<std::string>& files = app->RecentFiles().Files();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::shownFileName(files[i])), this);
+    // The file as the user reads every path: its drive path, a part in GBK bytes beside its
+    // UTF-8 twin marked so that the two entries read apart.
+    const QString shown = QString::fromStdString(fs::shownPathMarked(files[i]));
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
     int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     recentMenu_->insertAction(recentBefore_, action);

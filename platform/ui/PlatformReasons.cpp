@@ -1,9 +1,11 @@
 #include "platform/ui/PlatformReasons.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/SystemErrorTexts.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +32,13 @@ constexpr Phrase kOpenings[] = {
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
     {"cannot name %1 as GBK text: a part of it is no GBK text", "无法将 %1 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
     {"cannot name %1 as GBK text: the text would name another file, %2", "无法将 %1 表示为 GBK 文本：该文本会指向另一个文件 %2"},
+    {"cannot name %1 as GBK text: a name in it holds a backslash", "无法将 %1 表示为 GBK 文本：其中有名称含有反斜杠"},
+    {"cannot name %1 as GBK text: it could name either of two files (a name holding a backslash, or names differing only "
+     "in case)",
+     "无法将 %1 表示为 GBK 文本：它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
+    {"cannot name %1 as a drive path", "无法将 %1 表示为驱动器路径"},
+    {"cannot name %1 as GBK text", "无法将 %1 表示为 GBK 文本"},
+    {"cannot write %1 (saving %2)", "无法写入 %1（保存 %2 时）"},
     {"cannot set the mode of %1", "无法设置 %1 的权限"},
     {"cannot read the link %1", "无法读取链接 %1"},
     {"cannot create the link %1", "无法创建链接 %1"},
@@ -115,6 +124,13 @@ constexpr Phrase kReasons[] = {
     {"its lock file %1 cannot be made (%2); whoever may write the folder must create it",
      "无法建立它的锁文件 %1（%2）；须由可以写入该文件夹的人建立它"},
     {"no drive holds it", "没有驱动器包含它"},
+    {"a name in it holds a backslash", "其中有名称含有反斜杠"},
+    {"a part of it is no GBK text", "其中有一部分不是 GBK 文本"},
+    {"the text would name another file, %1", "该文本会指向另一个文件 %1"},
+    {"it could name either of two files (a name holding a backslash, or names differing only in case)",
+     "它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
+    {"it was replaced by another file since it was listed", "列出之后它已被另一个文件替换"},
+    {"no file is named", "没有指定文件"},
     {"the instrument cannot open it (code %1)", "仪器无法打开它（代码 %1）"},
     {"the instrument does not answer (code %1)", "仪器没有应答（代码 %1）"},
     {"reading it from the instrument failed (code %1)", "从仪器读取它失败（代码 %1）"},
@@ -194,11 +210,21 @@ bool matches(std::string_view pattern, std::string_view text, Names& names) {
   return false;
 }
 
+// Whether the lines being shown are read in English (the tables' phrases fill their names
+// but keep their words) or in Chinese.
+thread_local bool inEnglish = false;
+
+// A name a phrase holds as the user reads it: a path of this machine by its drive form.
+std::string shownNameOf(std::string_view name) {
+  if (name.empty() || name.front() != '/') return std::string(name);
+  return fs::shownPath(std::filesystem::path(std::string(name)));
+}
+
 std::string filled(std::string_view pattern, const Names& names) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      out += names[pattern[++i] == '2' ? 1 : 0];
+      out += shownNameOf(names[pattern[++i] == '2' ? 1 : 0]);
       continue;
     }
     out += pattern[i];
@@ -210,7 +236,7 @@ template <std::size_t N>
 std::optional<std::string> fromTable(const Phrase (&table)[N], std::string_view text) {
   for (const Phrase& phrase : table) {
     Names names{};
-    if (matches(phrase.english, text, names)) return filled(phrase.chinese, names);
+    if (matches(phrase.english, text, names)) return filled(inEnglish ? phrase.english : phrase.chinese, names);
   }
   return std::nullopt;
 }
@@ -223,15 +249,19 @@ std::optional<std::string> kindInChinese(std::string_view reason) {
     const std::string is = " is " + std::string(kind.english);
     if (front.size() <= is.size() || front.substr(front.size() - is.size()) != is) continue;
     const std::string_view subject = front.substr(0, front.size() - is.size());
-    return (subject == "it" ? std::string("它") : std::string(subject) + " ") + "是" + std::string(kind.chinese) +
+    if (inEnglish) return shownNameOf(subject) + is + std::string(kNotRegular);
+    return (subject == "it" ? std::string("它") : shownNameOf(subject) + " ") + "是" + std::string(kind.chinese) +
            "，不是普通文件";
   }
   return std::nullopt;
 }
 
+// The colon between what failed and why, as the language writes it.
+std::string colonShown() { return inEnglish ? ": " : "："; }
+
 // A phrase of the tables in Chinese.
 std::optional<std::string> phraseInChinese(std::string_view reason) {
-  if (auto error = SystemErrorInChinese(reason)) return error;
+  if (auto error = SystemErrorInChinese(reason)) return inEnglish ? std::string(reason) : *error;
   if (auto phrase = fromTable(kReasons, reason)) return phrase;
   return kindInChinese(reason);
 }
@@ -244,7 +274,7 @@ std::optional<std::string> reasonInChinese(std::string_view reason) {
     auto what = phraseInChinese(reason.substr(0, colon));
     if (!what) what = fromTable(kOpenings, reason.substr(0, colon));
     if (!what) continue;
-    if (auto why = reasonInChinese(reason.substr(colon + 2))) return *what + "：" + *why;
+    if (auto why = reasonInChinese(reason.substr(colon + 2))) return *what + colonShown() + *why;
   }
   return std::nullopt;
 }
@@ -255,7 +285,7 @@ std::optional<std::string> wholeOpeningInChinese(std::string_view text) {
   for (const Phrase& phrase : kOpenings) {
     Names names{};
     if (phrase.english.find(": ") != std::string_view::npos && matches(phrase.english, text, names))
-      return filled(phrase.chinese, names);
+      return filled(inEnglish ? phrase.english : phrase.chinese, names);
   }
   return std::nullopt;
 }
@@ -269,8 +299,8 @@ std::string lineInChinese(std::string_view text) {
   for (std::size_t colon = text.find(": "); colon != std::string_view::npos; colon = text.find(": ", colon + 1)) {
     auto reason = reasonInChinese(text.substr(colon + 2));
     if (!reason) continue;
-    if (auto opening = fromTable(kOpenings, text.substr(0, colon))) return *opening + "：" + *reason;
-    if (!namesAndReason) namesAndReason = std::string(text.substr(0, colon)) + "：" + *reason;
+    if (auto opening = fromTable(kOpenings, text.substr(0, colon))) return *opening + colonShown() + *reason;
+    if (!namesAndReason) namesAndReason = shownNameOf(text.substr(0, colon)) + colonShown() + *reason;
   }
   if (auto whole = reasonInChinese(text)) return *whole;
   if (namesAndReason) return *namesAndReason;
@@ -278,16 +308,17 @@ std::string lineInChinese(std::string_view text) {
   const std::size_t last = text.rfind(": ");
   const std::string_view opening = last == std::string_view::npos ? text : text.substr(0, last);
   std::string shown = fromTable(kOpenings, opening).value_or(std::string(opening));
-  if (last != std::string_view::npos) shown += "：" + std::string(text.substr(last + 2));
+  if (last != std::string_view::npos) shown += colonShown() + std::string(text.substr(last + 2));
   return shown;
 }
 
 }  // namespace
 
 std::string shownReason(const std::string& reason) {
-  // The names a reason holds are the disk's bytes: they read as the user reads them.
+  // The names a reason holds are the disk's bytes: they read as the user reads them, a path of
+  // this machine by its drive form.
   const std::string message = text::shownName(reason);
-  if (ProgramLanguage() != ResourceLanguage::Chinese) return message;
+  inEnglish = ProgramLanguage() != ResourceLanguage::Chinese;
   // Names and reasons never span lines: a message of many lines (a list of refused files) is
   // shown line by line.
   std::string shown;

@@ -1,5 +1,6 @@
 #include "platform/ui/ProfileLockWait.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PumpedProgress.h"
@@ -35,7 +36,8 @@ profile::LockWait PumpedProfileLockWait() {
       wait([] { return true; });
       return;
     }
-    const std::string shown = text::shownName(file);
+    // The profile as the user reads every path: its drive path.
+    const std::string shown = fs::shownPath(file);
     PumpedProgress progress(QApplication::activeWindow(), QCoreApplication::applicationName(),
                             QString::fromStdString(texts::waitingForProfile(shown)),
                             QString::fromStdString(texts::cancel()));

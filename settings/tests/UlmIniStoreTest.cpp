@@ -1,6 +1,7 @@
 // Finding and loading ulm.ini, the list form, instruments and classes, settings and units.
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/StoredPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/GbkPath.h"
@@ -79,6 +80,30 @@ TEST_F(UlmIniTest, SuiteInAChineseFolderLoads) {
   ASSERT_TRUE(CUlmIni::Initialize());
   EXPECT_EQ(UlmIniAccess::path(), suite + "/Global/ulm.ini");
   EXPECT_EQ(CUlmIni::GetInstrCount(), 4);
+}
+
+// A suite installed in a folder named in GBK bytes (by a program of code page 936), beside its
+// UTF-8 twin holding another ulm.ini: the value the installer wrote names the folder in GBK
+// bytes, whether it was written as a Windows installer writes it (the bytes as text) or
+// through the suite's codec of stored paths, and the store reads that folder's file.
+TEST_F(UlmIniTest, SuiteInAFolderNamedInGbkBytesLoadsItsOwnFile) {
+  const testsupport::TempDir root;
+  const std::string gbkName = "\xB2\xE2\xC1\xBF";  // 测量 in GBK bytes
+  const std::string suite = root.path() + "/" + gbkName;
+  root.write(gbkName + "/Global/ulm.ini", kBaseIni);
+  for (const bool twin : {false, true}) {
+    if (twin) root.write("测量/Global/ulm.ini", "[FileHeader]\r\nType=ULM_INI\r\n");
+    for (const std::string& value : {suite, platform::fs::storedPathText(suite)}) {
+      if (twin && value == suite) continue;  // beside its twin, only the codec's text tells them apart
+      SCOPED_TRACE(value);
+      UlmIniAccess::reset();
+      ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", value + "/Shared"));
+      ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", value));
+      ASSERT_TRUE(CUlmIni::Initialize());
+      EXPECT_EQ(UlmIniAccess::path(), suite + "/Global/ulm.ini");
+      EXPECT_EQ(CUlmIni::GetInstrCount(), 4);
+    }
+  }
 }
 
 TEST_F(UlmIniTest, InitializeFailsCleanlyAndARetryLoadsOnce) {

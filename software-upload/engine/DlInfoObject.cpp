@@ -1,9 +1,9 @@
 #include "software-upload/engine/DlInfoObject.h"
 
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Gbk.h"
 #include "software-upload/engine/UploadHeaderReader.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <cstdio>
 #include <memory>
@@ -36,10 +36,10 @@ void takeCommonHeader(DlInfoFields& f, const CommonHeader& header, std::int16_t 
 
 int CDlInfoObject::ReadFileHeader(std::string path) {
   if (isProgramFile(path)) return kNoUploadObject;
-  std::string nativePath = platform::fs::driveToNative(path);
   // A bare file name is the file in the current folder, for the INI variants too (the
-  // profile functions would look for a bare name in the Windows folder).
-  if (!nativePath.empty() && nativePath.find('/') == std::string::npos) nativePath = "./" + nativePath;
+  // profile functions would look for a bare name in the Windows folder): the path found is
+  // absolute.
+  const std::string nativePath = NativeUploadPath(path);
   CUploadHeaderReader reader;
   int result = 0;
   {

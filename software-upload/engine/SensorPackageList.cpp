@@ -1,8 +1,8 @@
 #include "software-upload/engine/SensorPackageList.h"
 
 #include "platform/fs/FileFinder.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
 #include <algorithm>
@@ -20,7 +20,8 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<std::string> SortedFileNames(const std::filesystem::path& folder) {
-  const platform::fs::CFileFinder finder(folder.string() + "\\*.*");
+  // The folder by its bytes: a folder named "x\\y" is listed itself, never y in x.
+  const platform::fs::CFileFinder finder(folder, "*.*");
   std::vector<std::string> names = finder.GetFileNames();
   std::stable_sort(names.begin(), names.end(), lessNoCase);
   return names;
@@ -63,8 +64,7 @@ void AddPackageFiles(const CUploadComponent& package, std::vector<std::string>& 
     const std::string gbkName =
         package.fileList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     // The reader let only names through that are valid GBK without a path step.
-    const auto path = platform::text::pathFromGbk(gbkName);
-    const std::string name = path ? path->string() : std::string();
+    const std::string name = platform::text::gbkToUtf8Strict(gbkName).value_or(std::string());
     const bool listed = std::any_of(uploadList.begin(), uploadList.end(), [&](const std::string& line) {
       return platform::text::equalsNoCase(line, name);
     });

@@ -2,7 +2,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
-#include "platform/text/GbkPath.h"
+#include "platform/text/Codepage.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -54,7 +54,7 @@ class Descriptor {
 bool IsSafePackageEntry(const std::string& gbkName) {
   // "," too: the package's file list joins its names with it, so it cannot be part of one.
   if (gbkName.find_first_of(">,") != std::string::npos || !platform::fs::staysInFolder(gbkName)) return false;
-  return gbkName.empty() || platform::text::pathFromGbk(gbkName).has_value();
+  return gbkName.empty() || platform::text::gbkToUtf8Strict(gbkName).has_value();
 }
 
 CSensorSoftwarePackage::CSensorSoftwarePackage(const std::filesystem::path& path) {

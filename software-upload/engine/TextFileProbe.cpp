@@ -1,7 +1,7 @@
 #include "software-upload/engine/TextFileProbe.h"
 
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/RegularFile.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +27,7 @@ void CTextFileProbe::close() {
 bool CTextFileProbe::Open(const std::string& path) {
   close();
   if (path.size() > kMaxPath) return false;
-  const std::string nativePath = platform::fs::driveToNative(path);
+  const std::string nativePath = NativeUploadPath(path);
   int fd = -1;
   std::uint64_t size = 0;
   if (nativePath.empty() || !platform::fs::openRegularFile(nativePath, fd, size)) return false;

@@ -92,8 +92,9 @@ class CUploadEngine : public CProgressReporter {
   // The upload sequence (UploadEngineSequence.cpp): loads the engine's file list, then
   // restarts the instrument; 0, 8 (stopped after a message) or a library code.
   int UploadFiles(bool reportSuccess);
-  // Saves the instrument's configuration files and parameters into folder (ending in a
-  // separator); the listing's result (UploadEngineConfigSave.cpp).
+  // Saves the instrument's configuration files and parameters into folder (the disk's bytes
+  // as the folder dialog gave them: "c\d" is one folder); the listing's result
+  // (UploadEngineConfigSave.cpp).
   int DownloadConfiguration(const std::string& folder);
   // The instrument path of the language file of text's language in configuration 0 or 1 and
   // its slot; empty (after message 61318 when no slot holds it) when there is none.

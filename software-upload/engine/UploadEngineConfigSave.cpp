@@ -6,11 +6,10 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "software-upload/engine/ConfigurationFileNames.h"
@@ -84,9 +83,8 @@ std::vector<ConfigurationFileName> namesOf(const std::vector<SavedFile>& files, 
     ConfigurationFileName name{file.pcName, false, {}};
     const std::optional<CUploadHeaderReader> header = applicationHeaderOf(file.bytes);
     if (header && header->common().objectType == 107) {
-      const std::optional<std::filesystem::path> named =
-          platform::text::pathFromGbk(underscored(header->common().name));
-      if (named && isSafeFileName(named->string())) configurationName = named->string();
+      const std::optional<std::string> named = platform::text::gbkToUtf8Strict(underscored(header->common().name));
+      if (named && isSafeFileName(*named)) configurationName = *named;
     } else if (header && header->common().objectType == 100) {
       std::string suffix;
       CUploadEngine::GetLanguageSuffix(header->common().name, suffix);
@@ -117,8 +115,8 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
   platform::fs::ReplacementSet set;
   std::vector<std::unique_ptr<platform::fs::AtomicFile>> written;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    written.push_back(std::make_unique<platform::fs::AtomicFile>(platform::fs::toNative(folder) + names[i].given,
-                                                                 platform::fs::intoFolder(platform::fs::readsNothing())));
+    written.push_back(std::make_unique<platform::fs::AtomicFile>(
+        (std::filesystem::path(folder) / names[i].given).string(), platform::fs::intoFolder(platform::fs::readsNothing())));
     if (const platform::fs::Result wrote = written.back()->write(files[i].bytes); !wrote) set.add(wrote);
     else set.add(*written.back());
   }
@@ -130,7 +128,7 @@ platform::fs::Result placeTogether(const std::string& folder, const std::vector<
 std::string withShownFolder(std::string text, const std::string& nativeFolder) {
   std::string folder = nativeFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::string shown = platform::fs::nativeToDrive(folder);
+  const std::string shown = platform::fs::shownPath(folder);
   if (shown.empty()) return text;
   const std::string from = folder + "/";
   const std::string to = platform::text::endsInNameSeparator(shown) ? shown : shown + "\\";
@@ -145,7 +143,7 @@ void showFailure(unsigned headline, const std::string& folder, const std::string
                  const std::string& tail = std::string()) {
   platform::prompt::Message message;
   message.text =
-      textUtf8(headline) + platform::prompt::shownReason(withShownFolder(reasons, platform::fs::toNative(folder))) + tail;
+      textUtf8(headline) + platform::prompt::shownReason(withShownFolder(reasons, folder)) + tail;
   message.stringId = headline;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);
@@ -192,12 +190,12 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     SavedFile file{std::string(paths::kConfigFolder) + "\\" + name, {}, {}};
     // The instrument's (GBK) names become PC names here, once; a name the PC cannot take is a
     // file not saved, never one quietly left behind.
-    const std::optional<std::filesystem::path> pcName = platform::text::pathFromGbk(name);
+    const std::optional<std::string> pcName = platform::text::gbkToUtf8Strict(name);
     if (!pcName) {
       failures += platform::text::gbkToUtf8(file.instrumentPath) + ": its name is no GBK text\n";
       continue;
     }
-    file.pcName = pcName->string();
+    file.pcName = *pcName;
     if (ReadFileFromInstrument(file.instrumentPath, file.bytes)) files.push_back(std::move(file));
     else failures += pcCopyError() + "\n";
   }

@@ -2,7 +2,6 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
@@ -11,6 +10,7 @@
 #include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <algorithm>
@@ -82,7 +82,7 @@ void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
 int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::string& target) {
   PcFile pc;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::driveToNative(pcPath), pc.fd, size)) return 0;
+  if (!platform::fs::openRegularFile(NativeUploadPath(pcPath), pc.fd, size)) return 0;
   if (size == 0) return 1;
 
   OpenProgressWindow();
@@ -203,18 +203,21 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
   if (platform::text::endsInNameSeparator(pcPath)) {
     // The instrument's (GBK) name becomes the PC's name here, or the copy is refused.
     const std::size_t slash = platform::text::gbkFindLastOf(instrumentPath, "\\/:");
-    const std::optional<std::filesystem::path> name =
-        platform::text::pathFromGbk(slash == std::string::npos ? instrumentPath : instrumentPath.substr(slash + 1));
+    const std::optional<std::string> name =
+        platform::text::gbkToUtf8Strict(slash == std::string::npos ? instrumentPath : instrumentPath.substr(slash + 1));
     if (!name) {
       pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
       return false;
     }
-    pcPath += name->string();
+    pcPath += *name;
   }
   std::string bytes;
   if (!ReadFileFromInstrument(instrumentPath, bytes)) return false;
+  std::string refusal;
+  const std::string native = NativeUploadPath(pcPath, &refusal);
   const platform::fs::Result saved =
-      platform::fs::atomicSave(platform::fs::driveToNative(pcPath), bytes, platform::fs::intoFolder(platform::fs::readsNothing()));
+      native.empty() ? platform::fs::Result::failure(refusal)
+                     : platform::fs::atomicSave(native, bytes, platform::fs::intoFolder(platform::fs::readsNothing()));
   if (!saved) pcCopyError_ = saved.error;
   return saved.ok;
 }

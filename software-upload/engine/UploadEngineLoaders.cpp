@@ -2,11 +2,11 @@
 // token, and the memory reorganisation.
 
 #include "maker/loadix107/Loadix107.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <algorithm>
@@ -216,12 +216,12 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
         state = 2;
         break;
       case 2: {
-        std::FILE* file = openUploadFileForReading(platform::fs::driveToNative(path));
+        std::FILE* file = openUploadFileForReading(NativeUploadPath(path));
         if (file == nullptr) {
           state = kEnd;
           break;
         }
-        const int read = headerReader_->Read(file, platform::fs::driveToNative(path));
+        const int read = headerReader_->Read(file, NativeUploadPath(path));
         std::fclose(file);
         state = read == kHeaderRead ? 4 : kEnd;
         if (state == kEnd) break;

@@ -3,7 +3,6 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Clock.h"
@@ -12,6 +11,7 @@
 #include "software-upload/engine/LanguageSuffixMap.h"
 #include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
 
@@ -329,8 +329,8 @@ int CUploadEngine::UploadParameterFile(CUploadListEntry& entry) {
   std::string bytes;
   const std::string temporary = platform::fs::join(platform::fs::processTempFolder(), paths::kParametersToLoad);
   if (!platform::fs::processTempFolder().empty() &&
-      platform::fs::readFile(platform::fs::driveToNative(used), bytes).ok &&
-      platform::fs::atomicSave(temporary, bytes, platform::fs::intoFolder({platform::fs::driveToNative(used)})).ok) {
+      platform::fs::readFile(NativeUploadPath(used), bytes).ok &&
+      platform::fs::atomicSave(temporary, bytes, platform::fs::intoFolder({NativeUploadPath(used)})).ok) {
     copy = temporary;
     used = temporary;
   }

@@ -2,13 +2,13 @@
 // a state machine of nine states with one clean-up path for failure and cancel.
 
 #include "maker/loadix107/Loadix107.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/PayloadRecords.h"
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
 
@@ -119,7 +119,7 @@ void CUploadEngine::CloseUploadFile() {
 int CUploadEngine::OpenUploadFile(const std::string& path) {
   CloseUploadFile();
   uploadPath_ = path;
-  transferFile_ = openUploadFileForReading(platform::fs::driveToNative(path));
+  transferFile_ = openUploadFileForReading(NativeUploadPath(path));
   return transferFile_ != nullptr ? 1 : kCleanUp;
 }
 
@@ -157,7 +157,7 @@ int CUploadEngine::FindLanguageSlotOf(const std::string& language) {
 
 int CUploadEngine::ReadObjectHeader() {
   std::rewind(transferFile_);
-  if (headerReader_->Read(transferFile_, platform::fs::driveToNative(uploadPath_)) == kNoUploadObject) {
+  if (headerReader_->Read(transferFile_, NativeUploadPath(uploadPath_)) == kNoUploadObject) {
     showMessage(kNotAnUploadObject);
     return kCleanUp;
   }
@@ -443,7 +443,7 @@ int CUploadEngine::TransferBlocks() {
       else if (type == 107) {
         CloseUploadFile();
         const int copied = CopyOrReport(uploadPath_, "C:\\CONF");
-        transferFile_ = openUploadFileForReading(platform::fs::driveToNative(uploadPath_));
+        transferFile_ = openUploadFileForReading(NativeUploadPath(uploadPath_));
         if (copied != 0 || transferFile_ == nullptr) result = -1;
       }
       break;
@@ -495,7 +495,7 @@ int CUploadEngine::TransferLoaderLines() {
       result = -1;
     }
   }
-  transferFile_ = openUploadFileForReading(platform::fs::driveToNative(uploadPath_));
+  transferFile_ = openUploadFileForReading(NativeUploadPath(uploadPath_));
   if (transferFile_ != nullptr) fseeko(transferFile_, position, SEEK_SET);
   return result;
 }

@@ -9,6 +9,7 @@ The bytes are laid out here with struct from the package format alone (little-en
 entries of 14 bytes, each a zero-padded file name with every byte inverted.
 
 OUTPUT_FOLDER/packages holds packages the list shows and files it must skip;
+OUTPUT_FOLDER/odd-names a package whose name holds bytes that are no GBK text;
 OUTPUT_FOLDER/empty holds files of which none is a package.
 """
 import os
@@ -70,6 +71,10 @@ def main():
     # The files the packages name: upload files of the firmware layout (type 202).
     for f in ["A.BIN", "B.BIN", "C.BIN", "L.BIN", "N.BIN", "G.BIN"]:
         write(pkgs, f, firmware_file(f.encode()))
+    # A package name holding bytes that are no GBK text (0xFF; 0x80 reads as one character).
+    odd = os.path.join(out, "odd-names")
+    write(odd, "BAD.PKG", package(b"BAD\xff\x80X", 1, 0, (0, 0), [b"D.BIN"]))
+    write(odd, "D.BIN", firmware_file(b"D.BIN"))
     empty = os.path.join(out, "empty")
     write(empty, "README.TXT", b"no packages here\r\n")
     write(empty, "FIRMWARE.BIN", package(b"FW", 2, 5, (0, 0), [b"X.BIN"], typ=202))

@@ -12,6 +12,8 @@ language-dependent part, a character set, a C application with text module and t
 configuration with two kind-9 objects of ENGLISH, a parameter file, EDM, Krex and Scanra
 firmware (types 105, 106, 111) and a system image of type 104.
 OUTPUT_FOLDER/RemvoF: two type-108 images.
+OUTPUT_FOLDER/OddNames: OstraF's SYSTEM parts of a language named "BAD", 0xFF 0x80, "X" (bytes that are
+no GBK text).
 The bytes are laid out with struct by the helpers of make_upload_files.py; payloads are the
 token texts and records the loaders send.
 """
@@ -88,6 +90,16 @@ def ostra_f(folder):
                                            + image_record_at(start), TOKENS))
 
 
+def odd_names(folder):
+    """OstraF's SYSTEM parts of a language whose header name holds bytes that are no GBK text."""
+    os.makedirs(folder, exist_ok=True)
+    for name, record in (("SYSTEM.SYS", object_record(b"SYSTEM", 2000, 0, 7)),
+                         ("SYSTEM8.SYS", object_record(b"SYSTEM", 0, 4000, 7))):
+        payload = b"p" * 40
+        put(folder, name, upload_file(100, wide_header(100, b"BAD\xff\x80X", 2, 20, 0, payload=payload) + record,
+                                      payload)[0])
+
+
 def remvo_f(folder):
     os.makedirs(folder, exist_ok=True)
     for name, minor in (("REMVO30.IMG", 30), ("REMVO31.IMG", 31)):
@@ -100,6 +112,7 @@ def main():
     ostra_e(os.path.join(root, "OstraE"))
     ostra_f(os.path.join(root, "OstraF"))
     remvo_f(os.path.join(root, "RemvoF"))
+    odd_names(os.path.join(root, "OddNames"))
 
 
 if __name__ == "__main__":

@@ -137,7 +137,8 @@ std::vector<Pattern> separatorPatterns() {
 std::vector<Pattern> pathAsTextPatterns(const std::string& pathWords) {
   return {
       {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
-      {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords)},
+      {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords),
+       "shownPath(|shownPathMarked("},
       {Form::Words, "QString", re(R"(\bQString(\s+\w+)?\s*[({][^;]*)" + pathWords + R"([^;]*\.(c_str|data)\s*\(\s*\))"),
        "shownName|shownReason"},
       {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords), "shownName|shownReason"},
@@ -171,6 +172,20 @@ std::vector<Pattern> appendOpenPatterns() {
 }
 
 std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
+
+std::vector<Pattern> pathFromTextPatterns() {
+  // A widget's text: a line edit's, a combo's, an item's, a label's.
+  const std::string widgetText = R"(((->|\.)(text|currentText|toPlainText|displayText)\s*\(\s*\)|\bGetWindowText\w*\s*\())";
+  // Where a path is made of it: a path constructed or assigned, a path-named variable set.
+  const std::string pathSink =
+      R"((\bfilesystem::path\s*\w*\s*[({=]|\bfs::path\s*\w*\s*[({=]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\s*=[^=]|\bsetFolder\s*\(|\bsetFileName\s*\())";
+  return {
+      {Form::Words, "oNative|nativeFromAnsi|pathFromGbk", re(R"(\b(toNative|driveToNative|nativeFromAnsi|nativeFromAnsiName|pathFromGbk)\s*\()")},
+      {Form::Words, "toLocalFile", re(R"(\btoLocalFile\s*\()")},
+      {Form::Words, "applicationDirPath", re(R"(\bapplicationDirPath\s*\()")},
+      {Form::Words, "text|GetWindowText", re(pathSink + "[^;]*" + widgetText), "fileFromText|fileFromGbkText"},
+  };
+}
 
 // A file written, emptied, renamed or printed to its own way. Opens that append are the append
 // rule's (unless: the append's marks), so a line is named once.
@@ -239,6 +254,11 @@ constexpr std::string_view kAppendOpenWhy =
     "a file opened for appending its own way: no link, held file or file the operation reads is refused; "
     "append through platform/fs AppendFile.h (appendingTo with the operation's sources)";
 
+constexpr std::string_view kPathFromTextWhy =
+    "a path rebuilt from text its own way: a list's entry is acted on by its bytes (platform/fs DiskFile.h), "
+    "typed text comes back through FileFromText.h fileFromText/fileFromGbkText (refused with its reason), a "
+    "folder kept in the registry or a profile through StoredPath.h, the program's folder through platform/process "
+    "executableFolder";
 constexpr std::string_view kFileWriteWhy =
     "a file written its own way: a link, a FIFO, a file the operation reads or another program holds, a full disk "
     "and a hard link are nobody's care; write through platform/fs (AtomicSave.h atomicSave/AtomicFile/ReplacementFile, "
@@ -276,6 +296,7 @@ const std::vector<Rule>& rules() {
             "platform/ui/PrintJob.cpp", "platform/ui/PrintPreview.cpp", "platform/ui/PrintPreview.h",
             "platform/ui/TextDocumentPrinting.cpp"}},
       Rule{"editor-start", kEditorStartWhy, editorStartPatterns(), {"platform/ui/LabelEditor.cpp"}},
+      Rule{"path-from-text", kPathFromTextWhy, pathFromTextPatterns(), {"platform/fs/", "platform/text/"}},
   };
   return all;
 }

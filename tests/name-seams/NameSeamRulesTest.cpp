@@ -57,8 +57,8 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(const QString shown(file.filename().string().c_str());)", "path-as-text"},
       {R"(std::string where = "\n" + platform::text::utf8ToGbk(path);)", "path-as-text"},
       {R"(const std::string folder = dialog.selectedFiles().front().toStdString();)", "path-as-text"},
-      {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text"},
-      {R"(const std::filesystem::path chosen{edit->text().toStdString()};)", "path-as-text"},
+      {R"(const std::filesystem::path chosen(edit->text().toUtf8().constData());)", "path-as-text,path-from-text"},
+      {R"(const std::filesystem::path chosen{edit->text().toStdString()};)", "path-as-text,path-from-text"},
       {R"(auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text::fromFileName(files[i])), this);)",
        "path-as-text"},
       {R"(const auto name = platform::text::gbkFromPath(platform::fs::fileName(path));)", "path-as-text"},
@@ -79,6 +79,17 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(std::ofstream out(path, std::ios_base::app);)", "append-open"},
       {R"(if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;)", "append-open"},
       {R"(file.open(QFile::Append | QFile::Text);)", "append-open"},
+      {R"(const std::string native = platform::fs::driveToNative(path);)", "path-from-text"},
+      {R"(folder = platform::fs::toNative(*suite + kGlobalFolder);)", "path-from-text"},
+      {R"(const std::string native = folders.toNative(paths[place]);)", "path-from-text"},
+      {R"(const auto folder = platform::text::pathFromGbk(*text);)", "path-from-text"},
+      {R"(const std::string native = platform::fs::nativeFromAnsi(candidate);)", "path-from-text"},
+      {R"(return platform::fs::nativeFromAnsiName(m_strNative, *text);)", "path-from-text"},
+      {R"(const QString file = urls.front().toLocalFile();)", "path-from-text"},
+      {R"(folder_(QCoreApplication::applicationDirPath()),)", "path-from-text"},
+      {R"(const std::filesystem::path folder = text::toFileName(edit->text());)", "path-from-text"},
+      {R"(m_fileName = m_edit->text();)", "path-from-text"},
+      {R"(dialog.setFolder(platform::text::toFileName(combo->currentText()));)", "path-from-text"},
       {R"(const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);)", "file-write"},
       {R"(int fd = open(name, O_RDWR);)", "file-write"},
       {R"(const int out = ::openat(folder, name, O_CREAT | O_EXCL | O_WRONLY, 0600);)", "file-write"},
@@ -177,6 +188,12 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(prompt::show(text, caption, prompt::Buttons::YesNo, prompt::Icon::Warning);)",
       R"(// asked through platform/prompt, never a QMessageBox of its own)",
       R"(const char* kind = "QMessageBox";)",
+      R"(const fs::FileFromText found = fs::fileFromText(text::toFileName(edit->text()), folder_);)",
+      R"(const std::filesystem::path folder = platform::process::executableFolder();)",
+      R"(label->setText(item->text());)",
+      R"(combo->addItem(icon, QString::fromStdString(fs::shownPath(folder)), bytes);)",
+      R"(combo->addItem(icon, QString::fromStdString(fs::shownPathMarked(folder)), bytes);)",
+      R"(const std::string native = file.path().native();)",
       R"(view->setEditTriggers(QAbstractItemView::NoEditTriggers);)",
       R"(setEditTriggers(NoEditTriggers);)",
       R"(if (!labels_->edit(list_->indexFromItem(item))) finishRename();)",
@@ -305,6 +322,14 @@ TEST(NameSeamRules, NameRowsChangedInALoopAndSelectedItemsDeletedOneByOne) {
 TEST(NameSeamRules, ReadNoHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);
+}
+
+TEST(NameSeamRules, PathsAreRebuiltFromTextOnlyInTheHomesOfPathsAndText) {
+  const std::string line = "const std::string native = driveToNative(path);";
+  EXPECT_TRUE(nameseams::findingsOf("platform/fs/FileFromText.cpp", line).empty());
+  EXPECT_TRUE(nameseams::findingsOf("platform/text/ShownName.cpp", line).empty());
+  EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
+  EXPECT_EQ(nameseams::findingsOf("platform/fsx/Paths.cpp", line).size(), 1u);
 }
 
 TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {

@@ -50,7 +50,8 @@ std::vector<Row> fileLayerRows() {
                         whileOpen();
                         return fileutil::FileClose(handle) && written;
                       }),
-      createAlwaysRow("MirelOpenFileHandleCreateAlways", PathForm::Windows,
+      // The coordinate editor opens the disk's bytes its lists and dialogs picked: a native path.
+      createAlwaysRow("MirelOpenFileHandleCreateAlways", PathForm::Native,
                       [](const std::string& path, const std::string& bytes, const std::function<void()>& whileOpen) {
                         const mirel::FileHandle handle = mirel::OpenFileHandle(path, mirel::kAccessWrite,
                                                                                mirel::FileCreation::CreateAlways,

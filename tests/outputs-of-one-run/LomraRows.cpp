@@ -230,7 +230,7 @@ Row batchRow() {
     const std::string first = scene.outputFolder + "/" + outputName("Alpha", "points");
     switch (condition) {
       case Condition::TargetIsAHardLinkOfAnInput:
-        // The issue's own: the overview log a hard link of the format file.
+        // The overview log a hard link of the format file, which the batch reads.
         scene.blockedTarget = scene.outputFolder + "/" + kLog;
         scene.blockedInput = project.folder + "/CONVERT/points.frt";
         scene.refusalNames = {kLog, "points.frt"};

@@ -2,6 +2,7 @@
 // Its command line and output are the terminal's UTF-8; the registry holds engine text
 // (GBK), so keys, names and texts are converted on the way in and out.
 
+#include "platform/fs/StoredPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/CrtFormat.h"
@@ -9,6 +10,7 @@
 #include "platform/text/Numbers.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ namespace reg = platform::registry;
 constexpr const char* kUsage =
     "usage: terrak-reg set-string HKLM|HKCU KEY NAME VALUE\n"
     "       terrak-reg set-dword HKLM|HKCU KEY NAME N\n"
+    "       terrak-reg set-folder HKLM|HKCU KEY NAME FOLDER\n"
     "       terrak-reg get HKLM|HKCU KEY NAME\n"
     "       terrak-reg delete-value HKLM|HKCU KEY NAME\n"
     "       terrak-reg delete-key HKLM|HKCU KEY\n";
@@ -72,6 +75,12 @@ int main(int argc, char** argv) {
   const std::string hiveName = args[1];
   const auto hive = hiveNamed(hiveName);
   if (!hive) return usage("unknown hive " + hiveName + " (HKLM or HKCU)");
+  // A folder is a path: its bytes, whatever they are, kept through the codec of stored paths.
+  std::string folder;
+  if (command == "set-folder" && args.size() == 5) {
+    folder = platform::fs::storedPathText(std::filesystem::absolute(args[4]));
+    args.pop_back();
+  }
   for (std::size_t i = 2; i < args.size(); ++i) {
     auto gbk = platform::text::utf8ToGbkStrict(args[i]);
     if (!gbk) return fail("use \"" + args[i] + "\"", "the registry's code page 936 cannot hold it");
@@ -84,6 +93,10 @@ int main(int argc, char** argv) {
   if (command == "set-string" && expect(5)) {
     if (!reg::writeString(*hive, key, args[3], args[4]))
       return fail("set " + where(hiveName, key, args[3]), reg::lastError());
+    return 0;
+  }
+  if (command == "set-folder" && !folder.empty() && expect(4)) {
+    if (!reg::writeString(*hive, key, args[3], folder)) return fail("set " + where(hiveName, key, args[3]), reg::lastError());
     return 0;
   }
   if (command == "set-dword" && expect(5)) {

@@ -2,7 +2,7 @@
 // Exit status 0 when every file was printed, 1 when one is no code-list database.
 
 #include "maker/tarn025/TarnDump.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     std::string listing;
-    const bool ok = tarn::dumpFile(platform::fs::driveToNative(argv[i]), listing);
+    const bool ok = tarn::dumpFile(platform::fs::pathOfText(argv[i]).native(), listing);
     std::fputs(listing.c_str(), ok ? stdout : stderr);
     if (!ok) status = 1;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Folders named in GBK bytes beside folders named in UTF-8, made in a test's folder, each with
 // the engine text (GBK) that leads back to it: a folder whose name is GBK bytes by those
-// bytes, a UTF-8 folder by its characters in GBK, and a GBK folder beside its UTF-8 twin by
-// none (that text names the twin).
+// bytes, a UTF-8 folder by its characters in GBK, and beside each other the GBK twin by its
+// bytes while the UTF-8 twin has none (GBK text names the file of its own bytes).
 
 #include <filesystem>
 #include <string>
@@ -21,8 +21,8 @@ inline std::vector<GbkFolder> makeGbkFolders(const std::string& root) {
   const std::vector<GbkFolder> folders = {
       {root + "/" + gbkData, root + "/" + gbkData},
       {root + "/utf8/数据", root + "/utf8/" + gbkData},
-      {root + "/twin/" + gbkMeasure, ""},
-      {root + "/twin/测量", root + "/twin/" + gbkMeasure},
+      {root + "/twin/" + gbkMeasure, root + "/twin/" + gbkMeasure},
+      {root + "/twin/测量", ""},
   };
   for (const GbkFolder& made : folders) std::filesystem::create_directories(made.folder);
   return folders;

@@ -11,6 +11,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "Components/Brevin/qc/QCReportSet.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 
@@ -13,16 +14,16 @@ void QCReportSet::Begin(const std::vector<std::string>& sources) {
 CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   if (!plan_) Begin({});
   const platform::fs::RunPlan::Claim claim =
-      plan_->claim(platform::fs::toNative(path), owner, platform::fs::TakenName::NextFreeForm);
+      plan_->claim(platform::fs::pathOfText(path).native(), owner, platform::fs::TakenName::NextFreeForm);
   claims_[owner] = claim;
-  if (claim.granted()) return claim.path == platform::fs::toNative(path) ? path : CString(claim.path);
+  if (claim.granted()) return claim.path == platform::fs::pathOfText(path).native() ? path : CString(claim.path);
   if (refusals_.find(claim.note) == std::string::npos) refusals_ += (refusals_.empty() ? "" : "\n") + claim.note;
   return path;
 }
 
 void QCReportSet::HeldBefore(const CString& path, const std::string& owner) {
   if (!plan_) Begin({});
-  plan_->heldBefore(platform::fs::toNative(path), owner);
+  plan_->heldBefore(platform::fs::pathOfText(path).native(), owner);
 }
 
 void QCReportSet::Stage(const std::string& owner, const CString& text) {

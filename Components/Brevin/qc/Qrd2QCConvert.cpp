@@ -10,6 +10,7 @@
 #include "Components/Brevin/rinex/LibraryMessages.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdio>
 
@@ -68,13 +69,13 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   Run run;
   run.firstSource = sources_.begin();
   std::vector<std::string> read;
-  for (const auto& source : sources_) read.push_back(platform::fs::toNative(source.second));
-  if (!statePath_.empty()) read.push_back(platform::fs::toNative(statePath_));
+  for (const auto& source : sources_) read.push_back(platform::fs::pathOfText(source.second).native());
+  if (!statePath_.empty()) read.push_back(platform::fs::pathOfText(statePath_).native());
   reports_.Begin(read);
   if (!statePath_.empty() && sources_.size() >= 2) {
     Resume(run);
     if (finalRun_) {
-      std::remove(platform::fs::toNative(statePath_).c_str());
+      std::remove(platform::fs::pathOfText(statePath_).native().c_str());
       statePath_.clear();
     }
   }

@@ -1,6 +1,7 @@
 #include "Components/Brevin/qc/TextLineStream.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +16,7 @@ CTextLineStream::~CTextLineStream() { Close(); }
 bool CTextLineStream::Open(const std::string& path) {
   Close();
   // Non-blocking, so that opening a FIFO without a writer cannot hang the reader.
-  const int fd = ::open(platform::fs::toNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(platform::fs::pathOfText(path).native().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

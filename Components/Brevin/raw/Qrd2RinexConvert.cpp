@@ -8,6 +8,7 @@
 #include "Components/Brevin/rinex/RinexCommentContainer.h"
 
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdio>
 #include <vector>
@@ -105,7 +106,7 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   fixedComments.SetComment(TargetMeteo, &meteoComment);
   writer_.SetCancelCheck([this] { return reader_ && reader_->IsReadCanceled() != 0; });
   platform::fs::SourceFiles read = platform::fs::readsNothing();
-  for (const auto& source : sources_) read.add(platform::fs::toNative(source.second));
+  for (const auto& source : sources_) read.add(platform::fs::pathOfText(source.second).native());
   writer_.SetSourceFiles(std::move(read));
   if (Writer().Start(run.tempFolder, run.targetFolder, run.baseName, run.newFiles, comments_, &fixedComments) != S_OK) {
     CString detail;
@@ -154,7 +155,7 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
     if (!state.Write(run.statePath, &failure)) warning_ += (warning_.empty() ? "" : " ") + failure;
   }
   if (run.removeStateAtEnd) {
-    std::remove(platform::fs::toNative(statePath_).c_str());
+    std::remove(platform::fs::pathOfText(statePath_).native().c_str());
     statePath_.clear();
   }
   return S_OK;

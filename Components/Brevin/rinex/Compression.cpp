@@ -16,6 +16,7 @@
 #include "platform/fs/ReplaceRules.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,7 +54,7 @@ std::vector<std::string> listedFiles(IConvertedFiles* files) {
 }
 
 void deleteFiles(const std::vector<std::string>& files) {
-  for (const std::string& file : files) std::remove(platform::fs::toNative(file).c_str());
+  for (const std::string& file : files) std::remove(platform::fs::pathOfText(file).native().c_str());
 }
 
 HRESULT zipList(IConvertedFiles* files, const CString& archive, int deleteSource, int copyOnFailure,
@@ -115,7 +116,7 @@ HRESULT CCompression::CreateCRinex(IConvertedFiles* files, const CString& target
     }
     CString compact;
     produced.get_FileData(0, compact, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (deleteSource) std::remove(platform::fs::toNative(name).c_str());
+    if (deleteSource) std::remove(platform::fs::pathOfText(name).native().c_str());
     files->put_FileData(i, compact, FileTypeObservation, c1, c2, c3, c4);
     return S_OK;
   }
@@ -146,7 +147,7 @@ HRESULT CCompression::CreateGZip(const CString& source, const CString& gzipPath,
     if (copyOnFailure) CopySourceToTarget(source, gzipPath, deleteSource);
     return E_FAIL;
   }
-  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
   return S_OK;
 }
 
@@ -157,7 +158,7 @@ HRESULT CCompression::CreateExeZip(const CString& source, const CString& program
     if (copyOnFailure) CopySourceToTarget(source, programPath, deleteSource);
     return E_FAIL;
   }
-  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
   return S_OK;
 }
 
@@ -185,14 +186,14 @@ int CCompression::CopySourceToTarget(const CString& source, const CString& targe
   const CString destination = (folder.empty() ? std::string() : folder + "/") + platform::fs::fileName(source);
   if (destination == source) return 1;
   // The same file under another name (".", a link, a bind mount) is already in place.
-  const std::string nativeSource = platform::fs::toNative(source);
-  const std::string nativeDestination = platform::fs::toNative(destination);
+  const std::string nativeSource = platform::fs::pathOfText(source).native();
+  const std::string nativeDestination = platform::fs::pathOfText(destination).native();
   struct stat standing {};
   if (::stat(nativeDestination.c_str(), &standing) == 0 &&
       platform::fs::SourceFiles{nativeSource}.contains(standing.st_dev, standing.st_ino))
     return 1;
   if (!copyNew(nativeSource, nativeDestination)) return 0;
-  if (deleteSource) std::remove(platform::fs::toNative(source).c_str());
+  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
   return 1;
 }
 

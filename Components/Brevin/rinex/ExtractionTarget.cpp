@@ -4,6 +4,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ std::size_t nextSeparator(std::string_view name, std::size_t pos, EntryNameCodin
 std::string pathPart(std::string_view part, EntryNameCoding coding) {
   std::string component(part);
   if (coding == EntryNameCoding::CodePage) {
-    if (const auto path = platform::text::pathFromGbk(part)) component = path->native();
+    if (const auto utf8 = platform::text::gbkToUtf8Strict(part)) component = *utf8;
   }
   return component.find_first_of(kSeparators) == std::string::npos ? component : std::string();
 }
@@ -93,7 +94,7 @@ PackingResult existingStep(const std::string& path, bool folderWanted) {
 }
 
 std::string targetFolder(const std::string& folder) {
-  std::string path = platform::fs::toNative(folder);
+  std::string path = platform::fs::pathOfText(folder).native();
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }

@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 
 #include <zlib.h>
 
@@ -59,10 +60,10 @@ std::string nameWithoutSuffix(const std::string& gzipPath) {
 PackingResult writeGzip(const std::string& source, const std::string& gzipPath) {
   Input input;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(source), input.fd, size)) return kPackingCannotOpen;
+  if (!platform::fs::openRegularFile(platform::fs::pathOfText(source).native(), input.fd, size)) return kPackingCannotOpen;
   // The gzip file never takes the place of its source, nor is written through a link.
-  platform::fs::AtomicFile target(platform::fs::toNative(gzipPath),
-                                  platform::fs::intoFolder({platform::fs::toNative(source)}));
+  platform::fs::AtomicFile target(platform::fs::pathOfText(gzipPath).native(),
+                                  platform::fs::intoFolder({platform::fs::pathOfText(source).native()}));
   if (!target.isOpen()) return kPackingCannotWrite;
   z_stream stream{};
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -107,7 +108,7 @@ PackingResult writeGzip(const std::string& source, const std::string& gzipPath) 
 PackingResult extractGzip(const std::string& gzipPath, const std::string& folder, std::string* unpacked) {
   Input input;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(gzipPath), input.fd, size)) return kPackingCannotOpen;
+  if (!platform::fs::openRegularFile(platform::fs::pathOfText(gzipPath).native(), input.fd, size)) return kPackingCannotOpen;
   z_stream stream{};
   if (inflateInit2(&stream, kGzipWindow) != Z_OK) return kPackingCannotRead;
   std::vector<char> in(kChunk);
@@ -170,7 +171,7 @@ PackingResult extractGzip(const std::string& gzipPath, const std::string& folder
       if (result != kPackingDone) break;
       // An entry named as the gzip file itself never takes its place.
       target = std::make_unique<platform::fs::AtomicFile>(
-          path, platform::fs::intoFolder({platform::fs::toNative(gzipPath)}));
+          path, platform::fs::intoFolder({platform::fs::pathOfText(gzipPath).native()}));
       if (!target->isOpen()) {
         result = kPackingCannotWrite;
         break;

@@ -11,6 +11,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/process/Clock.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -63,15 +64,15 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   }
   Descriptor input;
   std::uint64_t size = 0;
-  const platform::fs::Result opened = platform::fs::openRegularFile(platform::fs::toNative(source), input.fd, size);
+  const platform::fs::Result opened = platform::fs::openRegularFile(platform::fs::pathOfText(source).native(), input.fd, size);
   if (!opened) {
     setError(error, opened.error);
     return E_FAIL;
   }
   const CString target = withSeparator(targetFolder) + targetName;
   // Into a folder: a link at the target name is replaced, and the target is never the source.
-  platform::fs::ReplacementFile replacement(platform::fs::toNative(target),
-                                            platform::fs::intoFolder({platform::fs::toNative(source)}));
+  platform::fs::ReplacementFile replacement(platform::fs::pathOfText(target).native(),
+                                            platform::fs::intoFolder({platform::fs::pathOfText(source).native()}));
   if (!replacement.refusal().empty()) {
     setError(error, replacement.refusal());
     return E_FAIL;

@@ -7,6 +7,7 @@
 
 #include "Components/Basics/FileReadBuffer.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <filesystem>
 #include <string_view>
@@ -74,7 +75,7 @@ void CRinexWrite::copyCommentFile(const CString& path, Line& out, bool& stop) {
   if (!file.Open(path, 0)) {
     // A file that holds nothing cannot be mapped, yet it was read whole: it adds no line.
     std::error_code failure;
-    const std::string native = platform::fs::toNative(path);
+    const std::string native = platform::fs::pathOfText(path).native();
     if (std::filesystem::is_regular_file(native, failure) && std::filesystem::file_size(native, failure) == 0 &&
         !failure)
       return;

@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/NamedLock.h"
+#include "platform/fs/FileFromText.h"
 
 #include <chrono>
 #include <cstdint>
@@ -37,7 +38,7 @@ std::string bodyLockPath(const CString& bodyFolder, const CString& baseName) {
   if (runtime.empty()) return {};
   std::error_code ignored;
   // One folder gives one key whether it exists yet or not, with or without its last slash.
-  std::string key = std::filesystem::weakly_canonical(platform::fs::toNative(bodyFolder), ignored).string();
+  std::string key = std::filesystem::weakly_canonical(platform::fs::pathOfText(bodyFolder).native(), ignored).string();
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   key += '\0' + baseName;
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -154,8 +155,8 @@ HRESULT CRinexWrite::IsExistingFile(const CString& temporaryFolder, const CStrin
   if (!GetFileName(targetFolder, baseName, type, false, targetName) ||
       !GetFileName(bodyFolderOf(temporaryFolder, nullptr), baseName, type, true, bodyName))
     return E_INVALIDARG;
-  if (!platform::fs::fileExists(platform::fs::toNative(targetName)) ||
-      !platform::fs::fileExists(platform::fs::toNative(bodyName)))
+  if (!platform::fs::fileExists(platform::fs::pathOfText(targetName).native()) ||
+      !platform::fs::fileExists(platform::fs::pathOfText(bodyName).native()))
     return E_FAIL;
   *exists = 1;
   return S_OK;
@@ -227,7 +228,7 @@ CString CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBod
   for (int type = 0; type < kTargetTypes; ++type) {
     const CBlocksFile* target = targets_[type].get();
     if (!target || !whole) continue;
-    if (producedFiles && deleteBody) std::remove(platform::fs::toNative(target->BodyName()).c_str());
+    if (producedFiles && deleteBody) std::remove(platform::fs::pathOfText(target->BodyName()).native().c_str());
     if (producedFiles) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
   }
   for (auto& target : targets_) target.reset();

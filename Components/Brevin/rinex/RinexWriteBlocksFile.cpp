@@ -1,21 +1,38 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
-#include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 
+namespace {
+
+// The target its name leads to, part by part through the one resolver; a native path whose
+// folder is missing stays as given, so that its open fails with the system's reason. A name
+// that could lead to two files leads to none, and the replacement refuses it.
+std::string targetPathOf(const CString& name) {
+  const std::filesystem::path found = platform::fs::pathOfText(name);
+  if (!found.empty()) return found.string();
+  const std::string given(name);
+  std::error_code error;
+  const bool folderMissing = !std::filesystem::is_directory(std::filesystem::path(given).parent_path(), error);
+  return given.starts_with('/') && folderMissing ? given : std::string();
+}
+
+}  // namespace
+
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
                                       const platform::fs::SourceFiles& sources)
     : targetName_(targetName),
       bodyName_(bodyName),
-      target_(platform::fs::toNative(targetName), platform::fs::intoFolder(sources)) {
+      target_(targetPathOf(targetName), platform::fs::intoFolder(sources)) {
   if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else
@@ -24,7 +41,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   // there (a regular file, never what a link names) is given up, and the new one is written
   // where it is, so that a full disk leaves its whole records for a later conversion.
   struct stat earlier {};
-  const std::string body = platform::fs::toNative(bodyName_);
+  const std::string body = platform::fs::pathOfText(bodyName_).native();
   if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::unlink(body.c_str());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
@@ -83,7 +100,7 @@ void CRinexWrite::CBlocksFile::noteRecordEnd(std::uint64_t recordSize) {
 
 void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   if (recordEnds_.empty()) return;
-  const std::string path = platform::fs::toNative(bodyName_);
+  const std::string path = platform::fs::pathOfText(bodyName_).native();
   struct stat info {};
   // Only a file of our own is cut; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
@@ -130,7 +147,7 @@ void CRinexWrite::CBlocksFile::Abandon() {
   parts_.Close();
   target_.discard();
   if (index_[kBodyPart] < 0) return;
-  const std::string path = platform::fs::toNative(bodyName_);
+  const std::string path = platform::fs::pathOfText(bodyName_).native();
   struct stat info {};
   // Only a file of our own is cut or removed; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;

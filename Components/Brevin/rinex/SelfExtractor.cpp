@@ -4,6 +4,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdint>
 #include <sys/stat.h>
@@ -90,9 +91,9 @@ PackingResult writeSelfExtractor(const std::string& source, const std::string& p
   const std::string directory =
       shiftedDirectory(bytes.substr(directoryStart), directoryStart, static_cast<std::uint32_t>(stub.size()));
   if (directory.empty()) return kPackingCannotRead;
-  const std::string native = platform::fs::toNative(programPath);
+  const std::string native = platform::fs::pathOfText(programPath).native();
   // The program never takes the place of its source, nor is written through a link.
-  platform::fs::AtomicFile program(native, platform::fs::intoFolder({platform::fs::toNative(source)}));
+  platform::fs::AtomicFile program(native, platform::fs::intoFolder({platform::fs::pathOfText(source).native()}));
   program.setMode(0755);
   if (!program.isOpen() || !program.write(stub) ||
       !program.write(std::string_view(bytes).substr(0, directoryStart)) || !program.write(directory) ||

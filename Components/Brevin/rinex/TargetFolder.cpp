@@ -2,12 +2,13 @@
 
 #include "Components/Basics/FileHelper.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
 
 namespace rinex {
 
 bool makeTargetFolder(const CString& folder) {
   CFileHelper::DirectoryCreate(folder.c_str());
-  return platform::fs::directoryExists(platform::fs::toNative(folder));
+  return platform::fs::directoryExists(platform::fs::pathOfText(folder).native());
 }
 
 }  // namespace rinex

@@ -9,6 +9,7 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/RunPlan.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/fs/FileFromText.h"
 
 #include <zip.h>
 
@@ -65,11 +66,12 @@ struct Planned {
   bool folder;
 };
 
-// Writes one entry into the file its replacement names.
-PackingResult unpackEntry(zip_t* archive, zip_uint64_t index, const std::string& into, std::vector<char>& buffer) {
+// Writes one entry into the file its replacement makes.
+PackingResult unpackEntry(zip_t* archive, zip_uint64_t index, platform::fs::ReplacementFile& into,
+                          std::vector<char>& buffer) {
   std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, index, 0));
   if (!file) return kPackingCannotRead;
-  const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = into.create(O_WRONLY);
   if (fd < 0) return kPackingCannotWrite;
   PackingResult result = kPackingDone;
   for (;;) {
@@ -100,7 +102,7 @@ PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned
     replacements.push_back(std::make_unique<platform::fs::ReplacementFile>(path, platform::fs::intoFolder(archiveFile)));
     platform::fs::ReplacementFile& replacement = *replacements.back();
     if (!replacement.refusal().empty()) return kPackingCannotWrite;
-    if (const PackingResult written = unpackEntry(archive, entry.index, replacement.name(), buffer);
+    if (const PackingResult written = unpackEntry(archive, entry.index, replacement, buffer);
         written != kPackingDone)
       return written;
     set.add(replacement);
@@ -111,8 +113,9 @@ PackingResult unpackTogether(zip_t* archive, const std::vector<Planned>& planned
 }  // namespace
 
 std::string zipEntryName(const std::string& file, bool withFolderNames) {
-  const std::string native = platform::fs::toNative(file);
-  if (!withFolderNames) return platform::fs::fileName(native);
+  const std::string native = platform::fs::pathOfText(file).native();
+  // The file's own last name, a '\' in it included: the unzip reads that as a folder.
+  if (!withFolderNames) return platform::fs::nativeFileName(native);
   std::error_code error;
   std::filesystem::path whole = std::filesystem::absolute(native, error);
   if (error) whole = native;
@@ -231,7 +234,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   platform::fs::RunPlan run(platform::fs::OutputKind::IntoFolder);
   for (const std::string& file : files) {
     packed.push_back(std::make_unique<PackedFile>());
-    if (!plan(platform::fs::toNative(file), *packed.back())) {
+    if (!plan(platform::fs::pathOfText(file).native(), *packed.back())) {
       note(options, "cannot read " + file);
       return kPackingCannotRead;
     }
@@ -240,7 +243,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
   // The archive is an output of the run: never a file it packs, a link, a FIFO or a file
   // another program holds. It is written whole beside its name (an existing one copied there
   // first, its other entries kept) and put in place when libzip has written it.
-  const std::string native = platform::fs::toNative(archivePath);
+  const std::string native = platform::fs::pathOfText(archivePath).native();
   const platform::fs::RunPlan::Claim claim = run.claim(native, archivePath, platform::fs::TakenName::Refuse);
   if (!claim.granted()) {
     note(options, claim.note);
@@ -306,7 +309,7 @@ PackingResult writeZip(const std::string& archivePath, const std::vector<std::st
 PackingResult extractZip(const std::string& archivePath, const std::string& folder, const std::string& pattern) {
   int fd = -1;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(platform::fs::toNative(archivePath), fd, size)) return kPackingCannotOpen;
+  if (!platform::fs::openRegularFile(platform::fs::pathOfText(archivePath).native(), fd, size)) return kPackingCannotOpen;
   zip_error_t openError;
   zip_error_init(&openError);
   zip_source_t* source = zip_source_filep_create(::fdopen(fd, "rb"), 0, -1, &openError);
@@ -346,8 +349,8 @@ PackingResult extractZip(const std::string& archivePath, const std::string& fold
     }
   }
   // Nor may an entry take the archive's own place.
-  platform::fs::SourceFiles archiveFile{platform::fs::toNative(archivePath)};
-  std::string target = platform::fs::toNative(folder);
+  platform::fs::SourceFiles archiveFile{platform::fs::pathOfText(archivePath).native()};
+  std::string target = platform::fs::pathOfText(folder).native();
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   for (const Planned& entry : planned) {
     struct stat existing {};

@@ -12,6 +12,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
+#include "platform/fs/FileFromText.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -263,7 +264,7 @@ void CNvxDialogAbout::ShowLegalTrademarks(BOOL show) {
 
 void CNvxDialogAbout::OnSystemInfo() {
   if (m_strMsInfoPath.empty()) return;
-  platform::process::startDetached(platform::fs::nativeFromAnsi(m_strMsInfoPath), {});
+  platform::process::startDetached(platform::fs::pathOfGbkText(m_strMsInfoPath).native(), {});
 }
 
 QRect CNvxDialogAbout::PuzzleHotRect() const { return NvxAboutHotRect(kPuzzleHotArea, FieldRect(IDC_PICTURE)); }

@@ -10,12 +10,17 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/text/ShownName.h"
+#include "platform/text/Codepage.h"
+#include "platform/ui/PlatformReasons.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/winapi/InputState.h"
+#include "platform/fs/FileFromText.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -55,6 +60,27 @@ std::vector<std::pair<QString, QString>> describedFiltersOf(const CString& filte
 
 // A name or path from the disk as GBK text, by how it reads.
 CString gbkOfDiskName(const std::string& name) { return text::gbkFromDiskName(name).value_or(CString()); }
+
+// A chosen file's name as the results give it: its GBK text, or, for a name GBK cannot hold
+// (a📍.tesk), its characters with '?' for those GBK lacks: a text that names no other file
+// (the file itself is SelectedPaths's).
+CString resultNameOf(const std::string& name) {
+  if (std::optional<CString> gbk = text::gbkFromDiskName(name)) return *gbk;
+  return text::utf8ToGbk(text::shownName(name));
+}
+
+// Whether the GBK drive path of a file chosen leads back to it; a text that would lead to
+// another file (a name in GBK bytes's UTF-8 twin, a name holding a backslash) is refused with
+// its reason, the file dialog staying open. A name GBK cannot hold names no other file.
+bool resultsCarry(const std::filesystem::path& file, const QString& caption) {
+  const std::string drive = platform::fs::nativeToDrive(file.lexically_normal().native());
+  if (drive.empty() || !text::gbkFromDiskName(drive)) return true;
+  const platform::fs::TextOfFile carried = platform::fs::gbkDrivePath(file);
+  if (carried) return true;
+  platform::prompt::show(platform::ui::shownReason(carried.refusal), caption.toStdString(), platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
+  return false;
+}
 
 CString quotedNames(const std::vector<CString>& names) {
   if (names.size() == 1) return names.front();
@@ -127,7 +153,7 @@ CString CNvxDialogCustomFile::DrivePathOf(const std::filesystem::path& nativePat
 }
 
 std::filesystem::path CNvxDialogCustomFile::NativePathOf(const CString& drivePath) {
-  return platform::fs::nativeFromAnsi(drivePath);
+  return platform::fs::pathOfGbkText(drivePath).native();
 }
 
 void CNvxDialogCustomFile::SetInitialDirectory(const CString& folder) { s_strInitialDirectory = folder; }
@@ -312,6 +338,8 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
   fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
+  // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
+  fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
   OnFolderChanged();
 }
 
@@ -440,9 +468,8 @@ void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& r
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
   // Where aliases show, the list stands for other names: nothing is deleted from it.
   if (!m_bOpen || m_aliases.InUse()) return FALSE;
-  std::vector<std::string> drivePaths;
-  for (const std::filesystem::path& row : rows) drivePaths.push_back(platform::fs::nativeToDrive(row.string()));
-  return NvxShellDeleteItems(drivePaths, TRUE, this) > 0;
+  // The rows by their bytes: a drive text of a name holding a backslash would name another file.
+  return NvxShellDeleteFiles(rows, TRUE, this) > 0;
 }
 
 BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
@@ -476,6 +503,9 @@ void CNvxDialogCustomFile::OnSelectionChanged() {
   m_state.lastDerived = m_state.specification;
   if (names.size() == 1) m_state.rememberedExtension = NvxCustomFileExtension(m_state.specification);
   m_strLastFieldText = FieldText();
+  // The rows chosen stand in the field as the list shows them; the file dialog takes them by
+  // their bytes.
+  m_strSelectionFieldText = m_strLastFieldText;
   m_bAliasResolved = m_aliases.InUse() && m_aliases.IsAlias(m_strLastFieldText);
   EnableOkButton();
 }
@@ -520,8 +550,10 @@ void CNvxDialogCustomFile::OnOkClicked() {
   const CString field = FieldText();
   const CString& spec = m_state.specification;
   // A name the dialog derived (an alias read back, a completed or hidden extension) goes
-  // into the field, so the file dialog takes the actual file.
-  if (!spec.empty() && spec != field && spec == m_state.lastDerived) SetFieldText(spec);
+  // into the field, so the file dialog takes the actual file; rows chosen in the list stay as
+  // they stand there, each taken by its bytes (their GBK text could name a twin).
+  const bool chosenRows = !field.empty() && field == m_strSelectionFieldText;
+  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(spec);
   if (m_bOpen) return;
   if (const std::optional<CString> completed = NvxCustomFileSaveName(m_state, m_vecFilterExtensions, m_nFilterIndex)) {
     m_state.specification = *completed;
@@ -539,7 +571,7 @@ void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {
     CString title, extension;
     NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
     std::vector<CString> names;
-    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(gbkOfDiskName(file.filename().string()));
+    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(resultNameOf(file.filename().string()));
     m_state.specification = quotedNames(names);
   } else if (m_bForcedOk) {
     m_vecSelectedPaths.clear();

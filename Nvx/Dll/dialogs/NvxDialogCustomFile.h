@@ -230,6 +230,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   NvxCustomFileState m_state;
   BOOL m_bAliasResolved = FALSE;
   CString m_strLastFieldText;
+  // What the rows chosen last put into the field.
+  CString m_strSelectionFieldText;
   BOOL m_bInitialised = FALSE;
   BOOL m_bForcedOk = FALSE;
   BOOL m_bSettingField = FALSE;

@@ -1,3 +1,4 @@
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxFolderContentFill.h"
 
 #include "Nvx/Dll/NvxPaths.h"
@@ -71,7 +72,7 @@ class EscapeAborts : public QObject {
 
 bool CNvxFolderContentFill::WaitsUntilShown(const QWidget* owner, const NvxShellItem& folder) {
   if (!owner || owner->isVisible() || !ReadOnWorker(folder)) return false;
-  const std::string native = platform::fs::driveToNative(folder.strPath);
+  const std::string native = NvxShellNativeOf(folder.strPath);
   if (native.empty()) return false;
   std::error_code error;
   std::size_t count = 0;

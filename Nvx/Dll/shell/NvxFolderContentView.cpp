@@ -2,6 +2,7 @@
 // notify windows, the watcher and the window's messages. Menus, rename and delete are in
 // NvxFolderContentViewMenus.cpp.
 
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 
 #include "Nvx/Dll/NvxMessages.h"
@@ -619,7 +620,7 @@ void CNvxFolderContentView::NotifySelectionChanged() {
 
 void CNvxFolderContentView::CreateMonitoringThread() {
   if (m_watcher.IsRunning()) return;
-  const std::string native = m_strFolderPath.empty() ? std::string() : platform::fs::driveToNative(m_strFolderPath);
+  const std::string native = m_strFolderPath.empty() ? std::string() : NvxShellNativeOf(m_strFolderPath);
   ++m_nWatchGeneration;
   // A folder without a native path (My Computer, a virtual folder) is not watched.
   if (native.empty()) return;

@@ -1,6 +1,7 @@
 // CNvxFolderContentView: the entry and background menus, the view-style submenu, the
 // default action of an entry, renaming in place and deleting.
 
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 
 #include "Nvx/Dll/NvxBeep.h"
@@ -210,8 +211,10 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
     return FALSE;
   }
   if (newName == data.strDisplayName) return TRUE;
-  const std::string from = platform::fs::driveToNative(data.strPath);
-  const std::string to = platform::fs::driveToNative(NvxShellJoin(folderPath, newName));
+  const std::string from = NvxShellNativeOf(data.strPath);
+  // The new name is new bytes in the folder, never text matched against what is there.
+  const std::string folderNative = NvxShellNativeOf(folderPath);
+  const std::string to = folderNative.empty() ? std::string() : folderNative + "/" + newName;
   if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;

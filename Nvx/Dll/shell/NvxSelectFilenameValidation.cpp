@@ -7,6 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/fs/FileFromText.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ enum : UINT {
 };
 
 bool AttributesReadable(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   struct stat st {};
   return !native.empty() && ::stat(native.c_str(), &st) == 0;
 }
@@ -43,7 +44,7 @@ bool AttributesReadable(const CString& path) {
 // What stands at path when it is a FIFO, a device or a socket ("a FIFO"); null for a regular
 // file, a folder or nothing.
 const char* SpecialFileKind(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   struct stat st {};
   if (native.empty() || ::stat(native.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return nullptr;
   return platform::fs::describeFileType(st.st_mode);
@@ -53,7 +54,7 @@ const char* SpecialFileKind(const CString& path) {
 // open in this program or another, a read-only file), asked before any question to replace
 // it and naming the path as the dialog shows it; nullopt when it may be replaced.
 std::optional<CString> ReplaceRefusal(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   if (native.empty() || !AttributesReadable(path)) return std::nullopt;
   const platform::fs::Result refusal = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
   if (refusal) return std::nullopt;
@@ -64,7 +65,7 @@ std::optional<CString> ReplaceRefusal(const CString& path) {
 }
 
 bool IsSymbolicLink(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   struct stat st {};
   return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
@@ -168,7 +169,7 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateFilesMustExist(int, int, unsigned long&, 
 }
 
 BOOL CNvxSelectFilenameDlgCV::HasReadOnlyAttribute(const CString& path) {
-  const std::string native = platform::fs::nativeFromAnsi(path);
+  const std::string native = platform::fs::pathOfGbkText(path).native();
   return !native.empty() && ::access(native.c_str(), W_OK) != 0 ? TRUE : FALSE;
 }
 

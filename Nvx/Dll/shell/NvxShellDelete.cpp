@@ -1,9 +1,11 @@
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
 
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
@@ -179,12 +181,12 @@ bool canDelete(const std::string& path, const std::string& native) {
 
 }  // namespace
 
-bool NvxShellCanDelete(const std::string& path) { return canDelete(path, platform::fs::driveToNative(path)); }
+bool NvxShellCanDelete(const std::string& path) { return canDelete(path, NvxShellNativeOf(path)); }
 
 BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!NvxShellCanDelete(path)) return FALSE;
   if (!askToDelete(path, bAllowUndo)) return FALSE;
-  const int why = deleteOne(platform::fs::driveToNative(path), bAllowUndo);
+  const int why = deleteOne(NvxShellNativeOf(path), bAllowUndo);
   if (why == 0) return TRUE;
   reportNotDeleted({path}, NotDeleted{{std::size_t{0}, why}});
   return FALSE;
@@ -195,9 +197,8 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
   std::vector<std::string> asked;
   std::vector<std::string> natives;
   std::vector<std::size_t> placeOfAsked;
-  platform::fs::DriveFolders folders;
   for (std::size_t place = 0; place < paths.size(); ++place) {
-    std::string native = folders.toNative(paths[place]);
+    std::string native = NvxShellNativeOf(paths[place]);
     if (!canDelete(paths[place], native)) continue;
     asked.push_back(paths[place]);
     natives.push_back(std::move(native));
@@ -209,6 +210,21 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
   std::vector<std::size_t> gone = DeleteOnWorker(asked, natives, bAllowUndo, parent, watch);
   for (std::size_t& place : gone) place = placeOfAsked[place];
   return gone;
+}
+
+int NvxShellDeleteFiles(const std::vector<std::filesystem::path>& files, BOOL bAllowUndo, QWidget* parent) {
+  std::vector<std::string> asked;
+  std::vector<std::string> natives;
+  for (const std::filesystem::path& file : files) {
+    const std::string shown = platform::fs::shownPath(file);
+    if (!canDelete(platform::fs::nativeToDrive(file.native()), file.native())) continue;
+    asked.push_back(shown);
+    natives.push_back(file.native());
+  }
+  if (natives.empty()) return 0;
+  if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))
+    return 0;
+  return static_cast<int>(DeleteOnWorker(asked, natives, bAllowUndo, parent, {}).size());
 }
 
 int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,

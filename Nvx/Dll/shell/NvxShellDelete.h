@@ -9,6 +9,7 @@
 #include "Nvx/Dll/NvxResource.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
 // The number of items that went.
 NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
                                 const NvxShellDeleteWatch& watch = {});
+// The same for files named by their bytes (a file dialog's rows): the question names each by
+// its drive path as it reads, and exactly those files go.
+NVX_API int NvxShellDeleteFiles(const std::vector<std::filesystem::path>& files, BOOL bAllowUndo,
+                                QWidget* parent = nullptr);
 // The same, answering the places in paths of the items that went, in order (a caller that
 // shows the items drops exactly these, without looking at the disk again).
 NVX_API std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>& paths, BOOL bAllowUndo,

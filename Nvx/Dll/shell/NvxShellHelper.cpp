@@ -110,7 +110,7 @@ BOOL ConvertPathToFolderPath(const char* path, std::string& folderPath) {
   if (!path || !*path || !isDrivePath(path)) return FALSE;
   const std::optional<std::string> gbk = platform::text::gbkFromDiskName(path);
   if (!gbk || !Qv32PathIsValid(gbk->c_str(), kQv32PathMustBeAbsolute, nullptr)) return FALSE;
-  if (platform::fs::driveToNative(path).empty()) return FALSE;
+  if (NvxShellNativeOf(path).empty()) return FALSE;
   folderPath = std::string("\\") + kMyComputerParseName + "\\" + path;
   return TRUE;
 }
@@ -122,7 +122,7 @@ std::string GetFileTypeName(const std::string& name) {
 }
 
 std::string ResolveShortcut(const std::string& shortcutFile) {
-  const std::string native = platform::fs::driveToNative(shortcutFile);
+  const std::string native = NvxShellNativeOf(shortcutFile);
   if (native.empty()) return {};
   std::error_code error;
   if (!std::filesystem::is_symlink(std::filesystem::symlink_status(native, error))) return {};
@@ -215,7 +215,7 @@ void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT first, C
 
 BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb) {
   if (IsVirtualPath(path)) return FALSE;
-  const std::string native = platform::fs::driveToNative(path);
+  const std::string native = NvxShellNativeOf(path);
   if (native.empty()) return FALSE;
   if (verb == "open") return openItem(path, native);
   if (verb == "cut" || verb == "copy") {
@@ -241,7 +241,7 @@ std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
   std::string name;
   NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
   name = platform::text::gbkToUtf8(name);
-  const std::string native = IsVirtualPath(folderPath) ? std::string() : platform::fs::driveToNative(folderPath);
+  const std::string native = IsVirtualPath(folderPath) ? std::string() : NvxShellNativeOf(folderPath);
   if (native.empty()) return std::nullopt;
   errno = 0;
   std::optional<std::string> made = NvxMakeNewFolder(native, name);

@@ -5,6 +5,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "platform/fs/DriveKinds.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/NameSeparators.h"
 
 #include <cctype>
@@ -84,7 +85,7 @@ NvxShellItem fileSystemItem(const std::string& parentPath, const NvxFolderEntry&
 
 std::optional<std::vector<NvxShellItem>> folderEntries(const std::string& path, DWORD flags) {
   const std::optional<std::vector<NvxFolderEntry>> entries = NvxListFolderEntries(
-      platform::fs::driveToNative(path), (flags & SHCONTF_NONFOLDERS) != 0, (flags & SHCONTF_INCLUDEHIDDEN) != 0);
+      NvxShellNativeOf(path), (flags & SHCONTF_NONFOLDERS) != 0, (flags & SHCONTF_INCLUDEHIDDEN) != 0);
   if (!entries) return std::nullopt;
   const int nDriveType = NvxShellDriveType(path);
   std::vector<NvxShellItem> items;
@@ -115,10 +116,12 @@ int NvxShellDriveType(const std::string& path) {
   return drive ? driveTypeOf(platform::fs::driveKind(*drive)) : DRIVE_UNKNOWN;
 }
 
-std::string NvxShellNativePath(const NvxShellItem& item) {
-  if (item.strPath.empty() || IsVirtualPath(item.strPath)) return {};
-  return platform::fs::driveToNative(item.strPath);
+std::string NvxShellNativeOf(const std::string& shellPath) {
+  if (shellPath.empty() || IsVirtualPath(shellPath)) return {};
+  return platform::fs::pathOfText(shellPath).native();
 }
+
+std::string NvxShellNativePath(const NvxShellItem& item) { return NvxShellNativeOf(item.strPath); }
 
 NvxShellItem NvxShellDesktop() {
   NvxShellItem item;
@@ -133,7 +136,9 @@ NvxShellItem NvxShellDesktop() {
 NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::string& name) {
   NvxFolderEntry entry;
   entry.name = name;
-  const std::string native = platform::fs::driveToNative(NvxShellJoin(parentPath, name));
+  // The entry of the name's own bytes in its folder.
+  const std::string folder = NvxShellNativeOf(parentPath);
+  const std::string native = folder.empty() ? std::string() : folder + "/" + name;
   entry.bFolder = NvxIsRealFolder(native);
   entry.bLink = NvxIsSymbolicLink(native);
   return fileSystemItem(parentPath, entry, NvxShellDriveType(parentPath));
@@ -141,7 +146,7 @@ NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::st
 
 std::optional<NvxShellItem> NvxShellFolderEntry(const NvxShellItem& folder, const std::string& name, DWORD flags) {
   if (folder.strPath.empty() || IsVirtualPath(folder.strPath) || !NvxIsPlainItemName(name)) return std::nullopt;
-  const std::optional<NvxFolderEntry> entry = NvxFolderEntryOf(platform::fs::driveToNative(folder.strPath), name,
+  const std::optional<NvxFolderEntry> entry = NvxFolderEntryOf(NvxShellNativeOf(folder.strPath), name,
                                                                (flags & SHCONTF_NONFOLDERS) != 0,
                                                                (flags & SHCONTF_INCLUDEHIDDEN) != 0);
   if (!entry) return std::nullopt;
@@ -181,6 +186,6 @@ std::optional<NvxShellItem> NvxShellItemOfPath(const std::string& path) {
   }
   const std::size_t slash = platform::text::findLastNameSeparator(path);
   if (slash == std::string::npos || slash + 1 >= path.size()) return std::nullopt;
-  if (!NvxIsRealFolder(platform::fs::driveToNative(path))) return std::nullopt;
+  if (!NvxIsRealFolder(NvxShellNativeOf(path))) return std::nullopt;
   return NvxShellFileSystemItem(path.substr(0, slash), path.substr(slash + 1));
 }

@@ -36,6 +36,11 @@ struct NvxShellItem {
   int nDriveType = DRIVE_UNKNOWN;  // of a drive root; of the item's drive for others
 };
 
+// The path of this machine a shell path names (a drive path of the disk's bytes, as the
+// items carry it), through platform/fs's one resolver of path text: "" where it names nothing
+// or could name two files.
+NVX_API std::string NvxShellNativeOf(const std::string& shellPath);
+
 // The Desktop item (its path is the Desktop folder's drive-letter path, or "" when no
 // drive holds it).
 NVX_API NvxShellItem NvxShellDesktop();

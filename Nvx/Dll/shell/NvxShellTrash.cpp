@@ -116,8 +116,9 @@ std::optional<std::string> NvxMoveToTrashIn(const std::string& native, const std
   const std::string files = trash + "/files";
   const std::string info = trash + "/info";
   if (!makeFolder(files) || !makeFolder(info)) return std::nullopt;
+  // The name by its bytes: on this disk a '\\' is a byte of a name, never a separator.
   const std::string base = absolute.filename().string();
-  if (!NvxIsPlainItemName(base)) return std::nullopt;
+  if (base.empty() || base == "." || base == "..") return std::nullopt;
   const std::string path = recordedPath(absolute.lexically_normal().string(), relativeTo);
   // The path's own bytes, percent-encoded: a name that is no UTF-8 is recorded as it is.
   const std::string record = "[Trash Info]\nPath=" +

@@ -1,5 +1,6 @@
 // CNvxTreeCtrlFolders: renaming in place, deleting, keys and context menus.
 
+#include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "Nvx/Dll/shell/NvxTreeCtrlFolders.h"
 
 #include "Nvx/Dll/NvxBeep.h"
@@ -136,7 +137,9 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
   }
   const ITEM_DATA parentData = *parent;
   const std::string from = NvxShellNativePath(*data);
-  const std::string to = platform::fs::driveToNative(NvxShellJoin(parentData.strPath, newText));
+  // The new name is new bytes in the parent folder, never text matched against what is there.
+  const std::string parentNative = NvxShellNativeOf(parentData.strPath);
+  const std::string to = parentNative.empty() ? std::string() : parentNative + "/" + newText;
   if (from.empty() || to.empty()) {
     NvxMessageBeep();
     return FALSE;

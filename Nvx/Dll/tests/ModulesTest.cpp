@@ -4,6 +4,8 @@
 #include "Nvx/Dll/NvxRuntimeClassQuery.h"
 
 #include "tools/testsupport/TestSupport.h"
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +130,8 @@ TEST_F(NvxModulesTest, FailuresAreReportedByTheirCodes) {
 }
 
 // A Windows folder named in GBK bytes gives its system folder by those bytes, and a component
-// there is found by that text; beside its UTF-8 twin it is refused, the twin named.
+// there is found by that text, also beside its UTF-8 twin; the twin, whose text would name
+// the GBK folder, is refused, that folder named.
 TEST_F(NvxModulesTest, ASystemFolderNamedInGbkBytesIsFoundByThoseBytes) {
   const std::string gbkData = "\xca\xfd\xbe\xdd";     // 数据 in GBK
   const std::string gbkMeasure = "\xb2\xe2\xc1\xbf";  // 测量 in GBK
@@ -141,7 +144,8 @@ TEST_F(NvxModulesTest, ASystemFolderNamedInGbkBytesIsFoundByThoseBytes) {
   } cases[] = {
       {dir_.path() + "/" + gbkData, dir_.path() + "/" + gbkData + "/system32", ""},
       {dir_.path() + "/utf8/数据", dir_.path() + "/utf8/" + gbkData + "/system32", ""},
-      {dir_.path() + "/twin/" + gbkMeasure, "", "another file, " + dir_.path() + "/twin/测量/system32"},
+      {dir_.path() + "/twin/" + gbkMeasure, dir_.path() + "/twin/" + gbkMeasure + "/system32", ""},
+      {dir_.path() + "/twin/测量", "", "another file, " + platform::fs::shownPathMarked(dir_.path() + "/twin/" + gbkMeasure + "/system32")},
   };
   for (const auto& c : cases) {
     testsupport::ScopedEnv windows("TERRAK_WINDOWS_DIR", c.windows);

@@ -254,8 +254,9 @@ TEST(NvxPathTextTest, ShellPathsInGbkBytesCrossAsTheirCharactersAndComeBackAsThe
   const Case cases[] = {
       {"a file in GBK bytes in a folder ending in 0x5C", "T:\\\xb2\xe2\x81\x5c\\gbk\xd6\xd0.tesk",
        CString("T:\\\xb2\xe2\x81\x5c\\gbk\xd6\xd0.tesk")},
-      {"a UTF-8 name beside its GBK twin", "T:\\twin\\\xe4\xb8\xad.tesk", CString("T:\\twin\\\xd6\xd0.tesk")},
-      {"a GBK name beside its UTF-8 twin", "T:\\twin\\\xd6\xd0.tesk", std::nullopt},
+      // GBK text names the file of its own bytes: the GBK twin has it, the UTF-8 twin none.
+      {"a UTF-8 name beside its GBK twin", "T:\\twin\\\xe4\xb8\xad.tesk", std::nullopt},
+      {"a GBK name beside its UTF-8 twin", "T:\\twin\\\xd6\xd0.tesk", CString("T:\\twin\\\xd6\xd0.tesk")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/DriveKinds.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/NameSeparators.h"
@@ -52,7 +53,7 @@ std::optional<UINT> driveNumberOf(const std::string& path) {
   return static_cast<UINT>(std::toupper(static_cast<unsigned char>(path[0])) - 'A');
 }
 
-std::string nativeOf(const std::string& path) { return platform::fs::driveToNative(path); }
+std::string nativeOf(const std::string& path) { return platform::fs::pathOfText(path).native(); }
 
 std::string joinPath(const std::string& parent, const std::string& name) {
   return platform::text::endsInNameSeparator(parent) ? parent + name : parent + "\\" + name;

@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxHtmlPages.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/RunPlan.h"
@@ -92,7 +93,7 @@ std::string writePage(const std::string& name, const std::string& owner, const s
   std::filesystem::create_directories(folder, error);
   platform::fs::RunPlan& plan = pages();
   if (!picture.empty()) {
-    const std::string native = platform::fs::driveToNative(picture);
+    const std::string native = platform::fs::pathOfText(picture).native();
     if (!native.empty()) plan.reads(native, picture);
   }
   platform::fs::Result saved = platform::fs::Result::success();

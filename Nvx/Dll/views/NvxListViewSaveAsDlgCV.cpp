@@ -14,6 +14,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/Window.h"
+#include "platform/fs/FileFromText.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -242,7 +243,7 @@ BOOL CNvxListViewSaveAsDlgCV::Refuse(const CString& problem) {
 BOOL CNvxListViewSaveAsDlgCV::SaveData() {
   CNvxWaitCursor wait;
   if (!m_pSaveAsInfo || m_pSaveAsInfo->strFileName.empty() || !ListCtrl()) return FALSE;
-  const std::string path = platform::fs::nativeFromAnsi(m_pSaveAsInfo->strFileName);
+  const std::string path = platform::fs::pathOfGbkText(m_pSaveAsInfo->strFileName).native();
   if (path.empty())
     return Refuse("Cannot save to " + platform::text::gbkToUtf8(m_pSaveAsInfo->strFileName) +
                   ": the path names no folder that can be reached.");

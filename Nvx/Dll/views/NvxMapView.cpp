@@ -2,8 +2,8 @@
 
 #include "Nvx/Dll/NvxCompare.h"
 #include "maker/qv32220/Qv32220.h"
-#include "platform/text/GbkPath.h"
 #include "platform/ui/Gdi.h"
+#include "platform/fs/FileFromText.h"
 
 #include <QPainter>
 
@@ -113,9 +113,9 @@ BOOL CNvxMapView::SetMap(const char* path) {
     update();
     return TRUE;
   }
-  // The path is GBK text; the file system speaks UTF-8.
-  const auto native = platform::text::pathFromGbk(path);
-  if (!native || Qv32FileFind(native->c_str(), nullptr, nullptr, 0) == 0) return FALSE;
+  // The path is GBK text, a drive path too: the file it names (platform/fs FileFromText.h).
+  const std::filesystem::path native = platform::fs::pathOfGbkText(path);
+  if (native.empty() || Qv32FileFind(native.c_str(), nullptr, nullptr, 0) == 0) return FALSE;
   m_strMapFile = path;
   if (!LoadImage(m_dibLoaded)) {
     ForgetMap();

@@ -3,11 +3,13 @@
 #include "Nvx/Dll/NvxCompare.h"
 #include "maker/qv32220/VersionInfo.h"
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/StoredPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
+#include "platform/fs/FileFromText.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -41,7 +43,7 @@ std::vector<std::string> searchFolders() {
   if (std::string own = platform::process::executableFolder(); !own.empty()) folders.push_back(own);
   namespace reg = platform::registry;
   if (const auto suite = reg::readString(reg::Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath"))
-    if (std::string native = platform::fs::nativeFromAnsi(*suite); !native.empty()) folders.push_back(native);
+    if (const auto native = platform::fs::pathFromStoredText(*suite)) folders.push_back(native->native());
   if (const char* libraryPath = std::getenv("LD_LIBRARY_PATH")) {
     std::stringstream list(libraryPath);
     for (std::string folder; std::getline(list, folder, ':');)
@@ -63,7 +65,7 @@ CString valueOf(const CQv32FileVersionInfo& info, const char* name) {
 std::string NvxFindComponentFile(const CString& name) {
   if (name.empty()) return {};
   if (platform::text::gbkFindFirstOf(name, "\\/") != CString::npos) {
-    const std::string native = platform::fs::nativeFromAnsi(name);
+    const std::string native = platform::fs::pathOfGbkText(name).native();
     return isRegularFile(native) ? native : std::string();
   }
   const std::optional<std::string> utf8 = platform::text::gbkToUtf8Strict(name);

@@ -65,6 +65,19 @@ TEST_F(CompactObject, GivesThePublishedCompactFileIntoAChineseFolder) {
   EXPECT_EQ(object->get_CreatedCompactRinexFile(nullptr), E_POINTER);
 }
 
+// A client names a source and a target in a folder named in GBK bytes by their characters:
+// the source there is read, the compact file goes there, and no UTF-8 twin of the folder is
+// made.
+TEST_F(CompactObject, ReadsAndWritesAFolderNamedInGbkBytesByItsCharacters) {
+  const std::string gbkData = "\xCA\xFD\xBE\xDD";  // 数据 in GBK bytes
+  std::filesystem::create_directories(dir.file(gbkData));
+  std::filesystem::copy_file(kObservation, dir.file(gbkData + "/delf0010.21o"));
+  ASSERT_EQ(call(&IRnx2CompactRnx::put_SourceFile, dir.file("数据/delf0010.21o")), S_OK);
+  ASSERT_EQ(call(&IRnx2CompactRnx::Convert, dir.file("数据")), S_OK);
+  EXPECT_EQ(comparable(readFile(dir.file(gbkData + "/delf0010.21d"))), comparable(readFile(kPublished)));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("数据"))) << "a UTF-8 twin of the folder was made";
+}
+
 TEST_F(CompactObject, TheLastSourceCountsAndAFailedConversionLeavesNoName) {
   EXPECT_EQ(call(&IRnx2CompactRnx::Convert, dir.file("out")), E_FAIL) << "no source";
   EXPECT_EQ(created(), "");

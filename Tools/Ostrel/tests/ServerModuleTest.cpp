@@ -8,6 +8,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ObjectSafety.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
 #include "tools/testsupport/GbkFolders.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -244,7 +245,8 @@ TEST_F(RegisteredServer, UnregisteringRemovesTheServerAndKeepsTheParents) {
 }
 
 // The server in a folder named in GBK bytes is registered by those bytes, so the registry's
-// text leads back to it; beside its UTF-8 twin no text would, and nothing is registered.
+// text leads back to it, also beside its UTF-8 twin (whose text would name the twin): what
+// activation reads is the very module registered.
 TEST(ServerRegistration, AServerInAFolderNamedInGbkBytesIsRegisteredByThoseBytes) {
   testsupport::ScopedRegistry registry;
   testsupport::TempDir dir;
@@ -252,10 +254,14 @@ TEST(ServerRegistration, AServerInAFolderNamedInGbkBytesIsRegisteredByThoseBytes
       "SOFTWARE\\Classes\\CLSID\\" + platform::com::guidToString(CLSID_Qrd2Rnx) + "\\InprocServer32";
   for (const testsupport::GbkFolder& c : testsupport::makeGbkFolders(dir.path())) {
     const std::string module = c.folder + "/libOstrel.so";
-    const std::string registered = c.text.empty() ? "" : c.text + "/libOstrel.so";
     ASSERT_EQ(unregisterServer(dir.path() + "/before.so"), S_OK);
-    EXPECT_EQ(registerServer(module), registered.empty() ? E_FAIL : S_OK) << module;
-    EXPECT_EQ(platform::registry::readString(Hive::LocalMachine, server, "").value_or(""), registered) << module;
+    EXPECT_EQ(registerServer(module), S_OK) << module;
+    const std::string registered = platform::registry::readString(Hive::LocalMachine, server, "").value_or("");
+    // A folder of UTF-8 names is written as a Windows program writes it, its GBK text.
+    if (!c.text.empty() && platform::text::utf8ToUtf16Strict(c.folder)) EXPECT_EQ(registered, c.text + "/libOstrel.so");
+    std::filesystem::path activated;
+    EXPECT_EQ(platform::com::inprocServerPath(CLSID_Qrd2Rnx, &activated), S_OK);
+    EXPECT_EQ(activated, module);
   }
 }
 

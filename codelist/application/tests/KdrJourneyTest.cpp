@@ -26,6 +26,7 @@
 #include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
@@ -704,7 +705,7 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   const std::string bytes = kdrtest::readBytes(file);
   outputToIvraRefused(dialogs, file);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find(file), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(file)), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find("此文件已在本程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(file), bytes) << "the code-list file is as it was";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;");
@@ -723,7 +724,7 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   ASSERT_TRUE(anotherKdr.holds());
   outputToIvraRefused(dialogs, trees);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_NE(prompt_.shown()[0].text.find(trees), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(trees)), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find("此文件已在另一个程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
 }
@@ -914,7 +915,10 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          NamedFileCase{"InAFolderNamedInGbkBytes", "\xb2\xe2\xca\xd4/河流.crf", true},
                                          NamedFileCase{"GbkBytesEndingIn0x5C", "\xba\xd3\x81\x5c.crf", true, {}, "河乗.crf"},
                                          NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false},
-                                         NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", false, "河流.crf"}),
+                                         // GBK text names the file of its own bytes: the GBK
+                                         // one beside its UTF-8 twin opens, the twin cannot.
+                                         NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", true, "河流.crf"},
+                                         NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // One window per file, however the file is named: the same path, another spelling, a link.

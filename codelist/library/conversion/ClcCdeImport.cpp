@@ -49,6 +49,7 @@ std::string slotValue(const std::string& value) {
 int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*, int flags) {
   if (!teskPath || !crfPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({teskPath, crfPath})) return ClcFailed;
   std::string text;
   if (const platform::fs::Result read = platform::fs::readFile(detail::nativePath(teskPath), text, kMaxTeskBytes); !read)
     return detail::failWith(ClcFailed, read.error);

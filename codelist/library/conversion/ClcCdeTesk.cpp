@@ -26,6 +26,7 @@ bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, int flags) {
   if (!cdePath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({cdePath, teskPath})) return ClcFailed;
   std::string text;
   if (const platform::fs::Result read = platform::fs::readFile(detail::nativePath(cdePath), text, kMaxCdeBytes); !read)
     return detail::failWith(ClcFailed, read.error);

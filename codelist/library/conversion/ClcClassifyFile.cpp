@@ -4,7 +4,6 @@
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/text/FileNameCase.h"
@@ -57,11 +56,16 @@ void classifyTesk(std::string_view head, int& kind, int& flags) {
   }
 }
 
-// A code-list database that the database manager opens.
+// A code-list database that the database manager opens. What it finds no code-list database
+// in is of no known kind; a file the manager could not be given at all is a failure with its
+// reason, never taken for a file of no known kind.
 int classifyDatabase(const std::string& native, int& kind, int& flags) {
   short handle = -1;
-  std::string notOne;
-  if (!detail::openCodelistForReading(native, handle, notOne)) return ClcOk;
+  std::string why;
+  short status = TRN_OK;
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(native, handle, why, copy, &status))
+    return status != TRN_OK ? ClcOk : detail::failWith(ClcFailed, why);
   kind = ClcKindCodelistDatabase;
   flags |= ClcCodelist;
   const short closed = TRN_Close(handle);
@@ -100,7 +104,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
   *kind = ClcKindUnknown;
   *flags = 0;
   const std::string extension = platform::text::fileNameLower(platform::fs::extension(path));
-  if (extension == "crf") return classifyDatabase(platform::fs::driveToNative(path), *kind, *flags);
+  if (extension == "crf") return classifyDatabase(detail::nativePath(path), *kind, *flags);
   if (extension == "ivr") return classifyIvra(path, *kind, *flags);
   std::size_t headSize = 0;
   if (extension == "tesk") headSize = 30;
@@ -110,7 +114,7 @@ int ClcClassifyFile(const char* path, int* kind, int* flags) {
 
   std::string head;
   std::string closeFailed;
-  if (!readHead(platform::fs::driveToNative(path), headSize, head, closeFailed)) return ClcOk;
+  if (!readHead(detail::nativePath(path), headSize, head, closeFailed)) return ClcOk;
 
   if (extension == "tesk") {
     classifyTesk(head, *kind, *flags);

@@ -46,10 +46,12 @@ std::string attributeValue(const _TRN_ATTRIB& attribute) {
 int ClcWriteCodelistTesk(const char* crfPath, const char* teskPath, const char*, int flags) {
   if (!crfPath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({crfPath, teskPath})) return ClcFailed;
   const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
   std::string failure;
-  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(crfNative, handle, failure, copy)) return detail::failWith(ClcFailed, failure);
   platform::fs::AtomicFile out(detail::nativePath(teskPath), platform::fs::intoFolder({crfNative}));
   int result = ClcOk;
   _TRN_THEMCODE code{};

@@ -71,7 +71,8 @@ int writeIvra(const char* crfPath, const char* ivrPath, const std::string& dataF
   const std::string crfNative = detail::nativePath(crfPath);
   short handle = -1;
   std::string failure;
-  if (!detail::openCodelistForReading(crfNative, handle, failure)) return detail::failWith(ClcFailed, failure);
+  detail::PrivateCodelistCopy copy;
+  if (!detail::openCodelistForReading(crfNative, handle, failure, copy)) return detail::failWith(ClcFailed, failure);
   const std::string made = detail::privateTempFile("Ivra");
   bool placed = false;
   if (!made.empty()) {
@@ -98,6 +99,7 @@ int ClcSetBanner(const char* text) {
 
 int ClcExportCodelistIvra(const char* crfPath, const char* ivrPath, const char*, int flags) {
   if (!crfPath || !ivrPath) return ClcMissingArgument;
+  if (!detail::eachPathNamesOneFile({crfPath, ivrPath})) return ClcFailed;
   const std::string dataFile = detail::privateTempFile("CFF");
   if (dataFile.empty()) return ClcFailed;
   int result = flags & ClcCodelist ? writeIvra(crfPath, ivrPath, dataFile) : ClcWrongData;

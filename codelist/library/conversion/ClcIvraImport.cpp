@@ -200,6 +200,7 @@ short importRecord(short type, void* data) {
 int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* errorFile, int flags) {
   if (!ivrPath || !crfPath) return ClcMissingArgument;
   if (!(flags & ClcCodelist)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({ivrPath, crfPath})) return ClcFailed;
   const detail::AnalysisErrorFile errors(errorFile, ivrPath);
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
   detail::NewCodelistFile target(detail::nativePath(crfPath), {detail::nativePath(ivrPath)});

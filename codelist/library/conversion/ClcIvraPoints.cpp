@@ -84,6 +84,7 @@ short writePoint(short type, void* data) {
 int ClcCheckIvraFile(const char* ivrPath, const char* teskPath, const char* errorFile, int flags) {
   if (!ivrPath || !teskPath) return ClcMissingArgument;
   if (!(flags & ClcPoints)) return ClcWrongData;
+  if (!detail::eachPathNamesOneFile({ivrPath, teskPath})) return ClcFailed;
   const detail::AnalysisErrorFile errors(errorFile, ivrPath);
   if (const int checked = detail::checkIvraFile(ivrPath, errors); checked != ClcOk) return checked;
   platform::fs::AtomicFile file(detail::nativePath(teskPath), platform::fs::intoFolder({detail::nativePath(ivrPath)}));

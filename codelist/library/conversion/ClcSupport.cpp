@@ -3,7 +3,8 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/ClcFailure.h"
 #include "maker/tarn025/Tarn025.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/CopyFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
@@ -18,7 +19,24 @@
 
 namespace clc::detail {
 
-std::string nativePath(const char* path) { return platform::fs::driveToNative(path); }
+std::string nativePath(const char* path) {
+  if (path == nullptr || *path == '\0') return {};
+  // The caller's text as its folders hold it, part by part: the entry of a part's very bytes
+  // first; a text that could name two files (a\b.crf beside a folder a holding b.crf) names
+  // none, its reason noted.
+  const platform::fs::FileFromText found = platform::fs::fileFromText(path, ".", platform::fs::LastPart::MayBeNew);
+  if (!found) {
+    noteFailure(found.refusal);
+    return {};
+  }
+  return found.file->path().string();
+}
+
+bool eachPathNamesOneFile(std::initializer_list<const char*> paths) {
+  for (const char* path : paths)
+    if (path != nullptr && *path != '\0' && nativePath(path).empty()) return false;
+  return true;
+}
 
 namespace {
 
@@ -73,19 +91,47 @@ std::vector<std::string_view> textLines(std::string_view text) {
   return lines;
 }
 
-bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why) {
-  const std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(crfNative));
-  const std::string folder = platform::fs::directoryOf(crfNative);
-  _TRN_CODELIST list{};
-  if (!fileName || fileName->size() >= sizeof list.fileName) {
-    why = cannot("read", crfNative, fileName ? tooLong("its file name", sizeof list.fileName - 1) : "its name is no GBK text");
+PrivateCodelistCopy::~PrivateCodelistCopy() {
+  if (!copy_.empty()) ::unlink(copy_.c_str());
+  if (!reserved_.empty()) ::unlink(reserved_.c_str());
+}
+
+bool PrivateCodelistCopy::make(const std::string& crfNative) {
+  const std::string folder = platform::fs::tryProcessTempFolder(nullptr);
+  if (folder.empty()) return false;
+  // The unique empty file keeps the name; the copy stands beside it with the extension.
+  reserved_ = platform::fs::makeUniqueFile(folder, "CRF");
+  if (reserved_.empty()) return false;
+  const std::string copy = reserved_ + ".crf";
+  if (!platform::fs::copyFile(crfNative, copy, platform::fs::intoFolder({crfNative}, platform::fs::ExistingTarget::Keep)))
     return false;
+  copy_ = copy;
+  return true;
+}
+
+bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why, PrivateCodelistCopy& copy,
+                            short* status) {
+  if (status != nullptr) *status = TRN_OK;
+  std::string read = crfNative;
+  _TRN_CODELIST list{};
+  std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(read));
+  if (!fileName || fileName->size() >= sizeof list.fileName) {
+    const std::string refused =
+        cannot("read", crfNative, fileName ? tooLong("its file name", sizeof list.fileName - 1) : "its name is no GBK text");
+    if (!copy.make(crfNative)) {
+      why = refused;
+      return false;
+    }
+    read = copy.path();
+    fileName = platform::fs::fileName(read);
   }
+  const std::string folder = platform::fs::directoryOf(read);
   std::memcpy(list.fileName, fileName->data(), fileName->size());
   TRN_TakeSystemError();
   short opened = TRN_SetWorkDB(folder.empty() ? "." : folder.c_str());
   if (opened == TRN_OK) opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
   if (opened == TRN_OK || opened == TRN_OLDER_RELEASE) return true;
+  if (status != nullptr) *status = opened;
   why = databaseFailure("read", crfNative, opened);
   return false;
 }

@@ -5,14 +5,19 @@
 
 #include "platform/fs/AtomicSave.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace clc::detail {
 
-// A suite path (drive form or native) as the file system takes it.
+// A suite path (drive form or native) as the file system takes it; empty, with the reason
+// noted, where the text names no file of its own (it could name two).
 std::string nativePath(const char* path);
+// Whether each of the paths a call was given names one file (or one new name); the first
+// that does not has its reason noted.
+bool eachPathNamesOneFile(std::initializer_list<const char*> paths);
 
 // A new empty file in the process's private temporary folder, its name starting with
 // prefix; empty, with the reason noted, when none can be made.
@@ -35,9 +40,29 @@ std::string wordValue(std::string_view value, bool isText, bool& cut);
 // The lines of a text file without their CR LF or LF (a last line without end included).
 std::vector<std::string_view> textLines(std::string_view text);
 
+// A private copy of a code-list database file, in the process's private temporary folder,
+// under a name the database manager takes; removed with this object.
+class PrivateCodelistCopy {
+ public:
+  PrivateCodelistCopy() = default;
+  ~PrivateCodelistCopy();
+  PrivateCodelistCopy(const PrivateCodelistCopy&) = delete;
+  PrivateCodelistCopy& operator=(const PrivateCodelistCopy&) = delete;
+  // Copies the file; false when no copy could be made.
+  bool make(const std::string& crfNative);
+  const std::string& path() const { return copy_; }
+
+ private:
+  std::string reserved_, copy_;
+};
+
 // Opens a code-list database file for reading; true when the database manager opened it
-// (the handle is then the caller's to close), else why is set.
-bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why);
+// (the handle is then the caller's to close, before copy goes), else why is set and, where
+// the manager answered, status holds its answer. A file whose name the manager cannot take
+// (no GBK text, or longer than its record holds) is read through copy, a private copy under a
+// name it takes: the database holds no file name, so the copy reads as the file.
+bool openCodelistForReading(const std::string& crfNative, short& handle, std::string& why,
+                            PrivateCodelistCopy& copy, short* status = nullptr);
 
 class NewCodelistFile {
  public:

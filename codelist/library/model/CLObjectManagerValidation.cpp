@@ -5,6 +5,9 @@
 #include "codelist/library/model/TextRules.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <system_error>
@@ -36,10 +39,17 @@ bool CCLObjectManager::IsFolderNameValid(const std::string& folder) {
   // typed: file names on this system tell case apart.
   const std::string t = kdr::trimBlanks(folder);
   if (t.empty()) return false;
-  const auto path = platform::text::pathFromGbk(t);
-  if (!path || !path->is_absolute()) return false;
+  const auto typed = platform::text::gbkToUtf8Strict(t);
+  if (!typed || !std::filesystem::path(*typed).is_absolute()) return false;
+  // The folder the text names (a folder named in GBK bytes too), read as typed.
+  const platform::fs::FileFromText found = platform::fs::fileFromGbkText(t, "/");
   std::error_code error;
-  return std::filesystem::is_directory(*path, error);
+  if (!found || !std::filesystem::is_directory(found.file->path(), error)) return false;
+  std::string reads = platform::text::shownName(found.file->path().lexically_normal().native());
+  std::string wanted = std::filesystem::path(*typed).lexically_normal().native();
+  while (reads.size() > 1 && reads.back() == '/') reads.pop_back();
+  while (wanted.size() > 1 && wanted.back() == '/') wanted.pop_back();
+  return reads == wanted;
 }
 
 bool CCLObjectManager::MakeFolderNameValid(std::string& folder) {

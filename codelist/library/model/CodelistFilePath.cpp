@@ -6,6 +6,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/ShownName.h"
+#include "platform/fs/FileFromText.h"
 
 #include <filesystem>
 
@@ -42,14 +43,10 @@ std::string fileNameOfPath(const std::string& path) {
 }
 
 std::string nativePathOf(const std::string& path) {
-  const auto native = platform::text::pathFromGbk(path);
-  if (!native) return {};
-  // A folder or file on disk keeps its own bytes (a name in GBK bytes reads as its text); a
-  // file not written yet lies in its folder's bytes.
-  const std::filesystem::path whole = platform::fs::driveToNative(native->string());
-  if (!whole.has_parent_path() || !whole.has_filename()) return platform::fs::resolveNoCase(whole.string());
-  const std::filesystem::path folder = platform::fs::resolveNoCase(whole.parent_path().string());
-  return platform::fs::resolveNoCase((folder / whole.filename()).string());
+  // A folder or file on disk keeps its own bytes (platform/fs FileFromText.h: a name in GBK
+  // bytes by those bytes, in any case of its letters); a file not written yet lies in its
+  // folder's bytes.
+  return platform::fs::pathOfGbkText(path).native();
 }
 
 std::optional<std::string> enginePathOf(const std::string& nativePath) {

@@ -6,7 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/StoredPath.h"
 #include "platform/text/Gcvt.h"
 #include "platform/text/ShownName.h"
 
@@ -36,7 +36,7 @@ std::string templateFileOfSharedFolder() {
   const auto text = platform::registry::readString(platform::registry::Hive::LocalMachine,
                                                    CKDRDefaultValues::SHARED_KEY, "Path");
   if (!text || text->size() > kMaxSharedPathBytes) return {};
-  const auto folder = platform::text::pathFromGbk(*text);
+  const auto folder = platform::fs::pathFromStoredText(*text);
   if (!folder || folder->empty()) return {};
   return (*folder / "Templates" / "Codelist" / "KDR.tpl").native();
 }

@@ -2,11 +2,11 @@
 // which links the converter (the model cannot: the converter builds on the model).
 #include "codelist/library/conversion/CLConverter.h"
 #include "codelist/library/model/CLObjectManager.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/FileFromText.h"
 
 std::string CCLObjectManager::GetCodelistNameFromIvraFile(const std::string& path) const {
-  const auto native = platform::text::pathFromGbk(path);
-  if (!native) return {};
+  const std::filesystem::path native = platform::fs::pathOfGbkText(path);
+  if (native.empty()) return {};
   CCLConverter converter;
-  return converter.ReadCodelistNameFromIvra(native->string());
+  return converter.ReadCodelistNameFromIvra(native.string());
 }

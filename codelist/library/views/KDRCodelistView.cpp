@@ -10,6 +10,7 @@
 #include "codelist/library/views/KDRCodeView.h"
 #include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/process/LoginName.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
@@ -406,7 +407,7 @@ void CKDRCodelistView::OnExportCodelistToIvra() {
   // The model holds paths as engine text.
   const std::optional<std::string> enginePath = kdr::enginePathOf(path);
   if (!enginePath) {
-    kdr::refuseUnstorablePath(platform::text::shownName(path));
+    kdr::refuseUnstorablePath(platform::fs::shownPath(path));
     return;
   }
   manager->SetSaveIvraPath(*enginePath);

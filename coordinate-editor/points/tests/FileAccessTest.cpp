@@ -93,6 +93,8 @@ TEST(FileAccess, PathExistsTestsTheLiteralName) {
   dir.write("job.tesk", "x");
   dir.write("sub/inner.txt", "x");
   dir.write("odd*name?.tesk", "x");
+  dir.write("a/b.tesk", "x");
+  dir.write("c\\d.tesk", "x");
   const struct {
     std::string path;
     bool exists;
@@ -100,7 +102,10 @@ TEST(FileAccess, PathExistsTestsTheLiteralName) {
       {dir.file("job.tesk"), true},        {dir.file("sub"), true},
       {dir.file("missing.tesk"), false},   {"", false},
       {dir.file("*.tesk"), false},         {dir.file("job.tes?"), false},
-      {dir.file("odd*name?.tesk"), true},  {dir.path() + "\\sub\\inner.txt", true},
+      {dir.file("odd*name?.tesk"), true},
+      // A '\' is a byte of a name: these name one entry each, never a file in a folder.
+      {dir.path() + "\\sub\\inner.txt", false}, {dir.file("a\\b.tesk"), false},
+      {dir.file("c\\d.tesk"), true},     {dir.file("c/d.tesk"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(PathExists(c.path), c.exists) << c.path;
 }

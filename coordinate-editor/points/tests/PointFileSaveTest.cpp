@@ -183,14 +183,30 @@ TEST_F(SaveFixture, BothKeysLandInTheProfile) {
   EXPECT_EQ(file_.m_szFileName, path);
 }
 
-TEST(LastUsedFolder, CutAtTheLastSeparatorOfEitherKind) {
-  EXPECT_EQ(FolderOfPath("C:\\data\\pts.tesk"), "C:\\data");
+// Paths are the disk's bytes: only '/' separates, so a name holding '\' (or 乗's 0x5C) is one
+// part.
+TEST(LastUsedFolder, CutAtTheLastSlash) {
   EXPECT_EQ(FolderOfPath("/home/u/测量/pts.tesk"), "/home/u/测量");
-  EXPECT_EQ(FolderOfPath("C:\\data/sub\\x.tesk"), "C:\\data/sub");
-  EXPECT_EQ(FolderOfPath("pts.tesk"), "pts.tesk");
-  EXPECT_EQ(FolderOfPath("\\pts.tesk"), "\\pts.tesk");
-  // GBK names ending in 乗 (0x81 0x5C, no separator), which are no UTF-8.
-  EXPECT_EQ(FolderOfPath("C:\\\xB1\xED\x81\x5C\\\x81\x5C.tesk"), "C:\\\xB1\xED\x81\x5C");
+  EXPECT_EQ(FolderOfPath("/home/u/a\\b.tesk"), "/home/u");
+  EXPECT_EQ(FolderOfPath("/home/u/c\\d/pts.tesk"), "/home/u/c\\d");
+  EXPECT_EQ(FolderOfPath("pts.tesk"), "");
+  // GBK names ending in 乗 (0x81 0x5C), which are no UTF-8.
+  EXPECT_EQ(FolderOfPath("/d/\xB1\xED\x81\x5C/\x81\x5C.tesk"), "/d/\xB1\xED\x81\x5C");
+}
+
+// The folder of the last save comes back as the disk holds it, whatever its name: the next
+// Save As starts there, also after a file named "a\b.tesk" beside a folder a.
+TEST_F(SaveFixture, TheFolderOfTheLastSaveComesBackByItsBytes) {
+  for (const std::string name : {"测量", "\xB2\xE2\xC1\xBF", "c\\d", "\xFF\x80", "a\xF0\x9F\x93\x8D"}) {
+    const std::string folder = dir_.file(name);
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/a")) << name;
+    host_.choice = SaveAsChoice{folder + "/a\\b.tesk", 2};
+    ASSERT_EQ(file_.SaveAs(), 1) << name;
+    CMirelPointFile fresh(&host_);
+    host_.choice.reset();
+    EXPECT_EQ(fresh.SaveAs(), 0);
+    EXPECT_EQ(host_.requests.back().initialFolder, folder) << name;
+  }
 }
 
 TEST_F(SaveFixture, SaveWritesTheKindItHasAndNothingForKindFive) {

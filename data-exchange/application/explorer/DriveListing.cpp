@@ -10,24 +10,32 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace explorer {
 namespace {
 
-std::string driveRoot(char letter) { return std::string(1, letter) + ":\\"; }
+// The folder of a drive as the drive map holds it; empty for a letter it does not hold.
+std::string driveFolder(char letter) {
+  const std::optional<platform::fs::Drive> d = platform::fs::drive(letter);
+  return d ? d->folder : std::string();
+}
 
 bool readOnlyMode(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-// What stands at folder/name, seen without following a link: a shown folder or file.
-bool classify(const std::string& native, const std::string& drivePath, ListedEntry& entry) {
+// What stands at native (an entry of a listed folder), seen without following a link: a
+// shown folder or file.
+bool classify(const std::string& native, ListedEntry& entry) {
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return false;
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
-  if (fileutil::IsFileHidden(drivePath)) return false;
+  if (fileutil::IsNativeFileHidden(native)) return false;
   entry.folder = S_ISDIR(st.st_mode);
   entry.readOnly = readOnlyMode(st);
+  entry.device = static_cast<std::uint64_t>(st.st_dev);
+  entry.inode = static_cast<std::uint64_t>(st.st_ino);
   return true;
 }
 
@@ -37,18 +45,18 @@ bool fileShown(const ListedEntry& entry, bool showFiles, const std::string& filt
 
 // Runs visit on every shown entry of the folder until it answers false; false when the
 // folder cannot be read.
-bool eachShown(const std::string& folder, bool showFiles, const std::string& filter,
+bool eachShown(const std::string& native, bool showFiles, const std::string& filter,
                const std::function<bool(const ListedEntry&)>& visit) {
-  const std::string native = platform::fs::driveToNative(folder);
   if (native.empty()) return false;
   DIR* dir = ::opendir(native.c_str());
   if (dir == nullptr) return false;
+  const std::string within = native.back() == '/' ? native : native + "/";
   while (const dirent* d = ::readdir(dir)) {
     const std::string name = d->d_name;
     if (name == "." || name == "..") continue;
     ListedEntry entry;
     entry.name = name;
-    if (!classify(native + "/" + name, joinPath(folder, name), entry)) continue;
+    if (!classify(within + name, entry)) continue;
     if (!entry.folder && !fileShown(entry, showFiles, filter)) continue;
     if (!visit(entry)) break;
   }
@@ -84,7 +92,7 @@ DriveKind driveKind(char letter) {
 bool isMemoryCardLetter(char letter) { return std::toupper(static_cast<unsigned char>(letter)) > 'B'; }
 
 bool mediumPresent(char letter) {
-  const std::string native = platform::fs::driveToNative(driveRoot(letter));
+  const std::string native = driveFolder(letter);
   if (native.empty()) return false;
   DIR* dir = ::opendir(native.c_str());
   if (dir == nullptr) return false;
@@ -93,7 +101,7 @@ bool mediumPresent(char letter) {
 }
 
 int volumeSerial(char letter) {
-  const std::string native = platform::fs::driveToNative(driveRoot(letter));
+  const std::string native = driveFolder(letter);
   struct stat st {};
   if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
   const unsigned long long mix = static_cast<unsigned long long>(st.st_dev) * 1000003ULL ^ st.st_ino;
@@ -122,6 +130,13 @@ bool hasSubItems(const std::string& folder, bool showFiles, const std::string& f
 
 std::string joinPath(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : fileutil::PathWithBackslash(folder) + name;
+}
+
+std::string DriveFolderOf(char letter) { return driveFolder(letter); }
+
+std::string nativeJoin(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 }  // namespace explorer

@@ -1,8 +1,9 @@
 #pragma once
-// What the drive explorer shows of the PC's drives and folders, on Windows-form paths
-// ("C:\Data") through platform/fs's drive map, without a window and without touching the
-// process's current directory: every look is made on the folder's absolute path.
+// What the drive explorer shows of the PC's drives and folders, without a window and without
+// touching the process's current directory: every look is made on the folder's absolute path
+// of the disk's bytes (a node's own folder), never on a path rebuilt from text.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ bool mediumPresent(char letter);
 int volumeSerial(char letter);
 
 struct ListedEntry {
-  std::string name;  // UTF-8
+  std::string name;  // the disk's bytes
   bool folder = false;
   bool readOnly = false;
+  // Where the entry was listed (platform/fs's FileIdentity): a node acts on this entry only.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 struct FolderListing {
@@ -42,14 +46,19 @@ struct FolderListing {
   std::vector<ListedEntry> files;    // sorted ignoring case
 };
 
-// What a folder shows: its sub-folders (never hidden ones, never links), then, with
-// showFiles, its regular files that are neither hidden nor links and whose name passes the
-// filter ("*" or the text after the first dot). Nothing at all when it cannot be read.
-FolderListing listFolder(const std::string& folder, bool showFiles, const std::string& filter);
+// What a folder (the disk's bytes: a node's own folder) shows: its sub-folders (never hidden
+// ones, never links), then, with showFiles, its regular files that are neither hidden nor
+// links and whose name passes the filter ("*" or the text after the first dot). Nothing at
+// all when it cannot be read.
+FolderListing listFolder(const std::string& nativeFolder, bool showFiles, const std::string& filter);
 // Whether listFolder would show anything; stops at the first entry.
-bool hasSubItems(const std::string& folder, bool showFiles, const std::string& filter);
+bool hasSubItems(const std::string& nativeFolder, bool showFiles, const std::string& filter);
 
 // "C:\Data" + "Job.txt" -> "C:\Data\Job.txt".
 std::string joinPath(const std::string& folder, const std::string& name);
+// A name's bytes inside a folder of the disk's bytes: "/home/u" + "a\b.txt" -> "/home/u/a\b.txt".
+std::string nativeJoin(const std::string& folder, const std::string& name);
+// The folder the drive map gives a letter; empty for one it does not hold.
+std::string DriveFolderOf(char letter);
 
 }  // namespace explorer

@@ -6,12 +6,13 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
+#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/prompt/Prompt.h"
@@ -47,48 +48,44 @@ void showMessage(unsigned textId, Icon icon) {
   platform::prompt::show(m);
 }
 
-bool exists(const std::string& path) {
-  fileutil::CFindData found;
-  return fileutil::FindFolder(path, found);
+// Whether anything stands at a name of the disk's bytes (a link itself).
+bool exists(const std::string& native) {
+  struct stat st {};
+  return ::lstat(native.c_str(), &st) == 0;
 }
 
 // A plain file removed (a link is removed itself, never what it names).
-bool deleteFile(const std::string& path) {
-  const std::string native = platform::fs::driveToNative(path);
+bool deleteFile(const std::string& native) {
   struct stat st {};
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(native.c_str()) == 0;
 }
 
-// Why a rename of the drive path from to to was refused, as the user reads it: the drive
-// paths, and for a held file (or a folder holding one) the file held, by its drive path.
-std::string renameRefusal(const std::string& from, const std::string& to, const std::string& native,
-                          const platform::fs::Result& refused) {
+// Why the rename of the entry fromNative to toNative was refused, as the user reads it: their
+// drive paths, and for a held file (or a folder holding one) the file held, by its drive path.
+std::string renameRefusal(const std::string& fromNative, const std::string& toNative, const platform::fs::Result& refused) {
   std::string why = std::strerror(refused.code ? refused.code : EIO);
   if (refused.code == EBUSY) {
-    std::string held = from;
+    std::string held = platform::fs::shownPath(fromNative);
     bool here = false;
-    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(native)) {
-      const std::string shown = platform::fs::nativeToDrive(holding->path, from.front());
-      if (!shown.empty()) held = shown;
+    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(fromNative)) {
+      held = platform::fs::shownPath(holding->path);
       here = holding->inThisProgram;
     }
     why = held + (here ? " is open in this program" : " is open in another program");
   }
-  return "cannot rename " + from + " to " + to + ": " + why;
+  return "cannot rename " + platform::fs::shownPath(fromNative) + " to " + platform::fs::shownPath(toNative) + ": " + why;
 }
 
 // MoveFile: a new name that exists already is never replaced, a held file stays; a rename
 // refused for another reason than the name (a held file, a folder holding one) says why.
 bool moveFile(const std::string& from, const std::string& to) {
-  const std::string a = platform::fs::driveToNative(from);
-  const std::string b = platform::fs::driveToNative(to);
-  if (a.empty() || b.empty()) return false;
-  const platform::fs::Result moved = platform::fs::moveFile(a, b, platform::fs::ExistingTarget::Keep);
+  if (from.empty() || to.empty()) return false;
+  const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
   if (moved.code == EEXIST) return false;
   platform::prompt::Message m;
-  m.text = platform::prompt::shownReason(platform::text::shownName(renameRefusal(from, to, a, moved)));
+  m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
   m.icon = Icon::Error;
   m.buttons = Buttons::Ok;
@@ -130,16 +127,18 @@ void CDriveViewEx::OnNewFolder() {
     CreateDeviceFolder(node);
     return;
   }
-  const std::string first = explorer::joinPath(path, drivers::textUtf8(374));
-  std::string candidate = first;
-  for (int n = 2; exists(candidate); ++n) candidate = first + " (" + std::to_string(n) + ")";
+  // The new folder goes into the node's own folder, by its bytes.
+  const std::string folder = NativePathOf(node);
+  const std::string first = drivers::textUtf8(374);
+  std::string name = first;
+  for (int n = 2; exists(explorer::nativeJoin(folder, name)); ++n) name = first + " (" + std::to_string(n) + ")";
   const int drive = explorer::driveIndexOf(path);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
-  if (fileutil::MakeFolderTree(candidate)) {
+  if (!folder.empty() && ::mkdir(explorer::nativeJoin(folder, name).c_str(), 0777) == 0) {
     ForgetDriveLooks(drive);
-    RefreshChildren(node, path);
+    RefreshChildren(node, folder);
     ExpandItem(node, 2);
-    if (Node child = FindSibling(node->child(0), fileutil::PathFileName(candidate))) {
+    if (Node child = FindSibling(node->child(0), name)) {
       m_tree->setCurrentItem(child);
       m_tree->editLabel(child);
     }
@@ -169,14 +168,23 @@ void CDriveViewEx::OnDelete() {
     DeleteDeviceItem(node);
     return;
   }
-  if (!drivers::ConfirmDeleteItem(path, static_cast<int>(GetNodeData(node)), 1)) return;
+  // The node's own entry, named in the question as the tree shows it; one that is gone or
+  // was replaced since it was listed is refused, never another file deleted in its place.
+  const platform::fs::DiskFile file = GetItemFile(node);
+  if (const platform::fs::Result listed = file.stillListed(); !listed) {
+    drivers::ShowFileRefusal(listed.error);
+    RefreshDrive(explorer::driveIndexOf(path));
+    return;
+  }
+  if (!drivers::ConfirmDeleteItem(ShownItemPath(node), static_cast<int>(GetNodeData(node)), 1)) return;
   const int drive = explorer::driveIndexOf(path);
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
-  const bool deleted = IsFolderItem(node) ? fileutil::DeleteTree(path) : deleteFile(path);
+  const std::string native = file.path().string();
+  const bool deleted = IsFolderItem(node) ? fileutil::DeleteNativeTree(native) : deleteFile(native);
   PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
   if (deleted) {
     Node parentNode = node->parent();
-    if (parentNode != nullptr && !HasSubItems(GetItemPath(parentNode))) ExpandItem(parentNode, 1);
+    if (parentNode != nullptr && !HasSubItems(NativePathOf(parentNode))) ExpandItem(parentNode, 1);
     OnRefresh();
     return;
   }
@@ -197,7 +205,10 @@ void CDriveViewEx::OnRefresh() {
   m_holdPathBar = false;
   // Port nodes were made anew: the path bar follows the selection as it is now.
   Node current = Tree()->currentItem();
-  ShowPath(current != nullptr ? GetItemPath(current) : std::string());
+  if (current != nullptr)
+    ShowNodePath(current);
+  else
+    ShowPath(std::string());
 }
 
 bool CDriveViewEx::OnBeginLabelEdit(Node node) {
@@ -239,10 +250,15 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
       const std::string newPath = oldPath.substr(0, slash + 1) + *name;
       if (pc) {
         bool medium = false;
+        // The node's own entry gets the new name beside it, by the name's bytes.
+        const platform::fs::DiskFile file = GetItemFile(node);
+        const std::string newNative = explorer::nativeJoin(file.path().parent_path().string(), *name);
         if (IsMemoryCardRoot(oldPath.substr(0, 3), medium) && !medium) {
           showMessage(317, Icon::Error);
           RefreshDrive(explorer::driveIndexOf(oldPath));
-        } else if (IsPathAccepted(newPath) && !exists(newPath) && moveFile(oldPath, newPath)) {
+        } else if (const platform::fs::Result listed = file.stillListed(); !listed) {
+          drivers::ShowFileRefusal(listed.error);
+        } else if (IsPathAccepted(newPath) && !exists(newNative) && moveFile(file.path().string(), newNative)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
           // A look at the drive taken before the move would take the node for gone.
           ForgetDriveLooks(explorer::driveIndexOf(oldPath));
@@ -264,8 +280,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
     PostFrameMessage(drivers::WM_DRIVE_DONE, m_labelEditDrive);
     m_labelEditDrive = -1;
   }
-  // The path bar names the selected node as it is called now.
-  if (Node current = m_tree->currentItem(); current != nullptr && !m_holdPathBar) ShowPath(GetItemPath(current));
+  // The path bar names the selection by the name it has now.
+  if (Node current = m_tree->currentItem(); current != nullptr && !m_holdPathBar) ShowNodePath(current);
 }
 
 void CDriveViewEx::OnRClick(const QPoint& globalPos) {

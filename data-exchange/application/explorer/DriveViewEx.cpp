@@ -8,10 +8,12 @@
 #include "data-exchange/application/explorer/FolderLook.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/DriveMap.h"
+#include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/drivers/DriverBoxes.h"
 #include "platform/serial/Probe.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Document.h"
 
@@ -24,6 +26,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 using drivers::TreeItemData;
@@ -35,6 +38,9 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kHandleRole = Qt::UserRole + 2;
 constexpr int kNameRole = Qt::UserRole + 3;
+// Where a PC entry was listed (device and inode): its node acts on that entry only.
+constexpr int kDeviceRole = Qt::UserRole + 4;
+constexpr int kInodeRole = Qt::UserRole + 5;
 // A burst of changes another program makes settles this long before the drive is looked at.
 constexpr int kChangeSettleMs = 200;
 
@@ -164,6 +170,57 @@ std::string CDriveViewEx::GetItemPath(Node node) const {
   return path;
 }
 
+std::string CDriveViewEx::NativePathOf(Node node) const {
+  if (node == nullptr) return {};
+  std::vector<std::string> names;
+  Node root = node;
+  for (Node n = node; n != nullptr; n = n->parent()) {
+    if (n->parent() != nullptr) names.push_back(NodeName(n));
+    root = n;
+  }
+  const std::string rootName = NodeName(root);
+  if (!IsDrivePath(rootName)) return {};
+  std::string path = explorer::DriveFolderOf(rootName[0]);
+  if (path.empty()) return {};
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path = explorer::nativeJoin(path, *it);
+  return path;
+}
+
+platform::fs::DiskFile CDriveViewEx::GetItemFile(Node node) const {
+  const std::string path = NativePathOf(node);
+  if (path.empty()) return {};
+  const QVariant inode = node->data(0, kInodeRole);
+  if (!inode.isValid()) return platform::fs::DiskFile(path, std::nullopt);
+  return platform::fs::DiskFile(path, platform::fs::FileIdentity{node->data(0, kDeviceRole).toULongLong(),
+                                                                  inode.toULongLong()});
+}
+
+std::string CDriveViewEx::ShownItemPath(Node node) const {
+  std::vector<std::string> texts;
+  for (Node n = node; n != nullptr; n = n->parent()) texts.push_back(n->text(0).toStdString());
+  std::string shown;
+  for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+    if (!shown.empty() && !platform::text::endsInNameSeparator(shown)) shown += '\\';
+    shown += *it;
+  }
+  return shown;
+}
+
+std::optional<std::string> CDriveViewEx::CarriedPath(Node node) {
+  const std::string path = GetItemPath(node);
+  if (!IsDrivePath(path)) return path;
+  const platform::fs::DiskFile own = GetItemFile(node);
+  if (const platform::fs::Result listed = own.stillListed(); !listed) {
+    drivers::ShowFileRefusal(listed.error);
+    return std::nullopt;
+  }
+  const fileutil::PcFile carried = fileutil::ExistingPcFile(path);
+  if (carried && carried.native == own.path().string()) return path;
+  drivers::ShowFileRefusal(carried ? ShownItemPath(node) + ": " + drivers::textUtf8(drivers::kOtherFileNamedId)
+                                   : carried.refusal);
+  return std::nullopt;
+}
+
 std::string CDriveViewEx::GetPortName(const std::string& path) {
   std::string name = path;
   const std::size_t colon = name.find(':');
@@ -239,8 +296,28 @@ CDriveViewEx::Node CDriveViewEx::InsertNode(Node parent, const std::string& name
   return node;
 }
 
-CDriveViewEx::Node CDriveViewEx::InsertPcNode(Node parent, const std::string& name, int image, Node after) {
-  return InsertNode(parent, name, platform::text::shownFileName(name), image, after);
+CDriveViewEx::Node CDriveViewEx::InsertPcNode(Node parent, const std::string& name, int image, Node after,
+                                              const std::function<bool(const std::string&)>& spelt) {
+  return InsertNode(parent, name,
+                    spelt ? platform::text::shownFileNameBeside(name, spelt) : platform::text::shownFileName(name), image,
+                    after);
+}
+
+CDriveViewEx::Node CDriveViewEx::InsertListedNode(Node parent, const explorer::ListedEntry& entry, int image,
+                                                  const std::function<bool(const std::string&)>& spelt, Node after) {
+  Node node = InsertPcNode(parent, entry.name, image, after, spelt);
+  SetListedIdentity(node, entry);
+  return node;
+}
+
+void CDriveViewEx::SetListedIdentity(Node node, const explorer::ListedEntry& entry) {
+  if (entry.inode == 0) {
+    node->setData(0, kDeviceRole, QVariant());
+    node->setData(0, kInodeRole, QVariant());
+    return;
+  }
+  node->setData(0, kDeviceRole, QVariant::fromValue<qulonglong>(entry.device));
+  node->setData(0, kInodeRole, QVariant::fromValue<qulonglong>(entry.inode));
 }
 
 CDriveViewEx::Node CDriveViewEx::InsertTextNode(Node parent, const std::string& text, int image) {
@@ -312,7 +389,7 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       if ((m_flags & DV_FIXED) != 0) {
         Node node = InsertPcNode(nullptr, text, explorer::kImageDrive);
         SetNodeData(node, tid::kDriveRoot);
-        AddExpandButton(node, rootOf(letter));
+        AddExpandButton(node, explorer::DriveFolderOf(letter));
         StartWatch(index);
       }
       return true;
@@ -320,7 +397,7 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       if ((m_flags & DV_REMOTE) != 0) {
         Node node = InsertPcNode(nullptr, text, explorer::kImageRemote);
         SetNodeData(node, tid::kDriveRoot);
-        AddExpandButton(node, rootOf(letter));
+        AddExpandButton(node, explorer::DriveFolderOf(letter));
       }
       return true;
     case explorer::DriveKind::CdRom:
@@ -336,7 +413,7 @@ bool CDriveViewEx::InsertDrive(const std::string& root) {
       if ((m_flags & DV_RAMDISK) != 0) {
         Node node = InsertPcNode(nullptr, text, explorer::kImageClosedFolder);
         SetNodeData(node, tid::kDriveRoot);
-        AddExpandButton(node, rootOf(letter));
+        AddExpandButton(node, explorer::DriveFolderOf(letter));
         StartWatch(index);
       }
       return true;
@@ -428,12 +505,12 @@ void CDriveViewEx::RequestPortRefresh(int port) {
 
 // ---- listing ----
 
-bool CDriveViewEx::HasSubItems(const std::string& folder) const {
-  return explorer::hasSubItems(folder, (m_flags & DV_FILES) != 0, m_filter);
+bool CDriveViewEx::HasSubItems(const std::string& nativeFolder) const {
+  return explorer::hasSubItems(nativeFolder, (m_flags & DV_FILES) != 0, m_filter);
 }
 
-void CDriveViewEx::AddExpandButton(Node node, const std::string& path) {
-  if (HasSubItems(path)) InsertDummyChild(node);
+void CDriveViewEx::AddExpandButton(Node node, const std::string& nativeFolder) {
+  if (HasSubItems(nativeFolder)) InsertDummyChild(node);
 }
 
 void CDriveViewEx::UpdateExpandButton(Node node, bool hasSubItems) {
@@ -447,32 +524,41 @@ void CDriveViewEx::UpdateExpandButton(Node node, bool hasSubItems) {
 
 namespace {
 
-TreeItemData folderData(const explorer::ListedEntry& entry, const std::string& parentPath, bool cardDrive) {
+TreeItemData folderData(const explorer::ListedEntry& entry, bool inRoot, bool cardDrive) {
   if (entry.readOnly) return tid::kReadOnlyFolder;
   // The instruments' data folder sits directly on the card.
-  if (cardDrive && parentPath.size() <= 3 && platform::text::fileNamesEqualNoCase(entry.name, "Tesk"))
-    return tid::kTeskFolder;
+  if (cardDrive && inRoot && platform::text::fileNamesEqualNoCase(entry.name, "Tesk")) return tid::kTeskFolder;
   return tid::kFolder;
+}
+
+// Whether a name is one of the listing's: a name in GBK bytes beside its UTF-8 twin is marked.
+std::function<bool(const std::string&)> spellings(const explorer::FolderListing& listing) {
+  auto names = std::make_shared<std::unordered_set<std::string>>();
+  for (const explorer::ListedEntry& entry : listing.folders) names->insert(entry.name);
+  for (const explorer::ListedEntry& entry : listing.files) names->insert(entry.name);
+  return [names](const std::string& name) { return names->count(name) != 0; };
 }
 
 }  // namespace
 
 int CDriveViewEx::FillFolder(Node node, const std::string& path) {
-  const explorer::FolderListing listing = explorer::listFolder(path, (m_flags & DV_FILES) != 0, m_filter);
+  const std::string native = NativePathOf(node);
+  const explorer::FolderListing listing = explorer::listFolder(native, (m_flags & DV_FILES) != 0, m_filter);
   if (!listing.readable) return 0;
   const int drive = explorer::driveIndexOf(path);
   if (validDrive(drive) && m_watchers[static_cast<std::size_t>(drive)])
-    m_watchers[static_cast<std::size_t>(drive)]->watchFolder(platform::fs::driveToNative(path));
+    m_watchers[static_cast<std::size_t>(drive)]->watchFolder(native);
   bool medium = false;
   const bool cardDrive = IsMemoryCardRoot(path.substr(0, 3), medium);
+  const auto spelt = spellings(listing);
   for (const explorer::ListedEntry& entry : listing.folders) {
-    Node child = InsertPcNode(node, entry.name, explorer::kImageCallback);
-    SetNodeData(child, folderData(entry, path, cardDrive));
-    AddExpandButton(child, explorer::joinPath(path, entry.name));
+    Node child = InsertListedNode(node, entry, explorer::kImageCallback, spelt);
+    SetNodeData(child, folderData(entry, IsRootItem(node), cardDrive));
+    AddExpandButton(child, explorer::nativeJoin(native, entry.name));
   }
   for (const explorer::ListedEntry& entry : listing.files) {
-    const int image = GetIconIndex(explorer::joinPath(path, entry.name), true);
-    Node child = InsertPcNode(node, entry.name, image);
+    const int image = GetIconIndex(entry.name, true);
+    Node child = InsertListedNode(node, entry, image, spelt);
     SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
   }
   return static_cast<int>(listing.folders.size() + listing.files.size());
@@ -604,6 +690,13 @@ void CDriveViewEx::OnItemExpanded(Node node) {
   }
 }
 
+void CDriveViewEx::ShowNodePath(Node node) {
+  // A PC node as the tree shows it: a name in GBK bytes beside its UTF-8 twin with its mark,
+  // a node given a new name by that name.
+  const std::string path = GetItemPath(node);
+  ShowPath(IsDrivePath(path) ? ShownItemPath(node) : path);
+}
+
 void CDriveViewEx::CheckItem(Node node) {
   const std::string path = GetItemPath(node);
   const std::string root = path.substr(0, 3);
@@ -613,7 +706,7 @@ void CDriveViewEx::CheckItem(Node node) {
   }
   if (IsMediumUnchanged(root)) {
     if (IsPathAccepted(path))
-      ShowPath(path);
+      ShowNodePath(node);
     else
       RemoveNode(node);
     return;
@@ -641,12 +734,13 @@ void CDriveViewEx::RefreshDriveNodes(int driveIndex, bool offThread) {
   const unsigned serial = ++m_driveLooks[static_cast<std::size_t>(driveIndex)];
   if (IsMediumUnchanged(root) && explorer::mediumPresent(letter)) {
     SetNodeData(node, tid::kDriveRoot);
+    const std::string native = explorer::DriveFolderOf(letter);
     if (!offThread) {
-      RefreshChildren(node, root);
+      RefreshChildren(node, native);
       return;
     }
     auto request = std::make_shared<explorer::FolderLookRequest>(LookRequest());
-    CollectFolders(node, root, *request);
+    CollectFolders(node, native, *request);
     const QPointer<CDriveViewEx> view(this);
     QThreadPool::globalInstance()->start([view, request, driveIndex, serial] {
       auto look = std::make_shared<const explorer::FolderLook>(explorer::lookAtFolders(*request));
@@ -674,10 +768,10 @@ void CDriveViewEx::ForgetDriveLooks(int driveIndex) {
 
 void CDriveViewEx::ApplyDriveLook(int driveIndex, unsigned serial, const explorer::FolderLook& look) {
   if (serial != m_driveLooks[static_cast<std::size_t>(driveIndex)]) return;
-  const std::string root = rootOf(static_cast<char>('A' + driveIndex));
-  Node node = FindSibling(m_tree->topLevelItem(0), root);
+  const char letter = static_cast<char>('A' + driveIndex);
+  Node node = FindSibling(m_tree->topLevelItem(0), rootOf(letter));
   if (node == nullptr) return;
-  RefreshChildren(node, root, look);
+  RefreshChildren(node, explorer::DriveFolderOf(letter), look);
   m_tree->viewport()->update();
 }
 
@@ -696,11 +790,12 @@ void CDriveViewEx::CollectFolders(Node node, const std::string& folder, explorer
   request.opened.push_back(folder);
   for (int i = 0; i < node->childCount(); ++i) {
     Node child = node->child(i);
-    if (IsFolderItem(child)) CollectFolders(child, explorer::joinPath(folder, NodeName(child)), request);
+    if (IsFolderItem(child)) CollectFolders(child, explorer::nativeJoin(folder, NodeName(child)), request);
   }
 }
 
-void CDriveViewEx::RefreshChildren(Node node, const std::string& folder) {
+void CDriveViewEx::RefreshChildren(Node node, const std::string& nativeFolder) {
+  const std::string& folder = nativeFolder;
   explorer::WaitCursor wait;
   explorer::FolderLookRequest request = LookRequest();
   CollectFolders(node, folder, request);
@@ -742,29 +837,41 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
   // A node opened after the look listed its folder itself, later.
   if (found == look.listings.end()) return;
   const explorer::FolderListing& listing = found->second;
-  std::unordered_set<std::string> listedFolders;
-  std::unordered_set<std::string> listedFiles;
-  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.insert(entry.name);
-  for (const explorer::ListedEntry& entry : listing.files) listedFiles.insert(entry.name);
-  // Nodes whose entry is gone (or no longer shown) go; the others stay as they are.
+  std::unordered_map<std::string, const explorer::ListedEntry*> listedFolders;
+  std::unordered_map<std::string, const explorer::ListedEntry*> listedFiles;
+  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.emplace(entry.name, &entry);
+  for (const explorer::ListedEntry& entry : listing.files) listedFiles.emplace(entry.name, &entry);
+  // Nodes whose entry is gone (or no longer shown) go; the others stand for the entry listed
+  // now: a file replaced under its own name (a save by rename, a copy's Yes to replace) is
+  // the file the node acts on from this listing on.
   std::unordered_set<std::string> shownFolders;
   std::unordered_set<std::string> shownFiles;
   for (int i = node->childCount() - 1; i >= 0; --i) {
     Node child = node->child(i);
     const std::string name = NodeName(child);
     const bool isFolder = IsFolderItem(child);
-    if (name.empty() || (isFolder ? listedFolders : listedFiles).count(name) == 0) {
+    const auto& listed = isFolder ? listedFolders : listedFiles;
+    const auto entry = name.empty() ? listed.end() : listed.find(name);
+    if (entry == listed.end()) {
       RemoveNode(child);
       continue;
     }
+    SetListedIdentity(child, *entry->second);
     (isFolder ? shownFolders : shownFiles).insert(name);
   }
-  // New entries are put in their places.
+  // New entries are put in their places; a name in GBK bytes whose UTF-8 twin came or went
+  // is shown again.
   bool medium = false;
-  const bool cardDrive = IsMemoryCardRoot(folder.substr(0, 3), medium);
-  const auto insertAt = [&](const std::string& name, int image, bool isFolder) {
-    const int at = SortedPosition(node, name, isFolder);
-    Node child = InsertPcNode(node, name, image, at > 0 ? node->child(at - 1) : nullptr);
+  const bool cardDrive = IsMemoryCardRoot(NodeName(GetRootItem(node)).substr(0, 3), medium);
+  const auto spelt = spellings(listing);
+  for (int i = 0; i < node->childCount(); ++i) {
+    Node child = node->child(i);
+    const QString shown = platform::text::shownFileNameBeside(NodeName(child), spelt);
+    if (child->text(0) != shown) child->setText(0, shown);
+  }
+  const auto insertAt = [&](const explorer::ListedEntry& entry, int image, bool isFolder) {
+    const int at = SortedPosition(node, entry.name, isFolder);
+    Node child = InsertListedNode(node, entry, image, spelt, at > 0 ? node->child(at - 1) : nullptr);
     if (at == 0) {
       // InsertNode appends without a predecessor; this one goes first.
       node->removeChild(child);
@@ -774,13 +881,13 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
   };
   for (const explorer::ListedEntry& entry : listing.folders) {
     if (shownFolders.count(entry.name) != 0) continue;
-    Node child = insertAt(entry.name, explorer::kImageCallback, true);
-    SetNodeData(child, folderData(entry, folder, cardDrive));
-    AddExpandButton(child, explorer::joinPath(folder, entry.name));
+    Node child = insertAt(entry, explorer::kImageCallback, true);
+    SetNodeData(child, folderData(entry, IsRootItem(node), cardDrive));
+    AddExpandButton(child, explorer::nativeJoin(folder, entry.name));
   }
   for (const explorer::ListedEntry& entry : listing.files) {
     if (shownFiles.count(entry.name) != 0) continue;
-    Node child = insertAt(entry.name, GetIconIndex(explorer::joinPath(folder, entry.name), true), false);
+    Node child = insertAt(entry, GetIconIndex(entry.name, true), false);
     SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
   }
   if (node->childCount() == 0) {
@@ -792,7 +899,7 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
   }
   for (int i = 0; i < node->childCount(); ++i) {
     Node child = node->child(i);
-    if (IsFolderItem(child)) RefreshChildren(child, explorer::joinPath(folder, NodeName(child)), look);
+    if (IsFolderItem(child)) RefreshChildren(child, explorer::nativeJoin(folder, NodeName(child)), look);
   }
 }
 
@@ -802,7 +909,7 @@ void CDriveViewEx::StartWatch(int driveIndex) {
   if (!validDrive(driveIndex) || m_watcherCount >= kMaxWatchers) return;
   auto& slot = m_watchers[static_cast<std::size_t>(driveIndex)];
   if (slot) return;
-  const std::string native = platform::fs::driveToNative(rootOf(static_cast<char>('A' + driveIndex)));
+  const std::string native = explorer::DriveFolderOf(static_cast<char>('A' + driveIndex));
   if (native.empty()) return;
   auto watcher = std::make_unique<explorer::DriveWatcher>(driveIndex, [this](int drive) {
     QMetaObject::invokeMethod(this, [this, drive] { OnDriveChanged(drive); }, Qt::QueuedConnection);

@@ -19,12 +19,14 @@
 #include "data-exchange/application/explorer/DriveWatcher.h"
 #include "data-exchange/drivers/DriverPorts.h"
 #include "data-exchange/drivers/TreeItemData.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/View.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,7 @@ namespace explorer {
 class DriveTree;
 struct FolderLook;
 struct FolderLookRequest;
+struct ListedEntry;
 }
 
 // Display flags.
@@ -92,6 +95,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   virtual int GetDropEffect(CDriveViewEx* source, Node dragged, Node target);
   virtual void DropItem(CDriveViewEx* source, Node dragged, Node target, int mode);
   virtual void ShowPath(const std::string& path);
+  // The path bar names the node as the tree shows it.
+  void ShowNodePath(Node node);
   virtual bool IsPathAccepted(const std::string& path);
   virtual int PopulateTree();
   virtual bool InsertPortNode(const std::string& port, int notify);
@@ -100,8 +105,19 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // Runs before the pane's own handling of a node that opens or closes.
   virtual void BeforeItemExpanding(Node, bool) {}
 
-  // Nodes and paths.
+  // Nodes and paths. GetItemPath is the Windows form the Parts' operations and the drivers
+  // take ("C:\Data\Job.txt" of the names' bytes; an instrument path in engine text); a PC
+  // node's own file is GetItemFile, its drive's folder and its names' bytes with the
+  // identity it was listed with: every command on a PC node acts on that.
   std::string GetItemPath(Node node) const;
+  std::string NativePathOf(Node node) const;
+  platform::fs::DiskFile GetItemFile(Node node) const;
+  // What the user reads of a node's path: the nodes' texts (a GBK twin marked).
+  std::string ShownItemPath(Node node) const;
+  // The path a driver or a copy takes for a PC node: GetItemPath where it leads back to the
+  // node's own file; none where it cannot (a name holding a '\' beside what the path would
+  // name instead, two names it could name), after a box that names the file and why.
+  std::optional<std::string> CarriedPath(Node node);
   static std::string GetPortName(const std::string& path);
   static bool IsDrivePath(const std::string& path);
   drivers::TreeItemData GetNodeData(Node node) const;
@@ -125,7 +141,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool FindMemoryCard(bool& mediumPresent);
   bool IsMemoryCardRoot(const std::string& root, bool& mediumPresent) const;
   static bool IsMemoryCardDrive(const std::string& root);
-  bool HasSubItems(const std::string& folder) const;
+  // Whether the folder (the disk's bytes, NativePathOf a node) has anything to show.
+  bool HasSubItems(const std::string& nativeFolder) const;
   int GetIconIndex(const std::string& name, bool fromFile);
   int GetVolumeSerial(const std::string& root) const;
   bool SelectPath(const std::string& path, bool select);
@@ -199,19 +216,28 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // document, whose views all hold the drive's busy state.
   virtual void PostFrameMessage(unsigned message, int driveIndex);
 
+  // Lists the node's own folder into it; path is its Windows form (the drive it is on).
   int FillFolder(Node node, const std::string& path);
-  void AddExpandButton(Node node, const std::string& path);
+  void AddExpandButton(Node node, const std::string& nativeFolder);
   void UpdateExpandButton(Node node, bool hasSubItems);
   bool IsMediumUnchanged(const std::string& path);
-  void RefreshChildren(Node node, const std::string& folder);
+  // Merges the node's children with its own folder (nativeFolder) as it is now.
+  void RefreshChildren(Node node, const std::string& nativeFolder);
   void CheckItem(Node node);
   void StartWatch(int driveIndex);
   void StopWatchers();
   void OnDriveChanged(int driveIndex);
   // A node named by name's bytes, showing shown.
   Node InsertNode(Node parent, const std::string& name, const QString& shown, int image, Node after = nullptr);
-  // A PC entry's node: its name as the disk holds it, shown as a file name.
-  Node InsertPcNode(Node parent, const std::string& name, int image, Node after = nullptr);
+  // A PC entry's node: its name as the disk holds it, shown as a file name (a name in GBK
+  // bytes beside its UTF-8 twin, which spelt names, marked "(GBK)").
+  Node InsertPcNode(Node parent, const std::string& name, int image, Node after = nullptr,
+                    const std::function<bool(const std::string&)>& spelt = {});
+  // A listed entry's node, with the identity it was listed with.
+  Node InsertListedNode(Node parent, const explorer::ListedEntry& entry, int image,
+                        const std::function<bool(const std::string&)>& spelt, Node after = nullptr);
+  // The node stands for the entry as listed: its device and inode (none where the listing gave none).
+  static void SetListedIdentity(Node node, const explorer::ListedEntry& entry);
   // A node of the program's own text (UTF-8), such as "<no memory card plugged in>".
   Node InsertTextNode(Node parent, const std::string& text, int image);
   static void SetNodeName(Node node, const std::string& name, const QString& shown);

@@ -2,7 +2,7 @@
 
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
-#include "platform/fs/DriveMap.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -11,7 +11,9 @@ namespace fileutil {
 
 FileHandle FileCreate(const std::string& name, unsigned desiredAccess, unsigned creationDisposition,
                       unsigned /*flagsAndAttributes*/, unsigned shareMode) {
-  const std::string native = platform::fs::driveToNative(name);
+  // A new name is made by its bytes in the folder the path names; an open of an existing
+  // file takes the one entry the path names.
+  const std::string native = NativePcPath(name);
   if (native.empty()) {
     errno = ENOENT;
     return kInvalidHandle;

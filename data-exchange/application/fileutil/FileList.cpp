@@ -1,7 +1,7 @@
 #include "data-exchange/application/fileutil/FileList.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
-#include "platform/fs/DriveMap.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/ShortName.h"
 #include "platform/fs/Wildcard.h"
 
@@ -15,21 +15,24 @@ namespace fileutil {
 
 namespace {
 
-std::vector<std::string> entriesOf(const std::string& driveFolder) {
+// The entries of a folder found once: each entry's status by its bytes in that folder.
+struct FolderEntries {
+  std::string native;
   std::vector<std::string> names;
-  const std::string native = platform::fs::driveToNative(driveFolder);
-  if (native.empty()) return names;
-  if (DIR* dir = ::opendir(native.c_str())) {
-    while (dirent* e = ::readdir(dir)) names.push_back(e->d_name);
+  bool status(const std::string& name, struct stat& st) const {
+    return !native.empty() && ::lstat((native + "/" + name).c_str(), &st) == 0;
+  }
+};
+
+FolderEntries entriesOf(const std::string& driveFolder) {
+  FolderEntries entries{ExistingPcFile(driveFolder).native, {}};
+  if (entries.native.empty()) return entries;
+  if (DIR* dir = ::opendir(entries.native.c_str())) {
+    while (dirent* e = ::readdir(dir)) entries.names.push_back(e->d_name);
     ::closedir(dir);
   }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool lstatOf(const std::string& drivePath, struct stat& st) {
-  const std::string native = platform::fs::driveToNative(drivePath);
-  return !native.empty() && ::lstat(native.c_str(), &st) == 0;
+  std::sort(entries.names.begin(), entries.names.end());
+  return entries;
 }
 
 }  // namespace
@@ -143,11 +146,12 @@ void CFileList::CollectFolders(const std::string& folder) {
   if (stopped()) return;
   if (folders.empty()) folders.push_back(folder);
   const std::size_t before = folders.size();
-  for (const std::string& name : entriesOf(folder)) {
+  const FolderEntries entries = entriesOf(folder);
+  for (const std::string& name : entries.names) {
     if (stopped()) return;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    if (!lstatOf(folder + name, st) || !S_ISDIR(st.st_mode)) continue;  // links are not followed
+    if (!entries.status(name, st) || !S_ISDIR(st.st_mode)) continue;  // links are not followed
     folders.push_back(folder + name + "\\");
     if (observer_) observer_->foldersFound(static_cast<int>(folders.size()));
   }
@@ -163,18 +167,18 @@ void CFileList::ListFolder(const std::string& pattern, bool last) {
   const std::string filePattern = pattern.substr(slash + 1);
   if (observer_) observer_->folder(folderCounter_, folder);
   ++folderCounter_;
-  const std::vector<std::string> entries = entriesOf(folder);
+  const FolderEntries entries = entriesOf(folder);
   std::vector<std::string> shortNamesGiven;
   auto taken = [&](const std::string& candidate) {
     for (const std::string& given : shortNamesGiven)
       if (given == candidate) return true;
     return false;
   };
-  for (const std::string& name : entries) {
+  for (const std::string& name : entries.names) {
     if (stopped()) break;
     if (!platform::fs::matchWildcard(filePattern, name)) continue;
     struct stat st {};
-    if (!lstatOf(folder + name, st) || !S_ISREG(st.st_mode)) continue;
+    if (!entries.status(name, st) || !S_ISREG(st.st_mode)) continue;
     CFindData record;
     record.owner = this;
     record.fileName = name;

@@ -1,8 +1,8 @@
 #include "data-exchange/application/fileutil/FileState.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/CreateFile.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/ShortName.h"
 #include "platform/fs/Wildcard.h"
@@ -51,8 +51,9 @@ std::uint32_t attributesOf(const struct stat& st) {
 
 }  // namespace
 
-bool IsFileHidden(const std::string& name) {
-  const std::string native = platform::fs::driveToNative(name);
+bool IsFileHidden(const std::string& name) { return IsNativeFileHidden(ExistingPcFile(name).native); }
+
+bool IsNativeFileHidden(const std::string& native) {
   if (native.empty()) return false;
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return false;
@@ -64,8 +65,9 @@ bool IsFileHidden(const std::string& name) {
   return hidden;
 }
 
-bool SetFileHidden(const std::string& name) {
-  const std::string native = platform::fs::driveToNative(name);
+bool SetFileHidden(const std::string& name) { return SetNativeFileHidden(ExistingPcFile(name).native); }
+
+bool SetNativeFileHidden(const std::string& native) {
   if (native.empty()) return false;
   const int fd = openPlain(native);
   if (fd < 0) return false;
@@ -83,7 +85,7 @@ bool AnyFileLocked(const std::string& pattern) {
   if (pattern.empty()) return false;
   CFileList list(pattern, false, false);
   for (const std::string& path : list.paths) {
-    const std::string native = platform::fs::driveToNative(path);
+    const std::string native = ExistingPcFile(path).native;
     if (native.empty()) return true;
     // A link is not opened (it counts as locked); what is no regular file (a FIFO swapped in
     // after the listing) is no file to lock and is passed over, never waited on. An existing
@@ -106,8 +108,9 @@ bool FindFolder(const std::string& folder, CFindData& record) {
   std::string name = PathFileName(path);
   const std::string parent = PathFolder(path);
   if (path.empty()) return false;
+  std::string native;
   if (platform::fs::hasWildcard(name)) {
-    const std::string nativeParent = platform::fs::driveToNative(parent);
+    const std::string nativeParent = ExistingPcFile(parent).native;
     DIR* dir = nativeParent.empty() ? nullptr : ::opendir(nativeParent.c_str());
     if (dir == nullptr) return false;
     std::string found;
@@ -122,8 +125,10 @@ bool FindFolder(const std::string& folder, CFindData& record) {
     if (found.empty()) return false;
     name = found;
     path = parent + found;
+    native = nativeParent + "/" + found;
+  } else {
+    native = ExistingPcFile(path).native;
   }
-  const std::string native = platform::fs::driveToNative(path);
   struct stat st {};
   if (native.empty() || ::lstat(native.c_str(), &st) != 0) return false;
   record.attributes = attributesOf(st);

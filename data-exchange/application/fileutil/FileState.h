@@ -1,6 +1,6 @@
 #pragma once
-// What state a file or folder is in, on Windows-form paths through the drive map: marked
-// hidden, held by another program, or there at all.
+// What state a file or folder is in, on Windows-form paths found through the one resolver
+// (PcFile.h): marked hidden, held by another program, or there at all.
 //
 // Hidden: Linux has no hidden attribute. A name with a leading dot is hidden already; any
 // other file is marked with the extended attribute "user.hidden" = "1", which keeps the
@@ -24,6 +24,9 @@ bool IsFileHidden(const std::string& name);
 // TRUE at once when already hidden; else marks it hidden and no longer read-only. A link,
 // a FIFO or a device is refused (FALSE) and left as it is.
 bool SetFileHidden(const std::string& name);
+// The same for a file named by the disk's bytes (a listed entry, a tree node's file).
+bool IsNativeFileHidden(const std::string& nativePath);
+bool SetNativeFileHidden(const std::string& nativePath);
 
 // TRUE as soon as one file the pattern lists in its folder cannot be opened for writing
 // without sharing (another program holds it, or it may not be written); the files are

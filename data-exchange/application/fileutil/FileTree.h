@@ -1,6 +1,6 @@
 #pragma once
-// Whole folders and single files on the PC side, by Windows-form paths that go through the
-// drive map. Neither copy nor delete follows a symbolic link; a folder is never copied into
+// Whole folders and single files on the PC side, by Windows-form paths found through the one
+// resolver (PcFile.h); inside a folder copied or deleted every entry goes by its own bytes. Neither copy nor delete follows a symbolic link; a folder is never copied into
 // itself; a drive's root folder is never deleted.
 
 #include <functional>
@@ -10,6 +10,8 @@ namespace fileutil {
 
 // Deletes the folder with all it holds; FALSE when something stays (or for a drive root).
 bool DeleteTree(const std::string& folder);
+// The same for a folder named by the disk's bytes (a tree node's own file).
+bool DeleteNativeTree(const std::string& nativeFolder);
 // Creates the folder and every missing folder above it.
 bool MakeFolderTree(const std::string& folder);
 

@@ -3,6 +3,7 @@
 #include "data-exchange/application/fileutil/FileList.h"
 #include "data-exchange/application/fileutil/FileTree.h"
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/fs/Wildcard.h"
@@ -23,11 +24,11 @@ bool FileExists(const char* pattern) {
   const std::string path = pattern;
   const std::string name = PathFileName(path);
   if (!platform::fs::hasWildcard(name)) {
-    const std::string native = platform::fs::driveToNative(path);
+    const std::string native = ExistingPcFile(path).native;
     struct stat st {};
     return !native.empty() && ::lstat(native.c_str(), &st) == 0;
   }
-  const std::string folder = platform::fs::driveToNative(PathFolder(path));
+  const std::string folder = ExistingPcFile(PathFolder(path)).native;
   if (folder.empty()) return false;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return false;
@@ -48,10 +49,10 @@ bool DeleteFolderFiles(const std::string& folder) {
   const std::string f = PathWithBackslash(folder);
   CFileList list(f + "*.*", false, false);
   for (const std::string& path : list.paths) {
-    const std::string native = platform::fs::driveToNative(path);
+    const std::string native = ExistingPcFile(path).native;
     if (native.empty() || ::unlink(native.c_str()) != 0) return false;
   }
-  const std::string native = platform::fs::driveToNative(f.substr(0, f.size() - 1));
+  const std::string native = ExistingPcFile(f.substr(0, f.size() - 1)).native;
   return !native.empty() && ::rmdir(native.c_str()) == 0;
 }
 
@@ -61,7 +62,7 @@ bool CopyFolderFiles(const std::string& source, const std::string& target, bool 
   CFileList list(PathWithBackslash(source) + "*.*", false, false);
   for (std::size_t i = 0; i < list.paths.size(); ++i) {
     const std::string destination = to + list.names[i];
-    const std::string native = platform::fs::driveToNative(destination);
+    const std::string native = PcFileToWrite(destination).native;
     struct stat st {};
     if (native.empty()) return false;
     if (::lstat(native.c_str(), &st) == 0) {
@@ -85,7 +86,7 @@ bool SetTempEnvironment() {
 }
 
 std::string MakeTempFileName(const std::string& folder, const std::string& prefix) {
-  std::string native = folder.empty() ? platform::fs::processTempFolder() : platform::fs::driveToNative(folder);
+  std::string native = folder.empty() ? platform::fs::processTempFolder() : ExistingPcFile(folder).native;
   if (native.empty()) return {};
   // The prefix without its separators (乗's second byte 0x5C is none).
   std::string safePrefix;

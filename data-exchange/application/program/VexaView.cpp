@@ -396,8 +396,14 @@ void CVEXAView::DropItem(CDriveViewEx* source, Node dragged, Node target, int ef
   if (source == nullptr || dragged == nullptr || target == nullptr) return;
   const TreeItemData sourceData = source->GetNodeData(dragged);
   const TreeItemData targetData = GetNodeData(target);
-  const std::string sourcePath = source->GetItemPath(dragged);
-  const std::string targetPath = GetItemPath(target);
+  // A PC node goes by the Windows path only where that path leads back to its own entry; one
+  // it cannot carry is refused with the box that names it.
+  const std::optional<std::string> carriedSource = source->CarriedPath(dragged);
+  if (!carriedSource) return;
+  const std::optional<std::string> carriedTarget = CarriedPath(target);
+  if (!carriedTarget) return;
+  const std::string& sourcePath = *carriedSource;
+  const std::string& targetPath = *carriedTarget;
   auto transfer = [&](drivers::COstra* driver, drivers::TreeItem item) {
     if (driver == nullptr) return;
     driver->SetBusy(1);

@@ -49,6 +49,9 @@ class CVEXAView : public CDriveViewEx {
   void OnCopyDone();
   void OnMove();
   void OnCopy();
+  // A node's entry replaced by another file under its name since it was listed: refused with
+  // the box that says so (true). Not for an entry that is gone or still the one listed.
+  static bool RefusedAsReplaced(const platform::fs::DiskFile& file);
   void OnFileInfo();
   void OnViewFile();
   // Enter: a PC file in the text viewer; other nodes open or close.
@@ -103,7 +106,7 @@ class CVEXAView : public CDriveViewEx {
  private:
   class Messages;
   void RegisterViewCommands();
-  void OpenInViewer(const std::string& path, bool raise);
+  void OpenInViewer(Node node, bool raise);
   // True (and said so) while a PC copy runs.
   bool CopyRunning() const;
   void ShowCopyBox(const std::string& source, const std::string& target, int effect);

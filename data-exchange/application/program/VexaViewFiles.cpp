@@ -10,9 +10,10 @@
 #include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/application/viewer/Viewer.h"
 #include "data-exchange/drivers/CodeListConversion.h"
+#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/fs/DriveMap.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/qt/QtText.h"
@@ -178,9 +179,14 @@ void CVEXAView::OnFileInfo() {
     return;
   }
   if ((data & (drivers::TID_FOLDER | drivers::TID_ROOT)) != 0) return;
-  const std::string native = platform::fs::driveToNative(path);
+  // The node's own entry: its status by its bytes, never by a path rebuilt from the text. One
+  // replaced by another file since it was listed is refused saying so, as Delete and F2 do;
+  // one that is gone is not found.
+  const platform::fs::DiskFile file = GetItemFile(node);
+  const std::string native = file.path().string();
+  if (RefusedAsReplaced(file)) return;
   struct stat st {};
-  if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (native.empty() || !file.stillListed() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     bool medium = false;
     if (path.size() >= 3 && IsMemoryCardRoot(path.substr(0, 3), medium)) {
       if (!medium)
@@ -195,12 +201,18 @@ void CVEXAView::OnFileInfo() {
   const std::time_t when = st.st_mtime;
   localtime_r(&when, &local);
   dialog.m_date = QString::asprintf("%4d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  dialog.m_name = platform::text::shownFileName(fileutil::PathFileName(path));
+  dialog.m_name = node->text(0);
   dialog.m_size = QString::number(static_cast<qulonglong>(st.st_size)) + " " + uiText(407);
-  dialog.m_path = platform::text::shownFileName(fileutil::PathFolder(path));
+  // The node's folder as the tree shows it (shown text already).
+  std::string where = node->parent() != nullptr ? ShownItemPath(node->parent()) : std::string();
+  if (!where.empty() && !fileutil::PathEndsInSeparator(where)) where += '\\';
+  dialog.m_path = QString::fromStdString(where);
   int kind = 0;
   int content = 0;
-  if (drivers::programConverter().ClassifyFile(path, &kind, &content) == 0) {
+  // The converter takes a Windows path: only one that leads back to this very entry is
+  // classified, another file's kind is never shown for it.
+  const fileutil::PcFile carried = fileutil::ExistingPcFile(path);
+  if (carried.native == native && drivers::programConverter().ClassifyFile(path, &kind, &content) == 0) {
     switch (kind) {
       case 2:
         dialog.m_type = uiText(338);
@@ -225,7 +237,7 @@ void CVEXAView::OnFileInfo() {
         break;
       default: {
         // The extension of the file's own name: a dot in a folder's name is none.
-        const std::string name = fileutil::PathFileName(path);
+        const std::string name = NodeName(node);
         const std::size_t dot = name.rfind('.');
         dialog.m_type = dot == std::string::npos
                             ? uiText(423)
@@ -238,10 +250,22 @@ void CVEXAView::OnFileInfo() {
   dialog.DoModal();
 }
 
-void CVEXAView::OpenInViewer(const std::string& path, bool raise) {
+bool CVEXAView::RefusedAsReplaced(const platform::fs::DiskFile& file) {
+  if (file.path().empty() || !platform::fs::identityOf(file.path())) return false;
+  const platform::fs::Result listed = file.stillListed();
+  if (listed) return false;
+  drivers::ShowFileRefusal(listed.error);
+  return true;
+}
+
+void CVEXAView::OpenInViewer(Node node, bool raise) {
+  // An entry replaced by another file since it was listed is refused saying so, never shown
+  // silently as nothing (nor as the other file).
+  const platform::fs::DiskFile file = GetItemFile(node);
+  if (RefusedAsReplaced(file)) return;
   auto* viewer = new CViewer;
   viewer->setAttribute(Qt::WA_DeleteOnClose);
-  if (!viewer->ShowFile(path)) {
+  if (!viewer->ShowFile(file, ShownItemPath(node))) {
     delete viewer;
     return;
   }
@@ -255,7 +279,7 @@ void CVEXAView::OnViewFile() {
   Node node = Tree()->currentItem();
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);
-  if (IsDrivePath(path)) OpenInViewer(path, false);
+  if (IsDrivePath(path)) OpenInViewer(node, false);
 }
 
 void CVEXAView::OnLButtonDblClk() {
@@ -263,15 +287,16 @@ void CVEXAView::OnLButtonDblClk() {
   if (node == nullptr || (GetNodeData(node) & (drivers::TID_FOLDER | drivers::TID_ROOT)) != 0) return;
   const std::string path = GetItemPath(node);
   if (!IsDrivePath(path)) return;
-  if (opensInViewer(path)) {
-    OpenInViewer(path, true);
+  if (opensInViewer(NodeName(node))) {
+    OpenInViewer(node, true);
     return;
   }
   // Other files open with the desktop's own application; a program file is never run.
-  const std::string native = platform::fs::driveToNative(path);
+  const platform::fs::DiskFile file = GetItemFile(node);
+  const std::string native = file.path().string();
   struct stat st {};
   const bool program = ::stat(native.c_str(), &st) == 0 && (st.st_mode & 0111) != 0;
-  if (program || native.empty() || !OpenWithDesktop(native)) OpenInViewer(path, true);
+  if (program || native.empty() || !file.stillListed() || !OpenWithDesktop(native)) OpenInViewer(node, true);
 }
 
 bool CVEXAView::OpenWithDesktop(const std::string& nativePath) {
@@ -294,7 +319,7 @@ void CVEXAView::OnOpenSelected() {
   if (node == nullptr) return;
   const std::string path = GetItemPath(node);
   if (IsDrivePath(path) && (GetNodeData(node) & (drivers::TID_FOLDER | drivers::TID_ROOT)) == 0) {
-    OpenInViewer(path, false);
+    OpenInViewer(node, false);
     return;
   }
   ExpandItem(node, 3);

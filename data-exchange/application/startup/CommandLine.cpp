@@ -1,5 +1,6 @@
 #include "data-exchange/application/startup/CommandLine.h"
 
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/ShareLock.h"
@@ -110,8 +111,15 @@ bool CVEXACommandLineInfo::refuse(const std::string& target, const std::string& 
 }
 
 bool CVEXACommandLineInfo::CheckFile() {
-  const std::string native = platform::fs::driveToNative(m_strFileName);
-  if (native.empty()) return refuse(m_strFileName, "no such drive");
+  // The one file the name leads to (a new name in its folder for an import): a name that
+  // could lead to two files is refused with that reason, never taken for one of them.
+  const fileutil::PcFile target = fileutil::PcFileToWrite(m_strFileName);
+  if (!target && target.missing) return refuse(m_strFileName, "the folder does not exist");
+  if (!target) {
+    m_targetProblem = target.refusal;
+    return false;
+  }
+  const std::string& native = target.native;
   const std::filesystem::path path(native);
   std::error_code error;
   if (!std::filesystem::is_directory(path.parent_path(), error))

@@ -1,5 +1,6 @@
 #include "data-exchange/application/startup/ProgramPath.h"
 
+#include "platform/fs/StoredPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Gbk.h"
 
@@ -26,14 +27,17 @@ int trailingNumber(const std::string& name) {
 
 bool RecordProgramPath(const std::string& modulePath) {
   if (modulePath.empty()) return false;
+  // Kept through the one codec of stored paths: read back, the text names this very program
+  // (a folder named in GBK bytes, or one GBK cannot hold, included).
+  const std::string stored = platform::fs::storedPathText(modulePath);
   if (!platform::registry::createKey(Hive::LocalMachine, kVexaProgramKey)) return false;
   int highest = 0;
   for (const std::string& name : platform::registry::valueNames(Hive::LocalMachine, kVexaProgramKey)) {
     const auto value = platform::registry::readValue(Hive::LocalMachine, kVexaProgramKey, name);
     if (!value || value->type != platform::registry::kString) continue;
-    if (platform::text::equalsNoCase(value->string, modulePath)) return false;
+    if (platform::text::equalsNoCase(value->string, stored)) return false;
     if (!name.empty()) highest = std::max(highest, trailingNumber(name));
   }
   return platform::registry::writeString(Hive::LocalMachine, kVexaProgramKey, "Path" + std::to_string(highest + 1),
-                                         modulePath);
+                                         stored);
 }

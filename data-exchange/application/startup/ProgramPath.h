@@ -1,7 +1,8 @@
 #pragma once
 // Where the suite's other programs find the data exchange program for their import and
 // export dialogs: string values "Path1", "Path2", ... under HKLM SOFTWARE\Terrak\Vexa, each
-// a full path of the program. No Qt.
+// a full path of the program as the stored-path codec keeps paths (platform/fs StoredPath.h).
+// No Qt.
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "data-exchange/application/viewer/ViewerPages.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
@@ -33,10 +33,18 @@ QFont printFont() {
   return font;
 }
 
-bool readText(const std::string& path, std::string& bytes, std::string* error) {
-  const std::string native = platform::fs::driveToNative(path);
-  const platform::fs::Result read = platform::fs::readFile(native.empty() ? path : native, bytes, kViewerReadLimit);
-  if (!read && error != nullptr) *error = read.error;
+// The file's bytes, when it is still the entry it was found as; error names it as the user
+// reads it, never by the machine's path.
+bool readText(const platform::fs::DiskFile& file, std::string& bytes, std::string* error) {
+  platform::fs::Result read = file.stillListed();
+  if (read) read = platform::fs::readFile(file.path().string(), bytes, kViewerReadLimit);
+  if (!read && error != nullptr) {
+    *error = read.error;
+    const std::string native = file.path().string(), shown = file.shown();
+    for (std::size_t at = error->find(native); !native.empty() && at != std::string::npos;
+         at = error->find(native, at + shown.size()))
+      error->replace(at, native.size(), shown);
+  }
   return static_cast<bool>(read);
 }
 
@@ -62,10 +70,16 @@ CViewer::CViewer() {
 CViewer::~CViewer() = default;
 
 bool CViewer::ShowFile(const std::string& path) {
-  path_ = path;
+  const fileutil::PcFile found = fileutil::ExistingPcFile(path);
+  if (!found) return false;
+  return ShowFile(platform::fs::DiskFile(found.native), platform::text::shownName(path));
+}
+
+bool CViewer::ShowFile(const platform::fs::DiskFile& file, const std::string& caption) {
+  file_ = file;
   std::string bytes;
-  if (!readText(path, bytes, nullptr)) return false;
-  setWindowTitle(platform::text::shownFileName(path));
+  if (!readText(file_, bytes, nullptr)) return false;
+  setWindowTitle(QString::fromStdString(caption.empty() ? file_.shown() : caption));
   text_->setPlainText(platform::text::fromGbk(bytes));
   resize(platform::ui::UsableWindowSize(this));
   platform::ui::OpenOnScreen(*this);
@@ -81,8 +95,8 @@ int CViewer::LinesPerPage(QPrinter& printer) {
 int CViewer::PrintTo(QPrinter& printer) {
   std::string bytes;
   std::string error;
-  if (!readText(path_, bytes, &error)) {
-    platform::prompt::show(platform::text::shownName(error), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
+  if (!readText(file_, bytes, &error)) {
+    platform::prompt::show(platform::ui::shownReason(error), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
                            platform::prompt::Icon::Error);
     return -1;
   }

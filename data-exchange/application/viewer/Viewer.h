@@ -1,8 +1,12 @@
 #pragma once
 // CViewer: one PC file shown read-only as plain text in a window of its own, and printed
 // with the viewer's page layout (ViewerPages.h). The window deletes itself when closed.
-// Paths are Windows-form ("C:\Data\job.tesk") and reach the file through the drive map;
-// the file's text is engine text (GBK).
+// The file is the one a tree node holds (its bytes and identity), read again by those bytes
+// when printed; a Windows-form path ("C:\Data\job.tesk") is found through the one resolver.
+// The caption and every message name the file as the user reads it (its drive form); the
+// file's text is engine text (GBK).
+
+#include "platform/fs/DiskFile.h"
 
 #include <QMainWindow>
 #include <string>
@@ -20,7 +24,9 @@ class CViewer : public QMainWindow {
   CViewer();
   ~CViewer() override;
 
-  // Loads the file and shows the window; false (nothing shown) when it cannot be read.
+  // Loads the file and shows the window under caption (the file's drive form when empty);
+  // false (nothing shown) when it cannot be read or is no longer the entry it was listed as.
+  bool ShowFile(const platform::fs::DiskFile& file, const std::string& caption = std::string());
   bool ShowFile(const std::string& path);
   // Print (32797): the print dialog, then the file on the printer it chose.
   void OnPrint();
@@ -32,9 +38,9 @@ class CViewer : public QMainWindow {
   static int LinesPerPage(QPrinter& printer);
 
   QPlainTextEdit* TextView() const { return text_; }
-  const std::string& Path() const { return path_; }
+  const platform::fs::DiskFile& File() const { return file_; }
 
  private:
   QPlainTextEdit* text_ = nullptr;
-  std::string path_;
+  platform::fs::DiskFile file_;
 };

@@ -1,6 +1,7 @@
 // Every path that puts a PC file or folder on a card names its copy from the names in the card
 // folder it goes to: two Chinese-named items are sent, one is removed on the PC, the other
 // changed and sent again, and every card file but the changed item's own copies keeps its bytes.
+// Names whose GBK forms lose characters get short names with a tail, as Windows gives them.
 
 #include "LevelInstrument.h"
 #include "RemoteInstrument.h"
@@ -63,6 +64,15 @@ const std::vector<Item>& items() {
        false},
       {"interchange files converted for the Tesk folder", tid::kFile, {{"测量点文件一.ivr", points}},
        {{"测量点文件二.ivr", points}}, "测量点文件一.ivr", "测量点文件二.ivr", "Tesk", true},
+      // Names whose GBK forms lose characters ("a_.txt" for both): never their own short names.
+      {"files GBK cannot name", tid::kFile, {{"a📍.txt", "PIN\r\n"}}, {{"a🔥.txt", "FIRE\r\n"}}, "a📍.txt", "a🔥.txt",
+       "GSI", false},
+      {"files named in bytes that are no text", tid::kFile, {{"\xFF\x80.txt", "ONE\r\n"}}, {{"\xFF\x81.txt", "TWO\r\n"}},
+       "\xFF\x80.txt", "\xFF\x81.txt", "GSI", false},
+      {"folders GBK cannot name", tid::kFolder, {{"d📍/DATA.TXT", "ONE\r\n"}}, {{"d🔥/DATA.TXT", "TWO\r\n"}}, "d📍", "d🔥",
+       "GSI", false},
+      {"interchange files GBK cannot name converted for the Tesk folder", tid::kFile, {{"p📍.ivr", points}},
+       {{"p🔥.ivr", points}}, "p📍.ivr", "p🔥.ivr", "Tesk", true},
   };
   return table;
 }

@@ -5,10 +5,13 @@
 #include "RemoteInstrument.h"
 #include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/InstrumentNames.h"
+#include "codelist/library/conversion/ClcConverter.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -411,6 +414,9 @@ TEST(OstraEInstrumentNames, AShortNameIsTheFirstFreeInTheInstrumentFolder) {
       {"a GBK name of 10 bytes", "测量记录一.txt", {"\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
        "\xB2\xE2\xC1\xBF\xBC\xC7~2.TXT"},
       {"ending in 乗", "测量记录乗.txt", {}, "\xB2\xE2\xC1\xBF\xBC\xC7~1.TXT"},
+      {"8.3 but GBK lacks a character", "a📍.txt", {}, "A_~1.TXT"},
+      {"its twin in GBK's eyes after it", "a🔥.txt", {"A_~1.TXT"}, "A_~2.TXT"},
+      {"bytes that are no text", "\xFF\x80.txt", {}, "__~1.TXT"},
   };
   for (const auto& c : cases) EXPECT_EQ(InstrumentShortName(c.pcName, c.folder), c.shortName) << c.what;
   // Two files of one transfer: the second sees the first's name in the folder.
@@ -443,6 +449,11 @@ TEST(OstraEInstrumentNames, TwoNamesGbkCannotHoldStandForTwoCopies) {
     const std::string next = notes.nameFor(folder, CopyNoteName(c.sentNext), CopyKind::File, {left});
     EXPECT_EQ(next == left.name, c.sameCopy) << c.what << ": " << next;
   }
+  EXPECT_NE(CopyNoteName("a\xF0\x9F\x98\x80.txt"), CopyNoteName("a\xF0\x9F\x98\x81.txt"));
+  EXPECT_NE(CopyNoteName("\xFF\x80.txt"), CopyNoteName("\xFF\x81.txt")) << "bytes that are no text";
+  EXPECT_EQ(CopyNoteName("测量.txt"), "\xB2\xE2\xC1\xBF.txt");
+  EXPECT_EQ(CopyNoteName("\xB2\xE2\xC1\xBF.txt"), "\xB2\xE2\xC1\xBF.txt");
+  EXPECT_EQ(CopyNoteName("plain.txt"), "plain.txt");
 }
 
 TEST(OstraEInstrumentNames, PcNamesAndInstrumentNamesCrossCodePage936) {
@@ -484,6 +495,50 @@ TEST_F(OstraETransfer, TheInternalMemoryTakesCodeListsOnly) {
   if (driver->Transfer("D:\\OLD.cde", tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0)) EXPECT_TRUE(finish(*driver));
   EXPECT_EQ(countShown(224), 0);
   EXPECT_FALSE(COstraE::connectionOpen());
+}
+
+// Code lists whose names GBK cannot hold go to the internal memory as every other file goes
+// to an instrument: under a short name of their own (a tail in place of what GBK lacks), a
+// database as it is, an interchange code list converted; two such names never share a copy.
+TEST_F(OstraETransfer, CodeListsGbkCannotNameGoToTheInternalMemoryUnderNamesOfTheirOwn) {
+  std::ifstream sample(std::string(TERRAK_TESTDATA_DIR) + "/codelist/sample-codelist.ivr", std::ios::binary);
+  const std::string interchange{std::istreambuf_iterator<char>(sample), {}};
+  pc.write("list.ivr", interchange);
+  ASSERT_EQ(clc::ClcAnalyseIvraFile(pc.file("list.ivr").c_str(), pc.file("list.crf").c_str(), nullptr, clc::ClcCodelist),
+            clc::ClcOk);
+  const std::string database = pc.read("list.crf");
+  struct Sent {
+    const char* pcName;
+    const std::string* bytes;
+    bool converted;
+  };
+  const Sent sent[] = {
+      {"d\xF0\x9F\x93\x8D.crf", &database, false},     // d📍.crf: a code-list database
+      {"c\xF0\x9F\x93\x8D.ivr", &interchange, true},   // c📍.ivr and c🔥.ivr: interchange code lists
+      {"c\xF0\x9F\x94\xA5.ivr", &interchange, true},
+  };
+  for (const Sent& s : sent) pc.write(s.pcName, *s.bytes);
+  fs::create_directories(internal.file("CODE"));
+  start();
+  auto driver = openDriver<COstraEE>();
+  const std::string code = "COM7: OstraE\\Internal Memory\\CODE";
+  std::set<std::string> before = namesIn(internal.file("CODE"));
+  for (const Sent& s : sent) {
+    SCOPED_TRACE(s.pcName);
+    prompt.clear();
+    ASSERT_EQ(driver->Transfer(std::string("D:\\") + s.pcName, tid::kFile, code, tid::kCodeFolder, driver->codeNode(), 0), 1)
+        << (prompt.shown().empty() ? std::string() : prompt.shown().front().text);
+    ASSERT_TRUE(finish(*driver));
+    EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
+    const std::set<std::string> now = namesIn(internal.file("CODE"));
+    std::vector<std::string> added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
+    ASSERT_EQ(added.size(), 1u) << "a copy of its own";
+    EXPECT_NE(added.front().find('~'), std::string::npos) << "a short name with a tail: " << added.front();
+    EXPECT_EQ(added.front().substr(added.front().size() - 4), ".CRF") << added.front();
+    if (!s.converted) EXPECT_EQ(internal.read("CODE/" + added.front()), *s.bytes) << "sent as it is";
+    before = now;
+  }
 }
 
 TEST_F(OstraETransfer, UploadChecksAskWhereAFileDoesNotBelong) {

@@ -17,6 +17,7 @@
 #include "format/editor/MainFrame.h"
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/Printing.h"
 
@@ -134,7 +135,7 @@ TEST_F(CommandTableTest, HelpSaysWhichHelpFileIsMissing) {
     prompt_.clear();
     EXPECT_TRUE(Frame().ExecuteCommand(command)) << command;
     ASSERT_EQ(prompt_.shown().size(), 1u) << command;
-    EXPECT_NE(prompt_.shown().front().text.find(app_->HelpFilePath()), std::string::npos);
+    EXPECT_NE(prompt_.shown().front().text.find(platform::fs::shownPath(app_->HelpFilePath())), std::string::npos);
     EXPECT_NE(prompt_.shown().front().text.find("Dralo.hlp"), std::string::npos);
   }
 }

@@ -34,6 +34,8 @@
 #include "format/editor/MainFrame.h"
 #include "format/editor/UTreeCtrl.h"
 #include "format/engine/DocFormat.h"
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FileDialogTexts.h"
 #include "platform/ui/tests/OpenFileSpellings.h"
@@ -180,7 +182,7 @@ TEST_F(DraloJourney, OpenEditOpenAgainSaveAsAChineseNameCloseReopenAndCompare) {
   // The recent files stand in the File menu where "打开文档" held their place; that entry
   // is no command of its own.
   const auto entries = menuEntries(QStringLiteral("(&F)文件"));
-  const std::pair<QString, bool> recent{QStringLiteral("&1 ") + QString::fromStdString(path), true};
+  const std::pair<QString, bool> recent{QStringLiteral("&1 ") + QString::fromStdString(platform::fs::shownPath(path)), true};
   EXPECT_NE(std::find(entries.begin(), entries.end(), recent), entries.end());
   for (const auto& [text, enabled] : entries) EXPECT_NE(text, QStringLiteral("打开文档"));
 
@@ -396,8 +398,10 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     ASSERT_TRUE(std::filesystem::exists(path)) << "saved under its own bytes";
     EXPECT_FALSE(std::filesystem::exists(suite_.file("数据/" + name.utf8 + ".frt.tmp")));
 
-    // Reopened from the recent-file menu, whose entry reads as the name.
-    clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("&1 ") + platform::text::shownFileName(path));
+    // Reopened from the recent-file menu, whose entry reads as the name's drive path, marked
+    // (GBK) beside its UTF-8 twin.
+    clickMenu(QStringLiteral("(&F)文件"),
+              QStringLiteral("&1 ") + QString::fromStdString(platform::fs::shownPathMarked(path)));
     ASSERT_EQ(EditDocuments().size(), 1u) << "the recent entry opened it";
     EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
     EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);

@@ -35,6 +35,7 @@
 #include "format/engine/DocFormat.h"
 #include "format/engine/FormatTemplate.h"
 #include "format/engine/tests/PoolLockHolder.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/registry/Registry.h"
@@ -191,7 +192,7 @@ TEST_F(EditorWindowTest, TheRecentFilesWaitOnceForALockedProfileAndAreWrittenWho
   ASSERT_NE(app_->OpenDocumentFile(second), nullptr);
   watch.stop();
   ASSERT_EQ(waits.size(), 1u) << "one wait for the whole list";
-  EXPECT_EQ(waits.front().toStdString(), "正在等待另一个程序用完 " + profile + "……");
+  EXPECT_EQ(waits.front().toStdString(), "正在等待另一个程序用完 " + platform::fs::shownPath(profile) + "……");
   EXPECT_EQ(ReadFile(profile), before) << "a cancelled write changes nothing";
   holder.release();
   Stop();

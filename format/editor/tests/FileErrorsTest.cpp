@@ -19,6 +19,7 @@
 
 #include "DraloFixture.h"
 #include "format/editor/DraloDoc.h"
+#include "platform/fs/DiskFile.h"
 
 namespace dralo::test {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(FileErrorsTest, OpeningSpecialFilesNamesTheFileAndTheReason) {
   for (const auto& c : cases) {
     const auto [id, text] = OnlyMessage([&] { EXPECT_EQ(app_->OpenDocumentFile(c.path), nullptr) << c.path; });
     EXPECT_EQ(id, c.message) << c.path;
-    EXPECT_NE(text.find(c.path), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::fs::shownPath(c.path)), std::string::npos) << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     ExpectNoLineNumber(text);
     EXPECT_TRUE(EditDocuments().empty());
@@ -143,7 +144,7 @@ TEST_F(FileErrorsTest, OpeningSpecialFilesNamesTheFileAndTheReason) {
   ASSERT_EQ(::chmod(suite_.file("").c_str(), 0755), 0);
   const std::string answer = AsUnprivilegedUser([&] { app_->OpenDocumentFile(locked); });
   EXPECT_EQ(answer.rfind("1146|文件加载错误。", 0), 0u) << answer;
-  EXPECT_NE(answer.find(locked), std::string::npos) << answer;
+  EXPECT_NE(answer.find(platform::fs::shownPath(locked)), std::string::npos) << answer;
   EXPECT_NE(answer.find("权限不够"), std::string::npos) << answer;
 }
 
@@ -162,7 +163,7 @@ TEST_F(FileErrorsTest, SavingOntoSpecialFilesOrIntoAReadOnlyFolderNamesTheFileAn
     const auto [id, text] = OnlyMessage([&] { EXPECT_FALSE(document->OnSaveDocument(c.path)); });
     EXPECT_EQ(id, 1113u) << text;
     EXPECT_NE(text.find("不能保存格式文件！"), std::string::npos) << text;
-    EXPECT_NE(text.find(c.path), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::fs::shownPath(c.path)), std::string::npos) << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     ExpectNoLineNumber(text);
     struct stat st {};
@@ -176,7 +177,7 @@ TEST_F(FileErrorsTest, SavingOntoSpecialFilesOrIntoAReadOnlyFolderNamesTheFileAn
   const std::string target = folder + "/new.frt";
   const std::string answer = AsUnprivilegedUser([&] { document->OnSaveDocument(target); });
   EXPECT_EQ(answer.rfind("1113|", 0), 0u) << answer;
-  EXPECT_NE(answer.find(target), std::string::npos) << answer;
+  EXPECT_NE(answer.find(platform::fs::shownPath(target)), std::string::npos) << answer;
   EXPECT_NE(answer.find("权限不够"), std::string::npos) << answer;
   ExpectNoLineNumber(answer);
   struct stat st {};

@@ -32,6 +32,7 @@
 #include "format/engine/tests/PoolLockHolder.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Codepage.h"
+#include "platform/fs/DiskFile.h"
 
 namespace dralo::test {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(SettingsSheetTest, AProfileThatCannotBeWrittenKeepsItsKeysAndTheSheetSays
   });
   EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{1104});
   ASSERT_FALSE(prompt_.shown().empty());
-  EXPECT_NE(prompt_.shown().front().text.find(suite_.profilePath()), std::string::npos) << prompt_.shown().front().text;
+  EXPECT_NE(prompt_.shown().front().text.find(platform::fs::shownPath(suite_.profilePath())), std::string::npos) << prompt_.shown().front().text;
   EXPECT_EQ(ReadBytes(suite_.profilePath()), before);
   // The format takes the value all the same.
   EXPECT_EQ(Header(*document, "&W"), "3.00000000");
@@ -274,9 +275,9 @@ TEST_F(SettingsSheetTest, AProfileLockedElsewhereIsWaitedForWithACancelAndNothin
     ClickOk(sheet);
   });
   watch.stop();
-  EXPECT_EQ(label.toStdString(), "正在等待另一个程序用完 " + suite_.profilePath() + "……");
+  EXPECT_EQ(label.toStdString(), "正在等待另一个程序用完 " + platform::fs::shownPath(suite_.profilePath()) + "……");
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1104});
-  EXPECT_NE(prompt_.shown().front().text.find("无法锁定 " + suite_.profilePath() + "：对 "), std::string::npos)
+  EXPECT_NE(prompt_.shown().front().text.find("无法锁定 " + platform::fs::shownPath(suite_.profilePath()) + "：对 "), std::string::npos)
       << prompt_.shown().front().text;
   EXPECT_NE(prompt_.shown().front().text.find("的等待已取消"), std::string::npos) << prompt_.shown().front().text;
   holder.release();

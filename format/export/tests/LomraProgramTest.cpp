@@ -52,6 +52,9 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
   home.write("Proj/JDQ/.keep", "");
   home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
   home.write("Proj/DATA/.keep", "");
+  // A folder a program of code page 936 named (数据 in GBK bytes), given in those bytes.
+  const std::string gbkData = "\xCA\xFD\xBE\xDD";
+  home.write("Proj/" + gbkData + "/.keep", "");
   gx::fixtures::JobSpec job = sampleJob("Field work");
   gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", job);
   struct Case {
@@ -72,6 +75,12 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
         "C:\\Proj\\JDQ"},
        8, "Error 8:  Location for output file does not exist"},
       {{"/p", "C:\\Proj\\JDQ", "/l", "C:\\Proj\\DATA\\JobList.txt"}, 0, "0:  Conversion OK"},
+      {{"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o", "C:\\Proj\\" + gbkData + "\\fw.txt", "/p",
+        "C:\\Proj\\JDQ", "/S", "1"},
+       0, "0:  Conversion OK"},
+      {{"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o", "C:\\Proj\\\xFF\x80\\fw.txt", "/p",
+        "C:\\Proj\\JDQ"},
+       2, "Error 2:  Invalid or too much options"},
   };
   for (const Case& c : cases) {
     const LomraRun run = runLomra(home.path(), c.arguments);
@@ -79,6 +88,7 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
     EXPECT_EQ(run.output, c.output) << c.arguments[0];
   }
   EXPECT_EQ(home.read("Proj/DATA/fw.txt"), "P2,116.410,39.910\r\nP1,116.400,39.900\r\nS1,116.390,39.890\r\n");
+  EXPECT_EQ(home.read("Proj/" + gbkData + "/fw.txt"), home.read("Proj/DATA/fw.txt")) << "into the folder of those bytes";
   const LomraRun usage = runLomra(home.path(), {});
   EXPECT_EQ(usage.exitCode, 0);
   EXPECT_EQ(usage.output.rfind("----------------------------------\n Lomra - Corvex\n", 0), 0u);

@@ -146,7 +146,7 @@ TEST(Qv32Paths, ModulePathIsTheModulesFolder) {
 }
 
 // A module in a folder named in GBK bytes: the text leads back to that folder, and a temporary
-// file made by the text lies in it; a GBK folder beside its UTF-8 twin has no such text.
+// file made by the text lies in it; beside a GBK twin a UTF-8 folder has no such text.
 TEST(Qv32Paths, ModuleFoldersNamedInGbkBytesKeepTheirBytes) {
   testsupport::TempDir dir;
   const std::vector<testsupport::GbkFolder> cases = testsupport::makeGbkFolders(dir.path());

@@ -1,4 +1,5 @@
 #include "maker/uxk002/AboutDialog.h"
+#include "platform/fs/DiskFile.h"
 #include "maker/uxk002/AnimateMDIChildIcon.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "maker/uxk002/ReportView.h"
@@ -37,11 +38,12 @@ TEST(AboutDialog, ShowsTheProgramsNameAndVersion) {
 TEST(CustomFileDialog, TakesTheFrameworksFilterText) {
   struct Case {
     QString filter;
-    QStringList filters;
+    std::vector<std::pair<QString, QString>> filters;
   };
   const Case cases[] = {
-      {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {"Code lists (*.crf)", "All files (*.*)"}},
-      {"Tesk|*.tesk;*.txt||", {"Tesk (*.tesk *.txt)"}},
+      {"Code lists (*.crf)|*.crf|All files (*.*)|*.*||", {{"Code lists (*.crf)", "*.crf"}, {"All files (*.*)", "*.*"}}},
+      {"Vendb files *.crf|*.crf||", {{"Vendb files *.crf", "*.crf"}}},
+      {"Tesk|*.tesk;*.txt||", {{"Tesk", "*.tesk;*.txt"}}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(CCustomFileDialog::FiltersOf(c.filter), c.filters) << c.filter.toStdString();
@@ -78,6 +80,8 @@ TEST(CustomFileDialog, StaysOpenWhileTheNameIsRefused) {
   EXPECT_EQ(dialog.GetFileExt(), "crf");
 }
 
+QString shown(const std::string& path) { return QString::fromStdString(platform::fs::shownPath(path)); }
+
 TEST(CustomFileDialog, RefusesAMissingFolderOrFileTheFlagsRequire) {
   testsupport::TempDir folder;
   const QString existing = QString::fromStdString(folder.write("list.crf", "x"));
@@ -91,8 +95,9 @@ TEST(CustomFileDialog, RefusesAMissingFolderOrFileTheFlagsRequire) {
     QString message;  // empty: accepted
   };
   const std::vector<Case> cases = {
-      {root + "/missing/list.crf", root + "/missing\nThe folder does not exist."},
-      {root + "/absent.crf", root + "/absent.crf\nFile not found."},
+      // Named by their drive paths, as the user reads every path.
+      {root + "/missing/list.crf", shown(folder.path() + "/missing") + "\nThe folder does not exist."},
+      {root + "/absent.crf", shown(folder.path() + "/absent.crf") + "\nFile not found."},
       {existing, ""},
   };
   QTimer::singleShot(0, [&] {
@@ -136,7 +141,8 @@ TEST(CustomFileDialog, TakesItsOpenFileNameRecordAndFollowsTheChosenType) {
   TypedDialog dialog;
   QTimer::singleShot(0, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Import Codelist ");
-    EXPECT_EQ(dialog.filters(), (QStringList{"Ivra file *.ivr (*.ivr)", "Old code block *.cde (*.cde)"}));
+    // Each type reads as the program wrote it, as the framework's dialog shows it.
+    EXPECT_EQ(dialog.filters(), (QStringList{"Ivra file *.ivr", "Old code block *.cde"}));
     EXPECT_EQ(dialog.filterIndex(), 1);
     EXPECT_EQ(dialog.mode(), platform::ui::FileDialog::Mode::Open);
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");

@@ -1,5 +1,6 @@
 #include "platform/fs/AnsiPath.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -62,8 +63,8 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
       {"the folder itself, either separator", "T:/" + gbkFolder, dir.path() + "/" + gbkFolder},
       {"a new file in the GBK folder is spelt in UTF-8", "T:\\" + gbkFolder + "\\\xd0\xc2.tesk",
        dir.path() + "/" + gbkFolder + "/\xe6\x96\xb0.tesk"},
-      {"a name the disk holds in both spellings is the UTF-8 one", "T:\\both\\" + gbkFile,
-       dir.path() + "/both/" + utf8File},
+      {"a name the disk holds in both spellings is the one of the text's own bytes", "T:\\both\\" + gbkFile,
+       dir.path() + "/both/" + gbkFile},
       {"a name held in UTF-8 only", "T:\\" + gbkFile, dir.path() + "/" + utf8File},
       {"a GBK folder whose bytes before its 0x5C read as UTF-8", "T:\\" + gbkLikeUtf8Folder + "\\" + gbkFile,
        dir.path() + "/" + gbkLikeUtf8Folder + "/" + gbkFile},
@@ -73,7 +74,8 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
 }
 
 // A folder found on the disk goes to the engines as text that leads back to it: GBK bytes stay
-// GBK bytes, UTF-8 becomes GBK; a GBK name beside its UTF-8 twin is refused, naming the twin.
+// GBK bytes, UTF-8 becomes GBK; a UTF-8 name beside its GBK twin is refused, naming the twin
+// (the text is the twin's own name).
 TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
   testsupport::TempDir dir;
   const std::string gbkData = "\xca\xfd\xbe\xdd";                  // 数据 in GBK
@@ -94,12 +96,11 @@ TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
       {"a GBK folder keeps its bytes", dir.path() + "/" + gbkData + "/", dir.path() + "/" + gbkData + "/", ""},
       {"a UTF-8 Chinese folder inside one ending in 0x5C", dir.path() + "/" + gbkEnding + "/" + utf8Data + "/",
        dir.path() + "/" + gbkEnding + "/" + gbkData + "/", ""},
-      {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, dir.path() + "/twin/" + gbkMeasure,
+      {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, std::nullopt,
+       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/twin/" + gbkMeasure) + " (GBK)"},
+      {"a GBK folder beside its UTF-8 twin", dir.path() + "/twin/" + gbkMeasure, dir.path() + "/twin/" + gbkMeasure,
        ""},
-      {"a GBK folder beside its UTF-8 twin", dir.path() + "/twin/" + gbkMeasure, std::nullopt,
-       "the text would name another file, " + dir.path() + "/twin/" + utf8Measure},
-      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt,
-       "the text would name another file, " + dir.path() + "/back/slash"},
+      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt, "a name in it holds a backslash"},
       {"bytes neither encoding holds", dir.path() + "/\xff", std::nullopt, "a part of it is no GBK text"},
   };
   for (const Case& c : cases) {

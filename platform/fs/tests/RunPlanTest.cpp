@@ -303,6 +303,32 @@ TEST(RunPlan, TheOutcomeFollowsTheItems) {
   EXPECT_EQ(plan.outcome(), RunOutcome::Cancelled);
 }
 
+// A plan that lives as long as its program (the pages of the picture view) makes an output
+// again when its owner claims it again after a commit: the output takes its place again, over
+// what another program of the suite put at its name since; a name the disk now refuses (a
+// FIFO) is passed over to the next free form, where the writer allows it.
+TEST(RunPlan, AnOutputClaimedAgainAfterItsCommitIsMadeAgain) {
+  testsupport::TempDir dir;
+  RunPlan plan(OutputKind::IntoFolder);
+  const RunPlan::Claim first = plan.claim(dir.file("page.htm"), "the page of a.bmp", TakenName::NextFreeFormPastTheDisk);
+  ASSERT_TRUE(plan.stage(first, "a.bmp"));
+  ASSERT_TRUE(plan.commit());
+  dir.write("page.htm", "b.bmp");
+  const RunPlan::Claim again = plan.claim(dir.file("page.htm"), "the page of a.bmp", TakenName::NextFreeFormPastTheDisk);
+  EXPECT_EQ(again.path, first.path);
+  ASSERT_TRUE(plan.stage(again, "a.bmp"));
+  ASSERT_TRUE(plan.commit());
+  EXPECT_EQ(bytesOf(dir.file("page.htm")), "a.bmp") << "the page shown again is the other program's";
+  ASSERT_EQ(::unlink(dir.file("page.htm").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("page.htm").c_str(), 0600), 0);
+  const RunPlan::Claim past = plan.claim(dir.file("page.htm"), "the page of a.bmp", TakenName::NextFreeFormPastTheDisk);
+  EXPECT_EQ(past.path, dir.file("page(2).htm"));
+  ASSERT_TRUE(plan.stage(past, "a.bmp"));
+  ASSERT_TRUE(plan.commit());
+  EXPECT_EQ(bytesOf(dir.file("page(2).htm")), "a.bmp");
+  EXPECT_EQ(plan.outcome(), RunOutcome::Done);
+}
+
 // An output that could not be written leaves its name to the next owner: no note says the
 // failed one writes it.
 TEST(RunPlan, ANameWhoseOutputFailedIsFreeAgain) {

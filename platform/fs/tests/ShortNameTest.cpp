@@ -55,5 +55,24 @@ TEST(ShortName, NumberedNamesForNamesThatAreTaken) {
   }
 }
 
+// A name whose code page lacked some of its characters (written '_') is never its own short
+// name, even where it fits 8.3.
+TEST(ShortName, ANameThatLostCharactersAlwaysGetsATail) {
+  const struct {
+    std::string_view name;
+    std::set<std::string> taken;
+    const char* expected;
+  } cases[] = {
+      {"a_.txt", {}, "A_~1.TXT"},
+      {"a_.txt", {"A_~1.TXT"}, "A_~2.TXT"},
+      {"__", {}, "__~1"},
+      {"report.final.txt", {}, "REPORT~1.TXT"},
+  };
+  for (const auto& c : cases) {
+    const auto taken = [&](const std::string& candidate) { return c.taken.count(candidate) > 0; };
+    EXPECT_EQ(numberedShortName83(c.name, taken), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform::fs

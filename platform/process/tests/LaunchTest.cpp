@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <dirent.h>
 #include <fstream>
@@ -110,6 +113,37 @@ TEST(LaunchTest, ExecutableFolderHoldsThisProgram) {
   const std::string folder = executableFolder();
   struct stat st{};
   EXPECT_EQ(::stat((folder + "/platform_process_tests").c_str(), &st), 0) << folder;
+}
+
+// A copy of this test program in a folder named in GBK bytes (a suite installed there) tells
+// that folder by its bytes, as the kernel names the executable.
+TEST(LaunchTest, ExecutableFolderNamedInGbkBytesIsTakenByItsBytes) {
+  if (const char* answer = std::getenv("TERRAK_TEST_EXECUTABLE_FOLDER_ANSWER")) {
+    std::ofstream(answer, std::ios::binary) << executableFolder();
+    return;
+  }
+  testsupport::TempDir dir;
+  const std::string folder = dir.path() + "/\xB2\xE2\xC1\xBF";  // 测量 in GBK bytes
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string copy = folder + "/program";
+  if (::link(executablePath().c_str(), copy.c_str()) != 0) {
+    std::ifstream in(executablePath(), std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    ASSERT_EQ(::chmod(copy.c_str(), 0700), 0);
+  }
+  const std::string answer = dir.file("answer");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TERRAK_TEST_EXECUTABLE_FOLDER_ANSWER", answer.c_str(), 1);
+    ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=LaunchTest.ExecutableFolderNamedInGbkBytesIsTakenByItsBytes",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(dir.read("answer"), folder);
 }
 
 }  // namespace

@@ -126,9 +126,7 @@ QString editedFileName(std::string_view name) {
 QString shownFileName(std::string_view name) { return QString::fromStdString(shownName(name)); }
 
 QString shownFileNameBeside(std::string_view name, const std::function<bool(const std::string&)>& spelt) {
-  const std::string reads = shownName(name);
-  const QString shown = QString::fromStdString(reads);
-  return reads != name && spelt(reads) ? shown + QStringLiteral(" (GBK)") : shown;
+  return QString::fromStdString(shownNameBeside(name, spelt));
 }
 
 }  // namespace platform::text

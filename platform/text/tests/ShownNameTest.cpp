@@ -35,5 +35,14 @@ TEST(ShownName, EachPartUtf8AsItIsOrDecodedAsGbk) {
   }
 }
 
+// A name in GBK bytes beside its UTF-8 twin is marked; alone, or a UTF-8 name, it is not.
+TEST(ShownName, AGbkNameBesideItsTwinIsMarked) {
+  const auto twinBeside = [](const std::string& name) { return name == kUtf8 + ".tesk"; };
+  const auto alone = [](const std::string&) { return false; };
+  EXPECT_EQ(shownNameBeside(kGbk + ".tesk", twinBeside), kUtf8 + ".tesk (GBK)");
+  EXPECT_EQ(shownNameBeside(kGbk + ".tesk", alone), kUtf8 + ".tesk");
+  EXPECT_EQ(shownNameBeside(kUtf8 + ".tesk", twinBeside), kUtf8 + ".tesk");
+}
+
 }  // namespace
 }  // namespace platform::text

@@ -1,5 +1,8 @@
 #include "OpenFileSpellings.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
@@ -158,14 +161,16 @@ TEST_F(DocumentFrameworkTest, OpeningFilesFillsTheRecentListInTheProfile) {
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File1"), a);
   EXPECT_EQ(platform::registry::readString(Hive::CurrentUser, key, "File2"), b);
 
-  // A file that cannot be opened is reported by name (a name in GBK bytes as it reads),
-  // leaves an empty document and drops out of the recent list.
+  // A file that cannot be opened is reported by name (its drive path, a name in GBK bytes as
+  // it reads), leaves an empty document and drops out of the recent list.
   const std::string gone = files.file("\xB2\xE2\x81\x5C.note");
   app.AddToRecentFileList(gone);
   prompt.clear();
   app.GetMainWnd()->ExecuteCommand(ID_FILE_MRU_FILE1);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_NE(prompt.shown()[0].text.find(files.file("测乗.note")), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_NE(prompt.shown()[0].text.find(platform::fs::shownPath(files.file("测乗.note"))), std::string::npos)
+      << prompt.shown()[0].text;
+  EXPECT_EQ(prompt.shown()[0].text.find(files.path()), std::string::npos) << "a machine path shown";
   EXPECT_EQ(static_cast<NoteDocument*>(app.GetMainWnd()->GetActiveDocument())->text, "");
   EXPECT_EQ(app.GetMainWnd()->GetActiveDocument()->GetTitle(), "Note");  // one document: no number
   EXPECT_EQ(app.RecentFiles().Files(), (std::vector<std::string>{a, b}));
@@ -453,11 +458,14 @@ INSTANTIATE_TEST_SUITE_P(FileCloseAndExit, DocumentClosing,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(ID_FILE_CLOSE, ID_APP_EXIT)));
 
 // The menu entry that holds the place of the recent files is no command: disabled while the
-// list is empty, gone once files take its place. A file named in GBK bytes (数据/测乗) reads
-// as its characters there and opens by its bytes.
+// list is empty, gone once files take its place. Each entry names its file by its drive
+// path; a file in a folder named in GBK bytes (数据/测乗) beside the folder's UTF-8 twin reads
+// as its characters there with the twin's mark, and opens by its bytes.
 TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) {
+  platform::fs::ScopedDrive drive('N', files.path());
   const std::string a = files.write("a.note", "alpha\n");
   const std::string b = files.write("\xCA\xFD\xBE\xDD/\xB2\xE2\x81\x5C.note", "beta\n");
+  files.write("数据/测乗.note", "the UTF-8 twin\n");
   const std::vector<MenuItem> menu = {
       MenuItem{0, "File", {MenuItem{ID_FILE_OPEN, "Open", {}}, MenuItem{ID_FILE_MRU_FILE1, "Recent files", {}}}}};
   MainFrame* frame = startMultipleDocument({}, menu);
@@ -479,9 +487,10 @@ TEST_F(DocumentFrameworkTest, TheRecentFilesTakeThePlaceOfADisabledPlaceholder) 
   for (QMdiSubWindow* window : frame->MdiArea()->subWindowList()) window->close();
   ASSERT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
   frame->UpdateCommandUi();
+  // Each by its drive path, as the user reads every path.
   EXPECT_EQ(shown(), (Entries{{"Open", true},
-                              {"&1 " + QString::fromStdString(files.file("数据/测乗.note")), true},
-                              {"&2 " + QString::fromStdString(a), true}}));
+                              {QStringLiteral("&1 N:\\数据 (GBK)\\测乗.note"), true},
+                              {QStringLiteral("&2 N:\\a.note"), true}}));
   // The placeholder, triggered all the same, opens nothing.
   for (QAction* action : file->actions())
     if (action->text() == "Recent files") action->trigger();

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using platform::prompt::Answer;
@@ -26,6 +29,13 @@ namespace fs = std::filesystem;
 // The types of a point list's save, as the coordinate editor offers them.
 const QStringList kPointTypes = {QStringLiteral("Tesk-8 Files (*.tesk)"), QStringLiteral("Tesk-16 Files (*.tesk)"),
                                  QStringLiteral("ASCII Files (*.txt)")};
+
+// The same types as a program's filter string gives them ("Tesk-8 Files|*.tesk|..."): each
+// reads as its name, its patterns apart.
+const std::vector<std::pair<QString, QString>> kDescribedPointTypes = {
+    {QStringLiteral("Tesk-8 Files"), QStringLiteral("*.tesk")},
+    {QStringLiteral("Tesk-16 Files"), QStringLiteral("*.tesk")},
+    {QStringLiteral("ASCII Files"), QStringLiteral("*.txt")}};
 
 // The type at index chosen from the dialog's list, as the user picks it.
 void chooseType(FileDialog& dialog, int index) {
@@ -165,7 +175,8 @@ TEST(FileDialogStart, APdfStartsBesideItsDocumentAndKeepsTheNameOfferedAcrossFol
 // A save of a point list named 高程.ivr (an Ivra file, a type the save does not write) offers
 // its name with the extension of each type chosen; a name in GBK bytes keeps its bytes; a name
 // the user typed follows the types while its extension is one of theirs, and keeps one of its
-// own; a name without an extension stays as it is.
+// own; a name without an extension stays as it is. So it is whether the types read with their
+// patterns or as their names alone.
 TEST(FileDialogStart, TheNameOfferedTakesTheExtensionOfTheTypeChosen) {
   struct Case {
     const char* what;
@@ -183,12 +194,16 @@ TEST(FileDialogStart, TheNameOfferedTakesTheExtensionOfTheTypeChosen) {
        {"点.dat", "点.dat", "点.dat", "点.dat"}, "点.dat"},
       {"a name without an extension", "高程", {}, {"高程", "高程", "高程", "高程"}, "高程.tesk"},
   };
+  for (const bool described : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (described ? ", types by their names" : ""));
     Folders folders;
     FileDialog dialog(nullptr, FileDialog::Mode::Save);
     dialog.setFolder(folders.document);
-    dialog.setFilters(kPointTypes);
+    if (described)
+      dialog.setDescribedFilters(kDescribedPointTypes);
+    else
+      dialog.setFilters(kPointTypes);
     dialog.setDefaultSuffix("tesk");
     if (!c.offered.empty()) dialog.setFileName(c.offered);
     std::vector<QString> shown;
@@ -217,13 +232,16 @@ TEST(FileDialogStart, TheReplaceQuestionNamesTheTypeThatWillBeWritten) {
   struct Case {
     const char* what;
     QStringList types;
+    std::vector<std::pair<QString, QString>> described;  // instead of types, where given
     int chosen;
     QString typed;
     std::string asked;
   } cases[] = {
-      {"several types", kPointTypes, 1, QStringLiteral("高程.ivr"),
+      {"several types", kPointTypes, {}, 1, QStringLiteral("高程.ivr"),
        platform::ui::texts::replaceExistingWith((folders.document / "高程.ivr").string(), "Tesk-16 Files")},
-      {"one type", {QStringLiteral("PDF (*.pdf)"), QStringLiteral("All Files (*)")}, 0, QStringLiteral("高程.pdf"),
+      {"several types by their names", {}, kDescribedPointTypes, 1, QStringLiteral("高程.ivr"),
+       platform::ui::texts::replaceExistingWith((folders.document / "高程.ivr").string(), "Tesk-16 Files")},
+      {"one type", {QStringLiteral("PDF (*.pdf)"), QStringLiteral("All Files (*)")}, {}, 0, QStringLiteral("高程.pdf"),
        platform::ui::texts::replaceExisting((folders.document / "高程.pdf").string())},
   };
   for (const Case& c : cases) {
@@ -232,7 +250,10 @@ TEST(FileDialogStart, TheReplaceQuestionNamesTheTypeThatWillBeWritten) {
     prompt.queue(Answer::No);
     FileDialog dialog(nullptr, FileDialog::Mode::Save);
     dialog.setFolder(folders.document);
-    dialog.setFilters(c.types);
+    if (c.described.empty())
+      dialog.setFilters(c.types);
+    else
+      dialog.setDescribedFilters(c.described);
     testsupport::whileModal<FileDialog>(
         [&](FileDialog& running) {
           ASSERT_NE(testsupport::listedFileDialog(running), nullptr);

@@ -2,6 +2,7 @@
 // dialog's own modal loop. A folder named in GBK bytes (数据 = CA FD BE DD) holds a file
 // whose name ends in 乗 (0x81 0x5C, whose second byte is a backslash's).
 
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"TheShownNameTyped", "乗.frt", "\x81\x5C.frt", true, "乗.frt already exists"},
                       SaveCase{"ANewNameGetsTheExtension", "three", "three.frt", false, ""},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
-                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "cannot hold \\"},
+                      // A '\' separates, as in the drive paths the dialog shows: no folder a.
+                      SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "\\数据\\a\nThe folder does not exist"},
                       SaveCase{"AFifo", "pipe.frt", nullptr, false, "FIFO"},
                       SaveCase{"AFileOpenInThisProgram", "held.frt", nullptr, false, "open in this program"}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
@@ -198,6 +201,30 @@ TEST(FileDialog, TellsAGbkNameFromItsUtf8TwinAndHandsBackEachOnesBytes) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
     EXPECT_EQ(dialog.selectedPath(), disk.folder / bytes) << typed.toStdString();
   }
+}
+
+// A folder in GBK bytes beside its UTF-8 twin: Look in and the replace question name it by its
+// drive path with the twin's mark, so the user reads which of the two the dialog shows.
+TEST(FileDialog, LookInAndTheReplaceQuestionMarkAGbkFolderBesideItsUtf8Twin) {
+  GbkFolder disk;
+  disk.dir.write("数据/two.frt", "the UTF-8 twin's");
+  platform::fs::ScopedDrive drive('T', disk.dir.path());
+  platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(Answer::No);
+  FileDialog dialog(nullptr, FileDialog::Mode::Save);
+  saveAFormatIn(dialog, disk.folder);
+  QString lookIn;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        lookIn = shown.findChild<QComboBox*>(QStringLiteral("lookInCombo"))->currentText();
+        testsupport::fileDialogStep(QStringLiteral("two"))(shown);
+        if (shown.isVisible()) QTest::keyClick(shown.nameEdit(), Qt::Key_Escape);
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(lookIn, QStringLiteral("T:\\数据 (GBK)"));
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  EXPECT_NE(prompt.shown().front().text.find("T:\\数据 (GBK)\\two.frt"), std::string::npos) << prompt.shown().front().text;
 }
 
 // A save takes the file whose bytes its name holds: a name in GBK bytes (高程 is B8 DF B3 CC)
@@ -319,6 +346,34 @@ TEST(FileDialog, AfterADoubleClickIntoAFolderEnterSavesWithTheNameInTheField) {
     EXPECT_TRUE(entered);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/报表.pdf")));
+  }
+}
+
+// Enter on a list without a current row (its folder empty, or a click beside the rows) is
+// the dialog's own button's: a save saves the name in its field.
+TEST(FileDialog, EnterOnAListWithoutACurrentRowSavesTheNameInTheField) {
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "an empty folder" : "a folder of files, none current");
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("报表"));
+    if (!empty) dir.write("报表/a.pdf", "pdf");
+    FileDialog dialog(nullptr, FileDialog::Mode::Save);
+    dialog.setFolder(dir.file("报表"));
+    dialog.setFilters({QStringLiteral("PDF (*.pdf)")});
+    dialog.setFileName("新.pdf");
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          ASSERT_EQ(shown.list()->count(), empty ? 0 : 1);
+          shown.list()->setFocus(Qt::MouseFocusReason);
+          shown.list()->setCurrentItem(nullptr);
+          ASSERT_EQ(shown.list()->currentItem(), nullptr);
+          QTest::keyClick(shown.list(), Qt::Key_Return);
+          if (shown.isVisible()) QTest::keyClick(&shown, Qt::Key_Escape);
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.file("报表/新.pdf")));
   }
 }
 
@@ -744,6 +799,45 @@ TEST(FileDialog, AChosenFileRemovedMeanwhileLeavesNoOtherChosen) {
       [&] { dialog.exec(); });
 }
 
+// A name that changed kind between two readings (a folder removed and a file made under its
+// name, a file removed and a folder made) is listed as what it is now: among the folders or
+// the files, and Return on the file's row opens the file instead of entering it as a folder.
+TEST(FileDialog, ReadAgainANameThatChangedKindIsListedAsWhatItIsNow) {
+  testsupport::TempDir disk;
+  std::filesystem::create_directories(disk.file("dir/b.frt"));
+  disk.write("dir/a.frt", "x");
+  disk.write("dir/c", "x");
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.file("dir"));
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        ASSERT_EQ(rowsOf(shown), (QStringList{QStringLiteral("b.frt"), QStringLiteral("a.frt"), QStringLiteral("c")}));
+        std::filesystem::remove(disk.file("dir/b.frt"));
+        disk.write("dir/b.frt", "now a file");
+        std::filesystem::remove(disk.file("dir/c"));
+        std::filesystem::create_directories(disk.file("dir/c"));
+        int readings = 0;
+        QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+        shown.listAgain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+        EXPECT_EQ(rowsOf(shown), (QStringList{QStringLiteral("c"), QStringLiteral("a.frt"), QStringLiteral("b.frt")}));
+        for (int row = 0; row < shown.list()->count(); ++row) {
+          const QListWidgetItem* item = shown.list()->item(row);
+          EXPECT_EQ(FileDialog::itemIsFolder(item), item->text() == QStringLiteral("c")) << item->text().toStdString();
+        }
+        QListWidgetItem* file = shown.list()->findItems(QStringLiteral("b.frt"), Qt::MatchExactly).value(0);
+        ASSERT_NE(file, nullptr);
+        shown.list()->setFocus();
+        shown.list()->setCurrentItem(file);
+        QTest::keyClick(shown.list(), Qt::Key_Return);
+        if (shown.isVisible()) shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file("dir/b.frt")));
+}
+
 TEST(FileDialog, SpeaksTheProgramsLanguage) {
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
   FileDialog save(nullptr, FileDialog::Mode::Save);
@@ -757,3 +851,74 @@ TEST(FileDialog, SpeaksTheProgramsLanguage) {
 }
 
 }  // namespace
+
+// What an open takes and refuses, once the listing is in the list: a file made since (in
+// another case of its name) is taken as the folder holds it now; a FIFO, a link to nothing and
+// a row replaced by another file since it was listed are refused naming the file by its drive
+// path, and the dialog keeps the user.
+struct OpenCase {
+  const char* name;
+  const char* typed;     // nullptr: the row named chosen is the pick (pickedRow)
+  const char* pickedRow;
+  const char* chosen;    // the name handed back; nullptr: refused
+  const char* message;   // a piece of the refusal
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(FileDialogOpen, TakesWhatTheFolderHoldsWhenTheNameIsTakenAndNothingElse) {
+  const OpenCase& c = GetParam();
+  GbkFolder disk;
+  testsupport::makeFifo((disk.folder / "pipe.frt").string());
+  std::filesystem::create_symlink(disk.folder / "gone.frt", disk.folder / "dangling.frt");
+  platform::fs::ScopedDrive drive('T', disk.dir.path());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.folder);
+  QString lookIn;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        lookIn = shown.findChild<QComboBox*>(QStringLiteral("lookInCombo"))->currentText();
+        // Made, or replaced, once the listing is shown.
+        disk.dir.write(kGbkFolder + "/LATE.FRT", "late");
+        disk.dir.write(kGbkFolder + "/other.frt", "other");
+        std::filesystem::rename(disk.folder / "other.frt", disk.folder / "two.frt");
+        if (c.typed != nullptr) {
+          testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        } else {
+          QListWidget* list = shown.list();
+          for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == QString::fromUtf8(c.pickedRow)) list->setCurrentRow(row);
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Return);
+        }
+        if (shown.isVisible()) shown.reject();
+      },
+      [&] { dialog.exec(); });
+  EXPECT_EQ(lookIn, QStringLiteral("T:\\数据"));
+  std::string shown;
+  for (const auto& message : prompt.shown()) shown += message.text;
+  if (c.chosen == nullptr) {
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_THAT(shown, ::testing::HasSubstr(c.message));
+    EXPECT_THAT(shown, ::testing::Not(::testing::HasSubstr(disk.dir.path())));
+  } else {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << shown;
+    EXPECT_EQ(dialog.selectedPath(), disk.folder / c.chosen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogOpen,
+    ::testing::Values(OpenCase{"ACaseTwinMadeSinceTheListing", "late.frt", nullptr, "LATE.FRT", nullptr},
+                      OpenCase{"AFifo", "pipe.frt", nullptr, nullptr, "T:\\数据\\pipe.frt is a FIFO, not a regular file"},
+                      OpenCase{"ALinkToNothing", "dangling.frt", nullptr, nullptr,
+                               "T:\\数据\\dangling.frt: it is a link to a file that does not exist"},
+                      OpenCase{"ARowReplacedSinceItWasListed", nullptr, "two.frt", nullptr,
+                               "T:\\数据\\two.frt: it was replaced by another file since it was listed"},
+                      OpenCase{"ADrivePathPastedAsTheDialogShowsIt", "T:\\数据\\乗.frt", nullptr, "\x81\x5C.frt",
+                               nullptr}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });

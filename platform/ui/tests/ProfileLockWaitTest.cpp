@@ -2,7 +2,8 @@
 // waits through a progress window that names the file as it reads; its Cancel ends the wait and the
 // change is not made. The program object installs that wait for its thread while it lives.
 
-#include "platform/process/Clock.h"
+#include "platform/fs/DiskFile.h"
+#include "platform//process/Clock.h"
 #include "platform/profile/LockWait.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
@@ -18,10 +19,35 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Another program's hold of a profile file's lock, from a thread of its own, until release.
+class HeldProfileLock {
+ public:
+  explicit HeldProfileLock(const std::string& file)
+      : holder_([this, file] {
+          const platform::profile::ProfileLock lock(file);
+          held_.set_value();
+          release_.get_future().wait();
+        }) {
+    held_.get_future().wait();
+  }
+  ~HeldProfileLock() { release(); }
+  void release() {
+    if (!holder_.joinable()) return;
+    release_.set_value();
+    holder_.join();
+  }
+
+ private:
+  std::promise<void> held_;
+  std::promise<void> release_;
+  std::thread holder_;
+};
 
 TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
   platform::process::ManualClock clock;
@@ -32,14 +58,7 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
   const std::string file = dir.write("\xB2\xE2\x81\x5C/ulm.ini", "[Tools]\r\nName1=a\r\n");
   {
     platform::ui::Application app("LockProbe");
-    std::promise<void> held;
-    std::promise<void> release;
-    std::thread holder([&] {
-      const platform::profile::ProfileLock lock(file);
-      held.set_value();
-      release.get_future().wait();
-    });
-    held.get_future().wait();
+    HeldProfileLock held(file);
     bool advanced = false;
     QString label;
     QTimer user;
@@ -60,11 +79,10 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
     });
     user.start(10);
     const platform::profile::WriteResult written = platform::profile::writeString(file, "Tools", "Name2", "b");
-    release.set_value();
-    holder.join();
+    held.release();
     EXPECT_FALSE(written);
     EXPECT_NE(written.error.find("was cancelled"), std::string::npos) << written.error;
-    EXPECT_NE(label.toStdString().find(dir.file("测乗/ulm.ini")), std::string::npos)
+    EXPECT_NE(label.toStdString().find(platform::fs::shownPath(dir.file("测乗/ulm.ini"))), std::string::npos)
         << "the wait names the file as it reads: " << label.toStdString();
     EXPECT_EQ(dir.read("\xB2\xE2\x81\x5C/ulm.ini"), "[Tools]\r\nName1=a\r\n") << "nothing of the cancelled change";
   }
@@ -101,14 +119,7 @@ TEST(ProfileLockWait, OneActionWaitsOnceForAHeldFile) {
   testsupport::TempDir dir;
   const std::string file = dir.write("Nvx220.INI", "[CNvxDialogCustomFile]\r\n");
   platform::ui::Application app("LockProbe");
-  std::promise<void> held;
-  std::promise<void> release;
-  std::thread holder([&] {
-    const platform::profile::ProfileLock lock(file);
-    held.set_value();
-    release.get_future().wait();
-  });
-  held.get_future().wait();
+  HeldProfileLock held(file);
   CancellingUser user(clock);
   std::vector<bool> written;
   const auto action = [&] {
@@ -119,8 +130,7 @@ TEST(ProfileLockWait, OneActionWaitsOnceForAHeldFile) {
   EXPECT_EQ(user.cancelled, 1) << "one action, one wait";
   QApplication::processEvents();
   action();
-  release.set_value();
-  holder.join();
+  held.release();
   EXPECT_EQ(user.cancelled, 2) << "the next action waits again";
   EXPECT_EQ(written, std::vector<bool>(8, false));
   EXPECT_EQ(dir.read("Nvx220.INI"), "[CNvxDialogCustomFile]\r\n") << "nothing of the cancelled changes";

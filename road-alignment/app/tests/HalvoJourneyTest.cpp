@@ -7,6 +7,7 @@
 
 #include "tools/testsupport/CommandWalk.h"
 #include "maker/uxk002/CustomFileDialog.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
@@ -395,17 +396,20 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
 
   const std::string tooLarge = dir_.write("大.ipt", "0,4000,5000,0,0,0,0\r\n");
   ASSERT_EQ(::truncate(tooLarge.c_str(), static_cast<off_t>(kTableFileLimit) + 1), 0);
+  // A FIFO is no file to open: the file dialog refuses it and keeps the user (who then
+  // cancels); a file too large is the program's to refuse.
   const struct {
     std::string path;
     const char* reason;
+    bool refusedByTheDialog;
   } cases[] = {
-      {testsupport::makeFifo(dir_.file("管道.ipt")), "它是FIFO（命名管道），不是普通文件"},
-      {tooLarge, "大于此类文件最多可有的"},
+      {testsupport::makeFifo(dir_.file("管道.ipt")), "是FIFO（命名管道），不是普通文件", true},
+      {tooLarge, "大于此类文件最多可有的", false},
   };
-  const auto expectKept = [&](const std::string& path, const char* reason) {
-    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
+  const auto expectKept = [&](const std::string& path, const char* reason, bool refusedByTheDialog) {
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{refusedByTheDialog ? 0u : kTextOpenFailed});
     const std::string message = firstShown();
-    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(platform::fs::shownPath(path)), std::string::npos) << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
     EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), unsaved);
     EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 2);
@@ -415,8 +419,16 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     prompt_.clear();
-    openPoints(c.path);
-    expectKept(c.path, c.reason);
+    if (c.refusedByTheDialog) {
+      ModalScripts dialogs;
+      dialogs.add(fileDialog(c.path));
+      dialogs.add(fileDialog(""));
+      click(IDC_IP_OPEN);
+      EXPECT_EQ(dialogs.unexpected(), 0) << ::testing::PrintToString(dialogs.classes());
+    } else {
+      openPoints(c.path);
+    }
+    expectKept(c.path, c.reason, c.refusedByTheDialog);
   }
 
   // A file this user may not read (root reads everything: the check runs as another user).
@@ -764,7 +776,7 @@ TEST_F(HalvoJourney, ReceivedRecordsAreNotSavedIntoAFileAnotherProgramHolds) {
   EXPECT_EQ(dialogs.unexpected(), 0) << ::testing::PrintToString(dialogs.classes());
   ASSERT_EQ(prompt_.shown().size(), 1u);
   const std::string box = prompt_.shown().front().text;
-  EXPECT_NE(box.find(held), std::string::npos) << box;
+  EXPECT_NE(box.find(platform::fs::shownPath(held)), std::string::npos) << box;
   EXPECT_NE(box.find("此文件已在另一个程序中打开"), std::string::npos) << box;
   EXPECT_EQ(dir_.read("测量/放样.str"), "the user's data\r\n");
   EXPECT_EQ(listed(), shown) << "the records stay in their list";

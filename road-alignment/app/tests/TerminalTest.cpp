@@ -6,6 +6,7 @@
 
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "tools/testsupport/SpecialFiles.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
 #include "platform/ui/ControlMap.h"
@@ -177,8 +178,8 @@ TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
   EXPECT_TRUE(prompt_.shownIds().empty());
 }
 
-// A send file that cannot be read (a FIFO) is reported, naming it and why, without a wait on
-// it; the lines loaded before and the name they came from stay.
+// A send file that cannot be read (a FIFO) is refused by the file dialog, naming it and why,
+// without a wait on it; the lines loaded before and the name they came from stay.
 TEST_F(TerminalTest, ASendFileThatCannotBeReadIsReportedAndTheLoadedLinesStay) {
   testsupport::PtyPair pty;
   platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
@@ -192,11 +193,19 @@ TEST_F(TerminalTest, ASendFileThatCannotBeReadIsReportedAndTheLoadedLinesStay) {
   const std::string fifo = testsupport::makeFifo(dir_.file("管道.hln"));
   {
     testsupport::FifoRescue rescue(fifo, std::chrono::seconds(5));
-    EXPECT_TRUE(answerFileDialog(fifo, [&] { click(view()->GetDlgItem(IDC_BROWSE)); }));
+    testsupport::whileModal<CCustomFileDialog>(
+        [&](CCustomFileDialog& dialog) {
+          dialog.selectFile(QString::fromStdString(fifo));
+          dialog.accept();
+          EXPECT_TRUE(dialog.isVisible()) << "a FIFO is no file to open";
+          dialog.reject();
+        },
+        [&] { click(view()->GetDlgItem(IDC_BROWSE)); });
     EXPECT_FALSE(rescue.rescued()) << "the view waited on the FIFO";
   }
-  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextOpenFailed});
-  EXPECT_NE(prompt_.shown()[0].text.find(fifo), std::string::npos) << prompt_.shown()[0].text;
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(fifo)), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find("FIFO"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_EQ(view()->sendLines(), std::vector<std::string>{"1000,0,99999999.999,3000,5000"});
   EXPECT_EQ(platform::ui::ControlMap::textOf(view()->GetDlgItem(IDC_SEND_FILE)), QString::fromUtf8("定线.hln"));
 }

@@ -2,9 +2,11 @@
 
 #include "software-upload/application/document/SettingsFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <unistd.h>
 
 CFenloDoc::CFenloDoc() = default;
@@ -23,11 +25,19 @@ std::string CFenloDoc::LocateProfileFile() {
 
 std::string CFenloDoc::LocateSharedIniFile() { return fenlo::locateSharedIniFile(); }
 
-// The marker holds nothing; it only has to be a file that opens.
+// The marker holds nothing; it only has to be a file that opens. One that does not (a
+// folder, a FIFO, a file gone or unreadable) is refused with the platform's own reason, which
+// the program shows in its language.
 bool CFenloDoc::ReadFile(const std::string& path, std::string& error) {
-  if (platform::fs::fileExists(path) && ::access(path.c_str(), R_OK) == 0) return true;
-  error = "not a readable file";
-  return false;
+  int fd = -1;
+  std::uint64_t size = 0;
+  const platform::fs::Result opened = platform::fs::openRegularFile(path, fd, size);
+  if (!opened) {
+    error = opened.error;
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
 bool CFenloDoc::WriteFile(const std::string& path, std::string& error) {

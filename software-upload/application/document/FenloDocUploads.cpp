@@ -3,7 +3,6 @@
 
 #include "software-upload/application/document/FenloDoc.h"
 
-#include "platform/text/NameSeparators.h"
 #include "software-upload/application/document/SettingsFiles.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "maker/uxk002/BrowseDialog.h"
@@ -18,13 +17,6 @@ namespace {
 constexpr unsigned kBrowseFlags = 0x30;
 
 bool uploadsFamily(int family) { return family == 0 || family == 1 || family == 2 || family == 4; }
-
-std::string withTrailingSeparator(std::string path) {
-  if (platform::text::endsInNameSeparator(path)) return path;
-  // A drive form ("C:") takes the Windows separator, a native path its own.
-  const bool driveForm = path.size() >= 2 && path[1] == ':';
-  return path + (driveForm ? '\\' : '/');
-}
 
 }  // namespace
 
@@ -66,7 +58,6 @@ short CFenloDoc::SaveConfiguration() {
   std::string folder;
   if (!ChooseConfigurationFolder(folder)) return 0;
   if (folder.size() < 2) return 8;
-  folder = withTrailingSeparator(folder);
   if (!uploadsFamily(m_nInstrumentFamily)) return 0;
   auto engine = fenlo::makeEngine(Link());
   int result = 0;

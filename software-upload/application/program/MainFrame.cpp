@@ -5,6 +5,7 @@
 #include "software-upload/application/program/Placement.h"
 #include "software-upload/application/windows/HelpTopic.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/text/qt/LocalUrl.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
 
@@ -162,10 +163,12 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
+    // The file by the bytes of its path: a name in GBK bytes is the file dropped.
+    const std::optional<std::string> path = platform::text::localFileBytes(url);
+    if (!path) continue;
     event->acceptProposedAction();
     if (platform::ui::Application* application = platform::ui::Application::Instance())
-      application->OpenDocumentFile(url.toLocalFile().toStdString());
+      application->OpenDocumentFile(*path);
     return;
   }
 }

@@ -1,15 +1,19 @@
 #include "software-upload/application/sheets/TransferFileDialog.h"
 
-#include "platform/fs/AnsiPath.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/StoredPath.h"
 #include "platform/profile/PrivateProfile.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/Window.h"
 #include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/application/windows/HelpTopic.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
 
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace fenlo {
 
@@ -32,29 +37,39 @@ namespace {
 
 constexpr unsigned kCaption = 61364;
 constexpr unsigned kFolderHoldsMark = 61402;
-// A folder list entry's name as the disk holds it (QByteArray).
+// A folder whose drive form would name another one, with the reason.
+constexpr unsigned kFolderRefused = 61412;
+// A folder list entry's name as the disk holds it, a package line's own bytes (QByteArray).
 constexpr int kNameRole = Qt::UserRole;
 
 // The folder's subfolders by their bytes, sorted as they read without regard to case.
-std::vector<std::string> subfolders(const std::filesystem::path& folder) {
+std::vector<std::string> subfolders(const std::filesystem::path& folder, std::unordered_set<std::string>& spellings) {
   std::vector<std::pair<QString, std::string>> names;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code kind;
     if (!it->is_directory(kind)) continue;
     const std::string name = it->path().filename().native();
+    spellings.insert(name);
     names.emplace_back(platform::text::shownFileName(name), name);
   }
-  std::sort(names.begin(), names.end(),
-            [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  // Sorted as they read; of two that read alike the UTF-8 name comes before its GBK twin.
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+    if (const int order = a.first.compare(b.first, Qt::CaseInsensitive); order != 0) return order < 0;
+    const bool aUtf8 = a.first.toStdString() == a.second, bUtf8 = b.first.toStdString() == b.second;
+    return aUtf8 != bUtf8 ? aUtf8 : a.second < b.second;
+  });
   std::vector<std::string> sorted;
   for (auto& [shown, name] : names) sorted.push_back(std::move(name));
   return sorted;
 }
 
-// A folder list entry: the name as it reads, its bytes beside it.
-void addFolderEntry(QListWidget& list, const std::string& name) {
-  auto* item = new QListWidgetItem(platform::text::shownFileName(name), &list);
+// A folder list entry: the name as it reads (a name in GBK bytes beside its UTF-8 twin marked
+// "(GBK)"), its bytes beside it.
+void addFolderEntry(QListWidget& list, const std::string& name, const std::unordered_set<std::string>& spellings = {}) {
+  auto* item = new QListWidgetItem(
+      platform::text::shownFileNameBeside(name, [&spellings](const std::string& n) { return spellings.count(n) != 0; }),
+      &list);
   item->setData(kNameRole, QByteArray::fromStdString(name));
 }
 
@@ -67,9 +82,9 @@ CTransferFileDialog::CTransferFileDialog(CFenloCurrentFolder& folder, std::strin
   const std::string last =
       platform::profile::getString(profileFile_, kLastDirectorySection, kLastDirectoryKey, "None").substr(0, 254);
   if (last != "None") {
-    // A folder the disk holds in GBK bytes is found by its text; one that is gone is ignored.
-    const std::string native = platform::fs::nativeFromAnsi(last);
-    if (!native.empty()) folder_.Change(native);
+    // Kept through the one codec of stored paths: the folder comes back as the disk holds it
+    // (a folder named in GBK bytes beside its UTF-8 twin included); one that is gone is ignored.
+    if (const std::optional<std::filesystem::path> folder = platform::fs::pathFromStoredText(last)) folder_.Change(*folder);
   }
 }
 
@@ -164,13 +179,18 @@ bool CTransferFileDialog::OnInitDialog() {
 }
 
 void CTransferFileDialog::FillFolderAndDriveLists() {
-  folderText_->setText(platform::text::shownFileName(currentFolder_));
+  const auto folder = folder_.Get();
+  // The folder as the user reads it: a part in GBK bytes beside its UTF-8 twin marked "(GBK)",
+  // a drive root as its letter and colon.
+  std::string shown = folder ? platform::fs::shownPathMarked(*folder) : std::string();
+  if (shown.size() == 3 && shown.compare(1, 2, ":\\") == 0) shown.pop_back();
+  folderText_->setText(shown.empty() ? platform::text::shownFileName(currentFolder_) : QString::fromStdString(shown));
   folderList_->clear();
   driveList_->clear();
-  const auto folder = folder_.Get();
   if (folder) {
     if (folder->has_parent_path() && folder->parent_path() != *folder) addFolderEntry(*folderList_, "..");
-    for (const std::string& name : subfolders(*folder)) addFolderEntry(*folderList_, name);
+    std::unordered_set<std::string> spellings;
+    for (const std::string& name : subfolders(*folder, spellings)) addFolderEntry(*folderList_, name, spellings);
   }
   int current = -1;
   for (const platform::fs::Drive& drive : platform::fs::drives()) {
@@ -209,7 +229,8 @@ void CTransferFileDialog::FillPackageList() {
   packageList_->clear();
   for (const auto& package : packages_) {
     const std::string line = upload::PackageLine(*package);
-    packageList_->addItem(platform::text::fromGbk(line));
+    auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(line)), packageList_);
+    item->setData(kNameRole, QByteArray::fromStdString(line));
     package->displayLine = line;
   }
   packageList_->blockSignals(false);
@@ -237,11 +258,12 @@ void CTransferFileDialog::OnSelChangePackages() {
   }
   std::sort(rows.begin(), rows.end());
   for (int row : rows) {
-    if (const auto* package = FindPackageByLine(platform::text::toGbk(packageList_->item(row)->text())))
+    if (const auto* package = FindPackageByLine(packageList_->item(row)->data(kNameRole).toByteArray().toStdString()))
       AddPackageFiles(*package);
   }
   for (const std::string& name : uploadList_) uploadListBox_->addItem(platform::text::shownFileName(name));
-  EnableTransfer(true);
+  // Transfer sends the upload list: with nothing in it there is nothing to send.
+  EnableTransfer(!uploadList_.empty());
 }
 
 void CTransferFileDialog::OpenFolderEntry(const std::string& name) {
@@ -252,8 +274,9 @@ void CTransferFileDialog::OpenFolderEntry(const std::string& name) {
 }
 
 void CTransferFileDialog::ChooseDrive(const QString& drive) {
-  const std::string native = platform::fs::driveToNative(drive.toStdString());
-  if (!native.empty() && folder_.Change(native)) OnFolderChanged();
+  const std::optional<platform::fs::Drive> mapped =
+      drive.isEmpty() ? std::nullopt : platform::fs::drive(static_cast<char>(drive.front().toLatin1()));
+  if (mapped && folder_.Change(mapped->folder)) OnFolderChanged();
 }
 
 void CTransferFileDialog::OnFolderChanged() {
@@ -281,6 +304,19 @@ void CTransferFileDialog::OnOK() {
   if (currentFolder_.find('>') != std::string::npos) {
     upload::ask(upload::formatUtf8(kFolderHoldsMark, currentFolder_), platform::prompt::Buttons::Ok,
                 platform::prompt::Icon::Warning, kFolderHoldsMark);
+    return;
+  }
+  // The selection names the folder by its drive form, which the upload finds again: a folder
+  // that form would not lead back to (x\y beside x/y) is refused with why.
+  const std::optional<std::filesystem::path> folder = folder_.Get();
+  std::string refusal;
+  const std::string found = upload::NativeUploadPath(currentFolder_, &refusal);
+  if (!folder || found != folder->string()) {
+    if (!found.empty() || refusal.empty())
+      refusal = platform::fs::shownPath(folder.value_or(std::filesystem::path(currentFolder_))) +
+                ": it could name either of two files (a name holding a backslash, or names differing only in case)";
+    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Buttons::Ok,
+                platform::prompt::Icon::Warning, kFolderRefused);
     return;
   }
   SaveLastFolder();
@@ -311,11 +347,11 @@ void CTransferFileDialog::DeletePackages() {
 }
 
 void CTransferFileDialog::SaveLastFolder() {
-  const std::string text = folder_.DisplayText();
-  if (text.empty()) return;
-  const auto gbk = platform::text::gbkFromDiskName(text);
-  if (!gbk) return;
-  platform::profile::writeString(profileFile_, kLastDirectorySection, kLastDirectoryKey, *gbk);
+  const std::optional<std::filesystem::path> folder = folder_.Get();
+  if (!folder) return;
+  // Through the one codec of stored paths, so it reads back as exactly this folder.
+  platform::profile::writeString(profileFile_, kLastDirectorySection, kLastDirectoryKey,
+                                 platform::fs::storedDrivePathText(*folder));
 }
 
 bool CTransferFileDialog::TransferEnabled() const { return OkButton()->isEnabled(); }

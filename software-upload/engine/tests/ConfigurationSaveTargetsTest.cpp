@@ -56,6 +56,20 @@ TEST_F(ConfigurationSaveTargets, ALinkAtAFilesNameIsReplacedAndTheFileOutsideKep
   EXPECT_EQ(pc.read("配置 保存/CONFIG1.TLF"), bytes);
 }
 
+// The folder is the disk's bytes as the folder dialog gave them: a folder named "c\d" is
+// saved into, and c/d beside it keeps its configuration.
+TEST_F(ConfigurationSaveTargets, AFolderNamedWithABackslashIsTheFolderSavedInto) {
+  folder = pc.file("c\\d");
+  std::filesystem::create_directories(folder);
+  pc.write("c/d/CONFIG1.TLF", "another folder's configuration");
+  saveConfiguration();
+  EXPECT_EQ(notSaved(), "");
+  EXPECT_EQ(pc.read("c/d/CONFIG1.TLF"), "another folder's configuration");
+  std::ifstream instruments(fixture("CONFIG1.TLF"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(instruments)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(pc.read("c\\d/CONFIG1.TLF"), bytes);
+}
+
 TEST_F(ConfigurationSaveTargets, ANameThatMayNotBeReplacedIsNamedAndKept) {
   const struct {
     const char* what;

@@ -1,9 +1,11 @@
 #include "software-upload/engine/DlInfoList.h"
 
+#include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace upload {
@@ -41,6 +43,24 @@ TEST(DlInfoList, ReadsEveryFileOfTheList) {
   EXPECT_EQ(list.GetAt(1)->GetIdentifier(), 2000u);
   EXPECT_EQ(list.GetAt(2)->GetName(), "SURVEY");
   EXPECT_EQ(list.GetAt(2)->GetFilePath(), kFixtures + "\\survey.app");
+}
+
+// The folder of a file list as the install wizard keeps it: typed as its characters, while
+// the disk names it in GBK bytes (测乗, whose last byte is 0x5C), on a drive; each file is read
+// from that folder, and a list whose folder could name two (x\\y beside x/y) reads none.
+TEST(DlInfoList, AFolderTypedAsItReadsIsTheFolderTheDiskHolds) {
+  testsupport::TempDir pc;
+  platform::fs::ScopedDrive w('W', pc.path());
+  for (const std::string folder : {std::string("\xB2\xE2\x81\x5C"), std::string("x\\y"), std::string("x/y")}) {
+    std::filesystem::create_directories(pc.file(folder));
+    std::filesystem::copy_file(kFixtures + "/t105.bin", pc.file(folder + "/t105.bin"));
+  }
+  CDlInfoList typed;
+  EXPECT_EQ(typed.ReadFileList("W:\\测乗>t105.bin"), 0);
+  ASSERT_EQ(typed.GetCount(), 1);
+  EXPECT_EQ(typed.GetAt(0)->GetObjectType(), 105);
+  CDlInfoList twoFolders;
+  EXPECT_EQ(twoFolders.ReadFileList("W:\\x\\y>t105.bin"), 3) << "it could name either folder";
 }
 
 TEST(DlInfoList, StopsAtTheFirstFileThatDoesNotRead) {

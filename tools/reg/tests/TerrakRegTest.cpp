@@ -1,8 +1,13 @@
+#include "platform/fs/StoredPath.h"
 #include "platform/process/Launch.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -60,3 +65,18 @@ TEST(TerrakRegTest, ChineseTextsAreStoredAsGbk) {
 }
 
 }  // namespace
+
+// A suite folder named in GBK bytes, set from a script, reads back as that very folder, also
+// beside its UTF-8 twin.
+TEST(TerrakRegTest, AFolderIsSetByItsBytes) {
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  for (const std::string& name : {std::string("\xB2\xE2\xC1\xBF"), std::string("测量")}) {
+    const std::string folder = dir.path() + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    expectStep({{"set-folder", "HKLM", "SOFTWARE\\Terrak\\Gradia", "ApplicationPath", folder}, 0, ""});
+    const auto text = platform::registry::readString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(platform::fs::pathFromStoredText(*text), std::filesystem::path(folder));
+  }
+}

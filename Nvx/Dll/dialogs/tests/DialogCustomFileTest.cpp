@@ -257,8 +257,6 @@ TEST_F(DialogCustomFileTest, TypingAnAliasOrItsFileGivesTheFile) {
   }
 }
 
-// Where the shell hides extensions the rows read without them; the row chosen by keys still
-// opens its own file.
 // The dialog reads as the system's file dialog: its caption Open or Save As, each filter as
 // its description alone, and the type box, not Look in, greyed where there is one type only.
 TEST_F(DialogCustomFileTest, ReadsAsOpenOrSaveAsWithItsFiltersAndGreysTheTypeBoxOfOneType) {

@@ -261,9 +261,9 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
   }
 }
 
-// Two files that read "中.tesk": one in GBK bytes beside its twin spelt in UTF-8. The text of
-// the GBK one would open the twin, so clicking it leaves the field empty; the UTF-8 one is
-// taken, and OK gives the text that opens it.
+// Two files that read "中.tesk": one in GBK bytes beside its twin spelt in UTF-8. GBK text
+// names the file of its own bytes: the text of the UTF-8 one would open the GBK one, so
+// clicking it leaves the field empty; the GBK one is taken, and OK gives the text that opens it.
 TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTwinsText) {
   const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
   const std::string gbk = "\xd6\xd0.tesk";
@@ -284,11 +284,11 @@ TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTw
   CNvxSelectFilenameDlgCV dialog;
   dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
   const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-    clickOn(d, utf8);
-    EXPECT_EQ(NameField(d)->text(), QStringLiteral("中.tesk"));
     clickOn(d, gbk);
-    EXPECT_EQ(NameField(d)->text(), "") << "no text names the GBK twin";
+    EXPECT_EQ(NameField(d)->text(), QStringLiteral("中.tesk"));
     clickOn(d, utf8);
+    EXPECT_EQ(NameField(d)->text(), "") << "no GBK text names the UTF-8 twin";
+    clickOn(d, gbk);
     QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
     if (d.isVisible()) {
       ADD_FAILURE() << "OK was refused";
@@ -297,7 +297,7 @@ TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTw
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\\xd6\xd0.tesk");
-  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), folder + "/" + utf8);
+  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), folder + "/" + gbk);
 }
 
 // A file whose name is neither UTF-8 nor GBK, and files that are none (a FIFO, a socket): clicking

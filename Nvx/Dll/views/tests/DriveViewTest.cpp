@@ -242,8 +242,8 @@ TEST_F(DriveViewTest, DeleteAsksAndNoKeepsEverything) {
 }
 
 // A folder a program of code page 936 named holds GBK bytes ("测乗" ends in 0x81 0x5C): the
-// question names it by its characters and Yes removes that very folder; while a twin spelt
-// in UTF-8 stands beside it, whose name the same text leads to, nothing is removed.
+// question names it by its characters and Yes removes that very folder, also while a twin
+// spelt in UTF-8 stands beside it, which stays.
 TEST_F(DriveViewTest, DeleteRemovesAFolderNamedInGbkBytesNeverItsTwin) {
   const std::string gbk = "\xb2\xe2\x81\x5c";         // 测乗
   const std::string utf8 = "\xe6\xb5\x8b\xe4\xb9\x97";  // 测乗
@@ -255,18 +255,12 @@ TEST_F(DriveViewTest, DeleteRemovesAFolderNamedInGbkBytesNeverItsTwin) {
   ASSERT_EQ(view.GetPathFromItem(item), "C:\\Jobs\\2026\\" + gbk);
 
   prompt.queue(platform::prompt::Answer::Yes);
-  EXPECT_FALSE(view.DeleteDriveViewItem(item));
+  EXPECT_TRUE(view.DeleteDriveViewItem(item));
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_NE(prompt.shown()[0].text.find("2026\\" + utf8), std::string::npos) << prompt.shown()[0].text;
-  EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/2026/" + gbk + "/points.tesk"));
-  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026/" + utf8)) << "the twin stays";
-  EXPECT_EQ(view.beeps, 1);
-
-  fs::remove(dir.path() + "/fixed/Jobs/2026/" + utf8);
-  prompt.queue(platform::prompt::Answer::Yes);
-  EXPECT_TRUE(view.DeleteDriveViewItem(item));
   EXPECT_FALSE(fs::exists(dir.path() + "/fixed/Jobs/2026/" + gbk)) << "the GBK folder went";
-  EXPECT_EQ(view.beeps, 1);
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026/" + utf8)) << "the twin stays";
+  EXPECT_EQ(view.beeps, 0);
 }
 
 TEST_F(DriveViewTest, DeleteFollowsNoLink) {

@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two pictures whose page names meet have pages of their own: the later one the name's next
-// free form; each picture shown again gets its own page again.
+// free form; each picture shown again gets its own page again, written again: another
+// program of the suite, whose pages share the cache, may have put its own page at the name
+// meanwhile.
 TEST_F(HtmlCacheTest, PicturesWhosePageNamesMeetGetPagesOfTheirOwn) {
   const std::string folder = dir.path() + "/Terrak/Nvx220/";
   const std::string first = NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr);
@@ -145,7 +147,9 @@ TEST_F(HtmlCacheTest, PicturesWhosePageNamesMeetGetPagesOfTheirOwn) {
   EXPECT_EQ(ReadAll(first), NvxHtmlString("C:\\Pic\\a.bmp", FALSE, nullptr));
   EXPECT_EQ(ReadAll(second), NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr));
   EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic_a.bmp", FALSE, nullptr), second);
+  dir.write("Terrak/Nvx220/C__Pic_a.bmp.htm", NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr));
   EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr), first);
+  EXPECT_EQ(ReadAll(first), NvxHtmlString("C:\\Pic\\a.bmp", FALSE, nullptr)) << "a.bmp's page shows another picture";
 }
 
 TEST_F(HtmlCacheTest, AQuoteAndALessThanStayInTheSource) {

@@ -59,6 +59,10 @@ TEST(ClassifyFile, DatabasesAndInterchangeFilesByWhatTheyHold) {
   const ClassifyCase cases[] = {
       {"列表.crf", database, ClcKindCodelistDatabase, ClcCodelist},
       {"UPPER.CRF", database, ClcKindCodelistDatabase, ClcCodelist},
+      // Names the database manager cannot be given (GBK cannot hold them): read all the same.
+      {"d\xF0\x9F\x93\x8D.crf", database, ClcKindCodelistDatabase, ClcCodelist},
+      {"\xFF\x80.crf", database, ClcKindCodelistDatabase, ClcCodelist},
+      {"\xFF\x80 text.crf", codes, ClcKindUnknown, 0},
       {"cut.crf", database.substr(0, 1000), ClcKindUnknown, 0},
       {"text.crf", codes, ClcKindUnknown, 0},
       {"codes.ivr", codes, ClcKindIvra, ClcCodelist},

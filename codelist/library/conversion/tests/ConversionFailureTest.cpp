@@ -121,6 +121,19 @@ const Case kCases[] = {
        const std::string source = dir.file("gone.ivr");
        return Failure{source, dir.write("list.crf", "old"), {"cannot open " + source + ": No such file or directory"}};
      }},
+    {"a source whose path could name two files (a\\b.ivr beside a folder a holding b.ivr)",
+     [](const testsupport::TempDir& dir) {
+       dir.write("a/b.ivr", clctest::golden("sample-codelist.ivr"));
+       const std::string source = dir.write("a\\b.ivr", clctest::golden("sample-codelist.ivr"));
+       return Failure{source, dir.write("list.crf", "old"), {"b.ivr: it could name either of two files"}};
+     }},
+    {"an export onto a path that could name two files",
+     [](const testsupport::TempDir& dir) {
+       clctest::writeSampleCodelist(dir.path(), "树木.crf");
+       dir.write("o/ut.ivr", "old");
+       return Failure{dir.file("树木.crf"), dir.write("o\\ut.ivr", "old"), {"ut.ivr: it could name either of two files"}};
+     },
+     true},
     {"a source that is a FIFO",
      [](const testsupport::TempDir& dir) {
        const std::string fifo = testsupport::makeFifo(dir.file("pipe.ivr"));

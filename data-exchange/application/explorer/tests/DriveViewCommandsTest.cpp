@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QMenu>
@@ -161,6 +162,28 @@ TEST_F(ExplorerTest, ALabelEditOfAGbkNameRenamesOnlyWhenTheTextChanged) {
     EXPECT_EQ(folder->text(0), c.shown + "2");
   }
   EXPECT_TRUE(prompt_.shown().empty());
+}
+
+// The path bar names the node the user sees: a file in GBK bytes beside its UTF-8 twin with
+// its mark, and a node given a new name by F2 by that name.
+TEST_F(ExplorerTest, ThePathBarNamesATwinByItsMarkAndARenamedNodeByItsNewName) {
+  dir_.write("c/测量.txt", "UTF-8\r\n");
+  dir_.write("c/\xB2\xE2\xC1\xBF.txt", "GBK\r\n");
+  auto& view = addView(kRightPane);
+  show();
+  QLabel label;
+  view.SetPathLabel(&label);
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  QTreeWidgetItem* twin = child(c, QStringLiteral("测量.txt (GBK)"));
+  ASSERT_NE(twin, nullptr) << texts(c).join(',').toStdString();
+  view.Tree()->setCurrentItem(twin);
+  EXPECT_EQ(label.text(), QStringLiteral(" C:\\测量.txt (GBK)"));
+  view.OnRename();
+  finishLabelEdit(view, QStringLiteral("改名.txt"));
+  ASSERT_TRUE(fs::exists(cFile("改名.txt")));
+  EXPECT_EQ(view.Tree()->currentItem(), twin);
+  EXPECT_EQ(label.text(), QStringLiteral(" C:\\改名.txt"));
 }
 
 TEST_F(ExplorerTest, DriveRootsAndNodesWithoutTheRenameBitKeepTheirLabels) {

@@ -141,7 +141,7 @@ TEST_F(VexaViewFilesTest, ADoubleClickOpensListedFilesInTheViewerAndNeverRunsAPr
     const std::vector<CViewer*> open = viewers();
     ASSERT_EQ(open.size(), c.viewer ? 1u : 0u);
     if (c.viewer) {
-      EXPECT_EQ(open[0]->Path(), c.path);
+      EXPECT_EQ(open[0]->windowTitle().toStdString(), c.path) << "the caption names the file shown";
     }
     closeViewers();
   }

@@ -6,6 +6,12 @@
 
 #include "software-upload/engine/tests/SimulatedUpload.h"
 
+#include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/ProgramLook.h"
+#include "tools/testsupport/SpecialFiles.h"
+#include "tools/testsupport/TestSupport.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -41,6 +47,31 @@ class DocumentUploads : public SimulatedUpload {
 
   ChosenFolderDoc document;
 };
+
+// What is dropped on the window and is no file that opens (a folder named in GBK bytes, a
+// FIFO) is refused naming it by its drive path, with the platform's reason, in Chinese as the
+// program speaks.
+TEST(FenloDocument, WhatDoesNotOpenIsRefusedWithItsReasonInTheProgramsLanguage) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.file("\xB2\xE2\xC1\xBF"));
+  testsupport::makeFifo(dir.file("pipe.sul"));
+  platform::fs::ScopedDrive drive('C', dir.path());
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  for (const auto& [native, shown] : {std::pair{dir.file("\xB2\xE2\xC1\xBF"), std::string("C:\\测量")},
+                                      std::pair{dir.file("pipe.sul"), std::string("C:\\pipe.sul")}}) {
+    SCOPED_TRACE(shown);
+    platform::prompt::ScriptedPrompt prompt;
+    CFenloDoc document;
+    EXPECT_FALSE(document.OnOpenDocument(native));
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    const std::string text = prompt.shown().front().text;
+    EXPECT_NE(text.find("无法打开 " + shown), std::string::npos) << text;
+    EXPECT_NE(text.find("不是普通文件"), std::string::npos) << "the reason in Chinese: " << text;
+    EXPECT_EQ(text.find("not a"), std::string::npos) << text;
+    EXPECT_EQ(text.find(dir.path()), std::string::npos) << text;
+  }
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+}
 
 TEST_F(DocumentUploads, EachOperationRunsOnlyForItsFamilies) {
   start(json{{"version", {2, 20, 0}}});

@@ -1,11 +1,16 @@
 // The program's start-up: the settings files on a fresh machine and beside the program, the
-// single-instance guard and a second start, recovery mode, the placement rule.
+// single-instance guard and a second start, recovery mode, the placement rule, a dropped file.
 
 #include "FenloFixture.h"
 
 #include "software-upload/application/program/Placement.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tools/testsupport/SecondStart.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -150,6 +155,41 @@ TEST_F(Startup, ClosingMaximisedWritesStyleTwoAndKeepsTheLastRectangle) {
 }  // namespace
 
 namespace {
+
+// A file dropped on the main window is opened by the bytes of its path: a name in GBK bytes
+// (测量), or of bytes that are no text, is the file dropped, never a name Qt's reading of the
+// URL made up.
+TEST_F(Startup, AFileDroppedOnTheWindowIsOpenedByItsBytes) {
+  assign("");
+  startApp();
+  ASSERT_TRUE(started_);
+  for (const std::string name : {"\xB2\xE2\xC1\xBF.frt", "\xFF\x80.frt", "a\\b.frt"}) {
+    SCOPED_TRACE(name);
+    const std::string dropped = programFolder_.write(name, "@frt_orig\r\n");
+    const QByteArray bytes(dropped.data(), static_cast<qsizetype>(dropped.size()));
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame(), &drop);
+    EXPECT_EQ(document().GetPathName(), dropped);
+    EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  }
+  // A folder dropped is refused, named as the user reads it: its drive path.
+  const std::string folder = programFolder_.path() + "/\xB2\xE2\xC1\xBF";
+  std::filesystem::create_directories(folder);
+  const QByteArray bytes(folder.data(), static_cast<qsizetype>(folder.size()));
+  QMimeData data;
+  data.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&frame(), &drop);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown()[0].text.find(programFolder_.path()), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find("测量"), std::string::npos) << prompt_.shown()[0].text;
+}
 
 TEST_F(Startup, AnOpenedMarkerStartsAfreshAndDetectsAgain) {
   assign("");

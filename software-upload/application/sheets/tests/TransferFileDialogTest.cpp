@@ -168,6 +168,29 @@ TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesAResta
   });
 }
 
+// A package whose name holds bytes that are no GBK text reads as it is (the byte 0xFF as
+// "\xFF"), and choosing its line lists its files and hands them to the upload.
+TEST_F(TransferFileDialogTest, APackageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
+  fs::copy(fs::path(SENSOR_PACKAGES_DIR) / "odd-names", work.path() + "/odd", fs::copy_options::recursive);
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/odd");
+  std::string selection;
+  const int result = run(
+      folder,
+      [](CTransferFileDialog& d) {
+        const QString line = QStringLiteral("BAD\\xFF€X Version 1.00.0");
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{line});
+        select(d, line);
+        EXPECT_EQ(lines(list(d, CTransferFileDialog::kUploadList)), QStringList{"D.BIN"});
+        EXPECT_TRUE(d.TransferEnabled());
+        d.accept();
+      },
+      &selection);
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(selection, "P:\\odd>D.BIN");
+}
+
 TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
   writeSettings("OstraB/D");
   startInstrument(uploadInstrument(), json{{"loopback", true}});
@@ -255,6 +278,54 @@ TEST_F(TransferFileDialogTest, AFolderNamedInGbkBytesIsShownAsItReadsAndEnteredB
       },
       &selection);
   EXPECT_EQ(selection, "P:\\" + gbk + ">A.BIN>B.BIN");
+}
+
+// The folder 测量 in GBK bytes beside its UTF-8 twin: the folder list tells them apart, and
+// the folder the dialog ended in comes back as that very folder the next time (its twin holds
+// another package); a folder "x\\y" beside x/y, whose drive path would name both, is refused
+// at Transfer naming it.
+TEST_F(TransferFileDialogTest, TheRememberedFolderIsTheFolderItWasAndTwinsAreToldApart) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  const std::string gbk = "\xB2\xE2\xC1\xBF";
+  for (const std::string& folder : {gbk, std::string("测量"), std::string("x\\y"), std::string("x/y")})
+    fs::create_directories(work.path() + "/" + folder);
+  for (const char* file : {"SECOND.PKG", "A.BIN", "B.BIN"}) fs::copy(kPackages / file, work.path() + "/" + gbk + "/" + file);
+  for (const char* file : {"LOW.PKG", "L.BIN"}) {
+    fs::copy(kPackages / file, work.path() + "/测量/" + file);
+    fs::copy(kPackages / file, work.path() + "/x\\y/" + file);
+  }
+  {
+    CFenloCurrentFolder folder(work.path());
+    run(folder, [](CTransferFileDialog& d) {
+      EXPECT_EQ(lines(list(d, CTransferFileDialog::kFolderList)),
+                (QStringList{"..", "x", "x\\y", "测量", "测量 (GBK)", "软件包"}));
+      d.OpenFolderEntry("\xB2\xE2\xC1\xBF");
+      EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{"SECOND Version 1.10.0"});
+      d.reject();
+    });
+  }
+  CFenloCurrentFolder fresh;
+  run(fresh, [](CTransferFileDialog& d) {
+    EXPECT_EQ(lines(list(d, CTransferFileDialog::kPackageList)), QStringList{"SECOND Version 1.10.0"})
+        << "the remembered folder is the GBK one, not its twin";
+    EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(CTransferFileDialog::kFolderText))->text(),
+              QStringLiteral("P:\\测量 (GBK)"))
+        << "目录 tells the folder from its twin";
+    d.reject();
+  });
+  ASSERT_TRUE(platform::profile::writeString(profile, "LAST_DIRECTORY", "Path", "None").ok);
+  CFenloCurrentFolder backslash(work.path() + "/x\\y");
+  prompt.clear();
+  const int result = run(backslash, [](CTransferFileDialog& d) {
+    select(d, "LOW Version 3.01.");
+    d.accept();
+    EXPECT_TRUE(d.isVisible()) << "a folder its drive path cannot carry is not sent";
+    d.reject();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+  ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{61412});
+  EXPECT_NE(prompt.shown()[0].text.find("P:\\x\\y"), std::string::npos) << prompt.shown()[0].text;
 }
 
 TEST_F(TransferFileDialogTest, FolderWhoseNameHoldsTheSeparatorIsRefused) {

@@ -1,7 +1,8 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/Path.h"
+#include "platform/fs/FileFromText.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
@@ -13,6 +14,8 @@
 #include "software-upload/application/wizard/WizardLastFolder.h"
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "software-upload/engine/ShownHeaderText.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadUiPort.h"
 
 #include <QComboBox>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <filesystem>
 #include <mutex>
 
 namespace fenlo {
@@ -37,15 +41,20 @@ namespace {
 using wizard::LinePage;
 using wizard::WizardPage;
 
-// The folder in drive form as the disk holds it: each name found as it reads, so a folder
-// named in GBK bytes is found by its characters (typed, or kept in the profile as text).
+// The folder in drive form as the disk holds it, found through the one resolver as the engine
+// finds it again: each name as it reads, so a folder named in GBK bytes is found by its
+// characters (typed, or kept in the profile as text).
 std::string diskFolderOf(const std::string& directory) {
-  const std::string native = platform::fs::resolveNoCase(platform::fs::driveToNative(directory));
+  const std::string native = upload::NativeUploadPath(directory);
   const std::string drive = native.empty() ? std::string() : platform::fs::nativeToDrive(native);
   return drive.empty() ? directory : drive;
 }
 
 using Sheet = CInstWizardPropertySheet;
+
+// A component line's own bytes (GBK, QByteArray): its component is found by them, never by
+// the shown text.
+constexpr int kLineRole = Qt::UserRole;
 
 // How often the search window shows the scan's progress.
 constexpr int kSearchWindowRefreshMs = 30;
@@ -131,22 +140,24 @@ CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const Directory
 }
 
 std::string CInstWizardDirectoryPage::ReadLastDirectory() const {
-  const std::string stored = wizard::ReadLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
-  if (stored == "None") return stored;
-  const auto path = platform::text::pathFromGbk(stored);
-  return path ? path->string() : std::string("None");
+  return wizard::KeptLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass());
 }
 
 void CInstWizardDirectoryPage::SaveLastDirectory() {
-  // A folder in GBK bytes is kept as its characters, and found by them again (MakeCurrent).
-  const auto gbk = platform::text::gbkFromDiskName(directory_);
-  if (!gbk) return;  // a folder GBK cannot name is not kept
-  wizard::SaveLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), *gbk);
+  wizard::KeepLastFolder(sheet_.ProfileFile(), Kind(), sheet_.InstrumentClass(), directory_);
+}
+
+QString CInstWizardDirectoryPage::ShownFolder(const std::string& directory) {
+  // Its drive path, a part in GBK bytes beside its UTF-8 twin marked "(GBK)": typed again,
+  // the mark names the same folder.
+  const std::string native = upload::NativeUploadPath(directory);
+  return native.empty() ? platform::text::shownFileName(directory)
+                        : QString::fromStdString(platform::fs::shownPathMarked(native));
 }
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
   if (directory.empty()) return false;
-  const std::string native = platform::fs::driveToNative(diskFolderOf(directory));
+  const std::string native = upload::NativeUploadPath(directory);
   return !native.empty() && sheet_.Folder().Change(native);
 }
 
@@ -161,7 +172,7 @@ void CInstWizardDirectoryPage::OnInitDialog() {
   }
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(platform::text::shownFileName(last));
+    edit_->setText(ShownFolder(last));
   }
   Scan();
   SaveLastDirectory();
@@ -236,7 +247,7 @@ void CInstWizardDirectoryPage::OnBrowse() {
   directory_ = dialog.GetPath();
   {
     const QSignalBlocker block(edit_);
-    edit_->setText(platform::text::shownFileName(directory_));
+    edit_->setText(ShownFolder(directory_));
   }
   lastScanned_ = directory_;
   if (MakeCurrent(directory_)) {
@@ -268,23 +279,33 @@ void CInstWizardDirectoryPage::FillLanguageCombo() {
   const wizard::LanguageCombo filled = wizard::FillLanguageCombo(row_.lines, components_, language_);
   const QSignalBlocker block(combo_);
   combo_->clear();
-  for (const std::string& entry : filled.entries) combo_->addItem(platform::text::fromGbk(entry));
+  for (const std::string& entry : filled.entries)
+    combo_->addItem(QString::fromStdString(upload::ShownHeaderText(entry)), QByteArray::fromStdString(entry));
   combo_->model()->sort(0);
   combo_->setEnabled(combo_->count() > 0);
   language_ = filled.language;
-  combo_->setCurrentIndex(combo_->findText(platform::text::fromGbk(language_)));
+  combo_->setCurrentIndex(combo_->findData(QByteArray::fromStdString(language_)));
 }
 
 void CInstWizardDirectoryPage::FillComponentList() {
   const QSignalBlocker block(list_);
   list_->clear();
   for (const std::string& line : wizard::FillComponentList(row_.lines, components_, language_, sheet_.Family())) {
-    if (!line.empty()) list_->addItem(platform::text::fromGbk(line));
+    if (!line.empty()) AddLine(line);
   }
 }
 
+void CInstWizardDirectoryPage::AddLine(const std::string& line) {
+  auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(line)), list_);
+  item->setData(kLineRole, QByteArray::fromStdString(line));
+}
+
+std::string CInstWizardDirectoryPage::LineAt(int row) const {
+  return list_->item(row)->data(kLineRole).toByteArray().toStdString();
+}
+
 void CInstWizardDirectoryPage::OnLanguageChange() {
-  language_ = platform::text::toGbk(combo_->currentText());
+  language_ = combo_->currentData().toByteArray().toStdString();
   FillLanguageCombo();
   FillComponentList();
 }
@@ -293,12 +314,12 @@ void CInstWizardDirectoryPage::OnListSelChange() { sheet_.SetWizardButtons(Sheet
 
 void CInstWizardDirectoryPage::OnOrderSpin(int step) {
   std::vector<std::string> lines;
-  for (int i = 0; i < list_->count(); ++i) lines.push_back(list_->item(i)->text().toStdString());
+  for (int i = 0; i < list_->count(); ++i) lines.push_back(LineAt(i));
   const wizard::SpinResult moved = wizard::OrderSpin(lines, SelectedRows(), step);
   if (moved.lines == lines) return;
   const QSignalBlocker block(list_);
   list_->clear();
-  for (const std::string& line : moved.lines) list_->addItem(QString::fromStdString(line));
+  for (const std::string& line : moved.lines) AddLine(line);
   if (moved.selected >= 0) list_->item(moved.selected)->setSelected(true);
 }
 
@@ -341,14 +362,14 @@ void CInstWizardDirectoryPage::OnWizardNext() {
   std::string summary;
   switch (row_.next) {
     case NextRule::SingleLine: {
-      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      summary = LineAt(selected.front());
       const upload::CUploadComponent* component = wizard::FindComponentByText(summary, components_);
       if (component == nullptr) return;
       fileList = component->fileList;
       break;
     }
     case NextRule::Language: {
-      summary = platform::text::toGbk(list_->item(selected.front())->text());
+      summary = LineAt(selected.front());
       const std::string language = wizard::LanguageByContainment(language_);
       std::vector<std::string> names;
       for (const upload::CUploadComponent& c : components_) {
@@ -362,7 +383,7 @@ void CInstWizardDirectoryPage::OnWizardNext() {
     case NextRule::EveryLine: {
       std::vector<std::string> names;
       for (int row : selected) {
-        const std::string line = platform::text::toGbk(list_->item(row)->text());
+        const std::string line = LineAt(row);
         summary += line + "\r\n";
         if (const upload::CUploadComponent* c = wizard::FindComponentByText(line, components_))
           wizard::CollectUploadFiles(*c, language_, components_, directory_, names);

@@ -80,8 +80,15 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   void Scan();
   void FillLanguageCombo();
   void FillComponentList();
+  // A component line: shown as it reads, its own bytes beside it.
+  void AddLine(const std::string& line);
+  std::string LineAt(int row) const;
+  // The last folder, kept through the one codec of stored paths: written so that it reads
+  // back as the very folder scanned, read as the disk holds it ("None" when none is kept).
   void SaveLastDirectory();
   std::string ReadLastDirectory() const;
+  // A folder as the edit shows it when the page puts it there.
+  static QString ShownFolder(const std::string& directory);
   bool HasCurrentLine() const;
   std::vector<int> SelectedRows() const;
   int BackOnlyButtons() const;

@@ -1,9 +1,11 @@
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
@@ -11,6 +13,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -44,9 +48,10 @@ CDirectoryTree::CDirectoryTree(CFenloCurrentFolder& folder, QWidget* parent) : Q
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblClk(); });
 }
 
-QTreeWidgetItem* CDirectoryTree::AddItem(QTreeWidgetItem* parent, const std::string& name, bool open) {
+QTreeWidgetItem* CDirectoryTree::AddItem(QTreeWidgetItem* parent, const std::string& name, bool open,
+                                         const std::function<bool(const std::string&)>& spelt) {
   auto* item = parent == nullptr ? new QTreeWidgetItem(this) : new QTreeWidgetItem(parent);
-  item->setText(0, platform::text::shownFileName(name));
+  item->setText(0, spelt ? platform::text::shownFileNameBeside(name, spelt) : platform::text::shownFileName(name));
   item->setData(0, kNameRole, QByteArray::fromStdString(name));
   SetImage(item, open);
   return item;
@@ -75,6 +80,7 @@ bool CDirectoryTree::ShowCurrentDirectory() {
   }
   if (current.size() == 2) current += '\\';  // a root as the system reports it
   path_ = current;
+  native_ = folder_.Get() ? folder_.Get()->string() : std::string();
   drive_ = current.front();
   clear();
   QTreeWidgetItem* last = nullptr;
@@ -86,12 +92,31 @@ bool CDirectoryTree::ShowCurrentDirectory() {
   if (last == nullptr) return false;
   last->setExpanded(true);
   setCurrentItem(last);
-  FillSubfolders(current, last);
+  FillSubfolders(last);
   return true;
 }
 
-void CDirectoryTree::FillSubfolders(const std::string& path, QTreeWidgetItem* item) {
-  const std::string native = platform::fs::driveToNative(path);
+std::string CDirectoryTree::GetItemNative(const QTreeWidgetItem* item) {
+  if (item == nullptr) return std::string();
+  std::vector<std::string> names;
+  const QTreeWidgetItem* root = item;
+  for (const QTreeWidgetItem* up = item; up != nullptr; up = up->parent()) {
+    names.push_back(ItemName(up));
+    root = up;
+  }
+  const std::string drive = ItemName(root);
+  const std::optional<platform::fs::Drive> mapped =
+      drive.size() >= 2 && drive[1] == ':' ? platform::fs::drive(drive[0]) : std::nullopt;
+  if (!mapped) return std::string();
+  std::filesystem::path native = mapped->folder;
+  // Below the root, each item's own bytes: a folder named "x\y" is one name, never y in x.
+  for (auto it = std::next(names.rbegin()); it != names.rend(); ++it) native /= *it;
+  return native.string();
+}
+
+void CDirectoryTree::FillSubfolders(QTreeWidgetItem* item) {
+  const std::string native = GetItemNative(item);
+  const std::string path = GetItemPath(item);
   std::error_code error;
   std::filesystem::directory_iterator it(native.empty() ? std::filesystem::path() : std::filesystem::path(native),
                                          error);
@@ -102,7 +127,8 @@ void CDirectoryTree::FillSubfolders(const std::string& path, QTreeWidgetItem* it
     platform::prompt::show(
         platform::strings::insertArgs(platform::ui::InProgramLanguage("The folders of %1 cannot be listed: %2",
                                                                       "无法列出 %1 中的文件夹：%2"),
-                                      {platform::text::shownFileName(path).toStdString(), platform::ui::shownReason(why)}),
+                                      {native.empty() ? platform::text::shownName(path) : platform::fs::shownPath(native),
+                                       platform::ui::shownReason(why)}),
         std::string(), Buttons::Ok, Icon::Warning);
     return;
   }
@@ -115,7 +141,11 @@ void CDirectoryTree::FillSubfolders(const std::string& path, QTreeWidgetItem* it
   }
   std::sort(names.begin(), names.end(),
             [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
-  for (const auto& [shown, name] : names) AddItem(item, name, false);
+  // A folder named in GBK bytes beside its UTF-8 twin is told apart, "测量 (GBK)".
+  std::unordered_set<std::string> spellings;
+  for (const auto& entry : names) spellings.insert(entry.second);
+  const auto spelt = [&spellings](const std::string& name) { return spellings.count(name) != 0; };
+  for (const auto& [shown, name] : names) AddItem(item, name, false, spelt);
   item->setExpanded(true);
 }
 
@@ -128,6 +158,7 @@ std::string CDirectoryTree::GetItemPath(const QTreeWidgetItem* item) {
 
 void CDirectoryTree::PathChanged(const QTreeWidgetItem* item) {
   path_ = GetItemPath(item);
+  native_ = GetItemNative(item);
   QMetaObject::invokeMethod(this, &CDirectoryTree::directoryChanged, Qt::QueuedConnection);
 }
 
@@ -149,7 +180,7 @@ void CDirectoryTree::OnDblClk() {
     }
   }
   PathChanged(item);
-  FillSubfolders(path_, item);
+  FillSubfolders(item);
 }
 
 }  // namespace fenlo

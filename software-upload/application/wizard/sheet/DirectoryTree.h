@@ -13,6 +13,7 @@
 
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 
 namespace fenlo {
@@ -34,8 +35,10 @@ class CDirectoryTree : public QTreeWidget {
   // Shows the chain down to Fenlo's current folder (after a drive was set: that drive's
   // root) and its subfolders; false after a message when the current folder cannot be read.
   bool ShowCurrentDirectory();
-  // The path's bytes, and the path as the tree shows it.
+  // The path's bytes in drive form, the folder's own bytes (below the drive's folder each
+  // item's name as the disk holds it), and the path as the tree shows it.
   const std::string& GetPath() const { return path_; }
+  const std::string& GetNativePath() const { return native_; }
   QString GetShownPath() const;
   char GetDrive() const { return drive_; }
   void SetDrive(char letter) { drive_ = letter; }
@@ -43,20 +46,26 @@ class CDirectoryTree : public QTreeWidget {
   void OnDblClk();
   // The item's path: its name preceded by each ancestor's name and a backslash (bytes).
   static std::string GetItemPath(const QTreeWidgetItem* item);
+  // The item's folder as the disk holds it: its drive's folder and the names' bytes.
+  static std::string GetItemNative(const QTreeWidgetItem* item);
   static std::string ItemName(const QTreeWidgetItem* item);
 
  signals:
   void directoryChanged();
 
  private:
-  void FillSubfolders(const std::string& path, QTreeWidgetItem* item);
-  // A new item of name (bytes) under parent, or at the top without one.
-  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& name, bool open);
+  // Lists the item's own folder (GetItemNative) into it.
+  void FillSubfolders(QTreeWidgetItem* item);
+  // A new item of name (bytes) under parent, or at the top without one; spelt tells a name
+  // in GBK bytes beside its UTF-8 twin.
+  QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& name, bool open,
+                           const std::function<bool(const std::string&)>& spelt = {});
   void SetImage(QTreeWidgetItem* item, bool open);
   void PathChanged(const QTreeWidgetItem* item);
 
   CFenloCurrentFolder& folder_;
   std::string path_;
+  std::string native_;
   char drive_ = kNoDrive;
 };
 

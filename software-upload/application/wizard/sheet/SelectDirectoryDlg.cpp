@@ -1,8 +1,11 @@
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PlatformReasons.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/DriveComboBox.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QGridLayout>
@@ -72,7 +75,23 @@ void CSelectDirectoryDlg::OnOK() {
                 platform::prompt::Icon::Warning, kFolderHoldsMark);
     return;
   }
+  // The folder the text names, found as the engine will find it again (a folder the tree
+  // shows by its own bytes, a typed one through the one resolver); a text that names nothing,
+  // or another folder than the one the tree shows (x\y beside x/y), is refused with why.
+  std::string refusal;
+  const std::string found = upload::NativeUploadPath(text, &refusal);
+  const bool showsTreeItem = edit_->text() == tree_->GetShownPath();
+  if (found.empty() || (showsTreeItem && found != tree_->GetNativePath())) {
+    if (found.empty() && refusal.empty()) refusal = text;
+    if (!found.empty())
+      refusal = platform::fs::shownPath(tree_->GetNativePath()) +
+                ": it could name either of two files (a name holding a backslash, or names differing only in case)";
+    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Buttons::Ok,
+                platform::prompt::Icon::Warning, kFolderRefused);
+    return;
+  }
   path_ = text;
+  native_ = found;
   EndDialog(platform::ui::IDOK);
 }
 

@@ -26,12 +26,17 @@ class CSelectDirectoryDlg : public platform::ui::Dialog {
   static constexpr unsigned kTemplate = 175;
   enum ControlId : int { kPathEdit = 1204, kTree = 1205, kDrives = 1207 };
   static constexpr unsigned kFolderHoldsMark = 61403;
+  // A folder that cannot be used as chosen or typed, with the reason.
+  static constexpr unsigned kFolderRefused = 61412;
 
   explicit CSelectDirectoryDlg(CFenloCurrentFolder& folder, QWidget* parent = nullptr);
   ~CSelectDirectoryDlg() override;
 
-  // The chosen path after OK (drive form, the file system's bytes, or what the user typed).
+  // The chosen path after OK (drive form, the file system's bytes, or what the user typed),
+  // and the folder it names as the disk holds it (found through the one resolver, the text
+  // leading back to the folder the tree showed).
   const std::string& GetPath() const { return path_; }
+  const std::string& GetNativePath() const { return native_; }
 
   CDirectoryTree* Tree() const { return tree_; }
   CDriveComboBox* Drives() const { return drives_; }
@@ -48,6 +53,7 @@ class CSelectDirectoryDlg : public platform::ui::Dialog {
   std::string EditedPath() const;
   CFenloCurrentFolder& folder_;
   std::string path_;
+  std::string native_;
   CDirectoryTree* tree_ = nullptr;
   CDriveComboBox* drives_ = nullptr;
   QLineEdit* edit_ = nullptr;

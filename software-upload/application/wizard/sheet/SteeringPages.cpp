@@ -2,6 +2,7 @@
 
 #include "platform/text/qt/QtText.h"
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
+#include "software-upload/engine/ShownHeaderText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -105,7 +106,10 @@ void CInstWizardPageSelection::OnSetActive() {
 }
 
 void CInstWizardPageSelection::UpdateSummary() {
-  summary_->setPlainText(platform::text::fromGbk(sheet_.Flow().Summary()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // Each line as its page's list shows it (a header name's bytes that are no GBK text as they
+  // are, never a '?').
+  summary_->setPlainText(QString::fromStdString(upload::ShownHeaderText(sheet_.Flow().Summary()))
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!sheet_.Flow().FinishEnabled()) sheet_.SetWizardButtons(Sheet::kBack);
 }
 

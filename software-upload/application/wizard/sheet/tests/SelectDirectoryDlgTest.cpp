@@ -174,6 +174,34 @@ TEST_F(SelectDirectoryDlgTest, AFolderWhoseNameIsNoUtf8KeepsItsBytes) {
   EXPECT_TRUE(prompt.shown().empty());
 }
 
+// A folder named "x\\y" beside a folder x holding y: its double-click lists its own folders,
+// and OK on it is refused naming it (its drive path would name the other one too); a folder
+// in GBK bytes beside its UTF-8 twin reads "测量 (GBK)".
+TEST_F(SelectDirectoryDlgTest, AFolderNamedWithABackslashListsItsOwnFoldersAndTwinsAreToldApart) {
+  fs::create_directories(root.path() + "/x\\y/own");
+  fs::create_directories(root.path() + "/x/y/other");
+  fs::create_directories(root.path() + "/测量");
+  fs::create_directories(root.path() + "/\xB2\xE2\xC1\xBF");
+  const int result = run(root.path(), [&](CSelectDirectoryDlg& d) {
+    CDirectoryTree& tree = *d.Tree();
+    const QStringList top = children(tree.topLevelItem(0));
+    EXPECT_TRUE(top.contains(QStringLiteral("测量")) && top.contains(QStringLiteral("测量 (GBK)"))) << top.join(',').toStdString();
+    QTreeWidgetItem* backslash = nullptr;
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+      if (CDirectoryTree::ItemName(tree.topLevelItem(0)->child(i)) == "x\\y") backslash = tree.topLevelItem(0)->child(i);
+    ASSERT_NE(backslash, nullptr);
+    doubleClick(tree, backslash);
+    EXPECT_EQ(children(backslash), QStringList{"own"});
+    d.OkButton()->click();
+    EXPECT_TRUE(d.isVisible()) << "a folder its path cannot carry is not chosen";
+    d.reject();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+  ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{CSelectDirectoryDlg::kFolderRefused}));
+  EXPECT_NE(prompt.shown()[0].text.find("Q:\\x\\y"), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_EQ(prompt.shown()[0].text.find(root.path()), std::string::npos) << "no machine path";
+}
+
 TEST_F(SelectDirectoryDlgTest, ADriveWithoutEntriesIsNotReadyAndTheComboGoesBack) {
   run(root.path(), [](CSelectDirectoryDlg& d) {
     const int emptyIndex = d.Drives()->findText(QStringLiteral("R: "));

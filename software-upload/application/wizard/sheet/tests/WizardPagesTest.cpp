@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +167,83 @@ TEST_F(WizardPages, AFolderNamedInGbkBytesComesBackInTheNextRun) {
     EXPECT_EQ(page.DirectoryEdit()->text().toStdString(), typed);
     EXPECT_EQ(page.ScanCount(), 1);
     EXPECT_EQ(lines(page.List()), QStringList{"System Software (V2.30)"});
+    sheet.reject();
+  });
+}
+
+// A real double-click on a folder of the browse dialog's tree, as the user gives it.
+void doubleClick(QTreeWidget& tree, QTreeWidgetItem* item) {
+  tree.scrollToItem(item);
+  const QPoint at = tree.visualItemRect(item).center();
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+QTreeWidgetItem* childShown(QTreeWidgetItem* parent, const QString& text) {
+  for (int i = 0; parent != nullptr && i < parent->childCount(); ++i)
+    if (parent->child(i)->text(0) == text) return parent->child(i);
+  return nullptr;
+}
+
+// A folder in GBK bytes chosen in the browse dialog beside its UTF-8 twin, which holds another
+// family's files: the next run scans that very folder again, and the edit tells it from its
+// twin.
+TEST_F(WizardPages, AGbkFolderChosenBesideItsUtf8TwinComesBackInTheNextRun) {
+  const fs::path software = fs::path(pc.path()) / "软件";
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraF", software / "\xB2\xE2\xC1\xBF", fs::copy_options::recursive);
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OstraE", software / "测量", fs::copy_options::recursive);
+  const QStringList gbkFolderLines{"System Software (V2.30)"};
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_TRUE(testsupport::whileModal<CSelectDirectoryDlg>(
+        [&](CSelectDirectoryDlg& dialog) {
+          CDirectoryTree& tree = *dialog.Tree();
+          QTreeWidgetItem* folder = childShown(tree.topLevelItem(0), QStringLiteral("软件"));
+          if (folder != nullptr) doubleClick(tree, folder);
+          QTreeWidgetItem* twin = childShown(folder, QStringLiteral("测量 (GBK)"));
+          if (twin != nullptr) doubleClick(tree, twin);
+          EXPECT_NE(twin, nullptr) << "the tree shows no GBK twin";
+          dialog.OkButton()->click();
+        },
+        [&] { page.OnBrowse(); }));
+    EXPECT_EQ(lines(page.List()), gbkFolderLines);
+    sheet.reject();
+  });
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(lines(page.List()), gbkFolderLines) << "the UTF-8 twin was scanned";
+    EXPECT_EQ(page.DirectoryEdit()->text(), QStringLiteral("W:\\软件\\测量 (GBK)"));
+    sheet.reject();
+  });
+}
+
+// A language whose header name holds bytes that are no GBK text reads as it is (0xFF as
+// "\xFF") in the combo and the list, and its line leads to its files.
+TEST_F(WizardPages, ALanguageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
+  fs::copy(fs::path(WIZARD_FOLDERS_DIR) / "OddNames", fs::path(pc.path()) / "软件" / "OddNames",
+           fs::copy_options::recursive);
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+    next(sheet);
+    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kLanguage));
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Language);
+    choose(sheet, folderOf("OddNames"));
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CInstWizardDirectoryPage::kLanguageCombo));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("BAD\\xFF€X"));
+    EXPECT_EQ(lines(page.List()), QStringList{QStringLiteral("System Language (BAD\\xFF€X Version 2.20)")});
+    next(sheet);
+    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+    EXPECT_EQ(sheet.Flow().fileLists[wizard::kLanguageSlot], "SYSTEM.SYS>SYSTEM8.SYS");
+    auto* summary = qobject_cast<QPlainTextEdit*>(sheet.ActivePage()->GetDlgItem(CInstWizardPageSelection::kSummary));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->toPlainText(), QStringLiteral("System Language (BAD\\xFF€X Version 2.20)\n"))
+        << "the summary shows the line as the list does";
     sheet.reject();
   });
 }

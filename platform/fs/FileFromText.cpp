@@ -1,0 +1,309 @@
+#include "platform/fs/FileFromText.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/FolderListing.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/FileNameCase.h"
+#include "platform/text/NameSeparators.h"
+#include "platform/text/ShownName.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform::fs {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Part {
+  std::string name;
+  bool afterBackslash = false;  // the separator before it was a '\'
+};
+
+// Where a text starts and the parts it walks.
+struct Walk {
+  stdfs::path start;
+  std::vector<Part> parts;
+  std::string refusal;
+};
+
+bool hasDriveLetter(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+}
+
+Walk walkOf(std::string_view text, const stdfs::path& base) {
+  Walk walk;
+  std::size_t at = 0;
+  stdfs::path floor;
+  if (hasDriveLetter(text)) {
+    const std::optional<Drive> letter = drive(text[0]);
+    if (!letter) {
+      walk.refusal = text::shownName(text) + ": no drive holds it";
+      return walk;
+    }
+    walk.start = letter->folder;
+    floor = walk.start;
+    at = 2;
+  } else if (!text.empty() && (text[0] == '/' || text[0] == '\\')) {
+    walk.start = "/";
+    floor = walk.start;
+  } else {
+    walk.start = base.empty() ? stdfs::path("/") : base;
+  }
+  bool afterBackslash = false;
+  for (;;) {
+    const std::size_t separator = text::findNameSeparator(text, at);
+    const std::string name(text.substr(at, separator == std::string_view::npos ? std::string_view::npos : separator - at));
+    if (name == "..") {
+      if (!walk.parts.empty()) walk.parts.pop_back();
+      else if (walk.start != floor && walk.start.has_relative_path()) walk.start = walk.start.parent_path();
+    } else if (!name.empty() && name != ".") {
+      walk.parts.push_back({name, afterBackslash});
+    }
+    if (separator == std::string_view::npos) break;
+    // The separator found is a '/' or a backslash standing as a character of its own.
+    afterBackslash = text[separator] != '/';
+    at = separator + 1;
+  }
+  return walk;
+}
+
+bool onDisk(const stdfs::path& path) {
+  std::error_code error;
+  return stdfs::exists(stdfs::symlink_status(path, error));
+}
+
+bool isFolder(const stdfs::path& path) {
+  std::error_code error;
+  return stdfs::is_directory(path, error);
+}
+
+std::string joinedShown(const stdfs::path& folder, const std::vector<Part>& parts, std::size_t from) {
+  std::string shown = shownPath(folder);
+  for (std::size_t i = from; i < parts.size(); ++i) {
+    if (!text::endsInNameSeparator(shown)) shown += '\\';
+    shown += text::shownName(parts[i].name);
+  }
+  return shown;
+}
+
+class Resolver {
+ public:
+  // gbk: the text was engine text, whose parts name first the entries of their own GBK bytes
+  // (as a program of code page 936 named them).
+  Resolver(const std::vector<Part>& parts, bool gbk) : parts_(parts), gbk_(gbk) {}
+
+  // Every way the parts from index lead from folder to an entry, up to two.
+  void walk(const stdfs::path& folder, std::size_t index, std::vector<stdfs::path>& found) {
+    if (index > deepest_ || deepestFolder_.empty()) {
+      deepest_ = index;
+      deepestFolder_ = folder;
+    }
+    if (index == parts_.size()) {
+      found.push_back(folder);
+      return;
+    }
+    std::string name = parts_[index].name;
+    for (std::size_t last = index; last < parts_.size(); ++last) {
+      if (last > index) {
+        if (!parts_[last].afterBackslash) break;
+        name += '\\';
+        name += parts_[last].name;
+      }
+      // A name holding the backslash is taken by its very bytes alone: looking for how it
+      // reads would read the folder at every backslash of every text.
+      const std::vector<std::string> entries = last == index ? candidates(folder, name) : exactly(folder, name);
+      for (const std::string& entry : entries) {
+        const stdfs::path next = folder / entry;
+        if (last + 1 < parts_.size() && !isFolder(next)) continue;
+        walk(next, last + 1, found);
+        if (found.size() >= 2) return;
+      }
+    }
+  }
+
+  std::size_t deepest() const { return deepest_; }
+  const stdfs::path& deepestFolder() const { return deepestFolder_; }
+
+ private:
+  // The entries of folder name answers: its very bytes, else those that read as it (or as it
+  // with the twin mark), else those that read as it without regard to ASCII case.
+  // The entry of the name's very bytes: for engine text, its GBK bytes first.
+  std::vector<std::string> exactly(const stdfs::path& folder, const std::string& name) const {
+    if (gbk_) {
+      const std::optional<std::string> own = text::utf8ToGbkStrict(name);
+      if (own && *own != name && onDisk(folder / *own)) return {*own};
+    }
+    if (onDisk(folder / name)) return {name};
+    return {};
+  }
+
+  std::vector<std::string> candidates(const stdfs::path& folder, const std::string& name) {
+    if (std::vector<std::string> exact = exactly(folder, name); !exact.empty()) return exact;
+    const std::vector<FolderEntry>* entries = listing(folder);
+    if (entries == nullptr) return {};
+    std::unordered_set<std::string> names;
+    for (const FolderEntry& entry : *entries) names.insert(entry.name);
+    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
+    std::vector<std::string> reading;
+    for (const FolderEntry& entry : *entries)
+      if (text::shownName(entry.name) == name || text::shownNameBeside(entry.name, spelt) == name)
+        reading.push_back(entry.name);
+    if (!reading.empty()) return reading;
+    std::vector<std::string> folded;
+    for (const FolderEntry& entry : *entries)
+      if (text::fileNamesEqualNoCase(entry.name, name)) folded.push_back(entry.name);
+    return folded;
+  }
+
+  const std::vector<FolderEntry>* listing(const stdfs::path& folder) {
+    auto known = listings_.find(folder.native());
+    if (known == listings_.end()) known = listings_.emplace(folder.native(), listFolder(folder, Links::Kept)).first;
+    return known->second ? &*known->second : nullptr;
+  }
+
+  const std::vector<Part>& parts_;
+  const bool gbk_;
+  std::map<std::string, std::optional<std::vector<FolderEntry>>> listings_;
+  std::size_t deepest_ = 0;
+  stdfs::path deepestFolder_;
+};
+
+constexpr const char* kTwoFiles =
+    ": it could name either of two files (a name holding a backslash, or names differing only in case)";
+
+}  // namespace
+
+namespace {
+
+FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart last, bool gbk) {
+  if (text.empty()) return {std::nullopt, "no file is named"};
+  const Walk walk = walkOf(text, base);
+  if (!walk.refusal.empty()) return {std::nullopt, walk.refusal};
+  // Parts separated by '/' alone that name an entry by their very bytes could name nothing
+  // else: the path as it is.
+  const bool slashesOnly = std::none_of(walk.parts.begin(), walk.parts.end(), [](const Part& part) { return part.afterBackslash; });
+  if (slashesOnly && !gbk) {
+    stdfs::path whole = walk.start;
+    for (const Part& part : walk.parts) whole /= part.name;
+    if (onDisk(whole)) return {DiskFile(whole), {}};
+  }
+  Resolver resolver(walk.parts, gbk);
+  std::vector<stdfs::path> found;
+  resolver.walk(walk.start, 0, found);
+  if (found.size() == 1) return {DiskFile(found.front()), {}};
+  if (found.size() > 1) return {std::nullopt, shownPath(found.front()) + kTwoFiles};
+  if (last == LastPart::MayBeNew && !walk.parts.empty()) {
+    // New parts below the deepest folder that exists: the folders as their parts lead, the
+    // rest by their bytes. A part that names a file, not a folder, leads nowhere.
+    for (std::size_t kept = walk.parts.size(); kept-- > 0;) {
+      std::vector<Part> folderParts(walk.parts.begin(), walk.parts.begin() + static_cast<std::ptrdiff_t>(kept));
+      Resolver folders(folderParts, gbk);
+      std::vector<stdfs::path> folder;
+      folders.walk(walk.start, 0, folder);
+      if (folder.size() > 1) return {std::nullopt, shownPath(folder.front()) + kTwoFiles};
+      if (folder.empty()) continue;
+      if (!isFolder(folder.front())) break;
+      stdfs::path path = folder.front();
+      // New names by the text's characters (UTF-8), as every new name of the suite.
+      for (std::size_t i = kept; i < walk.parts.size(); ++i) path /= walk.parts[i].name;
+      return {DiskFile(path), {}};
+    }
+  }
+  return {std::nullopt, joinedShown(resolver.deepestFolder(), walk.parts, resolver.deepest()) +
+                            ": No such file or directory"};
+}
+
+}  // namespace
+
+FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPart last) {
+  return resolve(text, base, last, false);
+}
+
+// A relative text stays relative, below the working folder (a bare name a library search
+// looks up, a path a child program is given).
+stdfs::path pathOfText(std::string_view text) {
+  const FileFromText found = fileFromText(text, ".", LastPart::MayBeNew);
+  return found ? found.file->path().lexically_normal() : stdfs::path();
+}
+
+stdfs::path pathOfGbkText(std::string_view gbk) {
+  const FileFromText found = fileFromGbkText(gbk, ".", LastPart::MayBeNew);
+  return found ? found.file->path().lexically_normal() : stdfs::path();
+}
+
+FileFromText fileFromGbkText(std::string_view gbk, const stdfs::path& base, LastPart last) {
+  const std::optional<std::string> utf8 = text::gbkToUtf8Strict(gbk);
+  if (!utf8) return {std::nullopt, text::shownName(gbk) + ": its name is no GBK text"};
+  return resolve(*utf8, base, last, true);
+}
+
+namespace {
+
+// The parts of an absolute path below the drive folder that holds it.
+std::vector<std::string> partsBelow(const stdfs::path& file, std::string& drivePath) {
+  drivePath = nativeToDrive(file.native());
+  std::vector<std::string> parts;
+  if (drivePath.empty()) return parts;
+  stdfs::path folder = file;
+  while (nativeToDrive(folder.native()).size() > 3 && folder.has_relative_path()) {
+    parts.insert(parts.begin(), folder.filename().native());
+    folder = folder.parent_path();
+  }
+  return parts;
+}
+
+// The file as the user reads it, a part in GBK bytes beside its UTF-8 twin marked, so a
+// refusal that names both tells them apart.
+std::string shownMarkedIn(const stdfs::path& file) {
+  std::string drivePath;
+  const std::vector<std::string> parts = partsBelow(file, drivePath);
+  if (drivePath.empty()) return shownPath(file);
+  stdfs::path folder = file;
+  for (std::size_t i = 0; i < parts.size(); ++i) folder = folder.parent_path();
+  std::string shown = shownPath(folder);
+  for (const std::string& part : parts) {
+    const std::string reads = text::shownName(part);
+    if (!text::endsInNameSeparator(shown)) shown += '\\';
+    shown += reads;
+    if (reads != part && onDisk(folder / reads)) shown += text::kGbkTwinMark;
+    folder /= part;
+  }
+  return shown;
+}
+
+TextOfFile driveText(const stdfs::path& file, bool gbk) {
+  const stdfs::path normal = file.lexically_normal();
+  std::string drivePath;
+  const std::vector<std::string> parts = partsBelow(normal, drivePath);
+  const char* form = gbk ? "GBK text" : "a drive path";
+  if (drivePath.empty() || !normal.is_absolute())
+    return {std::nullopt, "cannot name " + shownPath(normal) + " as " + form + ": no drive holds it"};
+  for (const std::string& part : parts)
+    if (text::findNameSeparator(part) != std::string::npos)
+      return {std::nullopt, "cannot name " + shownPath(normal) + " as " + form + ": a name in it holds a backslash"};
+  std::string shown = text::shownName(drivePath);
+  std::optional<std::string> carried = shown;
+  if (gbk) carried = text::utf8ToGbkStrict(shown);
+  if (!carried) return {std::nullopt, "cannot name " + shownPath(normal) + " as GBK text: a part of it is no GBK text"};
+  const FileFromText back = gbk ? fileFromGbkText(*carried, "/", LastPart::MayBeNew)
+                                : fileFromText(*carried, "/", LastPart::MayBeNew);
+  if (!back || back.file->path().lexically_normal() != normal) {
+    const std::string other = back ? shownMarkedIn(back.file->path()) : back.refusal;
+    return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as " + form + ": the text would name another file, " + other};
+  }
+  return {std::move(carried), {}};
+}
+
+}  // namespace
+
+std::string shownPathMarked(const stdfs::path& path) { return shownMarkedIn(path.lexically_normal()); }
+
+TextOfFile drivePathText(const stdfs::path& file) { return driveText(file, false); }
+
+TextOfFile gbkDrivePath(const stdfs::path& file) { return driveText(file, true); }
+
+}  // namespace platform::fs

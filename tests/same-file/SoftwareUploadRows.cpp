@@ -1,0 +1,211 @@
+// Fenlo: a file dropped on its main window is the document it opens, 保存配置 saves the
+// instrument's configuration into the folder the folder dialog chose, as the dialog hands it
+// back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
+// and each page of the install wizard keeps the folder it scanned so that the next run reads
+// that very folder back.
+
+#include "tests/same-file/SameFileRow.h"
+
+#include "platform/fs/DriveMap.h"
+#include "platform/fs/StoredPath.h"
+#include "platform/process/Clock.h"
+#include "platform/registry/AppProfile.h"
+#include "platform/registry/Registry.h"
+#include "platform/serial/PortMap.h"
+#include "settings/tests/UlmIniFixture.h"
+#include "software-upload/application/document/EngineSession.h"
+#include "software-upload/application/document/FenloDoc.h"
+#include "software-upload/application/document/SettingsFiles.h"
+#include "software-upload/application/program/FenloApp.h"
+#include "software-upload/application/program/FenloView.h"
+#include "software-upload/application/program/MainFrame.h"
+#include "software-upload/application/wizard/WizardLastFolder.h"
+#include "software-upload/engine/UploadPaths.h"
+#include "software-upload/engine/tests/SimulatedUpload.h"
+#include "tools/instrument-simulator/testing/InstrumentPeer.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace samefile {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string readAll(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The suite's settings with no instrument on its port, registered in the test's registry.
+class Suite {
+ public:
+  Suite() {
+    UlmIniAccess::reset();
+    suite_.write("Global/ulm.ini", std::string(kBaseIni) + "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nCOM1=\r\n");
+    using platform::registry::Hive;
+    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
+                                    platform::fs::storedPathText(suite_.path() + "/Shared"));
+    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
+                                    platform::fs::storedPathText(suite_.path()));
+  }
+  ~Suite() { UlmIniAccess::reset(); }
+
+ private:
+  testsupport::TempDir suite_;
+};
+
+// The program in this process, on a run-time and program folder of its own.
+class Program {
+ public:
+  Program() {
+    fenlo::setProgramFolder(programFolder_.path());
+    started = app.InitInstance({});
+  }
+  ~Program() {
+    fenlo::setProgramFolder(std::string());
+    platform::registry::setRegistryKey("");
+  }
+  CFenloDoc* document() {
+    auto* view = app.Frame() != nullptr ? qobject_cast<CFenloView*>(app.Frame()->GetActiveView()) : nullptr;
+    return view != nullptr ? view->GetDocument() : nullptr;
+  }
+
+  Suite suite;
+  testsupport::TempDir runtime_;
+  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
+  testsupport::TempDir programFolder_;
+  CFenloApp app;
+  bool started = false;
+};
+
+Row dropped() {
+  Row row;
+  row.surface = "Fenlo: a file dropped on the main window";
+  row.extension = ".frt";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Program program;
+    if (!program.started || program.app.Frame() == nullptr) return Outcome{Act::Refused, {}, {}, "Fenlo did not start"};
+    const std::string path = zoo.path(name);
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(program.app.Frame(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(program.app.Frame(), &drop);
+    CFenloDoc* document = program.document();
+    if (document == nullptr || document->GetPathName().empty()) return Outcome{};
+    return Outcome{Act::Read, readAll(document->GetPathName()), {}, {}};
+  };
+  return row;
+}
+
+// A document whose folder dialog answers with the folder the user chose, as the dialog hands
+// it back: the folder's bytes.
+class ChosenFolderDoc : public CFenloDoc {
+ public:
+  std::string folder;
+
+ protected:
+  bool ChooseConfigurationFolder(std::string& chosen) override {
+    chosen = folder;
+    return true;
+  }
+};
+
+// Where the saved configuration file stands below the zoo folder, by relative path.
+std::vector<std::string> savedConfigurations(const Zoo& zoo) {
+  std::vector<std::string> found;
+  for (const auto& [relative, kept] : zoo.files())
+    if (stdfs::path(relative).filename() == "CONFIG1.TLF") found.push_back(relative);
+  return found;
+}
+
+// The configuration went into the picked file's own folder (and only there): the folder the
+// save acted on is the picked entry's, so what it "read" is the picked file, untouched.
+Row configurationSaved() {
+  Row row;
+  row.surface = "Fenlo: 保存配置 into the folder of the picked file";
+  row.act = Act::Read;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    platform::process::ManualClock clock;
+    platform::process::ScopedClock useClock(clock);
+    testsupport::TempDir internal;
+    stdfs::create_directories(internal.path() + "/CONF");
+    stdfs::copy_file(upload::testing::fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF");
+    simulator::testing::InstrumentPeer peer(nlohmann::json{{"version", {2, 20, 0}}, {"parameters", "P=1"}},
+                                            nlohmann::json{{"internal", internal.path()}});
+    platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                    peer.slavePath(), "COM3");
+    upload::testing::StepSink sink;
+    fenlo::setProgressSink(&sink);
+    ChosenFolderDoc document;
+    document.m_nPort = 3;
+    document.m_nBaudRate = 19200;
+    document.m_nInstrumentFamily = 1;
+    const stdfs::path picked = zoo.path(name);
+    document.folder = picked.parent_path().string();
+    document.SaveConfiguration();
+    fenlo::setProgressSink(nullptr);
+    platform::registry::deleteValue(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                    peer.slavePath());
+    const std::vector<std::string> saved = savedConfigurations(zoo);
+    const std::string own = stdfs::relative(picked.parent_path() / "CONFIG1.TLF", zoo.folder()).string();
+    if (saved.size() != 1 || saved.front() != own) return Outcome{};
+    return Outcome{Act::Read, readAll(picked), {}, {}};
+  };
+  return row;
+}
+
+// A directory page of the install wizard keeps the folder of the picked file, as the browse
+// dialog hands it back (the drive path of its bytes), in Fenlo's profile; the next run reads
+// the picked file's own folder back.
+Row wizardFolderKept(fenlo::wizard::WizardPage page) {
+  Row row;
+  row.surface = "Fenlo: the install wizard's folder of the picked file kept as " +
+                fenlo::wizard::LastFolderSection(page, "OstraF") + ", read back";
+  row.act = Act::Read;
+  // The browse dialog hands back no folder its drive path could also mean another by (x\y
+  // beside x/y): those are refused there.
+  for (const std::string& name : allNames())
+    if (name != kInBackslashFolder && name != kInSlashFolder) row.names.push_back(name);
+  row.run = [page](const Zoo& zoo, const std::string& name) {
+    testsupport::TempDir settings;
+    const std::string profile = settings.file("Fenlo");
+    const stdfs::path picked = zoo.path(name);
+    makeUtf8TwinOfItsFolder(picked.string());
+    const std::string chosen = platform::fs::nativeToDrive(picked.parent_path().string());
+    if (!fenlo::wizard::KeepLastFolder(profile, page, "OstraF", chosen)) return Outcome{};
+    const std::string folder = upload::NativeUploadPath(fenlo::wizard::KeptLastFolder(profile, page, "OstraF"));
+    if (folder.empty()) return Outcome{};
+    return Outcome{Act::Read, readAll(stdfs::path(folder) / picked.filename()), {}, {}};
+  };
+  return row;
+}
+
+}  // namespace
+
+std::vector<Row> softwareUploadRows() {
+  std::vector<Row> rows = {dropped(), configurationSaved()};
+  using fenlo::wizard::WizardPage;
+  for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
+                                WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})
+    rows.push_back(wizardFolderKept(page));
+  return rows;
+}
+
+}  // namespace samefile
