@@ -140,7 +140,9 @@ BOOL CNvxSmtp::TransmitMailMessage(CNvxMailMessage* message) {
     CString name;
     for (UINT i = 0; message->Recipient(address, name, i, type); ++i) {
       SendText("RCPT TO: <" + address + ">\r\n");
-      GetResponse(SMTP_REPLY_OK);
+      // A refused recipient stops nothing (its error text stays); a reply that never came
+      // ended the session, and the reason stays the one the user reads.
+      if (!GetResponse(SMTP_REPLY_OK) && !connected_) return FALSE;
     }
   }
   SendText("DATA\r\n");

@@ -110,24 +110,29 @@ int CArvelnew::CheckCardPresent() {
     ShowError(305, 303, 0);
     return 0;
   }
+  if (!ProbeCard()) return 0;
+  if (m_cardPresent) return 1;
+  ShowCardAbsent();
+  return 0;
+}
+
+int CArvelnew::ProbeCard() {
   ClosePort();
   if (!OpenProtocol()) return 0;
-  if (!CheckMedium()) {
-    CloseProtocol();
-    return 0;
-  }
+  const int answered = CheckMedium();
   CloseProtocol();
-  if (m_cardPresent) return 1;
-  if (m_tree != nullptr) {
-    TreeItem parent = m_portNode;
-    if (m_cardNode != kNoItem) {
-      parent = m_tree->parent(m_cardNode);
-      ClearChildren(m_cardNode);
-      m_tree->deleteItem(m_cardNode);
-    }
-    m_cardNode = InsertCardNode(parent);
+  return answered;
+}
+
+void CArvelnew::ShowCardAbsent() {
+  if (m_tree == nullptr) return;
+  TreeItem parent = m_portNode;
+  if (m_cardNode != kNoItem) {
+    parent = m_tree->parent(m_cardNode);
+    ClearChildren(m_cardNode);
+    m_tree->deleteItem(m_cardNode);
   }
-  return 0;
+  m_cardNode = InsertCardNode(parent);
 }
 
 int CArvelnew::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {

@@ -50,6 +50,11 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
   int CloseProtocol();
   int CheckMedium();
   int CheckCardPresent();
+  // The library's part of CheckCardPresent (no window touched): 0 when the instrument did not
+  // answer, else m_cardPresent says whether a card is in.
+  int ProbeCard();
+  // The tree's card node shows that no card is in.
+  void ShowCardAbsent();
   int RefreshFolder(const std::string& dir, TreeItem node, int recurse);
 
   void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) override;

@@ -179,23 +179,38 @@ int CArvelnew::Rename(const std::string& oldPath, const std::string& newPath, Tr
   // A worker (a cancelled one still ending among them) holds the port and the library: the
   // rename waits its turn instead of closing them under it.
   if (!CheckCanStart(oldPath)) return 0;
-  if (!CheckCardPresent()) return 0;
+  if (workerRunning()) {
+    ShowError(305, 303, 0);
+    return 0;
+  }
   m_sourceText = oldPath;
   std::string oldLibrary = oldPath, newLibrary = newPath;
   TreePathToCardPath(oldLibrary);
   TreePathToCardPath(newLibrary);
-  if (!OpenProtocol()) return 0;
   const bool folder = m_tree != nullptr && (m_tree->itemData(item) & TID_FOLDER) != 0;
-  const int status = RenameOnInstrument(oldLibrary, newLibrary, folder);
-  if (status == 0) {
-    m_moveFlag = 0;
-    m_transferItem = item;
-    RefreshCard(1, 0);
-  } else {
+  // An instrument fallen silent makes each call wait its time-out: the calls wait off the
+  // window's thread, and the wait window's Cancel ends them.
+  constexpr int kNotConnected = -2;
+  constexpr int kNoCard = -3;
+  const int status = RunLibraryCallsWithCancel(*windows_, [&] {
+    if (!ProbeCard()) return kNotConnected;
+    if (!m_cardPresent) return kNoCard;
+    if (!OpenProtocol()) return kNotConnected;
+    const int renamed = RenameOnInstrument(oldLibrary, newLibrary, folder);
+    if (renamed != 0) CloseProtocol();
+    return renamed;
+  });
+  if (status == kNoCard) ShowCardAbsent();
+  if (status == kNotConnected || status == kNoCard) return 0;
+  if (status != 0) {
     ShowRenameFailure(status);
+    return 0;
   }
+  m_moveFlag = 0;
+  m_transferItem = item;
+  RefreshCard(1, 0);
   CloseProtocol();
-  return status == 0 ? 1 : 0;
+  return 1;
 }
 
 int CArvelnew::CreateFolder(const std::string& path, TreeItem item) {

@@ -6,8 +6,10 @@
 // instrument that still answers gets its clean-up (a partly written file deleted) done.
 
 #include "data-exchange/drivers/Ostra.h"
+#include "data-exchange/drivers/OstraE.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace drivers {
 
@@ -16,10 +18,19 @@ inline constexpr std::uint64_t kCancelCleanUpMs = 1000;
 
 // From now until KeepLibraryWaits, the library's waits end on events' cancel.
 void AbandonLibraryWaitsOnCancel(DriverEvents& events);
+// The same for a cancel of the caller's own.
+void AbandonLibraryWaitsOnCancel(platform::process::Event& cancel);
 // The library's waits run their time-outs again (the worker and its end are over).
 void KeepLibraryWaits();
 
 // The status of a call whose wait was abandoned that way.
 bool WasAbandoned(short status);
+
+// Runs calls (the library's, for an operation whose end the window's thread waits for, such as
+// a rename on the card) on a thread of their own, while windows keeps the program's window
+// alive with the initiating-communication dialog up and its Cancel offered: a Cancel ends the
+// calls' waits (their status then WasAbandoned). A box the calls show is asked of the
+// window's thread. calls' result.
+int RunLibraryCallsWithCancel(OstraEWindows& windows, const std::function<int()>& calls);
 
 }  // namespace drivers

@@ -5,6 +5,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/InstrumentNames.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Gbk.h"
@@ -202,6 +203,8 @@ int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibr
 }
 
 void ShowRenameFailure(int status) {
+  // A wait the user's Cancel ended is no failure to report.
+  if (WasAbandoned(static_cast<short>(status))) return;
   if (status == 3978) {
     platform::prompt::Message m;
     m.text = textUtf8(61446);
@@ -214,22 +217,31 @@ void ShowRenameFailure(int status) {
 }
 
 int COstraE::Rename(const std::string& oldPath, const std::string& newPath, TreeItem item) {
-  if (!Connect(oldPath)) return 0;
+  if (!CheckCanStart(oldPath)) return 0;
   m_sourceText = oldPath;
   std::string oldLibrary = oldPath, newLibrary = newPath;
   TreePathToInstrumentPath(oldLibrary);
   TreePathToInstrumentPath(newLibrary);
   const bool folder = m_tree != nullptr && (m_tree->itemData(item) & TID_FOLDER) != 0;
-  const int status = RenameOnInstrument(oldLibrary, newLibrary, folder);
-  if (status == 0) {
-    m_moveFlag = 0;
-    m_transferItem = item;
-    RefreshTree(1, 0);
-  } else {
+  // An instrument fallen silent makes each call wait its time-out: the calls wait off the
+  // window's thread, and the wait window's Cancel ends them.
+  constexpr int kNotConnected = -2;
+  const int status = RunLibraryCallsWithCancel(*windows_, [&] {
+    if (!Connect(oldPath)) return kNotConnected;
+    const int renamed = RenameOnInstrument(oldLibrary, newLibrary, folder);
+    if (renamed != 0) CloseConnection();
+    return renamed;
+  });
+  if (status == kNotConnected) return 0;
+  if (status != 0) {
     ShowRenameFailure(status);
+    return 0;
   }
+  m_moveFlag = 0;
+  m_transferItem = item;
+  RefreshTree(1, 0);
   CloseConnection();
-  return status == 0 ? 1 : 0;
+  return 1;
 }
 
 int COstraE::CreateFolder(const std::string& path, TreeItem item) {

@@ -2,6 +2,7 @@
 #include "levelling-report/QuentaDlg.h"
 #include "levelling-report/QuentaTexts.h"
 #include "levelling-report/tests/LevraFixture.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "tools/testsupport/DialogSteps.h"
@@ -230,6 +231,17 @@ TEST_F(QuentaDlgTest, ALevelDataFileNamedInGbkBytesIsReadAndHeldByItsBytes) {
     EXPECT_EQ(text(CQuentaDlg::kFileEdit).toStdString().find("\xEF\xBF\xBD"), std::string::npos) << "no character lost";
     EXPECT_FALSE(platform::fs::checkReplacement(data, platform::fs::userDocument(platform::fs::readsNothing())));
   }
+}
+
+// The data file's field reads the file as the user knows it, by its drive path.
+TEST_F(QuentaDlgTest, TheDataFileFieldShowsTheDrivePath) {
+  testsupport::TempDir home;
+  platform::fs::ScopedDrive drive{'C', home.path()};
+  const std::string data = home.file("second-order.mdt");
+  std::filesystem::copy_file(kSecondOrderFile, data);
+  open(data);
+  EXPECT_EQ(text(CQuentaDlg::kFileEdit), QStringLiteral("C:\\second-order.mdt"));
+  EXPECT_EQ(dialog.RouteList()->topLevelItemCount() > 0, true) << "the file was read";
 }
 
 TEST_F(QuentaDlgTest, DeletedRowsComeBackWhenTheRouteIsPickedAgain) {

@@ -1,6 +1,7 @@
 #include "platform/ui/PumpedProgress.h"
 
 #include "platform/process/Clock.h"
+#include "platform/ui/CaptionWidth.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,14 @@ struct PumpedProgress::State {
       : dialog(label, cancel, 0, 0, parent), hold(&dialog, UserInputHold::Close::Hold),
         started(process::clock().tickMs()) {
     dialog.setWindowTitle(caption);
+    // The caption is read whole, also where the label is shorter.
+    dialog.setMinimumWidth(captionWidth(dialog, caption));
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    // Escape rejects the window as its Cancel would: the wait ends, the window does not only
+    // hide to show again at the next step.
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, &QProgressDialog::cancel);
     sincePump.start();
   }
 

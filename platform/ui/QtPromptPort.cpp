@@ -1,5 +1,7 @@
 #include "platform/ui/QtPromptPort.h"
 
+#include "platform/ui/CaptionWidth.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/MainFrame.h"
@@ -68,15 +70,10 @@ QString chineseButtonText(QMessageBox::StandardButton button) {
   }
 }
 
-// Room a window manager's title bar takes beside the caption: the icon and its buttons.
-constexpr int kTitleBarExtras = 120;
-
 // The box is at least as wide as its caption needs in the title bar: a short text would leave
 // the box narrow and the window manager would cut the caption.
 void fitCaption(QMessageBox& box) {
-  QFont titleFont = box.font();
-  titleFont.setBold(true);
-  const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+  const int needed = captionWidth(box, box.windowTitle());
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());

@@ -11,11 +11,14 @@
 #include "software-upload/engine/UploadEntryKind.h"
 #include "software-upload/engine/UploadHeaderReader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace upload {
 
@@ -60,6 +63,12 @@ class CUploadEngine : public CProgressReporter {
   // the slots read.
   static constexpr int kListCutShort = 1;
   int ListPrograms(std::string& text);
+  // The language names of slots 0 to 2 (empty: no language in that slot), and the character-set
+  // table's entries (id and name), read on the connection the caller holds. 0 with all read;
+  // kListCutShort when Cancel or an instrument that stopped answering (shown, naming the port)
+  // ended the reading. Cancel ends their waits; an open progress window shows the reading.
+  int ReadLanguageNames(std::array<std::string, 3>& names);
+  int ReadCharSetTable(std::vector<std::pair<unsigned char, std::string>>& entries);
   // The memory figures; needs an open connection.
   int GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest);
   // Switches the instrument to local mode; a failure is shown. Needs an open connection.

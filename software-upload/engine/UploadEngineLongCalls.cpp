@@ -16,8 +16,10 @@ namespace {
 constexpr unsigned kUploadCancelled = 61406;
 constexpr unsigned kCleanUpUnconfirmed = 61407;
 
-// The engine whose waits the library's abandon check asks; the innermost scope's.
-thread_local CUploadEngine* checkedEngine = nullptr;
+// The engine whose waits the library's abandon check asks; the innermost scope's. The check is
+// the library's, one for the process: a dialog's reading on its own worker, while the operation
+// that opened the dialog waits for it on another, hands the check back to that operation.
+CUploadEngine* checkedEngine = nullptr;
 
 }  // namespace
 

@@ -106,6 +106,54 @@ int CUploadEngine::ListPrograms(std::string& text) {
   return whole ? 0 : kListCutShort;
 }
 
+int CUploadEngine::ReadLanguageNames(std::array<std::string, 3>& names) {
+  WaitScope waits(*this);
+  BeginStep(StepKind::Download, nullptr, static_cast<int>(names.size()));
+  for (unsigned char slot = 0; slot < names.size(); ++slot) {
+    names[slot].clear();
+    if (!IsRunning()) return kListCutShort;
+    StepTo(slot);
+    char name[20] = {};
+    const short rc = TXT_GetLangName(slot, name);
+    // A slot without a language answers with a code of its own; only silence ends the reading.
+    if (isUnanswered(rc)) {
+      lastReturnCode = rc;
+      ReportError("TXT_GetLangName");
+      return kListCutShort;
+    }
+    if (rc == RC_OK) names[slot].assign(name, strnlen(name, sizeof name));
+  }
+  return IsRunning() ? 0 : kListCutShort;
+}
+
+int CUploadEngine::ReadCharSetTable(std::vector<std::pair<unsigned char, std::string>>& entries) {
+  WaitScope waits(*this);
+  entries.clear();
+  BeginStep(StepKind::Download, nullptr, 1);
+  BMM_CHARSET_STAT statistics;
+  short rc = BMM_GetCharSetsStat(statistics);
+  if (rc != RC_OK) {
+    lastReturnCode = rc;
+    ReportError("BMM_GetCharSetsStat");
+    return kListCutShort;
+  }
+  BeginStep(StepKind::Download, nullptr, statistics.entries);
+  for (unsigned short index = 0; index < statistics.entries; ++index) {
+    if (!IsRunning()) return kListCutShort;
+    StepTo(index);
+    unsigned char id = 0;
+    char name[19] = {};
+    rc = BMM_GetChrMngTabItem(index, id, name);
+    if (rc != RC_OK) {
+      lastReturnCode = rc;
+      ReportError("BMM_GetChrMngTabItem");
+      return kListCutShort;
+    }
+    entries.emplace_back(id, std::string(name, strnlen(name, sizeof name)));
+  }
+  return IsRunning() ? 0 : kListCutShort;
+}
+
 int CUploadEngine::GetMemoryStatus(std::uint32_t& used, std::uint32_t& free, std::uint32_t& largest) {
   used = free = largest = 0;
   short flashKind = 0, ramKind = 0;

@@ -22,8 +22,9 @@ class Page {
   // of its own, where it stands on the screen).
   virtual QPixmap picture() { return window()->grab(); }
   // Runs show (which shows the window, photographs it when asked and returns): pages whose
-  // window runs a modal loop of its own call it from inside that loop, then end the loop.
-  virtual void whileShown(const std::function<void()>& show) { show(); }
+  // window runs a modal loop of its own call it from inside that loop, then end the loop when
+  // show says so (a photograph taken); otherwise the window stays until the user closes it.
+  virtual void whileShown(const std::function<bool()>& show) { show(); }
 };
 
 struct PageEntry {

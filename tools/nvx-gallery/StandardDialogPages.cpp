@@ -104,7 +104,7 @@ class DialogCustomFilePage : public Page {
     dialog_->SetInitialFolder(CNvxDialogCustomFile::DrivePathOf(folder_.path().toStdString()) + "\\");
   }
   QWidget* window() override { return dialog_.get(); }
-  void whileShown(const std::function<void()>& show) override {
+  void whileShown(const std::function<bool()>& show) override {
     QTimer::singleShot(0, [this, show] {
       // The file dialog reads the folder on a thread of its own: rounds of events until the
       // aliases show (bounded, not a measure of time).
@@ -115,8 +115,7 @@ class DialogCustomFilePage : public Page {
       }
       if (QLineEdit* name = dialog_->FileNameEdit()) name->clearFocus();
       if (list && list->count() > 0) list->setCurrentRow(0);
-      show();
-      dialog_->EndDialog(2);
+      if (show()) dialog_->EndDialog(2);
     });
     dialog_->DoModal();
   }

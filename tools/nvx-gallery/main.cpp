@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,14 +50,17 @@ int main(int argc, char** argv) {
   page->whileShown([&] {
     page->window()->show();
     if (!screenshot) {
-      status = application.exec();
-      return;
+      // A page whose window runs a modal loop of its own is already in that loop: it stays up
+      // there until the user closes it.
+      if (QThread::currentThread()->loopLevel() == 0) status = application.exec();
+      return false;
     }
     QApplication::processEvents();
     if (!page->picture().save(QString::fromLocal8Bit(argv[3]), "PNG")) {
       std::fprintf(stderr, "nvx-gallery: cannot write %s\n", argv[3]);
       status = 1;
     }
+    return true;
   });
   return status;
 }

@@ -15,9 +15,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace hand {
 
@@ -80,28 +83,40 @@ inline void alt() {
   if (QWidget* widget = focus()) QTest::keyRelease(widget, Qt::Key_Alt);
 }
 
+// A window as a failure message names it: its title, else its object's name.
+inline std::string nameOf(const QWindow* window) {
+  if (window == nullptr) return "none";
+  const QString title = window->title();
+  return "\"" + (title.isEmpty() ? window->objectName() : title).toStdString() + "\"";
+}
+
 // Brings window to the front and waits until it is the active one (a generous bound). The
 // request is made again each second: a window manager may pass over one request that reaches
 // it while it still finishes the window before (the machine under load), as it would pass
-// over a program that asks for the focus while the user works elsewhere.
-inline bool activate(QWidget* window) {
+// over a program that asks for the focus while the user works elsewhere. A failure names the
+// window that was active instead, and whether the window system showed the window at all.
+inline ::testing::AssertionResult activate(QWidget* window) {
   window->show();
   for (int attempt = 0; attempt < 20; ++attempt) {
     window->raise();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    if (QTest::qWaitForWindowActive(window, 1000)) return true;
+    if (QTest::qWaitForWindowActive(window, 1000)) return ::testing::AssertionSuccess();
   }
-  return false;
+  const QWindow* handle = window->windowHandle();
+  return ::testing::AssertionFailure() << nameOf(handle) << " did not become the active window within 20 s; active instead: "
+                                       << nameOf(QGuiApplication::focusWindow())
+                                       << (handle != nullptr && handle->isExposed() ? "" : " (the window was never shown)");
 }
 
 // A look at another program's window, then window brought to the front again: what a user
-// does between two keys. False when a window did not become the active one.
-inline bool awayAndBack(QWidget* window) {
+// does between two keys. A failure names the window that did not become the active one and
+// the one that was active instead.
+inline ::testing::AssertionResult awayAndBack(QWidget* window) {
   QWidget other;
   other.setWindowTitle(QStringLiteral("Another program"));
   other.resize(240, 160);
-  if (!activate(&other)) return false;
+  if (::testing::AssertionResult away = activate(&other); !away) return away;
   return activate(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/testsupport/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -28,18 +29,41 @@ xcb_connection_t* connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Whether a window manager said so on the root window (_NET_SUPPORTING_WM_CHECK).
-bool windowManagerNamed() {
-  xcb_connection_t* x = connection();
-  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+xcb_atom_t atomOf(xcb_connection_t* x, const std::string& name) {
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr), &std::free);
-  if (!atom) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-      xcb_get_property_reply(x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
       &std::free);
-  return property && xcb_get_property_value_length(property.get()) > 0;
+  return atom ? atom->atom : XCB_ATOM_NONE;
+}
+
+// Whether a window manager holds the screen's manager selection (ICCCM WM_S0). The selection
+// goes with the client that held it, unlike _NET_SUPPORTING_WM_CHECK, which a window manager
+// ended by a signal leaves on the root window (naming a window gone, or one whose id the next
+// window manager's windows take again).
+bool selectionHeld() {
+  xcb_connection_t* x = connection();
+  const xcb_atom_t selection = atomOf(x, "WM_S0");
+  if (selection == XCB_ATOM_NONE) return false;
+  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+      xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, selection), nullptr), &std::free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+// Whether a window manager has taken window in and shows it: the X server shows it and the
+// window manager gave it its state (WM_STATE, NormalState), which only a window manager
+// that manages the window sets. A window merely mapped proves nothing: with no window manager
+// yet listening on the root the server maps it directly.
+bool managedAndShown(QWidget* window) {
+  if (!WindowManager::mapped(window)) return false;
+  xcb_connection_t* x = connection();
+  const xcb_atom_t state = atomOf(x, "WM_STATE");
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(x, xcb_get_property(x, 0, static_cast<xcb_window_t>(window->winId()), state, state, 0, 2),
+                             nullptr),
+      &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < static_cast<int>(sizeof(uint32_t))) return false;
+  const uint32_t normalState = 1;
+  return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == normalState;
 }
 
 std::string findProgram(const std::string& name) {
@@ -67,18 +91,30 @@ std::string launch() {
     ::execl(openbox.c_str(), openbox.c_str(), "--sm-disable", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  if (!QTest::qWaitFor(windowManagerNamed, 20000)) return "openbox did not start on the display";
-  // openbox names itself on the root window before it manages windows: a window mapped in
-  // between stays unmapped. Once a window of ours is mapped, openbox is ready.
-  QWidget probe;
-  probe.resize(60, 40);
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    probe.show();
-    const bool ready = QTest::qWaitFor([&] { return WindowManager::mapped(&probe); }, 2000);
-    probe.hide();
-    if (ready) return {};
-  }
-  return "openbox maps no window on the display";
+  if (!QTest::qWaitFor(selectionHeld, 20000)) return "openbox did not start on the display";
+  // openbox takes the selection early in its start-up, before it manages windows. A window
+  // mapped in between meets the start-up half-way (taken for one it found already shown) and
+  // may stay unshown for good, unmapped in its frame or beside it, and a window never shown
+  // never becomes active. Ready once openbox has framed and shown a window of ours. A probe
+  // caught in the start-up stays unshown, so a new one follows every few tenths of a second,
+  // the earlier ones kept for a window manager slow to answer on a loaded machine.
+  std::vector<std::unique_ptr<QWidget>> probes;
+  QElapsedTimer sinceLastProbe;
+  const bool ready = QTest::qWaitFor(
+      [&] {
+        for (const auto& probe : probes)
+          if (managedAndShown(probe.get())) return true;
+        if (probes.empty() || sinceLastProbe.elapsed() >= 300) {
+          probes.push_back(std::make_unique<QWidget>());
+          probes.back()->resize(60, 40);
+          probes.back()->show();
+          sinceLastProbe.start();
+        }
+        return false;
+      },
+      20000);
+  if (ready) return {};
+  return "openbox shows no window on the display";
 }
 
 }  // namespace
@@ -96,6 +132,10 @@ void WindowManager::stop() {
     ::kill(windowManager, SIGTERM);
     ::waitpid(windowManager, nullptr, 0);
     windowManager = -1;
+    // The server lets the selection go once it has seen the client leave: the next start then
+    // waits for its own window manager, and that one finds no other to give way to. (Were it
+    // never let go, the next start would find no window of its probe shown, and say so.)
+    if (connection() != nullptr) static_cast<void>(QTest::qWaitFor([] { return !selectionHeld(); }, 20000));
   }
   configHome.reset();
   started = false;
@@ -115,13 +155,6 @@ bool WindowManager::mapped(QWidget* window) {
 }
 
 namespace {
-
-xcb_atom_t atomOf(xcb_connection_t* x, const std::string& name) {
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
-      &std::free);
-  return atom ? atom->atom : XCB_ATOM_NONE;
-}
 
 std::string nameOf(xcb_connection_t* x, xcb_atom_t atom) {
   std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> reply(

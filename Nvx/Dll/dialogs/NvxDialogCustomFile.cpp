@@ -234,7 +234,11 @@ void CNvxDialogCustomFile::EnableOkBtnWindow(BOOL enable) {
 }
 
 void CNvxDialogCustomFile::ApplyOkState() {
-  if (QPushButton* ok = FileDialogOkButton()) ok->setEnabled(m_bOkVerdict);
+  QPushButton* ok = FileDialogOkButton();
+  if (!ok) return;
+  ok->setEnabled(m_bOkVerdict);
+  // A button that was off is no window's default any more: Enter is the OK's again.
+  if (m_bOkVerdict && m_bInitialised) ok->setDefault(true);
 }
 
 void CNvxDialogCustomFile::EnableCancelBtnWindow(BOOL enable) {
@@ -382,7 +386,14 @@ BOOL CNvxDialogCustomFile::OnInitDialogCustomFile() {
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   if (QPushButton* ok = FileDialogOkButton()) ok->setDefault(true);
   QMetaObject::invokeMethod(
-      this, [this] { OnPostInitDialog(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        // The keyboard starts in the name field, as the platform's own dialog starts: a name
+        // typed at once is taken (a post-initialisation may send it to another field).
+        if (QLineEdit* name = FileNameEdit()) name->setFocus(Qt::OtherFocusReason);
+        OnPostInitDialog();
+      },
+      Qt::QueuedConnection);
   return TRUE;
 }
 

@@ -155,19 +155,28 @@ TEST(NvxSmtpTest, EachServerAnswerGivesItsResultAndText) {
   }
 }
 
+// A server that falls silent at any step: the send ends with the time-out (no later command's
+// "not connected" in its place), and nothing after the silent step is sent.
 TEST(NvxSmtpTest, ASilentServerTimesOutOnTheProcessClock) {
-  FakeSmtpServer server(Script{"220 ready\r\n", {}, "", "MAIL"});
-  platform::process::ManualClock manual;
-  std::optional<platform::process::ScopedClock> clock;
-  CNvxSmtp smtp("127.0.0.1", server.port());
-  ASSERT_TRUE(smtp.Connect());
-  clock.emplace(manual);
-  const std::uint64_t before = manual.tickMs();
-  CNvxMailMessage message = simpleMessage();
-  EXPECT_FALSE(smtp.SendMailMessage(&message));
-  EXPECT_EQ(smtp.GetLastError(), "0:Virtual circuit was aborted due to timeout or other failure.");
-  EXPECT_GE(manual.tickMs() - before, 60000u);  // the reply time-out passed on the test clock
-  server.hangUp();
+  const struct {
+    const char* silentAfter;
+    const char* notSent;
+  } cases[] = {{"MAIL", "RCPT"}, {"RCPT", "DATA"}, {"DATA", "Subject"}};
+  for (const auto& c : cases) {
+    FakeSmtpServer server(Script{"220 ready\r\n", {}, "", c.silentAfter});
+    platform::process::ManualClock manual;
+    std::optional<platform::process::ScopedClock> clock;
+    CNvxSmtp smtp("127.0.0.1", server.port());
+    ASSERT_TRUE(smtp.Connect()) << c.silentAfter;
+    clock.emplace(manual);
+    const std::uint64_t before = manual.tickMs();
+    CNvxMailMessage message = simpleMessage();
+    EXPECT_FALSE(smtp.SendMailMessage(&message)) << c.silentAfter;
+    EXPECT_EQ(smtp.GetLastError(), "0:Virtual circuit was aborted due to timeout or other failure.") << c.silentAfter;
+    EXPECT_GE(manual.tickMs() - before, 60000u) << c.silentAfter;  // the reply time-out passed on the test clock
+    server.hangUp();
+    EXPECT_EQ(server.received().find(c.notSent), std::string::npos) << c.silentAfter << ": " << server.received();
+  }
 }
 
 // Reads the message file with Python's email package; prints subject, text, file name (in

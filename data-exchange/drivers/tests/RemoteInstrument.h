@@ -29,6 +29,16 @@ class RecordingWindows : public InitDialogRecorder {
     return warningAnswer;
   }
   void showFileInfo(const FileInfo& info) override { fileInfo = info; }
+  // The program's wait with its Cancel: cancelWhen, asked while the wait lasts, presses it.
+  void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) override {
+    ++waits;
+    while (!done()) {
+      if (cancelWhen && !cancel.isSet() && cancelWhen()) cancel.set();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  std::function<bool()> cancelWhen;
+  int waits = 0;
   std::vector<std::string> warnings;
   bool warningAnswer = true;
   FileInfo fileInfo;

@@ -3,13 +3,14 @@
 // Cancel (within about the clean-up's second, its end included, not after the library's time-outs),
 // no message follows, the partly received PC file is gone, and a rename on the card afterwards
 // works (while the cancelled worker still ends, the rename is refused as busy and touches no
-// connection).
+// connection); and a rename the instrument never answers ends at the wait window's Cancel.
 
 #include "LevelInstrument.h"
 #include "RemoteInstrument.h"
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace drivers {
 namespace {
@@ -111,6 +112,75 @@ TEST_F(LevelSilentCard, CancelEndsTheSilentDownloadWithinSecondsAndARenameFollow
   ASSERT_EQ(driver.Rename(cardPath + "\\KEEP.MDT", cardPath + "\\KEPT.MDT", child(driver.cardNode(), "KEEP.MDT")), 1);
   EXPECT_TRUE(prompt.shown().empty()) << (prompt.shown().empty() ? "" : prompt.shown().front().text);
   EXPECT_TRUE(fs::exists(card.file("KEPT.MDT")));
+}
+
+// A rename whose instrument falls silent at the rename itself, on every driver whose entries
+// can be renamed: the calls wait under the program's wait window, whose Cancel ends the wait;
+// no box follows and the instrument keeps its file. The hand presses Cancel once the wait has
+// lasted a second (the calls before the rename take milliseconds; the silent one, seconds).
+std::function<bool()> cancelAfterASecond() {
+  const std::uint64_t from = nowMs();
+  return [from] { return nowMs() - from >= 1000; };
+}
+
+nlohmann::json muteRename() { return nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}}); }
+
+// Where OstraE's renamed file lies: the card's root, or a folder of the internal memory.
+struct RenamePlace {
+  const char* place;
+  const char* folder;
+};
+
+void PrintTo(const RenamePlace& place, std::ostream* out) { *out << place.place; }
+
+class RemoteSilentRename : public RemoteInstrumentTest, public ::testing::WithParamInterface<RenamePlace> {};
+
+TEST_P(RemoteSilentRename, CancelEndsARenameTheInstrumentNeverAnswers) {
+  const RenamePlace& row = GetParam();
+  const bool onCard = std::string(row.place) == "Memory Card";
+  const std::string inside = onCard ? "" : std::string(row.folder) + "/";
+  testsupport::TempDir& memory = onCard ? card : internal;
+  memory.write(inside + "KEEP.DAT", "keep");
+  start({{"faults", muteRename()}});
+  std::unique_ptr<COstraE> driver;
+  if (onCard) driver = openDriver();
+  else driver = openDriver<COstraEE>();
+  TreeItem folder = child(port, row.place);
+  if (!onCard) folder = child(folder, row.folder);
+  ASSERT_NE(folder, kNoItem) << ::testing::PrintToString(texts(port));
+  const TreeItem keep = child(folder, "KEEP.DAT");
+  ASSERT_NE(keep, kNoItem) << ::testing::PrintToString(texts(folder));
+  const std::string base = "COM7: OstraE\\" + std::string(row.place) + "\\" + (onCard ? "" : std::string(row.folder) + "\\");
+  windows.waits = 0;
+  windows.cancelWhen = cancelAfterASecond();
+  EXPECT_EQ(driver->Rename(base + "KEEP.DAT", base + "KEPT.DAT", keep), 0);
+  windows.cancelWhen = nullptr;
+  EXPECT_EQ(windows.waits, 1) << "the rename waited without the wait window";
+  EXPECT_TRUE(prompt.shown().empty()) << ::testing::PrintToString(prompt.shownIds()) << ::testing::PrintToString(shownTexts());
+  EXPECT_TRUE(fs::exists(memory.file(inside + "KEEP.DAT")));
+  EXPECT_FALSE(fs::exists(memory.file(inside + "KEPT.DAT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RemoteSilentRename,
+                         ::testing::Values(RenamePlace{"Memory Card", ""}, RenamePlace{"Internal Memory", "CODE"}),
+                         [](const auto& info) { return std::string(info.param.folder).empty() ? "Card" : "Internal"; });
+
+TEST_F(LevelSilentCard, CancelEndsARenameTheInstrumentNeverAnswers) {
+  card.write("KEEP.MDT", "keep");
+  nlohmann::json scenario = testing::levelScenario(card.path(), internal.path());
+  scenario["fileService"]["faults"] = muteRename();
+  start(scenario);
+  CArvelnew driver(host, &dialogs, &windows);
+  ASSERT_EQ(build(driver), 1);
+  const std::string cardPath = "COM7: Levra 03\\Memory Card";
+  windows.waits = 0;
+  windows.cancelWhen = cancelAfterASecond();
+  EXPECT_EQ(driver.Rename(cardPath + "\\KEEP.MDT", cardPath + "\\KEPT.MDT", child(driver.cardNode(), "KEEP.MDT")), 0);
+  windows.cancelWhen = nullptr;
+  EXPECT_EQ(windows.waits, 1) << "the rename waited without the wait window";
+  EXPECT_TRUE(prompt.shown().empty()) << ::testing::PrintToString(prompt.shownIds()) << (prompt.shown().empty() ? "" : prompt.shown().front().text);
+  EXPECT_TRUE(fs::exists(card.file("KEEP.MDT")));
+  EXPECT_FALSE(fs::exists(card.file("KEPT.MDT")));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // change is not made. The program object installs that wait for its thread while it lives.
 
 #include "platform/fs/DiskFile.h"
-#include "platform//process/Clock.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/process/Clock.h"
 #include "platform/profile/LockWait.h"
 #include "platform/profile/LockedFile.h"
 #include "platform/profile/PrivateProfile.h"
@@ -88,6 +89,43 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
   }
   EXPECT_FALSE(platform::profile::thisThreadsLockWait()) << "the program object's wait outlived it";
 }
+
+// Escape in the wait window ends the wait as its Cancel does, and the window names the file
+// by the drive path the user knows it by.
+TEST(ProfileLockWait, EscapeEndsTheWaitAndTheWindowNamesTheDrivePath) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  testsupport::ScopedRegistry registry;
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive{'C', dir.path()};
+  const std::string file = dir.write("WINDOWS/NVX220.INI", "[Tools]\r\n");
+  platform::ui::Application app("LockProbe");
+  HeldProfileLock held(file);
+  QString label;
+  int escapes = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = qobject_cast<QProgressDialog*>(window);
+      if (progress == nullptr || !progress->isVisible()) continue;
+      label = progress->labelText();
+      ++escapes;
+      QTest::keyClick(progress, Qt::Key_Escape);
+    }
+    // A wait Escape did not end is ended by the test (and fails it).
+    if (escapes > 5) held.release();
+  });
+  user.start(10);
+  const platform::profile::WriteResult written = platform::profile::writeString(file, "Tools", "Name", "b");
+  user.stop();
+  held.release();
+  EXPECT_EQ(escapes, 1) << "Escape did not end the wait";
+  EXPECT_FALSE(written);
+  EXPECT_NE(label.toStdString().find("C:\\WINDOWS\\NVX220.INI"), std::string::npos) << label.toStdString();
+  EXPECT_EQ(dir.read("WINDOWS/NVX220.INI"), "[Tools]\r\n");
+}
+
 
 // Cancels every wait window that shows, counting them; the clock moves on so that each shows.
 class CancellingUser {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,22 @@ TEST(PumpedProgressTest, TheWindowShowsOnlyOnceTheWorkHasLastedAMomentOnTheSuite
   auto* cancel = window.findChild<QPushButton*>();
   ASSERT_NE(cancel, nullptr);
   EXPECT_EQ(cancel->text(), kCancel);
+}
+
+// A caption longer than the label is read whole: the shown window is wider than the caption's
+// text by the title bar's icon and buttons, as a message box is.
+TEST(PumpedProgressTest, TheWindowIsAsWideAsItsCaptionNeeds) {
+  platform::process::ManualClock clock;
+  platform::process::ScopedClock scoped(clock);
+  const QString caption = QString::fromUtf8("Quenta — 二、三、四等水准测量成果报表格式转换");
+  PumpedProgress progress(nullptr, caption, QString::fromUtf8("正在计算……"), kCancel);
+  clock.advanceMs(PumpedProgress::kShowAfterMs);
+  EXPECT_TRUE(progress.step(0, 0));
+  QProgressDialog& window = progress.window();
+  ASSERT_TRUE(window.isVisible());
+  QFont bold = window.font();
+  bold.setBold(true);
+  EXPECT_GE(window.width(), QFontMetrics(bold).horizontalAdvance(caption) + 100) << "the caption would be cut";
 }
 
 // A wait as a lock's: it asks the cancel check between short pauses until it answers true.

@@ -29,12 +29,13 @@ std::unique_ptr<upload::CUploadEngine> makeEngine(const InstrumentLink& link, co
 
 RunningEngine::RunningEngine(upload::CUploadEngine& engine) {
   std::lock_guard<std::mutex> lock(runningMutex);
+  outer_ = running;
   running = &engine;
 }
 
 RunningEngine::~RunningEngine() {
   std::lock_guard<std::mutex> lock(runningMutex);
-  running = nullptr;
+  running = outer_;
 }
 
 bool cancelRunningEngine() {
@@ -47,6 +48,17 @@ bool cancelRunningEngine() {
 bool engineRunning() {
   std::lock_guard<std::mutex> lock(runningMutex);
   return running != nullptr;
+}
+
+bool runningEngineShowsProgress() {
+  std::lock_guard<std::mutex> lock(runningMutex);
+  return running != nullptr && running->IsProgressWindowOpen();
+}
+
+InstrumentLink runningEngineLink() {
+  std::lock_guard<std::mutex> lock(runningMutex);
+  if (running == nullptr) return InstrumentLink();
+  return InstrumentLink{running->portNumber(), running->baudRate(), running->family()};
 }
 
 }  // namespace fenlo

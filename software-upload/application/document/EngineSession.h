@@ -28,17 +28,26 @@ upload::IProgressSink* progressSink();
 std::unique_ptr<upload::CUploadEngine> makeEngine(const InstrumentLink& link,
                                                   const std::string& fileList = std::string());
 
-// Makes engine the running one for the life of the object (at most one at a time).
+// Makes engine the running one for the life of the object. An engine started while another
+// runs (a dialog's reading inside an operation) is the one Cancel reaches until it ends; the
+// outer one runs again after it.
 class RunningEngine {
  public:
   explicit RunningEngine(upload::CUploadEngine& engine);
   ~RunningEngine();
   RunningEngine(const RunningEngine&) = delete;
   RunningEngine& operator=(const RunningEngine&) = delete;
+
+ private:
+  upload::CUploadEngine* outer_;
 };
 
 // Clears the running engine's running flag; false when none runs. Never blocks.
 bool cancelRunningEngine();
 bool engineRunning();
+// Whether the running engine has its progress window open (where a Cancel is offered already).
+bool runningEngineShowsProgress();
+// The running engine's link (its port, rate and family); the defaults when none runs.
+InstrumentLink runningEngineLink();
 
 }  // namespace fenlo

@@ -23,19 +23,14 @@ CDeleteCharSetDlg::CDeleteCharSetDlg(QWidget* parent)
 
 bool CDeleteCharSetDlg::OnInitDialog() {
   CDeletionDialog::OnInitDialog();
-  loadix107::BMM_CHARSET_STAT statistics;
-  if (const short code = loadix107::BMM_GetCharSetsStat(statistics); code != loadix107::RC_OK) {
-    loadix107::COM_ChkError(code, "BMM_GetCharSetsStat");
+  std::vector<std::pair<unsigned char, std::string>> table;
+  // A reading cut short was reported (or cancelled by the user): nothing is offered.
+  if (ReadFromInstrument([&table](upload::CUploadEngine& engine) { return engine.ReadCharSetTable(table); }) != 0) {
+    EndAtInit(platform::ui::IDCANCEL);
     return true;
   }
-  for (unsigned short index = 0; index < statistics.entries; ++index) {
-    TableEntry entry;
-    if (const short code = readEntry(index, entry); code != loadix107::RC_OK) {
-      loadix107::COM_ChkError(code, "BMM_GetChrMngTabItem");
-      return true;
-    }
-    if (entry.id > 1) AddEntry(entry.name);
-  }
+  for (const auto& [id, name] : table)
+    if (id > 1) AddEntry(name);
   return true;
 }
 

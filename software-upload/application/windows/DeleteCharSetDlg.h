@@ -2,7 +2,9 @@
 // CDeleteCharSetDlg (template 114, "删除字体"): offers the character-set table's entries
 // except ids 0 and 1 and deletes every table entry whose name equals a selected one; a set a
 // language uses takes that language with it (slot 0 too). It needs an open connection, which
-// its opener holds. A failing deletion ends the dialog with Cancel.
+// its opener holds; the table is read on a worker under a progress window with Cancel. A
+// reading cut short (cancelled, or reported naming the port) and a failing deletion end the
+// dialog with Cancel.
 
 #include "software-upload/application/windows/DeletionDialog.h"
 

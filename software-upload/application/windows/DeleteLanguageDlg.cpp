@@ -5,6 +5,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MessageBoxType.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -17,15 +18,19 @@ CDeleteLanguageDlg::CDeleteLanguageDlg(QWidget* parent)
 
 bool CDeleteLanguageDlg::OnInitDialog() {
   CDeletionDialog::OnInitDialog();
+  std::array<std::string, 3> names;
+  // A reading cut short was reported (or cancelled by the user): the instrument's languages
+  // are unknown, which is not the same as none to delete.
+  if (ReadFromInstrument([&names](upload::CUploadEngine& engine) { return engine.ReadLanguageNames(names); }) != 0) {
+    EndAtInit(platform::ui::IDCANCEL);
+    return true;
+  }
   for (unsigned char slot = 0; slot < table_.size(); ++slot) {
     LanguageSlot& entry = table_[slot];
     entry = LanguageSlot();
-    if (loadix107::TXT_GetLangName(slot, entry.name) == loadix107::RC_OK) {
-      entry.slot = slot;
-      entry.name[sizeof entry.name - 1] = '\0';
-    } else {
-      std::memset(entry.name, 0, sizeof entry.name);
-    }
+    if (names[slot].empty()) continue;
+    entry.slot = slot;
+    std::memcpy(entry.name, names[slot].data(), std::min(names[slot].size(), sizeof entry.name - 1));
   }
   for (std::size_t slot = 1; slot < table_.size(); ++slot)
     if (table_[slot].slot != 255) AddEntry(table_[slot].name);

@@ -1,8 +1,9 @@
 #pragma once
 // CDeleteLanguageDlg (template 112, "删除语言"): offers the languages of slots 1 and 2 (the
 // first language, slot 0, never) and deletes the selected ones. It needs an open connection,
-// which its opener holds. No deletable language: message 61260 and Cancel. A failing deletion
-// is reported and ends the dialog with Cancel.
+// which its opener holds; the slots are read on a worker under a progress window with Cancel.
+// No deletable language: message 61260 and Cancel. A reading cut short (cancelled, or
+// reported naming the port) and a failing deletion end the dialog with Cancel.
 
 #include "software-upload/application/windows/DeletionDialog.h"
 

@@ -1,5 +1,6 @@
 #include "software-upload/application/windows/DeletionDialog.h"
 
+#include "software-upload/application/document/WorkerRun.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
@@ -69,4 +70,18 @@ void CDeletionDialog::OnSelectionChange() {
   const bool any = !list_->selectedItems().isEmpty();
   delete_->setEnabled(any);
   OkButton()->setEnabled(any);
+}
+
+int CDeletionDialog::ReadFromInstrument(const std::function<int(upload::CUploadEngine&)>& read) {
+  // The opener connected its running engine: the reading goes over that link.
+  const fenlo::InstrumentLink link = fenlo::engineRunning() ? fenlo::runningEngineLink() : Link();
+  const bool ownWindow = !fenlo::runningEngineShowsProgress();
+  auto engine = fenlo::makeEngine(link);
+  fenlo::RunningEngine running(*engine);
+  return fenlo::runOnWorker([&] {
+    if (ownWindow) engine->OpenProgressWindow();
+    const int result = read(*engine);
+    engine->CloseProgressWindow();
+    return result;
+  });
 }

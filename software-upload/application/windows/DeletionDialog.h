@@ -7,6 +7,7 @@
 #include "software-upload/application/windows/FenloDialog.h"
 
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class CDeletionDialog : public CFenloDialog {
   // The texts of the selected entries, in list order.
   std::vector<std::string> SelectedEntries() const;
   void OnSelectionChange();
+  // Runs read (library calls on the connection the opener holds) on a worker while the
+  // window's thread goes on: a progress window reads "正在下载" and its Cancel ends the wait
+  // (the opener's window and Cancel when it shows one). read's result.
+  int ReadFromInstrument(const std::function<int(upload::CUploadEngine&)>& read);
 
  private:
   Layout layout_;

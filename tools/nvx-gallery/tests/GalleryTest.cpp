@@ -138,6 +138,22 @@ TEST(NvxGalleryTest, TheExplorersPaneWithoutTheKeyboardDrawsItsSelectionGrey) {
       << "the tree's selected node is drawn in the inactive colour";
 }
 
+// Shown for the user (no photograph), a page stays up until it is closed, also one whose
+// window runs a modal loop of its own: "timeout" has to end it (status 124).
+TEST(NvxGalleryTest, APageShownForTheUserStaysUpUntilClosed) {
+  for (const char* name : {"CNvxSizeGripper", "CNvxDialogCustomFile"}) {
+    const std::string command =
+        std::string("env QT_QPA_PLATFORM=offscreen timeout 3 ") + NVX_GALLERY + " " + name + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << name << ": " << output;
+  }
+}
+
 TEST(NvxGalleryTest, AWrongCommandLineIsRefused) {
   EXPECT_EQ(2, run("").status);
   EXPECT_EQ(2, run("CNoSuchClass --screenshot /tmp/never.png").status);

@@ -1,6 +1,6 @@
 // CNvxDialogCustomFileCV: the name field must not be empty, a click on the disabled OK
 // explains why, more names than allowed are refused, and a validating child dialog with an
-// empty field keeps OK off.
+// empty field keeps OK off; in both customised dialogs a name typed at open and Return open it.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFileCV.h"
 
 #include "DialogHostFixture.h"
@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -176,6 +177,37 @@ TEST_F(DialogCustomFileCVTest, TheListShowsTheFilesAClickChoosesOneAndReturnOpen
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.GetPathName(), "C:\\points\\2.dat");
+}
+
+// Both customised dialogs open with the keyboard in the name field: a name typed at once
+// and Return open that file (the CV's OK, enabled by the typing, is still the default).
+TEST_F(DialogCustomFileCVTest, ANameTypedAtOpenAndReturnOpenIt) {
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<CNvxDialogCustomFile>()> make;
+  } rows[] = {
+      {"plain", [] { return std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||"); }},
+      {"CV", [] { return std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||"); }},
+  };
+  for (const auto& row : rows) {
+    std::unique_ptr<CNvxDialogCustomFile> dialog = row.make();
+    dialog->SetInitialFolder("C:\\points\\");
+    const int result = runWith(*dialog, [&] {
+      QApplication::processEvents();
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr) << row.what;
+      EXPECT_EQ(focus, dialog->FileNameEdit()) << row.what << ": the keyboard is in " << focus->metaObject()->className();
+      QTest::keyClicks(focus, "2.dat");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << row.what << ": Return opened nothing; the field reads "
+                      << dialog->FileNameEdit()->text().toStdString();
+        dialog->FileDialog()->reject();
+      }
+    });
+    EXPECT_EQ(result, 1) << row.what;
+    EXPECT_EQ(dialog->GetPathName(), "C:\\points\\2.dat") << row.what;
+  }
 }
 
 }  // namespace

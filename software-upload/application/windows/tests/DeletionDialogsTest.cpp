@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace upload::testing {
 namespace {
@@ -228,6 +230,74 @@ TEST_F(DeletionDialogs, EverySelectedCharacterSetIsDeletedBeyondNineteen) {
   e->Disconnect();
   EXPECT_EQ(peer->state()["charSets"], json::array({{{"id", 0}, {"name", "LATIN"}}}));
 }
+
+// The dialogs that read the instrument over the connection their opener holds, each with the
+// call whose answer fails to come.
+struct SilentReading {
+  const char* name;
+  const char* call;
+  std::function<int()> runDialog;
+};
+
+void PrintTo(const SilentReading& reading, std::ostream* out) { *out << reading.name; }
+
+std::vector<SilentReading> silentReadings() {
+  return {
+      {"Languages", "TXT_GetLangName", [] { CDeleteLanguageDlg dialog; return dialog.DoModal(); }},
+      {"CharacterSets", "BMM_GetChrMngTabItem", [] { CDeleteCharSetDlg dialog; return dialog.DoModal(); }},
+  };
+}
+
+class InstrumentFallingSilent : public DeletionDialogs, public ::testing::WithParamInterface<SilentReading> {
+ protected:
+  // Two languages and two character sets to offer; the row's call gets no answer after its
+  // first one, nor does anything after it.
+  void startFallingSilent() {
+    json upload = instrument();
+    upload["languages"] = json::array({{{"slot", 0}, {"name", "ENGLISH"}, {"charSet", 0}},
+                                       {{"slot", 1}, {"name", "CHINESE"}, {"charSet", 2}}});
+    upload["charSets"] = json::array({{{"id", 0}, {"name", "LATIN"}}, {{"id", 2}, {"name", "HANZI"}}});
+    upload["faults"] = json::array({json{{"call", GetParam().call}, {"after", 1}, {"kind", "mute"}}});
+    start(upload);
+    opener = engine(1, true);
+  }
+  std::string faultLine() const { return std::string("FAULT: ") + GetParam().call + " mute"; }
+
+  std::unique_ptr<CUploadEngine> opener;
+};
+
+// The reading runs under a progress window that says so; the failure names the port, and
+// the dialog never claims the instrument holds nothing to delete.
+TEST_P(InstrumentFallingSilent, ReportsTheLinksFailureNamingThePort) {
+  startFallingSilent();
+  fenlo::RunningEngine running(*opener);
+  EXPECT_EQ(GetParam().runDialog(), platform::ui::IDCANCEL);
+  EXPECT_FALSE(shown(61260)) << "the instrument's languages are unknown, not missing";
+  const auto boxes = prompt.shown();
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(shownIds());
+  EXPECT_EQ(boxes.front().caption, GetParam().call);
+  EXPECT_NE(boxes.front().text.find("COM3"), std::string::npos) << boxes.front().text;
+  EXPECT_TRUE(sink.saw("open"));
+  EXPECT_TRUE(sink.saw("caption 正在下载")) << ::testing::PrintToString(sink.calls);
+  EXPECT_TRUE(sink.saw("cancel on"));
+  EXPECT_TRUE(sink.saw("close"));
+}
+
+// Cancel in the progress window ends the wait: no box follows, the dialog ends with Cancel.
+TEST_P(InstrumentFallingSilent, CancelEndsTheReading) {
+  startFallingSilent();
+  fenlo::RunningEngine running(*opener);
+  SilenceWatcher watcher(*peer, faultLine(), [] { fenlo::cancelRunningEngine(); });
+  EXPECT_EQ(GetParam().runDialog(), platform::ui::IDCANCEL);
+  watcher.finished();
+  EXPECT_TRUE(watcher.fired());
+  EXPECT_FALSE(watcher.pulled()) << "Cancel did not end the wait";
+  EXPECT_TRUE(shownIds().empty()) << ::testing::PrintToString(shownIds());
+  EXPECT_TRUE(opener->IsRunning()) << "the Cancel reached the dialog's reading, not its opener";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletionDialogs, InstrumentFallingSilent, ::testing::ValuesIn(silentReadings()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace upload::testing

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -246,6 +247,31 @@ void hiddenExtensionsTellReportTxtFromReportLog() {
   EXPECT_EQ(dialog.GetPathName(), "C:\\texts\\report.log");
 }
 
+// A name typed as soon as the dialog shows, without a click, and Return: both dialogs open
+// with the keyboard in their name field, and the validating one's Return is its OK.
+void aNameTypedAtOpenIsOpened() {
+  FileDesk desk;
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<CNvxDialogCustomFile>()> make;
+  } dialogs[] = {
+      {"plain", [] { return std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||"); }},
+      {"CV", [] { return std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||"); }},
+  };
+  for (const auto& entry : dialogs) {
+    const char* what = entry.what;
+    std::unique_ptr<CNvxDialogCustomFile> dialog = entry.make();
+    dialog->SetInitialFolder("C:\\points\\");
+    const int result = run(*dialog, [&] {
+      hand::type(QStringLiteral("2.dat"));
+      EXPECT_EQ(dialog->FileNameEdit()->text(), QStringLiteral("2.dat")) << what;
+      hand::key(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1) << what;
+    EXPECT_EQ(dialog->GetPathName(), "C:\\points\\2.dat") << what;
+  }
+}
+
 std::vector<hand::Row> customFileRows() {
   return {
       {"ValidatingListTakesAClickAndReturn", "CNvxDialogCustomFileCV's list", "a click on a file, Return",
@@ -262,6 +288,8 @@ std::vector<hand::Row> customFileRows() {
        aRefusalLeavesTheNameSelectedInItsField},
       {"OneTypeGreysTheTypeBoxNotLookIn", "CNvxDialogCustomFile with one file type", "the dialog opened",
        "caption Open, the type as written, the type box greyed, Look in not", oneTypeGreysTheTypeBoxNotLookIn},
+      {"ANameTypedAtOpenIsOpened", "CNvxDialogCustomFile and CNvxDialogCustomFileCV just opened",
+       "a name typed without a click, Return", "the name in the field; that file opened", aNameTypedAtOpenIsOpened},
       {"HiddenExtensionsTellReportTxtFromReportLog", "CNvxDialogCustomFile with extensions hidden",
        "a click on report.log, Return", "two rows that read apart; report.log opened",
        hiddenExtensionsTellReportTxtFromReportLog},

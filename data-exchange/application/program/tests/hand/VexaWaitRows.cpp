@@ -14,6 +14,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -155,12 +156,65 @@ void cancelAgainstASilentCardDownload() {
   for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
 }
 
+// A rename on the card whose instrument falls silent at the rename itself: a wait window with
+// Cancel shows while the call waits (the program's window keeps serving its events), and
+// Cancel ends the wait without a box; the card keeps its file.
+void cancelARenameAgainstAMuteInstrument() {
+  VexaOnInstruments desk;
+  std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
+  desk.instrument_.emplace(
+      nlohmann::json{{"fileService",
+                      {{"card", desk.card_.path()},
+                       {"internal", desk.internal_.path()},
+                       {"faults", nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}})}}}},
+      "COM3");
+  ASSERT_TRUE(desk.instrument_->started());
+  EnumerateComPorts(nullptr, true);
+  desk.assignWithSettings("COM3", "OstraE", "38400");
+  ASSERT_TRUE(desk.start());
+  ASSERT_NE(desk.openPort(QStringLiteral("COM3"), 1), nullptr);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil(
+      [&] { return VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT")); }));
+  QTreeWidgetItem* keep = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT"));
+  hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
+  hand::key(Qt::Key_F2);
+  hand::key(Qt::Key_A, Qt::ControlModifier);
+  hand::type(QStringLiteral("KEPT.DAT"));
+  // Return runs the rename inside its key's handler: the hand that presses Cancel is a timer,
+  // which fires only while the window's thread serves its events.
+  bool cancelled = false;
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || window == desk.frame_) continue;
+      for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisible() && button->isEnabled() && button->text().contains(QStringLiteral("Cancel"))) {
+          hand.stop();
+          cancelled = true;
+          QTest::mouseClick(button, Qt::LeftButton);
+          return;
+        }
+    }
+  });
+  hand.start(50);
+  hand::key(Qt::Key_Return);
+  hand.stop();
+  EXPECT_TRUE(cancelled) << "no wait window with Cancel while the rename waited";
+  for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
+  EXPECT_TRUE(fs::exists(desk.card_.path() + "/KEEP.DAT"));
+  EXPECT_FALSE(fs::exists(desk.card_.path() + "/KEPT.DAT"));
+}
+
 std::vector<hand::Row> vexaWaitRows() {
   return {
       {"CancelAgainstASilentCardDownload", "Vexa's progress window of a card download fallen silent",
        "Cancel pressed, then F2 on another card file, a new name, Return",
        "the window gone within 3 s, no PC file, the card file renamed without a box",
        cancelAgainstASilentCardDownload},
+      {"CancelARenameAgainstAMuteInstrument", "Vexa's rename of a card file whose instrument falls silent at it",
+       "F2, a new name, Return, then Cancel in the wait window",
+       "a wait window with Cancel while the rename waits; Cancel ends it without a box; the card unchanged",
+       cancelARenameAgainstAMuteInstrument},
   };
 }
 
