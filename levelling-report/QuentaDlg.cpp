@@ -402,7 +402,9 @@ void CQuentaDlg::onRowEdited(QTreeWidgetItem* item) {
 
 void CQuentaDlg::OnDeleteRows() {
   if (!m_pDataList->selectionModel()->hasSelection()) return;
-  if (askBeforeDiscarding(kConfirmDelete) != platform::prompt::Answer::Yes) return;
+  if (showMessage(kConfirmDelete, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
+      platform::prompt::Answer::Yes)
+    return;
   // The chosen rows leave as ranges, once each through the list: Ctrl+A on 100,000 rows is
   // one removal.
   m_bEditingRows = true;

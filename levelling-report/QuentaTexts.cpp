@@ -21,17 +21,6 @@ platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons butt
   return platform::prompt::showId(id, buttons, icon);
 }
 
-platform::prompt::Answer askBeforeDiscarding(unsigned id) {
-  useQuentaStrings();
-  platform::prompt::Message question;
-  question.text = platform::strings::loadString(id);
-  question.buttons = platform::prompt::Buttons::YesNo;
-  question.icon = platform::prompt::Icon::Question;
-  question.stringId = id;
-  question.defaultButton = platform::prompt::Answer::No;
-  return platform::prompt::show(question);
-}
-
 void showFailure(const QString& text) {
   platform::prompt::show(platform::ui::shownReason(text.toStdString()), "", platform::prompt::Buttons::Ok,
                          platform::prompt::Icon::Warning);

@@ -46,9 +46,6 @@ QString quentaText(unsigned id);
 // A message of the string table.
 platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
                                      platform::prompt::Icon icon = platform::prompt::Icon::None);
-// A question of the string table asked before something is discarded: Yes and No, Enter
-// answering No, which keeps the data.
-platform::prompt::Answer askBeforeDiscarding(unsigned id);
 // A failure's own text (a driver's error, a file's reason), the platform's reasons in it in
 // Chinese.
 void showFailure(const QString& text);

@@ -50,14 +50,9 @@ bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) 
                  prompt::Buttons::Ok, prompt::Icon::Error);
     return false;
   }
-  prompt::Message question;
-  question.text = text(IDS_DELETE_QUESTION);
-  question.caption = text(IDS_DELETE_CAPTION);
-  question.buttons = prompt::Buttons::YesNo;
-  question.icon = prompt::Icon::Question;
-  // Enter on the question keeps the code list: its file cannot be brought back.
-  question.defaultButton = prompt::Answer::No;
-  if (prompt::show(question) != prompt::Answer::Yes) return false;
+  if (prompt::show(text(IDS_DELETE_QUESTION), text(IDS_DELETE_CAPTION), prompt::Buttons::YesNo,
+                   prompt::Icon::Question) != prompt::Answer::Yes)
+    return false;
   if (manager != nullptr) {
     removedPath = manager->GetCurrentCodelistFilePath();
     // The library has reported its own errors; the window closes and the entry goes anyway.

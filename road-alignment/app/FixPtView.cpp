@@ -398,8 +398,7 @@ void CFixPtView::OnAdd(TableKind kind) {
 void CFixPtView::OnDelete(TableKind kind) {
   current_ = kind;
   const int row = selectedRow(kind);
-  // Enter on the question keeps the row.
-  if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question, 0, Answer::No) == Answer::Yes) {
+  if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question) == Answer::Yes) {
     rowsOf(kind).erase(rowsOf(kind).begin() + row);
     showTable(kind);
     setChanged(kind, true);

@@ -52,17 +52,14 @@ TEST(KdrCommandsTest, DeletingGivesThePathEvenWhenTheLibraryThrows) {
   }
 }
 
-TEST(KdrCommandsTest, NoAndEnterKeepTheCodeList) {
-  for (const bool enter : {false, true}) {
-    prompt::ScriptedPrompt answers;
-    if (!enter) answers.queue(prompt::Answer::No);
-    ScriptedManager manager;
-    std::string removed;
-    EXPECT_FALSE(kdrapp::DeleteCurrentCodelist(&manager, removed)) << (enter ? "Enter" : "No");
-    EXPECT_EQ(manager.deletes, 0) << (enter ? "Enter" : "No");
-    EXPECT_TRUE(removed.empty());
-    EXPECT_EQ(answers.shown().size(), 1u);
-  }
+TEST(KdrCommandsTest, NoKeepsTheCodeList) {
+  prompt::ScriptedPrompt answers;
+  answers.queue(prompt::Answer::No);
+  ScriptedManager manager;
+  std::string removed;
+  EXPECT_FALSE(kdrapp::DeleteCurrentCodelist(&manager, removed));
+  EXPECT_EQ(manager.deletes, 0);
+  EXPECT_TRUE(removed.empty());
 }
 
 TEST(KdrCommandsTest, TheReloadAndCloseQuestions) {

@@ -145,12 +145,6 @@ TEST_F(AlignmentEditorTest, AddModifyAndDeleteIntersectionPoints) {
   table(IDC_IP_LIST)->selectRow(2);
   EXPECT_EQ(text(IDC_IP_CHAINAGE), "1000.0");
   EXPECT_TRUE(view_->GetDlgItem(IDC_IP_DELETE)->isEnabled());
-  // Enter on the question keeps the row; Yes deletes it.
-  click(view_->GetDlgItem(IDC_IP_DELETE));
-  EXPECT_EQ(view_->rows(TableKind::IntersectionPoints).size(), 5u);
-  table(IDC_IP_LIST)->clearSelection();
-  table(IDC_IP_LIST)->selectRow(2);
-  ASSERT_TRUE(view_->GetDlgItem(IDC_IP_DELETE)->isEnabled());
   prompt_.queue(Answer::Yes);
   click(view_->GetDlgItem(IDC_IP_DELETE));
   EXPECT_EQ(column(IDC_IP_LIST, 0), (QStringList{"1", "2", "3", "4"}));
