@@ -590,8 +590,10 @@ void CNvxDialogCustomFile::OnOkClicked() {
 void CNvxDialogCustomFile::SetFieldNameBehind(const QString& typedFolder, const CString& name) {
   QLineEdit* edit = FileNameEdit();
   if (!edit) return;
-  // The folder part keeps the characters typed (GBK may not hold them all).
-  const QString fieldText = typedFolder + text::fromGbk(name);
+  // The folder part keeps the characters typed (GBK may not hold them all); several quoted
+  // names stand in the folder shown.
+  const QString folder = name.find('"') == CString::npos ? typedFolder : QString();
+  const QString fieldText = folder + text::fromGbk(name);
   m_strLastFieldText = text::toGbk(fieldText);
   m_bSettingField = TRUE;
   edit->setText(fieldText);

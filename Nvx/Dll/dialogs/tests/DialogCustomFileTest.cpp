@@ -74,9 +74,14 @@ void type(CNvxDialogCustomFile& dialog, const char* text) {
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Delete);
   // Characters beyond ASCII come as an input method gives them: key events with their text.
-  for (const QChar character : QString::fromUtf8(text)) {
-    if (character.unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+  // A character beyond the BMP (📍) comes whole, as its two UTF-16 halves.
+  const QString typed = QString::fromUtf8(text);
+  for (qsizetype at = 0; at < typed.size();) {
+    const qsizetype length = typed[at].isHighSurrogate() && at + 1 < typed.size() ? 2 : 1;
+    const QString character = typed.mid(at, length);
+    at += length;
+    if (character[0].unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character[0].toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, character, Qt::NoModifier);
   }
 }
 
@@ -228,11 +233,15 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
        "C:\\data\\other\\a.txt already exists"},
       {true, FALSE, Shell::Shows, texts, nullptr, "..\\other\\b", "data/other/b.txt", nullptr},
       {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
+      // A folder GBK cannot name (a📍) is taken as typed.
+      {false, FALSE, Shell::Hides, texts, nullptr, "C:\\data\\a\xF0\x9F\x93\x8D\\new", "data/a\xF0\x9F\x93\x8D/new.txt",
+       nullptr},
   };
   const std::string advanced = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
   for (const Case& c : cases) {
     const std::string row = std::string(c.open ? "open " : "save ") + c.typed;
     std::filesystem::create_directories(root.path() + "/other");
+    std::filesystem::create_directories(root.path() + "/data/a\xF0\x9F\x93\x8D");
     std::filesystem::remove(root.path() + "/other/report.txt");
     std::filesystem::remove(root.path() + "/data/other/b.txt");
     root.write("data/sub/a.txt", "decoy a");
@@ -277,7 +286,9 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
       const std::filesystem::path expected = std::filesystem::path(root.path()) / c.file;
       EXPECT_EQ(result, 1) << row;
       EXPECT_EQ(dialog->SelectedPaths(), std::vector{expected}) << row;
-      EXPECT_EQ(dialog->GetPathName(), CNvxDialogCustomFile::DrivePathOf(expected)) << row;
+      // GetPathName is GBK text: a folder GBK cannot name has no such text.
+      if (const CString drivePath = CNvxDialogCustomFile::DrivePathOf(expected); !drivePath.empty())
+        EXPECT_EQ(dialog->GetPathName(), drivePath) << row;
       // What the program then does with the file: it opens it, or writes it.
       for (const std::filesystem::path& chosen : dialog->SelectedPaths()) {
         if (c.open) EXPECT_EQ(fileBytes(chosen.string()), "other a") << row;
@@ -293,6 +304,31 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
     EXPECT_EQ(fileBytes(root.path() + "/two/a\\b.txt"), "backslash") << row;
     EXPECT_EQ(fileBytes(root.path() + "/two/a/b.txt"), "slash") << row;
     EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/sub/report.txt")) << row;
+  }
+}
+
+// A name the dialog completes (a hidden extension, the save filter's extension) keeps the
+// folder parts typed before it: the file is the one where they lead, not one in the folder shown.
+TEST_F(DialogCustomFileTest, ANameCompletedAfterTypedFolderPartsStaysInTheirFolder) {
+  hideExtensions(true);
+  struct Case {
+    BOOL open;
+    const char* typed;
+    const char* name;
+  };
+  for (const Case c : {Case{TRUE, "..\\other\\a", "a.txt"}, Case{TRUE, "C:\\data\\other\\a", "a.txt"},
+                       Case{FALSE, "..\\other\\new", "new.txt"}}) {
+    SCOPED_TRACE(std::string(c.open ? "open: " : "save: ") + c.typed);
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|All files|*.*||");
+    dialog.SetInitialFolder("C:\\data\\sub\\");
+    const int result = runWith(dialog, [&] {
+      type(dialog, c.typed);
+      press(Qt::Key_Return);
+      if (dialog.isVisible()) dialog.FileDialog()->reject();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\other\\") + c.name);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / c.name});
   }
 }
 
