@@ -26,8 +26,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -1032,4 +1035,52 @@ TEST(FileDialog, ReturnInTheListAfterTheClickedRowsFileChangedOpensItOrSaysWhy) 
       EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file("b.frt")));
     }
   }
+}
+
+namespace {
+
+// The pictures a widget asks its style for.
+class CountingStyle : public QProxyStyle {
+ public:
+  CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override {
+    ++asked;
+    return QProxyStyle::standardIcon(picture, option, widget);
+  }
+  mutable int asked = 0;
+};
+
+}  // namespace
+
+// The rows of a big folder share their pictures: a listing and a listing again ask the style
+// as often for 1,000 files as for 10,000 (the style reads and decodes a picture's files for
+// each one asked, which froze the window for minutes on 100,000 files).
+TEST(FileDialog, ListingABigFolderAsksTheStyleForItsPicturesAsOftenAsListingASmallOne) {
+  std::vector<int> asked;
+  for (const int count : {1000, 10000}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < count; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+    dir.write("big/sub/a.frt", "");
+    CountingStyle style;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setStyle(&style);
+    const auto listed = [&] {
+      for (int round = 0; round < 4000 && !dialog.listed(); ++round) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(5);
+      }
+      return dialog.listed();
+    };
+    ASSERT_TRUE(listed());
+    style.asked = 0;
+    dialog.setFolder(dir.file("big"));
+    ASSERT_TRUE(listed());
+    ASSERT_EQ(dialog.list()->count(), count + 1);
+    dir.write("big/p-new.frt", "");
+    dialog.listAgain();
+    ASSERT_TRUE(listed());
+    ASSERT_EQ(dialog.list()->count(), count + 2);
+    asked.push_back(style.asked);
+  }
+  EXPECT_EQ(asked[0], asked[1]);
 }

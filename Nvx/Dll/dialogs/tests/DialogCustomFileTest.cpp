@@ -904,3 +904,33 @@ TEST_F(DialogCustomFileTest, ContextHelpShowsTheHelpIdOrInHelpModeThePopupUnless
 }
 
 }  // namespace
+
+// A folder another program adds to is listed again; the rows already there keep their texts
+// untouched, so what the list is told (each notice a repaint or a layout) is as much for
+// 1,000 files as for 10,000, extensions hidden and shown.
+TEST_F(DialogCustomFileTest, ListingABigFolderAgainTellsTheListOnlyOfTheNewRow) {
+  for (const bool hide : {true, false}) {
+    hideExtensions(hide);
+    std::vector<int> notices;
+    for (const int count : {1000, 10000}) {
+      const std::string folder = "big" + std::to_string(count) + (hide ? "h" : "s");
+      std::filesystem::create_directories(root.path() + "/" + folder);
+      for (int n = 0; n < count; ++n) std::ofstream(root.path() + "/" + folder + "/p" + std::to_string(n) + ".dat");
+      CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+      dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+      int told = 0;
+      runWith(dialog, [&] {
+        QListWidget* list = dialog.FileDialog()->list();
+        ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count; }));
+        QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, [&] { ++told; });
+        QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, list, [&] { ++told; });
+        std::ofstream(root.path() + "/" + folder + "/new.dat");
+        EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count + 1; }));
+        EXPECT_EQ(rowShowing(dialog, hide ? "new" : "new.dat") != nullptr, true) << hide;
+        dialog.FileDialog()->reject();
+      });
+      notices.push_back(told);
+    }
+    EXPECT_EQ(notices[0], notices[1]) << "hidden " << hide;
+  }
+}
