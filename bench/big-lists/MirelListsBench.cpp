@@ -1,11 +1,13 @@
 // The coordinate editor's grid on lists of 10,000 and 100,000 points, each operation as the
 // user starts it: Ctrl+C of every row, Ctrl+V of as many lines into a new list, a click on
-// the heading "X" and on "Code", Delete Selected Rows of every row, opening a Tesk file,
+// the heading "X" and on "Code", Delete Selected Rows of every row, opening a Tesk file and an
+// Ivra file whose points carry attributes,
 // Save As into a Tesk file, and the print preview's pages. Each reports its time, the
 // window thread's longest gap and the peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/mirel_lists_bench
 
 #include "bench/big-lists/WindowMeter.h"
+#include "coordinate-editor/points/MirelPointFile.h"
 #include "coordinate-editor/points/TeskWriter.h"
 #include "coordinate-editor/program/MirelDoc.h"
 #include "coordinate-editor/program/MirelView.h"
@@ -172,6 +174,43 @@ void OpenTesk(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// An Ivra file as the editor writes it: each point with its information records "Info 1" to
+// "Info 8", each of which names its point by number.
+void OpenIvra(benchmark::State& state) {
+  testsupport::TempDir folder;
+  const std::string file = folder.path() + "/points.ivr";
+  {
+    platform::prompt::ScriptedPrompt prompt;
+    Host host;
+    mirel::CMirelPointFile contents(&host);
+    contents.m_points = points(state.range(0));
+    for (PointRecord& p : contents.m_points)
+      for (int a = 0; a < mirel::kAttributeCount; ++a)
+        mirel::setFieldText(p.attributes[a], "A" + std::to_string(a + 1) + std::string(mirel::fieldText(p.pointNumber)));
+    if (contents.ExportIvra(file) != 1) state.SkipWithError("not written");
+  }
+  for (auto _ : state) {
+    Host host;
+    std::unique_ptr<CMirelDoc> document;
+    std::unique_ptr<CMirelView> view;
+    biglists::report(state, biglists::measureOnWindowThread([&] {
+      document = std::make_unique<CMirelDoc>(&host);
+      if (!document->OnOpenDocument(file)) return;
+      view = std::make_unique<CMirelView>();
+      document->AddView(view.get());
+      view->OnInitialUpdate();
+      view->resize(900, 600);
+      view->show();
+      QApplication::processEvents();
+    }));
+    if (!view || document->GetPoints().size() < static_cast<std::size_t>(state.range(0)) ||
+        mirel::fieldText(document->GetPoints().front().attributes[7]).empty())
+      state.SkipWithError("not opened with its attributes");
+    if (view) view->hide();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 void SaveAs(benchmark::State& state) {
   testsupport::TempDir folder;
   platform::prompt::ScriptedPrompt prompt;
@@ -212,6 +251,7 @@ LISTS(SortX);
 LISTS(SortCode);
 LISTS(DeleteAllRows);
 LISTS(OpenTesk);
+LISTS(OpenIvra);
 LISTS(SaveAs);
 LISTS(Preview);
 

@@ -349,7 +349,9 @@ int CMirelPointFile::ImportIvra(const std::string& path) {
     const WaitScope wait(host());
     long records = 0;
     long errors = 0;
+    attributeTargets_.clear();
     status = IVR_Analyse(path.c_str(), scratch.path().c_str(), IvraAnalyseCallback, kIvraAnalyseMode, &records, &errors);
+    attributeTargets_.clear();
     IVR_OpenDataFile(path.c_str());
     IvraDecimalsRecord decimals{};
     IVR_GetDecimals(&decimals);

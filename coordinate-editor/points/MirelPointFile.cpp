@@ -198,8 +198,8 @@ void CMirelPointFile::AppendPoint(const PointRecord& record) { m_points.push_bac
 
 void CMirelPointFile::SetPointAttribute(std::string_view pointNumber, int attribute, std::string_view text) {
   if (attribute < 1 || attribute > kAttributeCount) return;
-  for (PointRecord& point : m_points)
-    if (fieldText(point.pointNumber) == pointNumber) setFieldText(point.attributes[attribute - 1], text);
+  for (const std::size_t at : attributeTargets_.find(m_points, pointNumber))
+    setFieldText(m_points[at].attributes[attribute - 1], text);
 }
 
 void CMirelPointFile::StoreIvraDatabase(const void* record) {

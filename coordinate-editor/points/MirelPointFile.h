@@ -9,6 +9,7 @@
 
 #include "coordinate-editor/points/IvraPointRecords.h"
 #include "coordinate-editor/points/PointFileContents.h"
+#include "coordinate-editor/points/PointNumberIndex.h"
 #include "coordinate-editor/points/PointRowList.h"
 #include "coordinate-editor/points/UserAsciiPort.h"
 #include "coordinate-editor/points/WaitIndicator.h"
@@ -108,7 +109,11 @@ class CMirelPointFile : public PointFileContents {
   int ExportAscii(const std::string& path, UserAsciiPort& port);
 
   void AppendPoint(const PointRecord& record);
+  // Every point numbered pointNumber gets the attribute's text; the points are found through
+  // an index by number that an Ivra import keeps while it runs.
   void SetPointAttribute(std::string_view pointNumber, int attribute, std::string_view text);
+  // The point records read to find the points of attributes since the point file was made.
+  std::size_t PointsReadForAttributes() const { return attributeTargets_.pointsRead(); }
 
   void SetIvraError(bool error) { m_bIvraError = error ? 1 : 0; }
   bool GetIvraError() const { return m_bIvraError != 0; }
@@ -131,6 +136,7 @@ class CMirelPointFile : public PointFileContents {
  private:
   int readAs(int kind, const std::string& path);
   PointFileHost* host_;
+  PointNumberIndex attributeTargets_;
 };
 
 // The content kind of a file by its first 1024 bytes: 1 Ivra, 3 Tesk, 5 anything else

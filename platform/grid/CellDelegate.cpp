@@ -125,6 +125,8 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
     const short code = CSpreadSheet::WindowsKeyCode(key->key(), key->modifiers());
     // A key that opened the edit was announced by the sheet already.
     if (sheet_->forwardingKey_) return QStyledItemDelegate::eventFilter(object, event);
+    // The edit is ending (its end is being answered): the key belongs to no edit.
+    if (sheet_->closing_) return true;
     if (code != 0) {
       short passed = code;
       emit sheet_->KeyDown(passed, CSpreadSheet::ShiftState(key->modifiers()));

@@ -111,6 +111,7 @@ void SheetModel::insertSheetRows(long before, long count) {
   const bool tell = !inBulk();
   if (tell) beginInsertRows(QModelIndex(), static_cast<int>(before - 1), static_cast<int>(before + count - 2));
   if (!tell && before <= rows()) bulkMovedRows_ = true;
+  if (!tell && followedRow_ >= before) followedRow_ += count;
   rows_.insert(rows_.begin() + (before - 1), static_cast<std::size_t>(count), Row{});
   shiftLabels(before, count);
   if (!tell) return;
@@ -125,12 +126,21 @@ void SheetModel::removeSheetRows(long first, long count) {
   const bool tell = !inBulk();
   if (tell) beginRemoveRows(QModelIndex(), static_cast<int>(first - 1), static_cast<int>(first + count - 2));
   if (!tell && first + count <= rows()) bulkMovedRows_ = true;
+  if (!tell) followRemoval(first, count);
   rows_.erase(rows_.begin() + (first - 1), rows_.begin() + (first - 1 + count));
   for (long r = first; r < first + count; ++r) labels_.erase(r);
   shiftLabels(first + count, -count);
   if (!tell) return;
   shownRows_ = rows();
   endRemoveRows();
+}
+
+void SheetModel::followRemoval(long first, long count) {
+  const long last = first + count - 1;
+  if (followedRow_ > last)
+    followedRow_ -= count;
+  else if (followedRow_ >= first)
+    followedRow_ = first > 1 ? first - 1 : last < rows() ? first : 0;
 }
 
 void SheetModel::shiftLabels(long from, long by) {

@@ -60,6 +60,12 @@ class SheetModel : public QAbstractTableModel {
   // Whether the bulk update under way inserted or removed rows before its last row (the
   // views' rows then no longer hold what they held).
   bool bulkMovedRows() const { return bulkMovedRows_; }
+  // A row (from 1) followed through the insertions and removals of the bulk update under way
+  // as a view follows its current row through plain ones: moved with its row, and when its row
+  // is removed, onto the row above the removed block (the one below it when none is left
+  // above; 0 when no row is left). 0 follows nothing.
+  void followRow(long row) { followedRow_ = row; }
+  long followedRow() const { return followedRow_; }
 
   // Texts of data cells (columns and rows from 1). A text written outside the sheet's rows
   // and columns is dropped.
@@ -116,6 +122,8 @@ class SheetModel : public QAbstractTableModel {
   std::uint32_t internRowFormats(const std::vector<std::uint32_t>& formats);
   void reindexRowFormats();
   void shiftLabels(long from, long by);
+  // Called before rows first to first + count - 1 are erased.
+  void followRemoval(long first, long count);
   void notifyCells(long col, long col2, long row, long row2);
   bool inside(long col, long row) const { return col >= 1 && row >= 1 && col <= cols_ && row <= rows(); }
 
@@ -136,6 +144,7 @@ class SheetModel : public QAbstractTableModel {
   long shownCols_ = 0;
   int bulk_ = 0;
   bool bulkMovedRows_ = false;
+  long followedRow_ = 0;
 };
 
 }  // namespace platform::grid

@@ -130,12 +130,16 @@ void CSpreadSheet::beginBulk() {
   bulkUpdatesEnabled_ = updatesEnabled();
   setUpdatesEnabled(false);
   model_->beginBulk();
+  const QModelIndex current = currentIndex();
+  bulkCurrentColumn_ = current.isValid() ? current.column() : -1;
+  model_->followRow(current.isValid() ? current.row() + 1 : 0);
 }
 
 void CSpreadSheet::endBulk() {
   if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
   const bool moved = model_->bulkMovedRows();
   model_->endBulk();
+  followCurrentThroughBulk();
   // What the selection held is gone once rows moved under it.
   if (moved && selectionModel()) selectionModel()->clearSelection();
   applyHeaderState();
@@ -143,10 +147,21 @@ void CSpreadSheet::endBulk() {
   setUpdatesEnabled(bulkUpdatesEnabled_ && redraw_);
 }
 
+void CSpreadSheet::followCurrentThroughBulk() {
+  const long followed = model_->followedRow();
+  model_->followRow(0);
+  // An open edit keeps its cell: moving the current cell would end it.
+  if (bulkCurrentColumn_ < 0 || editing_ || !selectionModel()) return;
+  const int column = std::min(bulkCurrentColumn_, model_->columnCount() - 1);
+  const QModelIndex target = followed > 0 ? model_->index(static_cast<int>(followed - 1), column) : QModelIndex();
+  if (target != currentIndex()) selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+}
+
 void CSpreadSheet::applyHeaderState() {
-  for (long c = 0; c <= columnCount(); ++c) {
+  // The row numbers' width is the header's own and stays (set, or fitting its numbers).
+  for (long c = 1; c <= columnCount(); ++c) {
     applyColumnWidth(c);
-    if (c > 0 && isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
+    if (isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
       setColumnHidden(static_cast<int>(c - 1), cols_[c].hidden);
   }
   const int standard = rowPixels(SheetModel::kDefaultRowHeight);
@@ -758,6 +773,9 @@ bool CSpreadSheet::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 }
 
 void CSpreadSheet::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // The window's answer to the edit's end (a question box) may let a key reach the editor,
+  // which asks to close it again: the close under way closes it once.
+  if (closing_) return;
   const bool wasEditing = editing_;
   const long col = editCol_, row = editRow_;
   const bool changed = editChanged_;

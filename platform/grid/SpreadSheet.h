@@ -281,6 +281,9 @@ class CSpreadSheet : public QTableView {
   bool writeCell(long col, long row, const QString& text);
   void beginBulk();
   void endBulk();
+  // Puts the current cell where the bulk update's row insertions and removals would have
+  // moved it one by one.
+  void followCurrentThroughBulk();
   // The view's column widths, hidden columns and row heights again (after the rows changed
   // in a bulk update: the view keeps them by position).
   void applyHeaderState();
@@ -348,6 +351,8 @@ class CSpreadSheet : public QTableView {
   double headingHeight_ = 12.75;
   int bulkDepth_ = 0;
   bool bulkUpdatesEnabled_ = true;
+  // The current cell's column when the bulk update began (-1: no current cell).
+  int bulkCurrentColumn_ = -1;
   platform::grid::SheetModel* model_;
   PrintSettings print_;
   QPrinter* printer_ = nullptr;

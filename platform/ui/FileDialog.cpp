@@ -397,6 +397,8 @@ void FileDialog::fillList() {
     return;
   }
   const std::vector<std::size_t> rows = rowsToShow();
+  fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
+  folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
   if (list_->count() == 0) addRows(rows);
   else refreshRows(rows);
   refreshDetails();

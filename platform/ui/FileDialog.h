@@ -28,6 +28,7 @@
 #include "platform/fs/DiskFile.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 
 #include <filesystem>
@@ -249,6 +250,10 @@ class FileDialog : public QDialog {
   QPushButton* cancel_ = nullptr;
   QWidget* custom_ = nullptr;
   QTimer* poll_ = nullptr;
+  // The rows' pictures, taken from the style once a fill: every row shares them (the style
+  // reads and decodes a picture's files anew for each one asked for).
+  QIcon fileIcon_;
+  QIcon folderIcon_;
 };
 
 // The folder a dialog starts in: preferred where it is a folder that can be read, else the

@@ -7,7 +7,6 @@
 
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QStyle>
 
 #include <unordered_map>
 
@@ -22,7 +21,7 @@ std::string bytesOfRow(const QListWidgetItem* item) { return item->data(kNameRol
 QListWidgetItem* FileDialog::makeRow(std::size_t index) const {
   const fs::FolderEntry& entry = (*shown_->entries)[index];
   const QString& shown = shown_->shown[index];
-  auto* item = new QListWidgetItem(style()->standardIcon(entry.folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon), shown);
+  auto* item = new QListWidgetItem(entry.folder ? folderIcon_ : fileIcon_, shown);
   item->setData(kNameRole, QByteArray::fromStdString(entry.name));
   item->setData(kFolderRole, entry.folder);
   item->setData(kListedTextRole, shown);

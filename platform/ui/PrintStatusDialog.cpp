@@ -1,5 +1,8 @@
 #include "platform/ui/PrintStatusDialog.h"
 
+#include "platform/fs/DriveMap.h"
+#include "platform/text/ShownName.h"
+#include "platform/text/qt/QtText.h"
 #include "platform/ui/FrameworkTexts.h"
 
 #include <QLabel>
@@ -44,10 +47,20 @@ QString printerShown(const QPrinter& printer) {
   return printer.outputFileName().isEmpty() ? printer.printerName() : QStringLiteral("PDF");
 }
 
+// The port of a print to a file is the file as the user reads paths: its drive path, its
+// name's GBK bytes decoded.
+QString portShown(const QPrinter& printer) {
+  const QString file = printer.outputFileName();
+  if (file.isEmpty()) return file;
+  const std::string native = platform::text::toFileName(file);
+  const std::string drive = platform::fs::nativeToDrive(native);
+  return QString::fromStdString(platform::text::shownName(drive.empty() ? native : drive));
+}
+
 }  // namespace
 
 ShownPrintStatus::ShownPrintStatus(QPrinter& printer, const QString& document)
-    : dialog_(document, printerShown(printer), printer.outputFileName()), hold_(&dialog_, UserInputHold::Close::Hold) {
+    : dialog_(document, printerShown(printer), portShown(printer)), hold_(&dialog_, UserInputHold::Close::Hold) {
   dialog_.show();
 }
 

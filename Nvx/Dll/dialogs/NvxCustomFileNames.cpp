@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxStrings.h"
+#include "platform/fs/FindFile.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
@@ -45,12 +46,21 @@ std::vector<CString> namesOf(const CString& text) {
   return tokens;
 }
 
-std::optional<CString> firstMatch(const CString& pattern) {
+// The first file of pattern (the name typed, "." and an extension or "*") whose name is longer
+// than the name typed: a completion adds an extension. "b.tesk.*" also matches b.tesk itself
+// (as the Windows search does), which is no completion: a b.tesk the name typed did not lead
+// to (another folder's, or one of two it could name) is never taken for it.
+std::optional<CString> firstCompletion(const CString& pattern, const CString& typedName) {
   WIN32_FIND_DATAA data{};
   platform::fs::FindHandle search = NvxDirectoryFind(pattern, &data);
   if (search == platform::fs::kInvalidFindHandle) return std::nullopt;
+  std::optional<CString> found;
+  do {
+    const CString name(data.cFileName);
+    if (name.size() > typedName.size()) found = name;
+  } while (!found && platform::fs::FindNextFileA(search, &data));
   platform::fs::FindClose(search);
-  return CString(data.cFileName);
+  return found;
 }
 
 }  // namespace
@@ -172,7 +182,7 @@ BOOL NvxCustomFileCompleteHiddenExtension(NvxCustomFileState& state, const std::
   if (!filterExtensions.empty()) {
     for (const CString& extension : filterExtensions) {
       if (extension.empty()) continue;
-      if (std::optional<CString> found = firstMatch(base + "." + extension)) {
+      if (std::optional<CString> found = firstCompletion(base + "." + extension, state.specification)) {
         state.specification = *found;
         state.lastDerived = *found;
         state.rememberedExtension = extension;
@@ -181,7 +191,7 @@ BOOL NvxCustomFileCompleteHiddenExtension(NvxCustomFileState& state, const std::
     }
     return FALSE;
   }
-  if (std::optional<CString> found = firstMatch(base + ".*")) {
+  if (std::optional<CString> found = firstCompletion(base + ".*", state.specification)) {
     state.specification = *found;
     state.lastDerived = *found;
     state.rememberedExtension = NvxCustomFileExtension(*found);

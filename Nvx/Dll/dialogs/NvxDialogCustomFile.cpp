@@ -82,6 +82,14 @@ bool resultsCarry(const std::filesystem::path& file, const QString& caption) {
   return false;
 }
 
+// What a single name typed into the field holds before the name: its folder parts, with the
+// last separator ("..\other\" of "..\other\a"); empty for a bare name and for quoted names.
+QString typedLeadOf(const QString& typed) {
+  if (typed.startsWith(QLatin1Char('"'))) return {};
+  const qsizetype separator = std::max(typed.lastIndexOf(QLatin1Char('\\')), typed.lastIndexOf(QLatin1Char('/')));
+  return separator < 0 ? QString() : typed.left(separator + 1);
+}
+
 CString quotedNames(const std::vector<CString>& names) {
   if (names.size() == 1) return names.front();
   CString joined;
@@ -560,17 +568,38 @@ void CNvxDialogCustomFile::TakeFieldText(const QString& typed) {
 void CNvxDialogCustomFile::OnOkClicked() {
   const CString field = FieldText();
   const CString& spec = m_state.specification;
+  // A folder typed with the name ("..\other\a", "C:\data\other\a") stays with it, as typed:
+  // the file dialog resolves the whole path, so the name is never looked for in the folder
+  // shown, and a path that could name two files is refused there.
+  // It stays text: only the file dialog's resolver makes a file of it.
+  const QString typed = FileNameEdit() ? FileNameEdit()->text() : QString();
+  const QString typedLead = typedLeadOf(typed);
+  const CString typedName = text::toGbk(typed.mid(typedLead.size()));
   // A name the dialog derived (an alias read back, a completed or hidden extension) goes
   // into the field, so the file dialog takes the actual file; rows chosen in the list stay as
   // they stand there, each taken by its bytes (their GBK text could name a twin).
   const bool chosenRows = !field.empty() && field == m_strSelectionFieldText;
-  if (!spec.empty() && spec != field && spec == m_state.lastDerived && !chosenRows) SetFieldText(spec);
+  if (!spec.empty() && spec != typedName && spec == m_state.lastDerived && !chosenRows)
+    SetFieldNameBehind(typedLead, spec);
   if (m_bOpen) return;
   if (const std::optional<CString> completed = NvxCustomFileSaveName(m_state, m_vecFilterExtensions, m_nFilterIndex)) {
     m_state.specification = *completed;
     m_state.lastDerived = *completed;
-    SetFieldText(*completed);
+    SetFieldNameBehind(typedLead, *completed);
   }
+}
+
+void CNvxDialogCustomFile::SetFieldNameBehind(const QString& typedLead, const CString& name) {
+  QLineEdit* edit = FileNameEdit();
+  if (!edit) return;
+  // The folder parts keep the characters typed (GBK may not hold them all); several quoted
+  // names stand in the folder shown.
+  const QString lead = name.find('"') == CString::npos ? typedLead : QString();
+  const QString fieldText = lead + text::fromGbk(name);
+  m_strLastFieldText = text::toGbk(fieldText);
+  m_bSettingField = TRUE;
+  edit->setText(fieldText);
+  m_bSettingField = FALSE;
 }
 
 void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {

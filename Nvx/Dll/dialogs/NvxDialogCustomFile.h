@@ -218,6 +218,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);
   void TakeFieldText(const QString& text);
+  // The field's name part becomes name (GBK), behind the folder parts as they were typed.
+  void SetFieldNameBehind(const QString& typedLead, const CString& name);
   void OnFileDialogFinished(bool accepted);
 
   BOOL m_bOpen;

@@ -33,7 +33,7 @@ struct Import {
   std::string failure;  // why a record stopped the import
   std::map<int, std::uint16_t> layers;  // interchange layer number -> record id
   std::map<int, std::uint16_t> codes;   // interchange code number -> record id
-  std::vector<std::pair<int, std::string>> items;  // choice-list number, item
+  std::map<int, std::vector<std::string>> items;  // choice-list number -> its items in file order
 };
 
 Import* current = nullptr;
@@ -153,12 +153,12 @@ bool importAttribute(Import& import, const unsigned char* record) {
   const int listNumber = recordValue<std::int16_t>(record, 50);
   std::string text;
   if ((flags & 0x01) && listNumber != 0) {
-    for (const auto& [number, item] : import.items) {
-      if (number != listNumber) continue;
-      if (attribute.flags & 0x01) text += '\x01';
-      text += item;
-      attribute.flags |= 0x01;
-    }
+    if (const auto list = import.items.find(listNumber); list != import.items.end())
+      for (const std::string& item : list->second) {
+        if (attribute.flags & 0x01) text += '\x01';
+        text += item;
+        attribute.flags |= 0x01;
+      }
   } else if (flags & 0x04) {
     text = platform::text::crtFormat("%lf\x01%lf", recordValue<double>(record, 60), recordValue<double>(record, 68));
     attribute.flags |= 0x02;
@@ -186,7 +186,7 @@ short importRecord(short type, void* data) {
   bool ok = true;
   switch (type) {
     case 17: ok = importLayer(*current, record); break;
-    case 19: current->items.emplace_back(recordValue<std::int16_t>(record, 0), recordText(record, 2, 30)); break;
+    case 19: current->items[recordValue<std::int16_t>(record, 0)].push_back(recordText(record, 2, 30)); break;
     case 20: ok = importHeader(*current, record); break;
     case 21: ok = importCode(*current, record); break;
     case 22: ok = importAttribute(*current, record); break;

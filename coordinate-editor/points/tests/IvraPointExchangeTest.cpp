@@ -155,6 +155,40 @@ TEST_P(IvraImport, ReadsPointsUnitsAndAttributes) {
 INSTANTIATE_TEST_SUITE_P(Table, IvraImport, testing::ValuesIn(importCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file whose points each carry information records (as every Ivra file the editor saves
+// does) reads each point's record a few times whatever the number of points: the points an
+// attribute names are found by number, not by reading the whole list per record. Every point
+// of a number shared by several still gets its attribute.
+TEST(IvraImport, AttributesFindTheirPointsWithoutReadingTheWholeList) {
+  platform::prompt::ScriptedPrompt prompt;
+  testsupport::TempDir dir;
+  for (const int count : {100, 1000}) {
+    std::string text = std::string(kHeader) + unitsLines(10) + kPointBlock;
+    for (int i = 1; i <= count; ++i) text += pointLine(("P" + std::to_string(i)).c_str(), "", i, i, i, 0);
+    for (int i = 0; i < 3; ++i) text += pointLine("SAME", "", i, i, i, 0);
+    text += kInfoBlock;
+    for (int i = count; i >= 1; --i) {
+      const std::string number = "P" + std::to_string(i);
+      text += infoLine(number.c_str(), "Info 1", ("one " + std::to_string(i)).c_str());
+      text += infoLine(number.c_str(), "Info 8", "eight");
+    }
+    text += infoLine("SAME", "Info 3", "shared");
+    ScriptedHost host;
+    CMirelPointFile file(&host);
+    ASSERT_EQ(file.ImportIvra(dir.write("attributes.ivr", text)), 1) << count;
+    ASSERT_EQ(file.m_points.size(), static_cast<std::size_t>(count) + 3);
+    for (const int i : {1, count / 2, count}) {
+      EXPECT_EQ(fieldText(file.m_points[i - 1].attributes[0]), "one " + std::to_string(i)) << count;
+      EXPECT_EQ(fieldText(file.m_points[i - 1].attributes[7]), "eight") << count;
+      EXPECT_EQ(fieldText(file.m_points[i - 1].attributes[2]), "") << count;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldText(file.m_points[count + i].attributes[2]), "shared") << count;
+    const std::size_t points = static_cast<std::size_t>(count) + 3;
+    EXPECT_LE(file.PointsReadForAttributes(), 4 * points)
+        << count << " points: each point is read once to index it and once per attribute it gets";
+  }
+}
+
 TEST(IvraImport, MissingFileFailsAndLeavesNoScratchFile) {
   platform::prompt::ScriptedPrompt prompt;
   testsupport::TempDir dir;

@@ -179,6 +179,44 @@ TEST_F(MirelTest, CuttingRowsTakesThemOutAndPastingBringsThemBack) {
   EXPECT_EQ(document_->GetPoints()[2].y, 3);
 }
 
+// Rows chosen by their headers from the first to the last (which leaves the current cell on
+// the last one's point number) and taken out: the current cell goes onto the row above them,
+// so the next typed number lands on that point and on no other.
+TEST_F(MirelTest, AfterRowsAreTakenOutTheNextTypedKeyEditsThePointAboveThem) {
+  const struct {
+    const char* name;
+    long first, last;
+    std::function<void(AnsweredView&)> command;
+  } commands[] = {
+      {"Delete Selected Rows", 12, 14, [](AnsweredView& view) { view.OnDeleteSelectedRows(); }},
+      {"Cut", 3, 5, [](AnsweredView& view) { view.OnEditCut(); }},
+  };
+  for (const auto& c : commands) {
+    std::vector<PointRecord> points;
+    for (int i = 1; i <= 20; ++i) points.push_back(point("P" + std::to_string(i), i, 3000 + i, 0, mirel::kStatePosition));
+    AnsweredView& view = makeView(points);
+    view.show();
+    CSpreadSheet& grid = view.Grid();
+    grid.setFocus();
+    grid.setCurrentCell(static_cast<int>(c.last - 1), 0);
+    selectRows(c.first, c.last);
+    c.command(view);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetActiveRow(), c.first - 1) << c.name;
+    EXPECT_EQ(grid.GetActiveCol(), 1) << c.name;
+
+    QTest::keyClick(&grid, Qt::Key_9);
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor != nullptr ? editor : &grid, Qt::Key_Return);
+    QApplication::processEvents();
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 20; ++i)
+      if (i < c.first || i > c.last) expected.push_back(i == c.first - 1 ? "9" : "P" + std::to_string(i));
+    expected.emplace_back();  // the empty row after the points
+    EXPECT_EQ(numbers(), expected) << c.name;
+  }
+}
+
 TEST_F(MirelTest, AFileInUsFeetIsShownInTheDisplayUnit) {
   document_ = std::make_unique<CMirelDoc>(nullptr);
   document_->OnNewDocument();

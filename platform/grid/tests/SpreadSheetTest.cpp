@@ -13,12 +13,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTimer>
+#include <QMessageBox>
 #include <regex>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,70 @@ TEST_F(SheetTest, EachKeyThatEndsAnEditClosesTheEditorOnce) {
     EXPECT_EQ(sheet.GetActiveRow(), 1) << QTest::toString(c.key);
     EXPECT_TRUE(sheet.hasFocus() || sheet.isAncestorOf(QApplication::focusWidget())) << QTest::toString(c.key);
     sheet.SetEditMode(false);
+  }
+}
+
+// The window answers an edit's end with a question: a box that takes the focus from the
+// still open editor and is answered with a key where the keyboard is, or an answer key the
+// editor hears itself. The edit ends once, the editor closes once, and the grid lives on with
+// the text the window left in the cell.
+TEST_F(SheetTest, AnEditsEndAnsweredWithAQuestionClosesTheEditorOnce) {
+  const auto boxAnsweredWith = [](Qt::Key key) {
+    return [key](QLineEdit*) {
+      QMessageBox box(QMessageBox::Warning, "Change", "The value can't be kept.", QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      // The key goes where the keyboard is; a box it did not reach is answered with it next.
+      QTimer::singleShot(0, &box, [&box, key] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &box, key);
+        if (box.isVisible()) QTest::keyClick(&box, key);
+      });
+      box.exec();
+    };
+  };
+  const auto editorHears = [](Qt::Key key) { return [key](QLineEdit* editor) { QTest::keyClick(editor, key); }; };
+  const struct {
+    const char* name;
+    std::function<void(QLineEdit*)> answer;
+  } cases[] = {
+      {"a box answered with Return", boxAnsweredWith(Qt::Key_Return)},
+      {"a box answered with Escape", boxAnsweredWith(Qt::Key_Escape)},
+      {"Return heard by the editor", editorHears(Qt::Key_Return)},
+      {"Escape heard by the editor", editorHears(Qt::Key_Escape)},
+      {"Tab heard by the editor", editorHears(Qt::Key_Tab)},
+  };
+  for (const auto& c : cases) {
+    put(2, 1, "old");
+    activate(2, 1);
+    QApplication::setActiveWindow(&sheet);
+    sheet.setFocus();
+    sheet.SetEditMode(true);
+    QLineEdit* editor = lineEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus()) << c.name;
+    editor->selectAll();
+    typeInto(editor, "9");
+    edits.clear();
+    QMetaObject::Connection answer =
+        QObject::connect(&sheet, &CSpreadSheet::EditMode, [&](long col, long row, short mode, bool) {
+          if (mode != 0) return;
+          c.answer(editor);
+          put(col, row, "");
+        });
+    QtWarnings warnings;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QObject::disconnect(answer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<std::string> aboutEditors;  // not the platform's (a box's size hints offscreen)
+    for (const std::string& warning : QtWarnings::heard())
+      if (warning.find("ditor") != std::string::npos) aboutEditors.push_back(warning);
+    EXPECT_EQ(aboutEditors, std::vector<std::string>{}) << c.name;
+    const auto ends = std::count_if(edits.begin(), edits.end(), [](const EditEvent& e) { return e.mode == 0; });
+    EXPECT_EQ(ends, 1) << c.name;
+    EXPECT_FALSE(sheet.GetEditMode()) << c.name;
+    EXPECT_EQ(text(2, 1), "") << c.name;
+    EXPECT_EQ(sheet.GetActiveRow(), 1) << c.name;
+    EXPECT_EQ(lineEditor(), nullptr) << c.name;
   }
 }
 
@@ -830,6 +897,90 @@ TEST_F(SheetTest, ABulkUpdateKeepsTheEditTheCurrentCellAndTheSelection) {
   EXPECT_FALSE(sheet.GetEditMode());
   EXPECT_EQ(edits.back(), (EditEvent{2, 1, 0, true}));
   EXPECT_EQ(text(2, 1), "typed");
+}
+
+// The row operations a program runs on its grid, once one by one and once inside a bulk
+// update: the current cell ends on the same cell either way, so the next typed key edits
+// the row it would have edited before.
+TEST(SheetBulkCurrentCell, FollowsRowOperationsAsPlainOnesMoveIt) {
+  struct Operation {
+    bool insert;
+    long row, count;
+  };
+  const struct {
+    const char* name;
+    long currentRow;  // from 1, in a sheet of 20 rows
+    std::vector<Operation> operations;
+  } cases[] = {
+      {"a block above the end removed with the current cell on its last row", 14, {{false, 12, 3}}},
+      {"a block removed with the current cell on its first row", 3, {{false, 3, 3}}},
+      {"a block removed row by row from its last row", 14, {{false, 14, 1}, {false, 13, 1}, {false, 12, 1}}},
+      {"the first rows removed with the current cell among them", 2, {{false, 1, 3}}},
+      {"the last rows removed with the current cell among them", 19, {{false, 17, 4}}},
+      {"rows removed above the current cell", 15, {{false, 2, 4}}},
+      {"rows removed below the current cell", 5, {{false, 8, 4}}},
+      {"rows inserted above the current cell", 6, {{true, 2, 3}}},
+      {"rows inserted before the current cell's row", 6, {{true, 6, 2}}},
+      {"rows inserted below the current cell", 6, {{true, 9, 2}}},
+      {"rows inserted above, then a block removed over the current cell", 10, {{true, 1, 2}, {false, 11, 3}}},
+      {"every row removed", 7, {{false, 1, 20}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, int>> ends;
+    for (const bool bulk : {false, true}) {
+      CSpreadSheet sheet;
+      sheet.SetMaxCols(4);
+      sheet.SetMaxRows(20);
+      sheet.setCurrentIndex(sheet.model()->index(static_cast<int>(c.currentRow - 1), 2));
+      {
+        std::optional<CSpreadSheet::BulkUpdate> scope;
+        if (bulk) scope.emplace(sheet);
+        for (const Operation& o : c.operations) {
+          if (o.insert)
+            sheet.InsertRows(o.row, o.count);
+          else
+            sheet.RemoveRows(o.row, o.count);
+        }
+      }
+      ends.emplace_back(sheet.currentIndex().row(), sheet.currentIndex().column());
+    }
+    EXPECT_EQ(ends[1], ends[0]) << c.name << " (row, column from 0: inside a bulk update, then one by one)";
+  }
+  // The reference itself: a removed block puts the current cell onto the row above it.
+  CSpreadSheet sheet;
+  sheet.SetMaxCols(4);
+  sheet.SetMaxRows(20);
+  sheet.setCurrentIndex(sheet.model()->index(13, 1));
+  {
+    CSpreadSheet::BulkUpdate bulk(sheet);
+    sheet.RemoveRows(12, 3);
+  }
+  EXPECT_EQ(sheet.GetActiveRow(), 11);
+  EXPECT_EQ(sheet.GetActiveCol(), 2);
+}
+
+// The row numbers' column keeps its width through a bulk update: the width the caller set,
+// or, with none set, the width its numbers need (the header's own).
+TEST(SheetBulkRowNumbers, TheRowNumberColumnKeepsItsWidthThroughABulkUpdate) {
+  for (const bool set : {false, true}) {
+    CSpreadSheet sheet;
+    sheet.SetMaxCols(3);
+    sheet.SetMaxRows(200);
+    if (set) sheet.SetColWidth(0, 3);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int before = sheet.verticalHeader()->width();
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      sheet.SetMaxRows(190);
+      sheet.InsertRows(1, 10);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.verticalHeader()->width(), before) << (set ? "a width set" : "no width set");
+    if (!set)
+      EXPECT_LT(sheet.verticalHeader()->width(), 9 * sheet.fontMetrics().averageCharWidth())
+          << "three digits need less than a column's default width";
+  }
 }
 
 TEST_F(SheetTest, RowsOfOneFormatShareItAndRowNumbersAreComputed) {

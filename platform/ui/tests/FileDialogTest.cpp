@@ -26,8 +26,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -922,3 +925,162 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"ADrivePathPastedAsTheDialogShowsIt", "T:\\数据\\乗.frt", nullptr, "\x81\x5C.frt",
                                nullptr}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A path typed as the user writes it, on drive T: in T:\data\sub: its folder parts are read
+// against the folders as they are (".." the folder above, "T:\" the drive's own folder, "\" and
+// "/" both separators), a file is taken, a folder is walked into and the dialog stays.
+struct TypedPathCase {
+  const char* name;
+  const char* typed;
+  const char* chosen;   // the file handed back, below the drive's folder; nullptr: the dialog stays
+  const char* folder;   // where the dialog then shows, below the drive's folder
+  const char* message;  // a piece of the refusal shown; nullptr: none
+};
+
+void PrintTo(const TypedPathCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogTypedPath : public ::testing::TestWithParam<TypedPathCase> {};
+
+TEST_P(FileDialogTypedPath, ReadsTheFolderPartsAsTheUserMeansThem) {
+  const TypedPathCase& c = GetParam();
+  testsupport::TempDir disk;
+  std::filesystem::create_directories(disk.file("data/sub"));
+  disk.write("data/other/a.txt", "other");
+  disk.write("huge2/h.txt", "huge");
+  disk.write("a/b.x", "in a");
+  disk.write("a\\b.x", "backslash");
+  platform::fs::ScopedDrive drive('T', disk.path());
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(disk.file("data/sub"));
+  std::filesystem::path stayedIn;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        if (!shown.isVisible()) return;
+        stayedIn = shown.folder();
+        shown.reject();
+      },
+      [&] { dialog.exec(); });
+  std::string shown;
+  for (const auto& message : prompt.shown()) shown += message.text;
+  if (c.chosen != nullptr) {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << shown;
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file(c.chosen)));
+  } else {
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(stayedIn, std::filesystem::path(disk.file(c.folder)));
+  }
+  if (c.message != nullptr)
+    EXPECT_THAT(shown, ::testing::HasSubstr(c.message));
+  else
+    EXPECT_EQ(shown, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogTypedPath,
+    ::testing::Values(
+        TypedPathCase{"UpAndIntoAnotherFolder", "..\\other\\a.txt", "data/other/a.txt", nullptr, nullptr},
+        TypedPathCase{"UpAndIntoAnotherFolderWithSlashes", "../other/a.txt", "data/other/a.txt", nullptr, nullptr},
+        TypedPathCase{"ADriveFolderIsWalkedInto", "T:\\huge2\\", nullptr, "huge2", nullptr},
+        TypedPathCase{"ARelativeFolderIsWalkedInto", "..\\..\\huge2", nullptr, "huge2", nullptr},
+        TypedPathCase{"ADriveFile", "T:\\data\\other\\a.txt", "data/other/a.txt", nullptr, nullptr},
+        TypedPathCase{"ANameHoldingABackslashBesideTheFolderIsNamedByNeither", "T:\\a\\b.x", nullptr, "data/sub",
+                      "could name either of two files"},
+        TypedPathCase{"NothingThere", "..\\other\\none.txt", nullptr, "data/sub", "T:\\data\\other\\none.txt"}),
+    [](const ::testing::TestParamInfo<TypedPathCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Another program changes the folder after a row was clicked: its file made anew (a new file
+// under the same name) or removed. Return in the list then either opens the file of that name
+// as the folder holds it now or names what is wrong in a box; it is never silent.
+TEST(FileDialog, ReturnInTheListAfterTheClickedRowsFileChangedOpensItOrSaysWhy) {
+  enum class Change { MadeAnew, Removed };
+  for (const Change change : {Change::MadeAnew, Change::Removed}) {
+    SCOPED_TRACE(change == Change::MadeAnew ? "made anew" : "removed");
+    testsupport::TempDir disk;
+    for (const char* name : {"a.frt", "b.frt", "c.frt"}) disk.write(name, "x");
+    platform::prompt::ScriptedPrompt prompt;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setFolder(disk.path());
+    bool stayedSilent = false;
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          ASSERT_NE(clickRow(shown, QStringLiteral("b.frt")), nullptr);
+          ASSERT_EQ(shown.nameEdit()->text(), QStringLiteral("b.frt"));
+          // Written beside it first and renamed onto it, as a writer replaces a file: the
+          // name is another file now.
+          if (change == Change::MadeAnew) disk.write("b.tmp", "new");
+          if (change == Change::MadeAnew)
+            std::filesystem::rename(disk.file("b.tmp"), disk.file("b.frt"));
+          else
+            std::filesystem::remove(disk.file("b.frt"));
+          int readings = 0;
+          QObject::connect(&shown, &FileDialog::listingShown, [&] { ++readings; });
+          shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return readings == 1; }, 5000));
+          shown.list()->setFocus();
+          QTest::keyClick(shown.list(), Qt::Key_Return);
+          stayedSilent = shown.isVisible() && prompt.shown().empty();
+          if (shown.isVisible()) shown.reject();
+        },
+        [&] { dialog.exec(); });
+    EXPECT_FALSE(stayedSilent) << "Return did nothing and said nothing";
+    if (dialog.result() == QDialog::Accepted) {
+      EXPECT_EQ(change, Change::MadeAnew);
+      EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(disk.file("b.frt")));
+    }
+  }
+}
+
+namespace {
+
+// The pictures a widget asks its style for.
+class CountingStyle : public QProxyStyle {
+ public:
+  CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override {
+    ++asked;
+    return QProxyStyle::standardIcon(picture, option, widget);
+  }
+  mutable int asked = 0;
+};
+
+}  // namespace
+
+// The rows of a big folder share their pictures: a listing and a listing again ask the style
+// as often for 1,000 files as for 10,000 (the style reads and decodes a picture's files for
+// each one asked, which froze the window for minutes on 100,000 files).
+TEST(FileDialog, ListingABigFolderAsksTheStyleForItsPicturesAsOftenAsListingASmallOne) {
+  std::vector<int> asked;
+  for (const int count : {1000, 10000}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < count; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+    dir.write("big/sub/a.frt", "");
+    CountingStyle style;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setStyle(&style);
+    const auto listed = [&] {
+      for (int round = 0; round < 4000 && !dialog.listed(); ++round) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(5);
+      }
+      return dialog.listed();
+    };
+    ASSERT_TRUE(listed());
+    style.asked = 0;
+    dialog.setFolder(dir.file("big"));
+    ASSERT_TRUE(listed());
+    ASSERT_EQ(dialog.list()->count(), count + 1);
+    dir.write("big/p-new.frt", "");
+    dialog.listAgain();
+    ASSERT_TRUE(listed());
+    ASSERT_EQ(dialog.list()->count(), count + 2);
+    asked.push_back(style.asked);
+  }
+  EXPECT_EQ(asked[0], asked[1]);
+}

@@ -1,3 +1,4 @@
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Launch.h"
@@ -282,6 +283,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"OnTheLastPage", 3, "begin;page1;page2;page3;end;", {"Page 1", "Page 2", "Page 3"},
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The status of a print to a file names the file as every other window does: by its drive
+// path, its name's GBK bytes decoded, never by the machine's path.
+TEST(PrintStatusPort, APrintToAFileShowsItsDrivePath) {
+  testsupport::TempDir dir;
+  const platform::fs::ScopedDrive drive('D', dir.path());
+  const struct {
+    std::string file;  // under the drive's folder, as the file system names it
+    std::string shown;
+  } cases[] = {
+      {"/测量/报告.pdf", "D:\\测量\\报告.pdf"},
+      {"/\xB2\xE2\xC1\xBF.pdf", "D:\\测量.pdf"},
+  };
+  for (const auto& c : cases) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(platform::text::fromFileName(dir.path() + c.file));
+    platform::ui::ShownPrintStatus status(printer, QStringLiteral("Rilievo"));
+    QString lines;
+    for (const QLabel* label : status.dialog().findChildren<QLabel*>())
+      lines += label->text() + QLatin1Char('\n');
+    EXPECT_TRUE(lines.contains(QString::fromStdString(c.shown))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QString::fromStdString(dir.path()))) << lines.toStdString();
+  }
+}
 
 // A print to an existing file replaces it only when whole: cancelled, the old file stays.
 TEST(PrintStatusCancel, ACancelledPrintKeepsTheOldFile) {

@@ -141,25 +141,32 @@ TEST(CustomFileNamesTest, HiddenExtensionsAreCompletedFromFilesOfTheFolder) {
   root.write("both/report.txt", "t");
   root.write("both/report.log", "l");
   root.write("one/report.dat", "d");
+  root.write("two/report.v2.dat", "v");
   platform::fs::ScopedDrive c('C', root.path());
   struct Case {
     CString folder, remembered;
     Strings filters;
     BOOL changed;
     CString specification, extension;
+    CString typed = "report";
   };
+  // "report.dat.*" matches report.dat itself, which adds nothing: a name with its extension
+  // is no completion of itself.
   const Case cases[] = {
       {"\\both\\", "", {"log", "txt"}, TRUE, "report.log", "log"},
       {"\\both\\", "", {"txt", "log"}, TRUE, "report.txt", "txt"},
       {"\\both\\", "txt", {"log"}, TRUE, "report.txt", "txt"},
       {"\\one\\", "", {}, TRUE, "report.dat", "dat"},
       {"\\one\\", "", {"txt"}, FALSE, "report", ""},
+      {"\\one\\", "", {"*"}, FALSE, "report.dat", "", "report.dat"},
+      {"\\one\\", "", {}, FALSE, "report.dat", "", "report.dat"},
+      {"\\two\\", "", {"*"}, TRUE, "report.v2.dat", "*", "report.v2"},
   };
   for (const Case& t : cases) {
-    NvxCustomFileState state{"C:", t.folder, "report", t.remembered, ""};
-    EXPECT_EQ(NvxCustomFileCompleteHiddenExtension(state, t.filters), t.changed) << t.folder << t.remembered;
-    EXPECT_EQ(state.specification, t.specification) << t.folder << t.remembered;
-    EXPECT_EQ(state.rememberedExtension, t.extension) << t.folder << t.remembered;
+    NvxCustomFileState state{"C:", t.folder, t.typed, t.remembered, ""};
+    EXPECT_EQ(NvxCustomFileCompleteHiddenExtension(state, t.filters), t.changed) << t.folder << t.typed;
+    EXPECT_EQ(state.specification, t.specification) << t.folder << t.typed;
+    EXPECT_EQ(state.rememberedExtension, t.extension) << t.folder << t.typed;
     if (t.changed) EXPECT_EQ(state.lastDerived, t.specification);
   }
 }

@@ -210,4 +210,47 @@ TEST_F(DialogCustomFileCVTest, ANameTypedAtOpenAndReturnOpenIt) {
   }
 }
 
+// A path typed with folder parts in either customised dialog, then Return: a file is opened
+// from the folder the parts lead to (the specification its name, the folder where it lies),
+// a folder is walked into and the dialog stays.
+TEST_F(DialogCustomFileCVTest, ATypedPathAndReturnOpenItsFileOrWalkIntoItsFolder) {
+  std::filesystem::create_directories(root.path() + "/data/sub");
+  root.write("data/other/a.txt", "other");
+  root.write("huge2/h.txt", "huge");
+  const struct {
+    const char* typed;
+    const char* pathName;  // GetPathName after Return; nullptr: the dialog stays
+    const char* folder;    // the folder shown then, below the drive's folder, where it stays
+  } cases[] = {{"..\\other\\a.txt", "C:\\data\\other\\a.txt", nullptr},
+               {"C:\\huge2\\", nullptr, "huge2"},
+               {"..\\..\\huge2", nullptr, "huge2"}};
+  for (const bool cv : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(cv ? "CV: " : "plain: ") + c.typed);
+      std::unique_ptr<CNvxDialogCustomFile> dialog =
+          cv ? std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||")
+             : std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||");
+      dialog->SetInitialFolder("C:\\data\\sub\\");
+      std::filesystem::path shownFolder;
+      const int result = runWith(*dialog, [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, dialog->FileNameEdit());
+        QTest::keyClicks(focus, c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        shownFolder = dialog->FileDialog()->folder();
+        if (dialog->isVisible()) dialog->FileDialog()->reject();
+      });
+      if (c.pathName != nullptr) {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(dialog->GetPathName(), c.pathName);
+        EXPECT_EQ(dialog->SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data/other/a.txt"});
+      } else {
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(shownFolder, std::filesystem::path(root.path()) / c.folder);
+        EXPECT_TRUE(dialog->SelectedPaths().empty());
+      }
+    }
+  }
+}
+
 }  // namespace

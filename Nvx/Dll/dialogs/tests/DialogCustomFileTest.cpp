@@ -3,6 +3,7 @@
 // parts of typed names, aliases in the list and the field, a name in GBK bytes inside a
 // folder in GBK bytes handed back by its bytes, and the remembered folder and type.
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/dialogs/NvxDialogCustomFileCV.h"
 
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
@@ -73,9 +74,14 @@ void type(CNvxDialogCustomFile& dialog, const char* text) {
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Delete);
   // Characters beyond ASCII come as an input method gives them: key events with their text.
-  for (const QChar character : QString::fromUtf8(text)) {
-    if (character.unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+  // A character beyond the BMP (📍) comes whole, as its two UTF-16 halves.
+  const QString typed = QString::fromUtf8(text);
+  for (qsizetype at = 0; at < typed.size();) {
+    const qsizetype length = typed[at].isHighSurrogate() && at + 1 < typed.size() ? 2 : 1;
+    const QString character = typed.mid(at, length);
+    at += length;
+    if (character[0].unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), character[0].toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, character, Qt::NoModifier);
   }
 }
 
@@ -152,11 +158,17 @@ TEST_F(DialogCustomFileTest, HiddenExtensionsAreCompletedInOpenDialogs) {
 }
 
 TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
+  std::filesystem::create_directories(root.path() + "/other");
   struct Case {
     const char* typed;
     const char* field;
+    const char* path;  // the drive path chosen
   };
-  for (const Case& c : {Case{"report", "report.txt"}, Case{"report.dat", "report.dat"}}) {
+  // A folder typed with the name stays with it: the file is saved there, not in the folder
+  // shown.
+  for (const Case& c : {Case{"report", "report.txt", "C:\\data\\report.txt"},
+                        Case{"report.dat", "report.dat", "C:\\data\\report.dat"},
+                        Case{"C:\\other\\report", "C:\\other\\report.txt", "C:\\other\\report.txt"}}) {
     CNvxDialogCustomFile dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|All files|*.*||");
     dialog.SetInitialFolder("C:\\data\\");
     QString fieldAtOk;
@@ -167,9 +179,10 @@ TEST_F(DialogCustomFileTest, SaveDialogAddsTheFiltersExtensionBeforeOk) {
     });
     EXPECT_EQ(result, 1) << c.typed;
     EXPECT_EQ(fieldAtOk.toStdString(), c.field);
-    EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\") + c.field);
-    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / c.field});
+    EXPECT_EQ(dialog.GetPathName(), c.path);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{CNvxDialogCustomFile::NativePathOf(c.path)}) << c.typed;
   }
+  EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/report.txt.txt"));
 }
 
 TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
@@ -184,6 +197,139 @@ TEST_F(DialogCustomFileTest, TypedFolderPartsMoveTheFolder) {
   });
   EXPECT_EQ(result, 2);
   EXPECT_TRUE(dialog.SelectedPaths().empty());
+}
+
+// A name typed with a folder part ("..\other\a", "C:\data\other\a") names the file in that
+// folder, on open and save, with the extension the list hides completed or not, in the plain
+// and the validating dialog: the same-named file of the folder shown is neither opened nor
+// replaced, a row chosen before the name was typed does not stand for it, and a path that
+// could name two files (a name holding a backslash beside a folder) is refused naming it.
+TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
+  namespace prompt = platform::prompt;
+  enum class Shell { Unknown, Hides, Shows };
+  struct Case {
+    bool validating;
+    BOOL open;
+    Shell shell;
+    const char* filter;
+    const char* chosenRow;  // a row of the folder shown chosen before the name is typed
+    const char* typed;
+    const char* file;       // the file taken, under the drive's folder; nullptr: refused
+    const char* shown;      // what a message shown says
+  };
+  const char* texts = "Texts|*.txt||";
+  const char* all = "All|*.*||";
+  const Case cases[] = {
+      {false, TRUE, Shell::Unknown, texts, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Hides, texts, nullptr, "C:\\data\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Shows, texts, nullptr, "..\\other\\a.txt", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Unknown, all, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Shows, texts, "a.txt", "..\\other\\a.txt", "data/other/a.txt", nullptr},
+      {true, TRUE, Shell::Hides, texts, nullptr, "..\\other\\a", "data/other/a.txt", nullptr},
+      {false, TRUE, Shell::Unknown, all, nullptr, "C:\\two\\a\\b.txt", nullptr, "could name either of two files"},
+      {false, TRUE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
+      {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\other\\report", "other/report.txt", nullptr},
+      {false, FALSE, Shell::Hides, texts, nullptr, "..\\other\\a", "data/other/a.txt",
+       "C:\\data\\other\\a.txt already exists"},
+      {true, FALSE, Shell::Shows, texts, nullptr, "..\\other\\b", "data/other/b.txt", nullptr},
+      {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
+      // A folder GBK cannot name (a📍) is taken as typed.
+      {false, FALSE, Shell::Hides, texts, nullptr, "C:\\data\\a\xF0\x9F\x93\x8D\\new", "data/a\xF0\x9F\x93\x8D/new.txt",
+       nullptr},
+  };
+  const std::string advanced = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+  for (const Case& c : cases) {
+    const std::string row = std::string(c.open ? "open " : "save ") + c.typed;
+    std::filesystem::create_directories(root.path() + "/other");
+    std::filesystem::create_directories(root.path() + "/data/a\xF0\x9F\x93\x8D");
+    std::filesystem::remove(root.path() + "/other/report.txt");
+    std::filesystem::remove(root.path() + "/data/other/b.txt");
+    root.write("data/sub/a.txt", "decoy a");
+    root.write("data/sub/b.txt", "decoy b");
+    root.write("data/other/a.txt", "other a");
+    root.write("two/a\\b.txt", "backslash");
+    root.write("two/a/b.txt", "slash");
+    if (c.shell == Shell::Unknown) reg::deleteValue(reg::Hive::CurrentUser, advanced, "HideFileExt");
+    else hideExtensions(c.shell == Shell::Hides);
+    prompt::ScriptedPrompt answers;
+    if (c.file && c.shown) answers.queue(prompt::Answer::Yes);
+    const DWORD flags = OFN_HIDEREADONLY | (c.open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.validating) dialog = std::make_unique<CNvxDialogCustomFileCV>(c.open, nullptr, nullptr, flags, c.filter);
+    else dialog = std::make_unique<CNvxDialogCustomFile>(c.open, nullptr, nullptr, flags, c.filter);
+    dialog->SetInitialFolder("C:\\data\\sub\\");
+    const int result = runWith(*dialog, [&] {
+      if (c.chosenRow) {
+        ASSERT_TRUE(waitUntil([&] { return rowShowing(*dialog, c.chosenRow) != nullptr; })) << row;
+        QListWidget* list = dialog->FileDialog()->list();
+        QApplication::setActiveWindow(dialog.get());
+        list->setFocus();
+        list->setCurrentItem(rowShowing(*dialog, c.chosenRow));
+        ASSERT_EQ(dialog->FileNameEdit()->text().toStdString(), c.chosenRow) << row;
+      }
+      type(*dialog, c.typed);
+      clickOk(*dialog);
+      // A refusal leaves the dialog open; the user gives up.
+      if (dialog->isVisible()) press(Qt::Key_Escape);
+    });
+    std::vector<std::string> messages;
+    for (const prompt::Message& message : answers.shown()) messages.push_back(message.text);
+    if (c.shown) {
+      EXPECT_EQ(messages.size(), 1u) << row;
+      const std::string said = messages.empty() ? std::string() : messages.front();
+      EXPECT_NE(said.find(c.shown), std::string::npos) << row << ": " << said;
+      if (!c.file) EXPECT_NE(said.find("C:\\two\\a\\b.txt"), std::string::npos) << row << ": " << said;
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{}) << row;
+    }
+    if (c.file) {
+      const std::filesystem::path expected = std::filesystem::path(root.path()) / c.file;
+      EXPECT_EQ(result, 1) << row;
+      EXPECT_EQ(dialog->SelectedPaths(), std::vector{expected}) << row;
+      // GetPathName is GBK text: a folder GBK cannot name has no such text.
+      if (const CString drivePath = CNvxDialogCustomFile::DrivePathOf(expected); !drivePath.empty())
+        EXPECT_EQ(dialog->GetPathName(), drivePath) << row;
+      // What the program then does with the file: it opens it, or writes it.
+      for (const std::filesystem::path& chosen : dialog->SelectedPaths()) {
+        if (c.open) EXPECT_EQ(fileBytes(chosen.string()), "other a") << row;
+        else std::ofstream(chosen, std::ios::binary | std::ios::trunc) << "saved";
+      }
+      if (!c.open) EXPECT_EQ(fileBytes(expected.string()), "saved") << row;
+    } else {
+      EXPECT_EQ(result, 2) << row;
+      EXPECT_TRUE(dialog->SelectedPaths().empty()) << row;
+    }
+    EXPECT_EQ(fileBytes(root.path() + "/data/sub/a.txt"), "decoy a") << row << ": the folder shown keeps its files";
+    EXPECT_EQ(fileBytes(root.path() + "/data/sub/b.txt"), "decoy b") << row;
+    EXPECT_EQ(fileBytes(root.path() + "/two/a\\b.txt"), "backslash") << row;
+    EXPECT_EQ(fileBytes(root.path() + "/two/a/b.txt"), "slash") << row;
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/sub/report.txt")) << row;
+  }
+}
+
+// A name the dialog completes (a hidden extension, the save filter's extension) keeps the
+// folder parts typed before it: the file is the one where they lead, not one in the folder shown.
+TEST_F(DialogCustomFileTest, ANameCompletedAfterTypedFolderPartsStaysInTheirFolder) {
+  hideExtensions(true);
+  struct Case {
+    BOOL open;
+    const char* typed;
+    const char* name;
+  };
+  for (const Case c : {Case{TRUE, "..\\other\\a", "a.txt"}, Case{TRUE, "C:\\data\\other\\a", "a.txt"},
+                       Case{FALSE, "..\\other\\new", "new.txt"}}) {
+    SCOPED_TRACE(std::string(c.open ? "open: " : "save: ") + c.typed);
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|All files|*.*||");
+    dialog.SetInitialFolder("C:\\data\\sub\\");
+    const int result = runWith(dialog, [&] {
+      type(dialog, c.typed);
+      press(Qt::Key_Return);
+      if (dialog.isVisible()) dialog.FileDialog()->reject();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.GetPathName(), std::string("C:\\data\\other\\") + c.name);
+    EXPECT_EQ(dialog.SelectedPaths(), std::vector{std::filesystem::path(root.path()) / "data" / "other" / c.name});
+  }
 }
 
 // Shows "Station n" for the point files n; a test may drop the details' columns or retitle
@@ -758,3 +904,33 @@ TEST_F(DialogCustomFileTest, ContextHelpShowsTheHelpIdOrInHelpModeThePopupUnless
 }
 
 }  // namespace
+
+// A folder another program adds to is listed again; the rows already there keep their texts
+// untouched, so what the list is told (each notice a repaint or a layout) is as much for
+// 1,000 files as for 10,000, extensions hidden and shown.
+TEST_F(DialogCustomFileTest, ListingABigFolderAgainTellsTheListOnlyOfTheNewRow) {
+  for (const bool hide : {true, false}) {
+    hideExtensions(hide);
+    std::vector<int> notices;
+    for (const int count : {1000, 10000}) {
+      const std::string folder = "big" + std::to_string(count) + (hide ? "h" : "s");
+      std::filesystem::create_directories(root.path() + "/" + folder);
+      for (int n = 0; n < count; ++n) std::ofstream(root.path() + "/" + folder + "/p" + std::to_string(n) + ".dat");
+      CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+      dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+      int told = 0;
+      runWith(dialog, [&] {
+        QListWidget* list = dialog.FileDialog()->list();
+        ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count; }));
+        QObject::connect(list->model(), &QAbstractItemModel::dataChanged, list, [&] { ++told; });
+        QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, list, [&] { ++told; });
+        std::ofstream(root.path() + "/" + folder + "/new.dat");
+        EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count + 1; }));
+        EXPECT_EQ(rowShowing(dialog, hide ? "new" : "new.dat") != nullptr, true) << hide;
+        dialog.FileDialog()->reject();
+      });
+      notices.push_back(told);
+    }
+    EXPECT_EQ(notices[0], notices[1]) << "hidden " << hide;
+  }
+}

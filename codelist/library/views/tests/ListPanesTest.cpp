@@ -7,12 +7,14 @@
 #include "codelist/library/dialogs/PSCodelist.h"
 #include "platform/process/LoginName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/ModalScript.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -368,6 +370,60 @@ TEST_F(PointRule, AShortCutTypedOnAPointCodeUnderAnOldTemplateIsRemovedOnOk) {
   ASSERT_EQ(prompt_.shown().size(), 1u);
   EXPECT_EQ(manager->GetCodeShortCut(0u), "");
   EXPECT_EQ(cell(*codes, 3, 1), "");
+}
+
+std::vector<std::string>& editorWarnings() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+
+void hearEditorWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg && message.contains(QStringLiteral("ditor"))) editorWarnings().push_back(message.toStdString());
+}
+
+// The same with the warning as a real box over the pane, answered with Enter where the
+// keyboard is: the pane lives, the cell's editor closes once, the cell is empty, and the list
+// saves without the hot key.
+TEST_F(PointRule, AShortCutRefusedInABoxAnsweredWithEnterLeavesTheCellEmptyAndTheListSaves) {
+  buildWith(2500);
+  std::string pointText = gbk(point());
+  manager->UpdateCurrentCodeObjectType(pointText);
+  std::string none;
+  manager->UpdateCurrentCodeShortCut(none);
+  show(*codes);
+  // The pane's window is the active one and its grid has the keyboard, as in the program.
+  QApplication::setActiveWindow(codes->window());
+  codes->Sheet().setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(codes->Sheet().hasFocus());
+  const platform::ui::QtPromptPort boxes;
+  testsupport::ModalScripts dialogs;
+  std::string said;
+  dialogs.add([&](QWidget& window) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    ASSERT_NE(box, nullptr) << window.metaObject()->className();
+    said = box->text().toStdString();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Return);
+    if (window.isVisible()) QTest::keyClick(&window, Qt::Key_Return);
+  });
+  editorWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(&hearEditorWarnings);
+  type(*codes, 3, 1, "9");
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(editorWarnings(), std::vector<std::string>{}) << "an editor closed twice";
+  EXPECT_EQ(dialogs.shown(), 1);
+  EXPECT_EQ(dialogs.unexpected(), 0);
+  EXPECT_NE(said.find("hot key"), std::string::npos) << said;
+  EXPECT_FALSE(codes->Sheet().GetEditMode());
+  EXPECT_EQ(cell(*codes, 3, 1), "");
+  EXPECT_EQ(manager->GetCodeShortCut(0u), "");
+  saveCurrentInFolder(*manager);
+  const std::string listing = dump("Roads.crf");
+  EXPECT_NE(listing.find("\"1001\""), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("shortcut 9"), std::string::npos) << listing;
 }
 
 TEST_F(ListPanes, TheExportDialogFollowsTheSaveQuestionWhateverTheSaveDid) {

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -286,6 +287,65 @@ TEST_F(MirelJourney, OpenEditSaveExportToAsciiAndImportItBackThroughTheMainWindo
   ASSERT_NE(imported, nullptr);
   EXPECT_EQ(describe(imported->GetPoints()), edited);
   shot("mirel-journey-imported.png");
+}
+
+// Rows 12 to 14 of a list of 20 points chosen by a click on the row header of 12 and a
+// Shift+click on that of 14, Edit > Delete Selected Rows, then "9" and Enter typed where the
+// keyboard is: the current cell went onto the row above the removed ones, so point P11 is
+// renumbered 9 and no other point changes; the file saved as Tesk-16 says so.
+TEST_F(MirelJourney, AfterDeleteSelectedRowsTheNextTypedNumberGoesToThePointAboveThem) {
+  std::filesystem::create_directories(folder());
+  const std::string source = folder() + "/二十点.tesk";
+  {
+    std::ofstream out(source, std::ios::binary);
+    for (int i = 1; i <= 20; ++i) {
+      const std::string number = "P" + std::to_string(i);
+      const std::string x = std::to_string(1000000 + i * 1000);
+      out << "*11....+" << std::string(16 - number.size(), '0') << number << " 81...0+"
+          << std::string(16 - x.size(), '0') << x << " 82...0+0000000002000250 \r\n";
+    }
+  }
+  ASSERT_TRUE(app_.InitInstance({}, kMirel));
+  ModalScripts dialogs;
+  CMirelView* view = openThroughDialog(dialogs, source);
+  ASSERT_NE(view, nullptr) << testing::PrintToString(dialogs.classes());
+  auto* document = dynamic_cast<CMirelDoc*>(view->GetDocument());
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(cellText(*view, 1, 20), "P20");
+
+  CSpreadSheet& grid = view->Grid();
+  QApplication::setActiveWindow(&frame());
+  grid.setFocus();
+  QHeaderView* rows = grid.verticalHeader();
+  const auto headerOf = [rows](int row) {
+    return QPoint(rows->width() / 2, rows->sectionViewportPosition(row - 1) + rows->sectionSize(row - 1) / 2);
+  };
+  grid.scrollTo(grid.model()->index(13, 0));
+  settle(20);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, headerOf(12));
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier, headerOf(14));
+  settle(20);
+  ASSERT_EQ(grid.GetActiveRow(), 14);
+  trigger(mirel::ID_DELETE_ROWS);
+  EXPECT_EQ(grid.GetActiveRow(), 11);
+
+  grid.setFocus();
+  QTest::keyClicks(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &grid, QStringLiteral("9"));
+  QWidget* editor = QApplication::focusWidget();
+  QTest::keyClick(editor != nullptr ? editor : &grid, Qt::Key_Return);
+  settle(20);
+
+  const std::string saved = folder() + "/二十点编辑.tesk";
+  dialogs.add(fileDialog(saved, 2));
+  trigger(ui::ID_FILE_SAVE_AS);
+  ASSERT_TRUE(std::filesystem::exists(saved)) << testing::PrintToString(dialogs.classes());
+  const std::string text = readAll(saved);
+  EXPECT_NE(text.find("+0000000000000009 "), std::string::npos) << text;
+  for (const char* gone : {"P11 ", "P12 ", "P13 ", "P14 "})
+    EXPECT_EQ(text.find(std::string("0") + gone), std::string::npos) << gone << " " << text;
+  for (const char* kept : {"P10 ", "P15 ", "P16 ", "P17 ", "P20 "})
+    EXPECT_NE(text.find(std::string("0") + kept), std::string::npos) << kept << " " << text;
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
 // Another program (a second Mirel, a text editor) writes the file after it was saved here:

@@ -39,7 +39,11 @@ std::vector<std::string> splitAtBackslashes(const std::string& path) {
 
 }  // namespace
 
-CDirectoryTree::CDirectoryTree(CFenloCurrentFolder& folder, QWidget* parent) : QTreeWidget(parent), folder_(folder) {
+CDirectoryTree::CDirectoryTree(CFenloCurrentFolder& folder, QWidget* parent)
+    : QTreeWidget(parent),
+      folder_(folder),
+      closedPicture_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
+      openPicture_(style()->standardIcon(QStyle::SP_DirOpenIcon)) {
   setHeaderHidden(true);
   setColumnCount(1);
   // The double-click is the tree's own: Qt's toggle after it would collapse the folder it
@@ -65,7 +69,7 @@ QString CDirectoryTree::GetShownPath() const { return platform::text::shownFileN
 
 void CDirectoryTree::SetImage(QTreeWidgetItem* item, bool open) {
   item->setData(0, kImageRole, open ? kOpen : kClosed);
-  item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+  item->setIcon(0, open ? openPicture_ : closedPicture_);
 }
 
 bool CDirectoryTree::ShowCurrentDirectory() {

@@ -11,6 +11,7 @@
 
 #include "software-upload/application/sheets/CurrentFolder.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -67,6 +68,10 @@ class CDirectoryTree : public QTreeWidget {
   std::string path_;
   std::string native_;
   char drive_ = kNoDrive;
+  // The pictures of closed and open folders, taken from the style once: every item shares
+  // them (the style reads and decodes a picture's files anew for each one asked for).
+  QIcon closedPicture_;
+  QIcon openPicture_;
 };
 
 }  // namespace fenlo

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <filesystem>
@@ -243,6 +245,38 @@ TEST_F(SelectDirectoryDlgTest, ATypedFolderHoldingTheSeparatorIsRefusedByName) {
   EXPECT_EQ(chosen, "Q:\\typed");  // typed text comes back unchanged
   ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{CSelectDirectoryDlg::kFolderHoldsMark}));
   EXPECT_NE(prompt.shown()[0].text.find("Q:\\a>b"), std::string::npos);
+}
+
+// The pictures the application's style is asked for while it is the style.
+class CountingStyle : public QProxyStyle {
+ public:
+  CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override {
+    ++asked;
+    return QProxyStyle::standardIcon(picture, option, widget);
+  }
+  mutable int asked = 0;
+};
+
+// The folders of a big folder share their pictures: the tree asks the style as often for 20
+// subfolders as for 400 (the style reads and decodes a picture's files for each one asked).
+TEST_F(SelectDirectoryDlgTest, ABigFolderAsksTheStyleForItsPicturesAsOftenAsASmallOne) {
+  const QString look = QApplication::style()->name();
+  std::vector<int> asked;
+  for (const int count : {20, 400}) {
+    const std::string big = root.path() + "/big" + std::to_string(count);
+    for (int n = 0; n < count; ++n) fs::create_directories(big + "/d" + std::to_string(n));
+    auto* style = new CountingStyle;
+    QApplication::setStyle(style);
+    run(big, [&](CSelectDirectoryDlg& d) {
+      ASSERT_EQ(d.Tree()->currentItem()->childCount(), count);
+      asked.push_back(style->asked);
+      d.reject();
+    });
+  }
+  QApplication::setStyle(QStyleFactory::create(look));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], asked[1]);
 }
 
 }  // namespace
