@@ -105,10 +105,33 @@ class PlacedOwnerCentring : public QObject {
     window->installEventFilter(this);
   }
 
+  // The frame round the dialog. Until the window manager has framed it, the window system
+  // may report margins read off a window that is not yet its frame (negative, or as wide as
+  // the screen's corner): the owner's frame, drawn by the same window manager, stands in.
+  QMargins frameMargins() const {
+    const QMargins own = marginsOf(*dialog_);
+    if (plausible(own)) return own;
+    const QMargins owner = marginsOf(*owner_);
+    return plausible(owner) ? owner : QMargins();
+  }
+  static QMargins marginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  }
+  static bool plausible(const QMargins& margins) {
+    constexpr int kWidestFrameSide = 64;
+    for (int side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+      if (side < 0 || side > kWidestFrameSide) return false;
+    return true;
+  }
+
   void centre() {
     if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
     const QRect over = owner_->frameGeometry();
-    const QRect frame = dialog_->frameGeometry();
+    const QMargins margins = frameMargins();
+    const QSize frame = dialog_->size().grownBy(margins);
     const QPoint at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
     // Asked of the window itself, every time: the widget skips a move to where it last heard
     // it stands, and while the window manager still answers an earlier move it may have heard
