@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <utility>
 
 namespace fenlo::wizard {
@@ -147,8 +146,7 @@ void ScanDirectory(int pageKind, std::string directory, ComponentList& list, con
     directory.pop_back();
   }
   if (directory.empty()) return;
-  // The folder is the disk's bytes ("x\\y" may be one name): searched by them, never joined as text.
-  const platform::fs::CFileFinder finder(std::filesystem::path(directory), "*.*");
+  const platform::fs::CFileFinder finder(directory + "\\*.*");
   const std::vector<std::string>& names = finder.GetFileNames();
   const std::vector<std::string>& paths = finder.GetFilePaths();
   const std::size_t total = std::min(names.size(), paths.size());

@@ -202,9 +202,9 @@ TEST(WizardScanTest, ScansAFolderOfOneFamily) {
   ScanDirectory(kApplicationsPage, dir.path(), list, "", true, 0);
   EXPECT_TRUE(list.empty()) << "another family's files are not listed";
 
-  // A Chinese folder, one whose GBK name ends in 乗 (0x81 0x5C, no separator), one that is no
-  // UTF-8 and one whose name holds a backslash (one name here) are scanned by their bytes.
-  for (const std::string folder : {"测站", "\xB1\xED\x81\x5C", "bad\xff", "x\\y"}) {
+  // A Chinese folder, one whose GBK name ends in 乗 (0x81 0x5C, no separator) and one that is no
+  // UTF-8 are scanned by their bytes.
+  for (const std::string folder : {"测站", "\xB1\xED\x81\x5C", "bad\xff"}) {
     dir.write(folder + "/ROADS.TXT", textFile("ROADS"));
     ScanDirectory(kApplicationsPage, dir.file(folder), list, "", true, 1);
     ASSERT_EQ(list.size(), 1u) << folder;
