@@ -55,11 +55,7 @@ class OnScreenKeeper : public QObject {
 
 // Keeps a dialog centred on its owner while the window manager places the owner: each move
 // or size of the owner's frame, and its first showing on the screen, centre the dialog on it
-// again, from the dialog's showing until the placing time has passed. A dialog may still take
-// its own size after the owner has been placed (a dialog built from its template, a layout
-// settling, the frame the window manager puts round it): each new size of the dialog, and
-// its own first showing on the screen, centre it again too, so its middle and not its corner
-// stands on the owner's.
+// again, from the dialog's showing until the placing time has passed.
 class PlacedOwnerCentring : public QObject {
  public:
   PlacedOwnerCentring(QWidget& dialog, QWidget& owner) : QObject(&dialog), dialog_(&dialog), owner_(&owner) {
@@ -76,77 +72,33 @@ class PlacedOwnerCentring : public QObject {
   ~PlacedOwnerCentring() override {
     if (owner_) owner_->removeEventFilter(this);
     if (ownerWindow_) ownerWindow_->removeEventFilter(this);
-    if (dialogWindow_) dialogWindow_->removeEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == dialog_) {
-      if (event->type() == QEvent::Show) {
-        done_.start(kPlacingMs);
-        watchDialogWindow();
-      }
-      if (event->type() == QEvent::Resize && done_.isActive()) centre();
+      if (event->type() == QEvent::Show) done_.start(kPlacingMs);
       if (event->type() == QEvent::Hide) deleteLater();
       return false;
     }
     const bool ownerPlaced = (watched == owner_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) ||
                              (watched == ownerWindow_ && event->type() == QEvent::Expose);
-    const bool dialogFramed = watched == dialogWindow_ && event->type() == QEvent::Expose;
-    if ((ownerPlaced || dialogFramed) && done_.isActive()) centre();
+    if (ownerPlaced && done_.isActive()) centre();
     return false;
   }
 
  private:
-  void watchDialogWindow() {
-    QWindow* window = dialog_ ? dialog_->windowHandle() : nullptr;
-    if (window == nullptr || window == dialogWindow_) return;
-    dialogWindow_ = window;
-    window->installEventFilter(this);
-  }
-
-  // The frame round the dialog. Until the window manager has framed it, the window system
-  // may report margins read off a window that is not yet its frame (negative, or as wide as
-  // the screen's corner): the owner's frame, drawn by the same window manager, stands in.
-  QMargins frameMargins() const {
-    const QMargins own = marginsOf(*dialog_);
-    if (plausible(own)) return own;
-    const QMargins owner = marginsOf(*owner_);
-    return plausible(owner) ? owner : QMargins();
-  }
-  static QMargins marginsOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-  }
-  static bool plausible(const QMargins& margins) {
-    constexpr int kWidestFrameSide = 64;
-    for (int side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
-      if (side < 0 || side > kWidestFrameSide) return false;
-    return true;
-  }
-
   void centre() {
     if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
     const QRect over = owner_->frameGeometry();
-    const QMargins margins = frameMargins();
-    const QSize frame = dialog_->size().grownBy(margins);
-    const QPoint at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    // Asked of the window itself, every time: the widget skips a move to where it last heard
-    // it stands, and while the window manager still answers an earlier move it may have heard
-    // the right place just before the wrong one lands.
-    if (QWindow* window = dialog_->windowHandle())
-      window->setFramePosition(at);
-    else
-      dialog_->move(at);
+    const QRect frame = dialog_->frameGeometry();
+    dialog_->move(over.center() - QPoint(frame.width() / 2, frame.height() / 2));
     KeepInsideScreen(dialog_);
   }
 
   QPointer<QWidget> dialog_;
   QPointer<QWidget> owner_;
   QPointer<QWindow> ownerWindow_;
-  QPointer<QWindow> dialogWindow_;
   QTimer done_;
 };
 

@@ -57,7 +57,7 @@ Looked look(const std::function<void()>& run) {
     // The frame settles once the window manager has placed and decorated it.
     QTest::qWait(300);
     looked.shown = true;
-    looked.frameRect = WindowManager::frameRect(dialog);
+    looked.frameRect = dialog->frameGeometry();
     looked.owner = WindowManager::transientFor(dialog);
     looked.buttons = WindowManager::askedButtons(dialog);
     dialog->reject();
@@ -84,10 +84,10 @@ class DialogDesk {
   void expectOwnedInside(const Looked& looked) {
     ASSERT_TRUE(looked.shown);
     EXPECT_EQ(looked.owner, static_cast<unsigned long>(frame_->winId())) << "the main window owns it";
-    const QRect frame = WindowManager::frameRect(frame_);
-    EXPECT_TRUE(frame.contains(looked.frameRect))
+    EXPECT_TRUE(frame_->frameGeometry().contains(looked.frameRect))
         << "the dialog at " << looked.frameRect.x() << "," << looked.frameRect.y() << " " << looked.frameRect.width()
-        << "x" << looked.frameRect.height() << " inside the frame " << frame.width() << "x" << frame.height();
+        << "x" << looked.frameRect.height() << " inside the frame " << frame_->frameGeometry().width() << "x"
+        << frame_->frameGeometry().height();
     EXPECT_FALSE(looked.buttons.minimise) << "it asks for a minimise button";
     EXPECT_FALSE(looked.buttons.maximise) << "it asks for a maximise button";
   }
@@ -136,8 +136,8 @@ class StartUpDesk {
   }
   void expectCentredOnTheFrame(const Looked& looked) {
     ASSERT_TRUE(looked.shown);
-    const QRect frame = WindowManager::frameRect(frame_);
-    ASSERT_FALSE(frame.intersects(WindowManager::frameRect(&other_)))
+    const QRect frame = frame_->frameGeometry();
+    ASSERT_FALSE(frame.intersects(other_.frameGeometry()))
         << "the window manager found the main window room beside the other program's: the main window at "
         << frame.x() << "," << frame.y();
     const QPoint off = looked.frameRect.center() - frame.center();

@@ -188,28 +188,6 @@ std::vector<std::string> WindowManager::allowedActions(QWidget* window) {
   return actions;
 }
 
-QRect WindowManager::frameRect(QWidget* window) {
-  xcb_connection_t* x = connection();
-  if (x == nullptr) return {};
-  const auto id = static_cast<xcb_window_t>(window->winId());
-  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-      xcb_get_geometry_reply(x, xcb_get_geometry(x, id), nullptr), &std::free);
-  if (!geometry) return {};
-  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> onRoot(
-      xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, geometry->root, 0, 0), nullptr), &std::free);
-  if (!onRoot) return {};
-  QRect frame(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
-  const xcb_atom_t extents = atomOf(x, "_NET_FRAME_EXTENTS");
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-      xcb_get_property_reply(x, xcb_get_property(x, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr), &std::free);
-  if (reply && xcb_get_property_value_length(reply.get()) >= static_cast<int>(4 * sizeof(uint32_t))) {
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    frame.adjust(-static_cast<int>(sides[0]), -static_cast<int>(sides[2]), static_cast<int>(sides[1]),
-                 static_cast<int>(sides[3]));
-  }
-  return frame;
-}
-
 WindowManager::Buttons WindowManager::askedButtons(QWidget* window) {
   Buttons buttons;
   xcb_connection_t* x = connection();

@@ -35,11 +35,6 @@ class WindowManager {
     bool maximise = true;
   };
   static Buttons askedButtons(QWidget* window);
-  // Where the window manager put window's frame, read from the X server: the window's own
-  // place on the screen grown by the frame the window manager says it drew round it
-  // (_NET_FRAME_EXTENTS). Qt's frame geometry may still hold margins read before the window
-  // was framed; the null rectangle when there is no X server to ask.
-  static QRect frameRect(QWidget* window);
   // The window window stays above (WM_TRANSIENT_FOR), 0 for none.
   static unsigned long transientFor(QWidget* window);
 };
