@@ -105,7 +105,7 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   // Runs before the pane's own handling of a node that opens or closes.
   virtual void BeforeItemExpanding(Node, bool) {}
 
-  // Nodes and paths. GetItemPath is the Windows form the Parts' operations and the drivers
+  // Nodes and paths. GetItemPath is the Windows form the pane's commands and the drivers
   // take ("C:\Data\Job.txt" of the names' bytes; an instrument path in engine text); a PC
   // node's own file is GetItemFile, its drive's folder and its names' bytes with the
   // identity it was listed with: every command on a PC node acts on that.
