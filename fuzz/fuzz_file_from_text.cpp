@@ -23,18 +23,6 @@ namespace {
 
 constexpr std::size_t kMaxLines = 12;
 
-std::vector<std::string> linesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size() && lines.size() < kMaxLines) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool onDisk(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
@@ -46,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace fs = platform::fs;
   const std::string folder = fuzz::emptyFolder("typed");
   fs::ScopedDrive drive('T', folder);
-  const std::vector<std::string> lines = linesOf(fuzz::asText(data, size));
+  const std::vector<std::string> lines = fuzz::linesOf(fuzz::asText(data, size), kMaxLines);
   for (const std::string& name : lines) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
         name == "." || name == "..")

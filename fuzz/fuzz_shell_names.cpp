@@ -23,24 +23,12 @@ namespace {
 
 constexpr std::size_t kMaxNames = 16;
 
-std::vector<std::string> namesOf(std::string_view text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= text.size() && names.size() < kMaxNames) {
-    const std::size_t end = text.find('\n', start);
-    names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return names;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string folder = fuzz::emptyFolder("medium");
   platform::fs::ScopedDrive drive('C', folder);
-  for (const std::string& name : namesOf(fuzz::asText(data, size))) {
+  for (const std::string& name : fuzz::linesOf(fuzz::asText(data, size), kMaxNames)) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) continue;
     const std::string native = folder + "/" + name;
     if (name.size() % 2 == 0) {
