@@ -68,6 +68,21 @@ class VexaOnInstruments : public VexaTest {
     pumpUntil([&] { return portNode(port) != nullptr && portNode(port)->childCount() >= children; });
     return portNode(port);
   }
+  // An OstraE on COM3 whose card is card_ and whose file service has faults, assigned, the
+  // program started and the port opened by the hand: the card file name's node once listed.
+  QTreeWidgetItem* cardFileShown(const nlohmann::json& faults, const QString& name) {
+    instrument_.emplace(
+        nlohmann::json{
+            {"fileService", {{"card", card_.path()}, {"internal", internal_.path()}, {"faults", faults}}}},
+        "COM3");
+    EXPECT_TRUE(instrument_->started());
+    EnumerateComPorts(nullptr, true);
+    assignWithSettings("COM3", "OstraE", "38400");
+    EXPECT_TRUE(start());
+    EXPECT_NE(openPort(QStringLiteral("COM3"), 1), nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return findBelow(portNode(QStringLiteral("COM3")), name) != nullptr; })) << name.toStdString();
+    return findBelow(portNode(QStringLiteral("COM3")), name);
+  }
   // The tool bar's button of command id, as the hand presses it.
   void pressToolButton(int id) {
     for (QToolBar* bar : frame_->findChildren<QToolBar*>())
@@ -108,21 +123,9 @@ void cancelAgainstASilentCardDownload() {
   VexaOnInstruments desk;
   std::ofstream(desk.card_.path() + "/BIG.DAT", std::ios::binary) << std::string(20000, 'x');
   std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
-  desk.instrument_.emplace(
-      nlohmann::json{{"fileService",
-                      {{"card", desk.card_.path()},
-                       {"internal", desk.internal_.path()},
-                       {"faults", nlohmann::json::array({{{"call", "FIL_Read"}, {"after", 1}, {"kind", "silence"},
-                                                          {"times", 1000}}})}}}},
-      "COM3");
-  ASSERT_TRUE(desk.instrument_->started());
-  EnumerateComPorts(nullptr, true);
-  desk.assignWithSettings("COM3", "OstraE", "38400");
-  ASSERT_TRUE(desk.start());
-  ASSERT_NE(desk.openPort(QStringLiteral("COM3"), 1), nullptr);
-  ASSERT_TRUE(VexaOnInstruments::pumpUntil(
-      [&] { return VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("BIG.DAT")); }));
-  QTreeWidgetItem* big = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("BIG.DAT"));
+  QTreeWidgetItem* big = desk.cardFileShown(
+      nlohmann::json::array({{{"call", "FIL_Read"}, {"after", 1}, {"kind", "silence"}, {"times", 1000}}}),
+      QStringLiteral("BIG.DAT"));
   QTreeWidgetItem* drive = VexaOnInstruments::root(desk.right(), QStringLiteral("C:\\"));
   ASSERT_NE(big, nullptr);
   ASSERT_NE(drive, nullptr);
@@ -162,20 +165,9 @@ void cancelAgainstASilentCardDownload() {
 void cancelARenameAgainstAMuteInstrument() {
   VexaOnInstruments desk;
   std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
-  desk.instrument_.emplace(
-      nlohmann::json{{"fileService",
-                      {{"card", desk.card_.path()},
-                       {"internal", desk.internal_.path()},
-                       {"faults", nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}})}}}},
-      "COM3");
-  ASSERT_TRUE(desk.instrument_->started());
-  EnumerateComPorts(nullptr, true);
-  desk.assignWithSettings("COM3", "OstraE", "38400");
-  ASSERT_TRUE(desk.start());
-  ASSERT_NE(desk.openPort(QStringLiteral("COM3"), 1), nullptr);
-  ASSERT_TRUE(VexaOnInstruments::pumpUntil(
-      [&] { return VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT")); }));
-  QTreeWidgetItem* keep = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT"));
+  QTreeWidgetItem* keep = desk.cardFileShown(
+      nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}}), QStringLiteral("KEEP.DAT"));
+  ASSERT_NE(keep, nullptr);
   hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
   hand::key(Qt::Key_F2);
   hand::key(Qt::Key_A, Qt::ControlModifier);
