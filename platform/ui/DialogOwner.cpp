@@ -78,6 +78,9 @@ class PlacedOwnerCentring : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == dialog_) {
       if (event->type() == QEvent::Show) done_.start(kPlacingMs);
+      // A dialog may take its own size after the owner was placed (built from its template, a
+      // layout settling): its middle, not its corner, stays on the owner's.
+      if (event->type() == QEvent::Resize && done_.isActive()) centre();
       if (event->type() == QEvent::Hide) deleteLater();
       return false;
     }
@@ -91,7 +94,9 @@ class PlacedOwnerCentring : public QObject {
   void centre() {
     if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
     const QRect over = owner_->frameGeometry();
-    const QRect frame = dialog_->frameGeometry();
+    // Until the window manager has framed the dialog, its frame may read smaller than the
+    // dialog itself: the dialog's own size stands in then.
+    const QSize frame = dialog_->frameGeometry().size().expandedTo(dialog_->size());
     dialog_->move(over.center() - QPoint(frame.width() / 2, frame.height() / 2));
     KeepInsideScreen(dialog_);
   }
