@@ -23,7 +23,7 @@ std::vector<FIL_DSTAT> listed(long count) {
   for (long i = 0; i < count; ++i) {
     FIL_DSTAT e;
     std::snprintf(e.name, sizeof e.name, "%-8s", ("F" + std::to_string(random() % 9000000)).c_str());
-    std::snprintf(e.ext, sizeof e.ext, "%-4s", i % 5 == 0 ? "" : "GSI");
+    std::snprintf(e.ext, sizeof e.ext, "%-4s", i % 5 == 0 ? "" : "MES");
     e.attribute = i % 5 == 0 ? FIL_ATTR_DIRECTORY : 0;
     entries.push_back(e);
   }

@@ -194,7 +194,7 @@ def main():
     f.read("t108.bin", data, 108, 4, version=(3, 4, 0), length=length, image=1)
     f.wide("t109.bin", 109, b"PARAMS", text=b"PARAMS")
     f.wide("t110.bin", 110, b"TEXTS", text=b"TEXTS")
-    f.wide("t111.bin", 111, b"SCANRA", image_record(), text=b"SCANRA")
+    f.wide("t111.bin", 111, b"SQRFWA", image_record(), text=b"SQRFWA")
     f.wide("t111_gbk.bin", 111, "扫描仪".encode("gbk"), image_record(), text="扫描仪".encode("gbk"))
     # Firmware: identifier is value 1; a name of 20 characters fills its field.
     for typ in (202, 204, 211, 220):

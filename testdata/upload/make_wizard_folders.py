@@ -84,7 +84,7 @@ def ostra_f(folder):
     for typ, name, file in ((105, b"Firmware_EDM", "EDM105.FW"), (106, b"Firmware_Krex", "KREX106.FW")):
         put(folder, file, with_start(typ, lambda start, t=typ, n=name: wide_header(t, n, 2, 30, 0, payload=TOKENS)
                                      + image_record_at(start, 8), TOKENS))
-    put(folder, "SCANRA.FW", with_start(111, lambda start: wide_header(111, b"SCANRA", 1, 10, 0, payload=TOKENS)
+    put(folder, "SQRFWA.FW", with_start(111, lambda start: wide_header(111, b"SQRFWA", 1, 10, 0, payload=TOKENS)
                                         + image_record_at(start, 8), TOKENS))
     put(folder, "IMAGE104.SYS", with_start(104, lambda start: wide_header(104, b"IMAGE104", 2, 30, 0, payload=TOKENS)
                                            + image_record_at(start), TOKENS))

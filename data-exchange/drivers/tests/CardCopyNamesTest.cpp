@@ -66,11 +66,11 @@ const std::vector<Item>& items() {
        {{"测量点文件二.ivr", points}}, "测量点文件一.ivr", "测量点文件二.ivr", "Tesk", true},
       // Names whose GBK forms lose characters ("a_.txt" for both): never their own short names.
       {"files GBK cannot name", tid::kFile, {{"a📍.txt", "PIN\r\n"}}, {{"a🔥.txt", "FIRE\r\n"}}, "a📍.txt", "a🔥.txt",
-       "GSI", false},
+       "OUT", false},
       {"files named in bytes that are no text", tid::kFile, {{"\xFF\x80.txt", "ONE\r\n"}}, {{"\xFF\x81.txt", "TWO\r\n"}},
-       "\xFF\x80.txt", "\xFF\x81.txt", "GSI", false},
+       "\xFF\x80.txt", "\xFF\x81.txt", "OUT", false},
       {"folders GBK cannot name", tid::kFolder, {{"d📍/DATA.TXT", "ONE\r\n"}}, {{"d🔥/DATA.TXT", "TWO\r\n"}}, "d📍", "d🔥",
-       "GSI", false},
+       "OUT", false},
       {"interchange files GBK cannot name converted for the Tesk folder", tid::kFile, {{"p📍.ivr", points}},
        {{"p🔥.ivr", points}}, "p📍.ivr", "p🔥.ivr", "Tesk", true},
   };
@@ -261,12 +261,12 @@ void sendOnce(const Sent& sent, const testsupport::TempDir& pc, const std::strin
 
 TEST_F(OstraECardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNothing) {
   for (const Sent& sent : sends()) {
-    fs::create_directory(card.path() + "/GSI");
+    fs::create_directory(card.path() + "/OUT");
     start();
     auto driver = openDriver();
-    sendOnce(sent, pc, card.path() + "/GSI", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
+    sendOnce(sent, pc, card.path() + "/OUT", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
       driver->ExpectOutcome();
-      EXPECT_EQ(driver->Transfer(pcPath, sourceData, "COM7: OstraE\\Memory Card\\GSI", tid::kCardFolder,
+      EXPECT_EQ(driver->Transfer(pcPath, sourceData, "COM7: OstraE\\Memory Card\\OUT", tid::kCardFolder,
                                  child(port, "Memory Card"), moveFlag),
                 1);
       EXPECT_TRUE(finish(*driver));
@@ -276,7 +276,7 @@ TEST_F(OstraECardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNoth
     instrument->stop();
     COM_End();
     tree = MemoryTree();
-    fs::remove_all(card.path() + "/GSI");
+    fs::remove_all(card.path() + "/OUT");
     fs::remove_all(pc.path() + "/上传");
     prompt.clear();
   }
@@ -284,15 +284,15 @@ TEST_F(OstraECardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNoth
 
 TEST_F(LevelCardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNothing) {
   for (const Sent& sent : sends()) {
-    fs::create_directory(card.path() + "/GSI");
+    fs::create_directory(card.path() + "/OUT");
     start(testing::levelScenario(card.path(), internal.path()));
     {
       CArvelnew driver(host, &dialogs, &windows);
       ASSERT_EQ(build(driver), 1);
-      const TreeItem node = child(driver.cardNode(), "GSI");
-      sendOnce(sent, pc, card.path() + "/GSI", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
+      const TreeItem node = child(driver.cardNode(), "OUT");
+      sendOnce(sent, pc, card.path() + "/OUT", prompt, [&](const std::string& pcPath, int sourceData, int moveFlag) {
         driver.ExpectOutcome();
-        EXPECT_EQ(driver.Transfer(pcPath, sourceData, "COM7: Levra 03\\Memory Card\\GSI", tid::kCardFolder, node,
+        EXPECT_EQ(driver.Transfer(pcPath, sourceData, "COM7: Levra 03\\Memory Card\\OUT", tid::kCardFolder, node,
                                   moveFlag),
                   1);
         EXPECT_TRUE(finish(driver));
@@ -302,7 +302,7 @@ TEST_F(LevelCardCopies, OneRunGivesEachItemACopyOfItsOwnAndAnEmptyFileFailsNothi
     instrument->stop();
     COM_End();
     tree = MemoryTree();
-    fs::remove_all(card.path() + "/GSI");
+    fs::remove_all(card.path() + "/OUT");
     fs::remove_all(pc.path() + "/上传");
     prompt.clear();
   }

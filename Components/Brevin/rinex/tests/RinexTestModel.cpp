@@ -40,7 +40,7 @@ CRinexHeader makeHeader() {
   header.put_MarkerName("TRKA");
   header.put_MarkerNumber("10001M001");
   header.put_Observer("Field Crew");
-  header.put_Agency("Terrak Survey Office");
+  header.put_Agency("Sample Survey Office");
   header.put_ProgramVersion("Brevin 2.10");
   header.put_RunBy("Office");
   header.put_FirstObserv(kWeek, kFirstEpochMs);

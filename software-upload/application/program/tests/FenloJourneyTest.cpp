@@ -14,6 +14,7 @@
 #include "platform/process/HoldableClock.h"
 #include "platform/registry/Registry.h"
 #include "platform/serial/PortMap.h"
+#include "platform/text/Codepage.h"
 #include "software-upload/application/sheets/PSView.h"
 #include "software-upload/application/sheets/WaitDialog.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
@@ -235,11 +236,12 @@ TEST_F(FenloJourney, StatusWizardSystemLanguageAndApplicationsThenCancelOnASilen
               QTreeWidget* tree = dialog.Tree();
               QTreeWidgetItem* gbk = nullptr;
               QTreeWidgetItem* root = tree->topLevelItem(0);
+              const QString gbkShown = QString::fromStdString(platform::text::gbkToUtf8(kGbkFolder));
               for (int i = 0; i < root->childCount(); ++i)
-                if (root->child(i)->text(0) == QStringLiteral("测试")) gbk = root->child(i);
+                if (root->child(i)->text(0) == gbkShown) gbk = root->child(i);
               ASSERT_NE(gbk, nullptr) << "the folder shows as GBK";
               doubleClick(tree, gbk);
-              EXPECT_EQ(dialog.PathEdit()->text(), QStringLiteral("W:\\测试"));
+              EXPECT_EQ(dialog.PathEdit()->text(), "W:\\" + gbkShown);
               dialog.grab().save(shot("fenlo-folder-dialog.png"));
               click(dialog.OkButton());
             },

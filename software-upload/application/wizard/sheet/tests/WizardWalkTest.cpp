@@ -112,7 +112,7 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
         {WizardPage::Language, {"System Language (ENGLISH Version 2.20)"}},
         {WizardPage::Edm, {"Firmware_EDM (V2.30)"}},
         {WizardPage::Krex, {"Firmware_Krex (V2.30)"}},
-        {WizardPage::Sqr, {"SCANRA (V1.10)"}},
+        {WizardPage::Sqr, {"SQRFWA (V1.10)"}},
         {WizardPage::Applications, {"Ostra-Application SURVEY (SURVEY.PRG>SURVEY.TXT) V2.05"}},
         {WizardPage::Configuration, {"Configuration: CONF1 (V2.31)", "Parameter file: PARAMS.PAR (V2.30)"}},
     };
@@ -129,7 +129,7 @@ TEST_F(WizardWalk, OstraFFromTheChoicePageToFinish) {
   EXPECT_EQ(flow.fileLists[wizard::kLanguageSlot], "SYSTEM.SYS>SYSTEM8.SYS>FONT7.CHR");
   EXPECT_EQ(flow.fileLists[wizard::kEdmSlot], "EDM105.FW");
   EXPECT_EQ(flow.fileLists[wizard::kKrexSlot], "KREX106.FW");
-  EXPECT_EQ(flow.fileLists[wizard::kSqrSlot], "SCANRA.FW");
+  EXPECT_EQ(flow.fileLists[wizard::kSqrSlot], "SQRFWA.FW");
   EXPECT_EQ(flow.fileLists[wizard::kApplicationsSlot], "SURVEY.PRG>SURVEY.TXT>SURVEY.ENG");
   std::vector<std::string> configuration = {"CONF1.TLF"};
   for (const std::string& object : inOrder("OstraF", [](const std::string& n) { return n == "CONF1.LNG" || n == "CONF1.KEY"; }))
