@@ -1,5 +1,6 @@
 #include "platform/ui/WindowSizes.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -22,6 +23,32 @@ QSize screenRoom(const QWidget* window) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->availableGeometry().size() : kUsableSize;
 }
+
+// Sizes its window to an outer size once the window manager's frame is known, then goes.
+class OuterSizeKeeper : public QObject {
+ public:
+  OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                               event->type() == QEvent::Show)) {
+      const QSize frame = window_->frameGeometry().size() - window_->size();
+      if (frame != QSize(0, 0)) {
+        window_->removeEventFilter(this);
+        if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+          window_->resize(outer_ - frame);
+        deleteLater();
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QSize outer_;
+};
 
 }  // namespace
 
@@ -54,6 +81,13 @@ void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area) {
   QSize size(room.width() * 3 / 4, room.height() * 3 / 4);
   size = size.expandedTo(kSmallestDocument).boundedTo(room).expandedTo(child->minimumSizeHint());
   child->resize(size);
+}
+
+void SetOuterSize(QWidget* window, QSize outer) {
+  const QSize frame = window->frameGeometry().size() - window->size();
+  window->resize(outer - frame.expandedTo(QSize(0, 0)));
+  // Before the window manager has framed the window its frame reads as nothing.
+  if (frame == QSize(0, 0)) new OuterSizeKeeper(window, outer);
 }
 
 void KeepInsideScreen(QWidget* window) {

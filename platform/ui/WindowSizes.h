@@ -23,6 +23,11 @@ void WidenForToolBars(QMainWindow* window);
 // (at least 400 x 300 where the area has it) before it is shown the first time.
 void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area);
 
+// Gives a top-level window the outer size (frame included) it had when its placement was
+// saved: at once by the frame it has now, and again once the window manager has framed it, so
+// that a window closed and started again keeps its size instead of growing by its frame.
+void SetOuterSize(QWidget* window, QSize outer);
+
 // Moves a top-level window that is not maximised so that its frame lies inside the room of
 // its screen; one wider or taller than the room keeps its left or top edge in it. A window
 // Qt still centres at its next showing keeps that.

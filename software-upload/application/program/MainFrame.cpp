@@ -6,6 +6,7 @@
 #include "software-upload/application/windows/HelpTopic.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/qt/LocalUrl.h"
+#include "platform/ui/WindowSizes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandTarget.h"
 
@@ -132,8 +133,9 @@ void CMainFrame::RestorePlacement() {
   Placement placement{left, top, platform::profile::getInt(file, "Settings", "Right", 0) - left,
                       platform::profile::getInt(file, "Settings", "Bottom", 0) - top};
   if (CheckPlacement(placement, std::abs(work.width()), std::abs(work.height()))) return;
+  // The profile holds the outer rectangle; the frame the window manager adds is not grown on.
   move(placement.x, placement.y);
-  resize(placement.cx, placement.cy);
+  platform::ui::SetOuterSize(this, QSize(placement.cx, placement.cy));
 }
 
 void CMainFrame::SavePlacement() {
