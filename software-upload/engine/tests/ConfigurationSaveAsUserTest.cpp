@@ -7,12 +7,14 @@
 
 #include "platform/text/Codepage.h"
 
-#include <grp.h>
+#include "tools/testsupport/Unprivileged.h"
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,17 +22,19 @@
 namespace upload::testing {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 std::string bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs in the forked child as nobody: its own registry, clock, instrument and engine.
-// 0 when every check holds; otherwise the number of the first one that failed.
-int saveAsNobody(const std::string& folder, const std::string& configuration) {
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0) return 90;
+// Runs as the unprivileged user: its own registry, clock, instrument and engine. Empty when
+// every check holds; otherwise what failed.
+std::string saveAsUnprivileged(const std::string& folder, const std::string& configuration, const std::string& tmp) {
+  // The user's own temporary files go where it may write; a TMPDIR it cannot enter is named.
+  if (::access(folder.c_str(), X_OK) != 0)
+    return "the unprivileged user cannot reach " + folder + " (" + std::strerror(errno) +
+           "): run the tests with a TMPDIR that others may enter";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   platform::process::ManualClock clock;
   platform::process::ScopedClock useClock(clock);
   testsupport::ScopedRegistry registry;
@@ -43,7 +47,7 @@ int saveAsNobody(const std::string& folder, const std::string& configuration) {
                                           nlohmann::json{{"internal", internal.path()}});
   platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
                                   peer.slavePath(), "COM3");
-  int failed = 0;
+  std::string failed;
   {
     CUploadEngine engine(1, false);
     engine.SetUploadParameters(3, 19200, 1, "");
@@ -51,16 +55,15 @@ int saveAsNobody(const std::string& folder, const std::string& configuration) {
     engine.DownloadConfiguration(folder + "/");
     loadix107::COM_End();
     bool named = false;
+    // The file as the program shows paths: its drive form.
+    const std::string shownFile = platform::fs::nativeToDrive(folder + "/CONFIG1.TLF");
     for (const auto& m : prompt.shown()) {
-      std::fprintf(stderr, "shown %u: %s\n", m.stringId, m.text.c_str());
-      if (m.stringId == 61356) failed = failed ? failed : 1;
-      // The file as the program shows paths: its drive form.
-      const std::string shownFile = platform::fs::nativeToDrive(folder + "/CONFIG1.TLF");
+      if (m.stringId == 61356) failed = "success claimed: " + m.text;
       if (m.stringId == 61404 && m.text.find(shownFile) != std::string::npos &&
           m.text.find("Permission denied") != std::string::npos)
         named = true;
     }
-    if (!failed && !named) failed = 2;
+    if (failed.empty() && !named) failed = "the failure did not name " + shownFile + " and why";
   }
   return failed;
 }
@@ -71,22 +74,21 @@ TEST(ConfigurationSaveAsUser, AnUnwritableFolderIsReportedByFileAndKeepsWhatTheP
   std::filesystem::create_directories(folder);
   const std::string kept = "what the PC held before";
   std::ofstream(folder + "/CONFIG1.TLF", std::ios::binary) << kept;
+  const std::string tmp = pc.file("tmp");
+  std::filesystem::create_directories(tmp);
   ASSERT_EQ(::chmod(pc.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(tmp.c_str(), 01777), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   const std::string configuration = bytesOf(fixture("CONFIG1.TLF"));
   ASSERT_FALSE(configuration.empty());
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(saveAsNobody(folder, configuration));
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: success claimed, 2: the failure did not name the file and reason, "
-                                       "90: could not become nobody";
+  const testsupport::UnprivilegedRun run =
+      testsupport::runUnprivileged([&] { return saveAsUnprivileged(folder, configuration, tmp); });
+  ::chmod(folder.c_str(), 0755);
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user";
+  EXPECT_EQ(run.failures, "");
   EXPECT_EQ(bytesOf(folder + "/CONFIG1.TLF"), kept);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-  ::chmod(folder.c_str(), 0755);
 }
 
 }  // namespace
