@@ -38,20 +38,21 @@ std::string withTrailingSeparator(std::string path) {
 }
 
 // Folder names compared as Windows does: case ignored, either separator, one at the end.
-std::string comparableFolder(const std::string& path) {
-  return platform::text::fileNameLower(platform::fs::pathOfText(withTrailingSeparator(path)).native());
+std::string comparableFolder(std::string native) {
+  if (native.empty() || native.back() != '/') native += '/';
+  return platform::text::fileNameLower(native);
 }
 
 // A protected folder is the folder itself by its spelling, or by device and inode when it is
-// named through a link, "." or another path.
+// named through a link, "." or another path. folder is the entry's own path on the disk.
 bool isProtected(const std::string& folder, const std::vector<CString>* protectedFolders) {
   if (!protectedFolders) return false;
   const std::string wanted = comparableFolder(folder);
-  const std::string native = platform::fs::pathOfText(folder).native();
   return std::any_of(protectedFolders->begin(), protectedFolders->end(), [&](const CString& p) {
-    if (comparableFolder(p) == wanted) return true;
     const std::string other = platform::fs::pathOfText(p).native();
-    return platform::fs::isFolderOrInside(native, other) && platform::fs::isFolderOrInside(other, native);
+    if (other.empty()) return false;
+    if (comparableFolder(other) == wanted) return true;
+    return platform::fs::isFolderOrInside(folder, other) && platform::fs::isFolderOrInside(other, folder);
   });
 }
 
@@ -69,13 +70,13 @@ bool isRealFolder(const stdfs::directory_entry& entry) {
   return entry.is_directory(error) && !entry.is_symlink(error);
 }
 
-std::vector<stdfs::directory_entry> matchingEntries(const std::string& folder,
-                                                    const std::string& pattern, bool& listed) {
+std::vector<stdfs::directory_entry> matchingEntries(const stdfs::path& folder, const std::string& pattern,
+                                                    bool& listed) {
   std::vector<stdfs::directory_entry> entries;
   std::error_code error;
-  stdfs::directory_iterator it(platform::fs::pathOfText(folder).native(), error);
-  listed = !error;
-  if (error) return entries;
+  stdfs::directory_iterator it(folder, error);
+  listed = !folder.empty() && !error;
+  if (!listed) return entries;
   for (; it != stdfs::directory_iterator(); it.increment(error)) {
     if (error) break;
     if (platform::fs::matchWildcard(pattern, it->path().filename().string())) entries.push_back(*it);
@@ -83,6 +84,41 @@ std::vector<stdfs::directory_entry> matchingEntries(const std::string& folder,
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   return entries;
+}
+
+std::vector<stdfs::directory_entry> matchingEntries(const std::string& folder, const std::string& pattern,
+                                                    bool& listed) {
+  return matchingEntries(platform::fs::pathOfText(folder), pattern, listed);
+}
+
+// Deletes what folder (by its path on the disk) holds, each entry by its own name as listed:
+// a name holding "\" is that entry, never a path made again from its text.
+bool deleteIn(const stdfs::path& folder, const std::string& pattern, const FindFileFilter* filter, bool recursive,
+              const std::vector<CString>* protectedFolders) {
+  bool listed = false;
+  const auto entries = matchingEntries(folder, pattern, listed);
+  // A pattern that takes every name also finds a folder's "." entry, so an empty folder
+  // was found and had nothing to delete.
+  if (!listed || (entries.empty() && !platform::fs::matchWildcard(pattern, "."))) return false;
+
+  for (const auto& entry : entries) {
+    const std::string native = entry.path().native();
+    if (recursive && isRealFolder(entry)) {
+      if (isProtected(native, protectedFolders)) continue;
+      if (::rmdir(native.c_str()) != 0) {
+        deleteIn(entry.path(), pattern, filter, recursive, protectedFolders);
+        ::rmdir(native.c_str());
+      }
+      continue;
+    }
+    if (isRealFolder(entry)) continue;  // not recursive: folders are never unlinked
+    if (filter) {
+      const bool timed = filter->lastWriteTime != std::chrono::system_clock::time_point{};
+      if (!timed || !writtenBefore(entry.path(), filter->lastWriteTime)) continue;
+    }
+    ::unlink(native.c_str());
+  }
+  return true;
 }
 
 }  // namespace
@@ -160,34 +196,9 @@ bool CFileHelper::DirectoryDelete(const char* path, int onlyIfEmpty) {
 bool CFileHelper::DeleteFiles(const char* folder, const FindFileFilter* filter, bool recursive,
                               std::vector<CString>* protectedFolders) {
   if (!folder || !*folder) return false;
-  const std::string base = withTrailingSeparator(folder);
   const bool filtered = filter && !filter->fileName.empty();
-  const std::string pattern = filtered ? filter->fileName : "*.*";
-  bool listed = false;
-  const auto entries = matchingEntries(base, pattern, listed);
-  // A pattern that takes every name also finds a folder's "." entry, so an empty folder
-  // was found and had nothing to delete.
-  if (!listed || (entries.empty() && !platform::fs::matchWildcard(pattern, "."))) return false;
-
-  for (const auto& entry : entries) {
-    const std::string fullName = base + entry.path().filename().string();
-    const std::string native = platform::fs::pathOfText(fullName).native();
-    if (recursive && isRealFolder(entry)) {
-      if (isProtected(fullName, protectedFolders)) continue;
-      if (::rmdir(native.c_str()) != 0) {
-        DeleteFiles(fullName.c_str(), filter, recursive, protectedFolders);
-        ::rmdir(native.c_str());
-      }
-      continue;
-    }
-    if (isRealFolder(entry)) continue;  // not recursive: folders are never unlinked
-    if (filter) {
-      const bool timed = filter->lastWriteTime != std::chrono::system_clock::time_point{};
-      if (!timed || !writtenBefore(entry.path(), filter->lastWriteTime)) continue;
-    }
-    ::unlink(native.c_str());
-  }
-  return true;
+  return deleteIn(platform::fs::pathOfText(withTrailingSeparator(folder)), filtered ? filter->fileName : "*.*", filter,
+                  recursive, protectedFolders);
 }
 
 bool CFileHelper::FindFiles(const CString& folder, const CString& mask, std::vector<CString>* names) {

@@ -115,6 +115,26 @@ TEST_F(FileHelper, DeleteFilesByPatternAndAge) {
   EXPECT_FALSE(CFileHelper::DeleteFiles(dir.file("empty").c_str(), &filter, true, nullptr));
 }
 
+// Each entry is deleted by its own name as the folder lists it: a file named "a\b.txt" is that
+// file, not "b.txt" in the folder "a" beside it, and a folder named "x\y" goes with its own
+// entries while the protected "x" keeps "y".
+TEST_F(FileHelper, DeleteFilesTakesEachEntryByItsOwnName) {
+  const std::string data = dir.path() + "/data";
+  dir.write("data/a\\b.txt", "named with a backslash");
+  const std::string twin = dir.write("data/a/b.txt", "in the folder a");
+  EXPECT_TRUE(CFileHelper::DeleteFiles(data.c_str(), nullptr, false, nullptr));
+  EXPECT_FALSE(stdfs::exists(data + "/a\\b.txt"));
+  EXPECT_TRUE(stdfs::exists(twin)) << "a folder is never entered without recursion";
+
+  dir.write("data/x\\y/f.txt", "f");
+  const std::string kept = dir.write("data/x/y/g.txt", "g");
+  std::vector<CString> keep{data + "/x", data + "/a"};
+  EXPECT_TRUE(CFileHelper::DeleteFiles(data.c_str(), nullptr, true, &keep));
+  EXPECT_FALSE(stdfs::exists(data + "/x\\y"));
+  EXPECT_TRUE(stdfs::exists(kept));
+  EXPECT_TRUE(stdfs::exists(twin));
+}
+
 TEST_F(FileHelper, RecursiveDeleteSparesProtectedFoldersAndNeverFollowsLinks) {
   const std::string data = dir.path() + "/data";
   dir.write("data/keep/k.txt", "k");
