@@ -36,6 +36,7 @@ struct PendingReplacement {
   unsigned shareMode = 0;
   // A write through the descriptor failed: its close keeps the old file.
   bool spoiled = false;
+  int spoiledBy = 0;  // the failed write's own error, which its close answers
 };
 
 struct Pending {
@@ -171,10 +172,12 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
   return fd;
 }
 
-void spoilReplacement(int fd) {
+void spoilReplacement(int fd, int error) {
   std::lock_guard<std::mutex> lock(pending().mutex);
   const auto found = pending().byDescriptor.find(fd);
-  if (found != pending().byDescriptor.end()) found->second.spoiled = true;
+  if (found == pending().byDescriptor.end() || found->second.spoiled) return;
+  found->second.spoiled = true;
+  found->second.spoiledBy = error;
 }
 
 bool closeFile(int fd) {
@@ -195,7 +198,7 @@ bool closeFile(int fd) {
     error = committed.code ? committed.code : EIO;
   } else {
     replacement->file->discard();
-    if (closed == 0) error = EIO;
+    if (!whole) error = replacement->spoiledBy ? replacement->spoiledBy : EIO;
   }
   ::close(replacement->oldFile);
   if (!placed) errno = error;

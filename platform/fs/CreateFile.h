@@ -44,9 +44,9 @@ int createFile(const std::string& nativePath, unsigned access, unsigned disposit
 // this answer on (Qv32FileClose, NvxFileClose, the office database's and the coordinate
 // editor's CloseFileHandle, Vexa's FileClose).
 bool closeFile(int fd);
-// A write through fd failed (writeExactly, Descriptor.h, says so): a replacement fd stands
-// for is spoiled, and its close keeps the old file.
-void spoilReplacement(int fd);
+// A write through fd failed with error (writeExactly, Descriptor.h, says so): a replacement fd
+// stands for is spoiled, and its close keeps the old file and answers that first error.
+void spoilReplacement(int fd, int error);
 
 // SetFilePointer to the end: the file position of a descriptor createFile gave moved to the
 // file's end (a writer of the Windows layers that continues a file). False, errno set, on failure.

@@ -30,7 +30,7 @@ bool moveExactly(std::size_t count, Step step) {
 // A failed write keeps the old file of a replacement the descriptor stands for (CreateFile.h).
 void spoiled(int fd) {
   const int error = errno;
-  spoilReplacement(fd);
+  spoilReplacement(fd, error);
   errno = error;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,28 @@ TEST(Qv32Files, AHeldFileIsASharingViolationToOpenAndToMove) {
     EXPECT_EQ("held", dir.read("A/held.tesk"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("B")));
   }
+}
+
+// A write the full disk refused keeps the old file, and the close answers that write's own
+// error (112, "There is not enough space on the disk."), not a made-up one.
+TEST(Qv32Files, TheCloseAfterAFailedWriteAnswersTheWritesOwnError) {
+  testsupport::TempDir dir;
+  const std::string path = dir.write("job.tesk", "old bytes");
+  const Qv32Handle handle = Qv32FileCreate(path.c_str(), kQv32GenericWrite, kQv32CreateAlways, 0x80, 0, nullptr, nullptr, 0);
+  ASSERT_NE(kQv32InvalidHandle, handle);
+  long code = 0;
+  char text[260] = {};
+  {
+    testsupport::NoSpaceLeft full(dir.path());
+    EXPECT_EQ(0, Qv32FileWrite(handle, "new bytes", 9, &code, text, sizeof text));
+    EXPECT_EQ(112, code);
+  }
+  code = 0;
+  text[0] = '\0';
+  EXPECT_EQ(0, Qv32FileClose(handle, &code, text, sizeof text));
+  EXPECT_EQ(112, code);
+  EXPECT_STREQ("There is not enough space on the disk.", text);
+  EXPECT_EQ("old bytes", dir.read("job.tesk"));
 }
 
 TEST(Qv32Files, SeekEndThenWriteAppends) {

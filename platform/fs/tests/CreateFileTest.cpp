@@ -56,7 +56,7 @@ TEST(CreateFile, AnOldFileIsReplacedWhenTheNewOneIsClosedAndNeverEmptiedInPlace)
 }
 
 // A write that fails (here: beyond the file-size limit, as on a full disk) spoils the new
-// file: its close keeps the old file byte for byte and says so.
+// file: its close keeps the old file byte for byte and says so, with the write's error.
 TEST(CreateFile, AFailedWriteKeepsTheOldFile) {
   testsupport::TempDir dir;
   const std::string path = dir.write("big.tesk", "old bytes");
@@ -68,6 +68,7 @@ TEST(CreateFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(writeExactly(fd, std::string(10000, 'n').data(), 10000));
   }
   EXPECT_FALSE(closeFile(fd));
+  EXPECT_EQ(errno, EFBIG) << "the close answers the write's own error";
   EXPECT_EQ(dir.read("big.tesk"), "old bytes");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a file was left beside it";
 }
