@@ -6,6 +6,7 @@
 #include "platform/text/GbkPath.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/UserInputHold.h"
 #include "platform/ui/Window.h"
 #include "software-upload/application/document/WorkerRun.h"
@@ -16,6 +17,7 @@
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadPaths.h"
+#include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
 
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include <climits>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 namespace fenlo {
 
@@ -136,6 +139,7 @@ CInstWizardDirectoryPage::CInstWizardDirectoryPage(Sheet& sheet, const Directory
   SetControl(kBrowse, browse_);
   connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
   connect(edit_, &QLineEdit::textChanged, this, [this] { OnDirectoryChange(); });
+  connect(edit_, &QLineEdit::editingFinished, this, [this] { OnDirectoryTyped(); });
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnListSelChange(); });
 }
 
@@ -266,13 +270,22 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   if (text == platform::text::shownFileName(lastScanned_)) return;
   directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
+  typedRefusal_.clear();
   if (MakeCurrent(directory_)) {
     Scan();
     SaveLastDirectory();
   } else {
+    upload::NativeUploadPath(directory_, &typedRefusal_);
     list_->clear();  // the components stay, without lines
   }
   sheet_.SetWizardButtons(ButtonsForSelection());
+}
+
+void CInstWizardDirectoryPage::OnDirectoryTyped() {
+  if (typedRefusal_.empty()) return;
+  const std::string refusal = std::exchange(typedRefusal_, std::string());
+  upload::ask(upload::formatUtf8(CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)),
+              platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning, CSelectDirectoryDlg::kFolderRefused);
 }
 
 void CInstWizardDirectoryPage::FillLanguageCombo() {

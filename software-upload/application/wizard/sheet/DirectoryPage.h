@@ -72,6 +72,8 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
 
  private:
   void OnDirectoryChange();
+  // A typed folder the resolver refused (x\y beside x/y) is said, with why, once typing ends.
+  void OnDirectoryTyped();
   void OnLanguageChange();
   void OnListSelChange();
   // Makes directory Fenlo's current folder; false when it cannot be entered.
@@ -103,6 +105,7 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   std::string directory_;        // the folder's bytes (drive form); the edit shows them
   std::string language_;         // GBK, the combo's text
   std::string lastScanned_;
+  std::string typedRefusal_;     // why the typed folder names no single folder; empty: it does
   wizard::ComponentList components_;
   int scans_ = 0;
   bool scanning_ = false;
