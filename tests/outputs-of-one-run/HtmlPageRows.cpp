@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <memory>
 
 namespace outputsofonerun {
@@ -38,7 +40,7 @@ Row htmlPageRow() {
                     Condition::FifoAtTarget};
   row.prepare = [](const std::string& folder, Condition condition) {
     Scene scene;
-    scene.outputFolder = folder + "/out/cache/Terrak/Nvx220";
+    scene.outputFolder = folder + "/out/cache/Terrak/Nvx220/" + std::to_string(::getpid());
     stdfs::create_directories(scene.outputFolder);
     std::vector<std::string> pictures;  // drive paths
     if (condition == Condition::FewDescriptors) {
@@ -70,7 +72,8 @@ Row htmlPageRow() {
         scene.everyOutputOwed = true;
         break;
       case Condition::FullFileSystem:
-        scene.refusalNames = {std::string("cannot write C:\\out\\cache\\Terrak\\Nvx220\\") + kFirstPage};
+        scene.refusalNames = {"cannot write C:\\out\\cache\\Terrak\\Nvx220\\" + std::to_string(::getpid()) + "\\" +
+                              kFirstPage};
         break;
       default: break;
     }

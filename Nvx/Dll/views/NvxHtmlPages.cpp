@@ -4,11 +4,16 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/RunPlan.h"
+#include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,7 +70,8 @@ std::string shownPath(const std::string& native) {
   return drive.empty() ? platform::text::shownName(native) : drive;
 }
 
-// The pages of this program are the outputs of one run: a page's name is claimed for the
+// The pages of this program are the outputs of one run, in a folder of its own, so that no
+// other program's page takes a page's place: a page's name is claimed for the
 // picture, centring and colour it shows, so two pictures whose names the page name's safe
 // form joins ("C:\Pic\a.bmp" and "C:\Pic_a.bmp") get pages of their own, the second the
 // name's next free form; the same picture again gets its own page again. A picture the
@@ -79,6 +85,29 @@ platform::fs::RunPlan& pages() {
   return plan;
 }
 
+// The folder of every program's page folders.
+std::string htmlCacheRoot() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  std::string base = cache && *cache == '/' ? cache : "";
+  if (base.empty()) {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.cache";
+  }
+  return base + "/Terrak/Nvx220";
+}
+
+// The page folders of programs that ended (a folder named by a process id no process has)
+// go: what a program showed is of no use after it.
+void removeEndedProgramsPages(const std::string& root) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().native();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) continue;
+    const pid_t owner = static_cast<pid_t>(std::stol(name));
+    if (owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) platform::fs::removeRecursive(it->path().native());
+  }
+}
+
 std::string ownerOf(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
   std::string owner = strFile.empty() ? std::string("the empty page") : "the page of " + strFile;
   if (bCenter) owner += ", centred";
@@ -89,6 +118,11 @@ std::string ownerOf(const std::string& strFile, BOOL bCenter, const DWORD* pColo
 std::string writePage(const std::string& name, const std::string& owner, const std::string& picture,
                       const std::string& text) {
   const std::string folder = NvxHtmlCacheFolder();
+  static std::string cleaned;
+  if (const std::string root = htmlCacheRoot(); cleaned != root) {
+    removeEndedProgramsPages(root);
+    cleaned = root;
+  }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   platform::fs::RunPlan& plan = pages();
@@ -157,15 +191,7 @@ std::string NvxHtmlPageName(const std::string& strFile, BOOL bCenter, const DWOR
   return prefix + name.substr(start);
 }
 
-std::string NvxHtmlCacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  std::string base = cache && *cache == '/' ? cache : "";
-  if (base.empty()) {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.cache";
-  }
-  return base + "/Terrak/Nvx220";
-}
+std::string NvxHtmlCacheFolder() { return htmlCacheRoot() + "/" + std::to_string(::getpid()); }
 
 std::string NvxCreateHtmlFile(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
   return writePage(NvxHtmlPageName(strFile, bCenter, pColor), ownerOf(strFile, bCenter, pColor), strFile,

@@ -1,8 +1,8 @@
 #pragma once
 // The pages of the HTML view: a picture (centred or at the top left) or an empty page on
-// an optional background colour, written into the user's page cache
-// ($XDG_CACHE_HOME/Terrak/Nvx220, default ~/.cache/Terrak/Nvx220), never beside the
-// library. A page's file name comes from the picture path ("C:\Pic\a.bmp", centred, white
+// an optional background colour, written into the program's own folder of the user's page
+// cache ($XDG_CACHE_HOME/Terrak/Nvx220/<process id>, default ~/.cache/Terrak/Nvx220/<process
+// id>; the folders of programs that ended go), never beside the library. A page's file name comes from the picture path ("C:\Pic\a.bmp", centred, white
 // -> "C__Pic_a.bmp_Centerffffff.htm"; no picture -> "CNvxHtmlView_Empty.htm"); a name too
 // long for the file system keeps its end behind a hash of the whole name. The pages a program
 // writes are one run of platform/fs's plan: two pictures whose page names meet ("C:\Pic\a.bmp"

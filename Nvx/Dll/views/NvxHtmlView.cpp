@@ -1,5 +1,6 @@
 #include "Nvx/Dll/views/NvxHtmlView.h"
 
+#include "Nvx/Dll/views/NvxHtmlBrowser.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
 
 #include "platform/ui/PdfFileDialog.h"
@@ -14,10 +15,12 @@
 
 IMPLEMENT_DYNCREATE(CNvxHtmlView, CNvxView)
 
-CNvxHtmlView::CNvxHtmlView(QWidget* parent) : CNvxView(parent), m_pBrowser(new QTextBrowser(this)) {
+CNvxHtmlView::CNvxHtmlView(QWidget* parent) : CNvxView(parent), m_pBrowser(new NvxHtmlBrowser(this)) {
   m_pBrowser->setOpenLinks(false);
   OnCommand(platform::ui::ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
 }
+
+QTextBrowser* CNvxHtmlView::Browser() const { return m_pBrowser; }
 
 void CNvxHtmlView::OnPrintPreview() {
   if (m_strPage.empty()) return;
@@ -45,19 +48,20 @@ void CNvxHtmlView::OnInitialUpdate() {
   InitialUpdateDone();
 }
 
-void CNvxHtmlView::Navigate(const std::string& path) {
+void CNvxHtmlView::Navigate(const std::string& path, bool centred) {
   m_strPage = path;
   m_pBrowser->setSource(path.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(path)));
+  m_pBrowser->SetCentredDown(centred && !path.empty());
 }
 
 void CNvxHtmlView::ShowGraphic(const std::string& strFile, BOOL bCenter, const DWORD* pColor) {
   if (!IsInitialUpdateDone()) return;
-  Navigate(NvxCreateHtmlFile(strFile, bCenter, pColor));
+  Navigate(NvxCreateHtmlFile(strFile, bCenter, pColor), bCenter);
 }
 
 void CNvxHtmlView::ShowEmpty(const DWORD* pColor) {
   if (!IsInitialUpdateDone()) return;
-  Navigate(NvxCreateHtmlFileEmpty(pColor));
+  Navigate(NvxCreateHtmlFileEmpty(pColor), false);
 }
 
 BOOL CNvxHtmlView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -1,7 +1,8 @@
 #pragma once
 // CNvxHtmlView: the HTML root view, a QTextBrowser filling a view with the view protocol
 // of CNvxView. ShowGraphic writes a picture page into the page cache (NvxHtmlPages.h) and
-// shows it, once the initial update is done. Commands go to the view, its document and only
+// shows it, once the initial update is done: the picture found by its drive path, a centred
+// one in the middle of the view both ways (NvxHtmlBrowser.h). Commands go to the view, its document and only
 // then its route target. HideVScrollbar widens the browser by a scroll bar's width so its
 // vertical scroll bar lies outside the view. The print-preview command (57609) previews
 // the page shown in the suite's print preview (platform/ui PrintPreview.h), whose Print runs
@@ -12,6 +13,7 @@
 #include "Nvx/Dll/views/NvxView.h"
 
 class CNvxSplitterView;
+class NvxHtmlBrowser;
 class QTextBrowser;
 class QTextDocument;
 
@@ -25,7 +27,7 @@ class NVX_API CNvxHtmlView : public CNvxView {
   BOOL HideVScrollbar() const { return m_bHideVScrollbar; }
   virtual void ShowGraphic(const std::string& strFile, BOOL bCenter, const DWORD* pColor);
   void ShowEmpty(const DWORD* pColor);
-  QTextBrowser* Browser() const { return m_pBrowser; }
+  QTextBrowser* Browser() const;
   // The page shown last, empty for none.
   const std::string& CurrentPage() const { return m_strPage; }
 
@@ -43,9 +45,9 @@ class NVX_API CNvxHtmlView : public CNvxView {
 
  private:
   void PlaceBrowser();
-  void Navigate(const std::string& path);
+  void Navigate(const std::string& path, bool centred);
 
   BOOL m_bHideVScrollbar = FALSE;
-  QTextBrowser* m_pBrowser;
+  NvxHtmlBrowser* m_pBrowser;
   std::string m_strPage;
 };

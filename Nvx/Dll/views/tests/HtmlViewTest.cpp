@@ -5,17 +5,21 @@
 #include "Nvx/Dll/views/NvxHtmlView.h"
 #include "Nvx/Dll/views/NvxNestedView.h"
 #include "Nvx/Dll/views/NvxSplitterView.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/Printing.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QPrinter>
 #include <QString>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -121,7 +125,7 @@ TEST_P(HtmlGoldenTest, PagesGoIntoTheCacheAsTheGoldenAndParse) {
   const GoldenCase& c = GetParam();
   const DWORD* colour = c.hasColour ? &c.colour : nullptr;
   const std::string path = c.file.empty() ? NvxCreateHtmlFileEmpty(colour) : NvxCreateHtmlFile(c.file, c.center, colour);
-  EXPECT_EQ(path, dir.path() + "/Terrak/Nvx220/" + c.golden);
+  EXPECT_EQ(path, NvxHtmlCacheFolder() + "/" + c.golden);
   EXPECT_EQ(ReadAll(path), ReadAll(std::string(TERRAK_TESTDATA_DIR) + "/nvx/html/" + c.golden));
   const auto [status, output] = Xmllint("--noout " + Quoted(path));
   EXPECT_EQ(status, 0) << output;
@@ -135,11 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two pictures whose page names meet have pages of their own: the later one the name's next
-// free form; each picture shown again gets its own page again, written again: another
-// program of the suite, whose pages share the cache, may have put its own page at the name
-// meanwhile.
+// free form; each picture shown again gets its own page again, written again: what stands at
+// its name meanwhile is no page of this program's.
 TEST_F(HtmlCacheTest, PicturesWhosePageNamesMeetGetPagesOfTheirOwn) {
-  const std::string folder = dir.path() + "/Terrak/Nvx220/";
+  const std::string folder = NvxHtmlCacheFolder() + "/";
   const std::string first = NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr);
   const std::string second = NvxCreateHtmlFile("C:\\Pic_a.bmp", FALSE, nullptr);
   EXPECT_EQ(first, folder + "C__Pic_a.bmp.htm");
@@ -147,7 +150,7 @@ TEST_F(HtmlCacheTest, PicturesWhosePageNamesMeetGetPagesOfTheirOwn) {
   EXPECT_EQ(ReadAll(first), NvxHtmlString("C:\\Pic\\a.bmp", FALSE, nullptr));
   EXPECT_EQ(ReadAll(second), NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr));
   EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic_a.bmp", FALSE, nullptr), second);
-  dir.write("Terrak/Nvx220/C__Pic_a.bmp.htm", NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr));
+  std::ofstream(folder + "C__Pic_a.bmp.htm", std::ios::binary) << NvxHtmlString("C:\\Pic_a.bmp", FALSE, nullptr);
   EXPECT_EQ(NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr), first);
   EXPECT_EQ(ReadAll(first), NvxHtmlString("C:\\Pic\\a.bmp", FALSE, nullptr)) << "a.bmp's page shows another picture";
 }
@@ -172,13 +175,59 @@ TEST_F(HtmlCacheTest, TheViewShowsPagesOnlyAfterItsInitialUpdate) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Terrak"));
   view.OnInitialUpdate();
   view.ShowGraphic("C:\\Pic\\a.bmp", TRUE, &grey);
-  EXPECT_EQ(view.CurrentPage(), dir.path() + "/Terrak/Nvx220/C__Pic_a.bmp_Centerc0c0c0.htm");
+  EXPECT_EQ(view.CurrentPage(), NvxHtmlCacheFolder() + "/C__Pic_a.bmp_Centerc0c0c0.htm");
   EXPECT_TRUE(std::filesystem::exists(view.CurrentPage()));
   EXPECT_EQ(view.Browser()->width(), 200);
   view.HideVScrollbar(TRUE);
   view.show();
   view.resize(220, 100);
   EXPECT_GT(view.Browser()->width(), 220);
+}
+
+// The picture of a page is found by the drive path the suite passes ("C:\图片\a.png"), and a
+// centred one stands in the middle of the view, down as well as across; at the top left
+// otherwise.
+TEST_F(HtmlCacheTest, APictureNamedByItsDrivePathIsShownWhereThePagePutsIt) {
+  const platform::fs::ScopedDrive c('C', dir.path());
+  std::filesystem::create_directories(dir.file("图片"));
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("图片/a.png")), "PNG"));
+  struct Case {
+    BOOL center;
+    QPoint red;    // a point of the view the picture covers
+    QPoint white;  // one it does not
+  } cases[] = {{TRUE, {200, 150}, {30, 20}}, {FALSE, {30, 25}, {200, 150}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.center ? "centred" : "top left");
+    CNvxHtmlView view;
+    view.resize(400, 300);
+    view.OnInitialUpdate();
+    view.show();
+    const DWORD white = RGB(255, 255, 255);
+    view.ShowGraphic("C:\\图片\\a.png", c.center, &white);
+    ASSERT_FALSE(view.CurrentPage().empty());
+    QApplication::processEvents();
+    const QImage shown = view.Browser()->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(c.red), QColor(Qt::red)) << "the picture is not where the page puts it";
+    EXPECT_EQ(shown.pixelColor(c.white), QColor(Qt::white));
+  }
+}
+
+// Each program writes its pages into a folder of its own, so that no other program's page
+// takes a page's place; the folders of programs that ended go.
+TEST_F(HtmlCacheTest, EachProgramHasAPageFolderOfItsOwn) {
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string root = dir.path() + "/Terrak/Nvx220/";
+  const std::string endedPage = dir.write("Terrak/Nvx220/" + std::to_string(ended) + "/C__Pic_a.bmp.htm", "stale");
+  const std::string runningPage = dir.write("Terrak/Nvx220/" + std::to_string(::getppid()) + "/C__Pic_a.bmp.htm", "its own");
+  const std::string page = NvxCreateHtmlFile("C:\\Pic\\a.bmp", FALSE, nullptr);
+  EXPECT_EQ(page, root + std::to_string(::getpid()) + "/C__Pic_a.bmp.htm");
+  EXPECT_FALSE(std::filesystem::exists(endedPage));
+  EXPECT_EQ(ReadAll(runningPage), "its own");
 }
 
 TEST(HtmlViewTest, CommandsGoToTheDocumentBeforeTheRoute) {
