@@ -8,8 +8,10 @@
 #include "platform/text/ShownName.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -179,7 +181,10 @@ constexpr const char* kTwoFiles =
 
 namespace {
 
+std::atomic<std::size_t> resolves{0};
+
 FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart last, bool gbk) {
+  ++resolves;
   if (text.empty()) return {std::nullopt, "no file is named"};
   const Walk walk = walkOf(text, base);
   if (!walk.refusal.empty()) return {std::nullopt, walk.refusal};
@@ -229,6 +234,71 @@ stdfs::path pathOfText(std::string_view text) {
   const FileFromText found = fileFromText(text, ".", LastPart::MayBeNew);
   return found ? found.file->path().lexically_normal() : stdfs::path();
 }
+
+namespace {
+
+// An absolute text's folder, resolved once for the names below it.
+struct FolderOfNames {
+  stdfs::path folder;  // empty: its names are resolved one by one
+};
+
+bool isAbsoluteText(std::string_view text) {
+  return hasDriveLetter(text) || (!text.empty() && (text[0] == '/' || text[0] == '\\'));
+}
+
+// Whether a name below folder could also be read as part of a name holding a backslash in a
+// folder above it ("a\\b.tesk" in C:\ for C:\a\b.tesk): only where one of those folders holds
+// such a name.
+bool foldersAboveHoldABackslashName(const stdfs::path& folder, const stdfs::path& start) {
+  for (stdfs::path above = folder; above != start && above.has_relative_path();) {
+    above = above.parent_path();
+    const std::optional<std::vector<FolderEntry>> entries = listFolder(above, Links::Kept);
+    if (!entries) return true;
+    for (const FolderEntry& entry : *entries)
+      if (entry.name.find('\\') != std::string::npos) return true;
+    if (above == start) break;
+  }
+  return false;
+}
+
+FolderOfNames folderOfNames(std::string_view folderText) {
+  const Walk walk = walkOf(folderText, "/");
+  if (!walk.refusal.empty()) return {};
+  const FileFromText found = resolve(folderText, "/", LastPart::Existing, false);
+  if (!found || !isFolder(found.file->path())) return {};
+  const stdfs::path folder = found.file->path().lexically_normal();
+  if (foldersAboveHoldABackslashName(folder, walk.start.lexically_normal())) return {};
+  return {folder};
+}
+
+}  // namespace
+
+std::vector<stdfs::path> pathsOfTexts(const std::vector<std::string>& texts) {
+  std::vector<stdfs::path> paths;
+  paths.reserve(texts.size());
+  std::unordered_map<std::string, FolderOfNames> folders;
+  for (const std::string& text : texts) {
+    const std::size_t cut = text::findLastNameSeparator(text);
+    const std::string name = cut == std::string::npos ? std::string() : text.substr(cut + 1);
+    // A name of its own: not "." or "..", no backslash that could join it to a folder's name.
+    const bool plainName = !name.empty() && name != "." && name != ".." && text::findNameSeparator(name) == std::string::npos;
+    if (plainName && cut > 0 && isAbsoluteText(text)) {
+      const std::string folderText = text.substr(0, cut);
+      auto known = folders.find(folderText);
+      if (known == folders.end()) known = folders.emplace(folderText, folderOfNames(folderText)).first;
+      // The name by its very bytes, as the one resolver takes it first; anything else (a name
+      // that reads another way, a new one) goes through the resolver whole.
+      if (!known->second.folder.empty() && onDisk(known->second.folder / name)) {
+        paths.push_back(known->second.folder / name);
+        continue;
+      }
+    }
+    paths.push_back(pathOfText(text));
+  }
+  return paths;
+}
+
+std::size_t wholeTextResolves() { return resolves; }
 
 stdfs::path pathOfGbkText(std::string_view gbk) {
   const FileFromText found = fileFromGbkText(gbk, ".", LastPart::MayBeNew);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::fs {
 
@@ -59,6 +60,13 @@ struct TextOfFile {
 // its own error code).
 std::filesystem::path pathOfText(std::string_view text);
 std::filesystem::path pathOfGbkText(std::string_view gbk);
+// pathOfText of each text, alike in every answer, for many texts at once (the selection of a
+// big folder): the texts of one folder share that folder's resolution, so each further name
+// costs a look at that name alone.
+std::vector<std::filesystem::path> pathsOfTexts(const std::vector<std::string>& texts);
+// How many texts this process has resolved whole so far, for tests that count what an
+// operation costs per item.
+std::size_t wholeTextResolves();
 
 // shownPath with a part in GBK bytes beside its UTF-8 twin marked ("C:\测量.tesk (GBK)"), for a
 // message that names one twin and must tell it from the other.

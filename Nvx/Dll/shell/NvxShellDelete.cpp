@@ -197,8 +197,9 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
   std::vector<std::string> asked;
   std::vector<std::string> natives;
   std::vector<std::size_t> placeOfAsked;
+  std::vector<std::string> found = NvxShellNativesOf(paths);
   for (std::size_t place = 0; place < paths.size(); ++place) {
-    std::string native = NvxShellNativeOf(paths[place]);
+    std::string& native = found[place];
     if (!canDelete(paths[place], native)) continue;
     asked.push_back(paths[place]);
     natives.push_back(std::move(native));

@@ -121,6 +121,20 @@ std::string NvxShellNativeOf(const std::string& shellPath) {
   return platform::fs::pathOfText(shellPath).native();
 }
 
+std::vector<std::string> NvxShellNativesOf(const std::vector<std::string>& shellPaths) {
+  std::vector<std::string> texts;
+  std::vector<std::size_t> placeOfText;
+  for (std::size_t place = 0; place < shellPaths.size(); ++place) {
+    if (shellPaths[place].empty() || IsVirtualPath(shellPaths[place])) continue;
+    texts.push_back(shellPaths[place]);
+    placeOfText.push_back(place);
+  }
+  std::vector<std::string> natives(shellPaths.size());
+  const std::vector<std::filesystem::path> found = platform::fs::pathsOfTexts(texts);
+  for (std::size_t i = 0; i < found.size(); ++i) natives[placeOfText[i]] = found[i].native();
+  return natives;
+}
+
 std::string NvxShellNativePath(const NvxShellItem& item) { return NvxShellNativeOf(item.strPath); }
 
 NvxShellItem NvxShellDesktop() {

@@ -40,6 +40,9 @@ struct NvxShellItem {
 // items carry it), through platform/fs's one resolver of path text: "" where it names nothing
 // or could name two files.
 NVX_API std::string NvxShellNativeOf(const std::string& shellPath);
+// The same for many shell paths at once (a selection of a big folder): the paths of one
+// folder share that folder's resolution.
+NVX_API std::vector<std::string> NvxShellNativesOf(const std::vector<std::string>& shellPaths);
 
 // The Desktop item (its path is the Desktop folder's drive-letter path, or "" when no
 // drive holds it).

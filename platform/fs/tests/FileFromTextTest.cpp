@@ -102,6 +102,35 @@ TEST_F(Zoo, ATextLeadsToTheEntryItNamesOrIsRefusedWithItsReason) {
   }
 }
 
+// Many texts at once lead where each leads alone, the names of one folder at the cost of
+// that folder once: the twins, a backslash name beside a folder of that name, case, new
+// names, refusals, and a folder holding a backslash name above the names.
+TEST_F(Zoo, ManyTextsAtOnceLeadWhereEachLeadsAlone) {
+  put("many/x.txt", "x");
+  put("many/y.txt", "y");
+  put("many/sub/z.txt", "z");
+  put("vx/a/c.x", "c in folder a, beside a\\b.x");
+  const std::vector<std::string> texts = {
+      "T:\\" + kUtf8 + ".txt", "T:\\" + kUtf8 + ".txt (GBK)", "T:\\数据\\f.txt", "T:\\vx\\a\\b.x",
+      "T:\\vx\\a\\c.x", "T:\\vy\\a\\b.x", "T:\\vz\\a/b.x", "T:\\case\\A.TXT", "T:\\one\\A.TXT",
+      "T:\\many\\x.txt", "T:\\many\\y.txt", "T:\\many\\new.txt", "T:\\many\\sub\\z.txt", "T:\\many\\.",
+      "T:\\many\\..\\one\\a.txt", "T:\\nothing\\f.txt", "Q:\\x", "", "T:\\" + kNoText + ".txt", "T:\\a📍.txt",
+      "relative\\name.txt", "T:\\many\\"};
+  const std::vector<stdfs::path> many = fs::pathsOfTexts(texts);
+  ASSERT_EQ(many.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(many[i], fs::pathOfText(texts[i])) << texts[i];
+
+  std::vector<std::string> names;
+  for (int n = 0; n < 500; ++n) {
+    put("big/p" + std::to_string(n) + ".tesk", "p");
+    names.push_back("T:\\big\\p" + std::to_string(n) + ".tesk");
+  }
+  const std::size_t before = fs::wholeTextResolves();
+  const std::vector<stdfs::path> big = fs::pathsOfTexts(names);
+  EXPECT_LE(fs::wholeTextResolves() - before, 1u) << "the folder once, no name whole";
+  EXPECT_EQ(big.back(), stdfs::path(at("big/p499.tesk")));
+}
+
 TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   const struct {
     std::string text;

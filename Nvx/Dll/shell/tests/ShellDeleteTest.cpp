@@ -5,6 +5,7 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/MountTable.h"
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -160,11 +161,14 @@ TEST_F(ShellDeleteTest, ManyFilesAreAskedAboutOnceAndCancelKeepsTheRest) {
   std::string question;
   QRect box;
   const std::size_t readsBefore = platform::fs::mountTableReads();
+  const std::size_t resolvesBefore = platform::fs::wholeTextResolves();
   std::size_t readsToTheQuestion = 0;
+  std::size_t resolvesToTheQuestion = 0;
   answers.add([&](QWidget& window) {
     auto* message = qobject_cast<QMessageBox*>(&window);
     ASSERT_NE(message, nullptr);
     readsToTheQuestion = platform::fs::mountTableReads() - readsBefore;
+    resolvesToTheQuestion = platform::fs::wholeTextResolves() - resolvesBefore;
     question = message->text().toStdString();
     box = message->frameGeometry();
     message->button(QMessageBox::Yes)->click();
@@ -196,6 +200,7 @@ TEST_F(ShellDeleteTest, ManyFilesAreAskedAboutOnceAndCancelKeepsTheRest) {
   EXPECT_EQ(answers.shown(), 1) << "one question";
   EXPECT_NE(question.find("5,000"), std::string::npos) << question;
   EXPECT_LE(readsToTheQuestion, 1u) << "the mount table was read at most once for all the items";
+  EXPECT_LE(resolvesToTheQuestion, 2u) << "the items' folder was resolved once, not each item's path whole";
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(box)) << "the question fits the screen";
   EXPECT_TRUE(cancelled) << "a progress window offered Cancel";
