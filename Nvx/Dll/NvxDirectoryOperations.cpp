@@ -228,8 +228,12 @@ const char* targetRefusal(const std::string& target, const platform::fs::SourceF
 // Copies the whole tree (links as links, files with their last-write times) to a target that
 // must not exist, then removes the source; a failed copy removes the partial target and leaves
 // the source as it was. A folder holding a file this or another program holds is refused
-// before anything is copied (error 32), as the move on one file system refuses it.
-int moveAcrossFileSystems(const std::string& source, const std::string& target, DWORD* error, CString* message) {
+// before anything is copied (error 32), as the move on one file system refuses it. Messages
+// name the folders as the caller named them (from, to) and answer the failure's own code
+// (a FIFO in the folder is refused as no regular file, not as a file not found).
+int moveAcrossFileSystems(const std::string& source, const std::string& target, const CString& from, const CString& to,
+                          DWORD* error, CString* message) {
+  const std::vector<std::pair<std::string, CString>> names = {{source, from}, {target, to}};
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     NvxStoreError(platform::fs::kErrorAlreadyExists, error, message);
@@ -237,24 +241,22 @@ int moveAcrossFileSystems(const std::string& source, const std::string& target, 
   }
   if (const platform::fs::Result held = platform::fs::checkMove(source, target, platform::fs::ExistingTarget::Keep);
       !held && held.code == EBUSY) {
-    NvxStoreError(platform::fs::kErrorSharingViolation, error, message);
-    if (message) *message = held.error.substr(0, 259);
+    storeFailure(platform::fs::kErrorSharingViolation, held.error, names, error, message);
     return 0;
   }
   errno = 0;
   if (const platform::fs::Result copied =
           platform::fs::copyRecursive(source, target, platform::fs::CopiedTimes::OfTheSource);
       !copied) {
-    const int copyErrno = errno ? errno : EIO;
+    const int copyErrno = copied.code ? copied.code : errno ? errno : EIO;
     platform::fs::removeRecursive(target);
-    NvxStoreErrno(copyErrno, error, message);
-    if (message) *message = copied.error.substr(0, 259);
+    storeFailure(platform::fs::windowsErrorFromErrno(copyErrno), copied.error, names, error, message);
     return 0;
   }
   errno = 0;
   if (const platform::fs::Result removed = platform::fs::removeRecursive(source); !removed) {
-    NvxStoreErrno(errno ? errno : EIO, error, message);
-    if (message) *message = removed.error.substr(0, 259);
+    const int removeErrno = removed.code ? removed.code : errno ? errno : EIO;
+    storeFailure(platform::fs::windowsErrorFromErrno(removeErrno), removed.error, names, error, message);
     return 0;
   }
   return 1;
@@ -398,5 +400,5 @@ int NvxDirectoryMove(CString from, CString to, DWORD* error, CString* message) {
   }
   if (deviceOf(std::filesystem::path(target).parent_path(), targetDevice) && targetDevice == sourceDevice)
     return NvxFileMove(from, to, error, message);
-  return moveAcrossFileSystems(source, target, error, message);
+  return moveAcrossFileSystems(source, target, from, to, error, message);
 }

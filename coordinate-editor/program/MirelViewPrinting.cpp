@@ -4,6 +4,7 @@
 #include "coordinate-editor/program/MirelIds.h"
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/PrintLayout.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 
@@ -76,7 +77,9 @@ void CMirelView::OnPrint(QPainter& painter, platform::ui::PrintInfo& info) {
   auto utf8Line = [&](int x, int lineNumber, const std::string& utf8) {
     painter.drawText(x, lineNumber * m_nLineHeight, QString::fromStdString(utf8));
   };
-  utf8Line(kLeft, 1, text(mirel::IDS_PRINT_FILE) + "  " + document->GetFileName());
+  // The file as the user reads its path: its drive form.
+  const std::string file = document->GetFileName().empty() ? std::string() : platform::fs::shownPath(document->GetFileName());
+  utf8Line(kLeft, 1, text(mirel::IDS_PRINT_FILE) + "  " + file);
   utf8Line(kLeft, 2, text(mirel::IDS_PRINT_DATE) + "  " + today());
   utf8Line(kLeft, 7,
            mirel::TitleLine({text(mirel::IDS_PRINT_POINT_NUMBER), text(mirel::IDS_PRINT_Y), text(mirel::IDS_PRINT_X),

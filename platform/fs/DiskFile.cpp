@@ -22,6 +22,15 @@ std::string shownPath(const std::filesystem::path& path) {
   return text::shownName(drive.empty() ? native : drive);
 }
 
+std::string reasonShowing(std::string reason, const std::filesystem::path& path) {
+  const std::string& native = path.native();
+  if (native.empty()) return reason;
+  const std::string shown = shownPath(path);
+  for (std::size_t at = reason.find(native); at != std::string::npos; at = reason.find(native, at + shown.size()))
+    reason.replace(at, native.size(), shown);
+  return reason;
+}
+
 DiskFile::DiskFile(std::filesystem::path path) : path_(std::move(path)), identity_(identityOf(path_)) {}
 
 DiskFile::DiskFile(std::filesystem::path path, std::optional<FileIdentity> identity)

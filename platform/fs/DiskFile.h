@@ -32,6 +32,9 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 // as it reads (a part in GBK bytes as its characters), "C:\数据\测量.tesk"; the path as it reads
 // where no drive holds it. The one way a message or caption names a file.
 std::string shownPath(const std::filesystem::path& path);
+// A reason the file layer wrote about path ("cannot read /home/u/a.ipt: …"), with path where it
+// stands in it as the user reads it (shownPath).
+std::string reasonShowing(std::string reason, const std::filesystem::path& path);
 
 class DiskFile {
  public:

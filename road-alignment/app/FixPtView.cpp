@@ -309,7 +309,7 @@ void CFixPtView::OnOpen(TableKind kind) {
   // the table, its unsaved rows and its file name as they were.
   TableFile file;
   if (const platform::fs::Result read = readTableFile(kind, path, file); !read) {
-    halvoError(kTextOpenFailed, path, read.error);
+    halvoError(kTextOpenFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(read.error, path));
     return;
   }
   std::vector<RowCells>& rows = rowsOf(kind);
@@ -321,7 +321,8 @@ void CFixPtView::OnOpen(TableKind kind) {
   setChanged(kind, false);
   // One message for the whole file, however many lines it refused.
   if (!file.rejectedLines.empty())
-    halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, path, std::to_string(file.rejectedLines.size()));
+    halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, platform::fs::shownPath(path),
+               std::to_string(file.rejectedLines.size()));
 }
 
 void CFixPtView::OnSave(TableKind kind) {
@@ -335,7 +336,7 @@ void CFixPtView::OnSave(TableKind kind) {
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {
     // The table still belongs to the file it had: the field keeps that name.
-    halvoError(kTextSaveFailed, path, saved.error);
+    halvoError(kTextSaveFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(saved.error, path));
     return;
   }
   platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));

@@ -4,6 +4,8 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/WindowsError.h"
 #include "Nvx/Dll/tests/CommandOutput.h"
+#include "tools/testsupport/SmallTmpfs.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
@@ -486,6 +488,23 @@ TEST_F(NvxDirectoryOperationsTest, ACopyNamesWhatStopsIt) {
   EXPECT_EQ(2u, error);
   EXPECT_EQ("cannot copy T:\\src\\dangling.tesk: it is a link to a file that does not exist", message);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("copy"))) << "nothing made";
+}
+
+// A move to another file system that cannot copy a FIFO in the folder answers why (no regular
+// file, not "file not found"), names the folders as the caller named them, and keeps the source.
+TEST_F(NvxDirectoryOperationsTest, AMoveToAnotherFileSystemNamesTheFoldersAndAnswersItsOwnError) {
+  testsupport::SmallTmpfs other(dir_.file("other"), "size=64k");
+  if (!other.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << other.why();
+  dir_.write("src/a.tesk", "a");
+  testsupport::makeFifo(dir_.file("src/pipe"));
+  DWORD error = 0;
+  CString message;
+  EXPECT_FALSE(NvxDirectoryMove("T:\\src", "T:\\other\\moved", &error, &message));
+  EXPECT_EQ(87u, error) << message;
+  EXPECT_NE(message.find("T:\\src"), std::string::npos) << message;
+  EXPECT_EQ(message.find(dir_.path()), std::string::npos) << "a machine path: " << message;
+  EXPECT_EQ("a", dir_.read("src/a.tesk"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("other/moved")));
 }
 
 TEST_F(NvxDirectoryOperationsTest, MoveOnOneFileSystemRenamesAndNeverReplaces) {

@@ -1,6 +1,7 @@
 // Printing the point list into PDF files, read back with pdfinfo and pdftotext.
 #include "MirelFixture.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/ui/Printing.h"
 
 #include <QPageLayout>
@@ -58,12 +59,15 @@ TEST_F(MirelPrintTest, PointsFillingWholePagesLeaveNoEmptyLastPage) {
 
 TEST_F(MirelPrintTest, ThePageShowsFileDateTitlesAndRightAlignedPoints) {
   makeView(points(10));
-  document_->PointFile().m_szFileName = "/home/surveyor/job.tesk";
+  testsupport::TempDir home;
+  const platform::fs::ScopedDrive c('C', home.path());
+  document_->PointFile().m_szFileName = home.file("测量/job.tesk");
   const std::string pdf = testsupport::artifactPath("mirel-list.pdf");
   ASSERT_TRUE(print(pdf));
   const std::string text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf),
                                                                  QStringLiteral("-")});
-  EXPECT_TRUE(std::regex_search(text, std::regex("File: +/home/surveyor/job.tesk"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("File: +C:\\\\测量\\\\job\\.tesk"))) << text;
+  EXPECT_EQ(text.find(home.path()), std::string::npos) << "a machine path: " << text;
   EXPECT_NE(text.find("Date:"), std::string::npos);
   EXPECT_NE(text.find("Point Number"), std::string::npos);
   EXPECT_NE(text.find("----------------"), std::string::npos);

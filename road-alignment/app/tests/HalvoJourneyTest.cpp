@@ -8,6 +8,7 @@
 #include "tools/testsupport/CommandWalk.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/CommandTarget.h"
@@ -219,6 +220,8 @@ class HalvoJourney : public ::testing::Test {
   testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
   testsupport::ScopedRegistry registry_;
   testsupport::TempDir dir_;
+  // The user's files lie on a drive: every box names them by their drive paths.
+  platform::fs::ScopedDrive drive_{'D', dir_.path()};
   platform::prompt::ScriptedPrompt prompt_;
   CHalvoApp app_;
 };
@@ -410,6 +413,7 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{refusedByTheDialog ? 0u : kTextOpenFailed});
     const std::string message = firstShown();
     EXPECT_NE(message.find(platform::fs::shownPath(path)), std::string::npos) << message;
+    EXPECT_EQ(message.find(dir_.path()), std::string::npos) << "a machine path: " << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
     EXPECT_EQ(editor()->rows(TableKind::IntersectionPoints), unsaved);
     EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 2);
@@ -443,7 +447,8 @@ TEST_F(HalvoJourney, AFailedOpenKeepsTheUnsavedRowsAndSaysWhy) {
     std::string failures;
     if (prompt_.shownIds() != std::vector<unsigned>{kTextOpenFailed}) return std::string("no message that it failed");
     const std::string message = firstShown();
-    if (message.find(locked) == std::string::npos) failures += "the file is not named: " + message + "\n";
+    if (message.find(platform::fs::shownPath(locked)) == std::string::npos || message.find(dir_.path()) != std::string::npos)
+      failures += "the file is not named by its drive path: " + message + "\n";
     if (message.find("权限不够") == std::string::npos) failures += "no reason in Chinese: " + message + "\n";
     if (editor()->rows(TableKind::IntersectionPoints) != unsaved) failures += "the unsaved rows went\n";
     if (!editor()->HasUnsavedChanges()) failures += "the table no longer counts as changed\n";
@@ -464,7 +469,7 @@ TEST_F(HalvoJourney, RowsThatAreNoRowsAndNegativeTransitionsAreRefused) {
                                                         "3000,6000,7000,0,0,0,0\r\n");
   openPoints(ipt);
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
-  EXPECT_NE(prompt_.shown().front().text.find(ipt + "：2 行"), std::string::npos) << firstShown();
+  EXPECT_NE(prompt_.shown().front().text.find(platform::fs::shownPath(ipt) + "：2 行"), std::string::npos) << firstShown();
   ASSERT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 5);
   EXPECT_EQ(table(IDC_IP_LIST)->model()->index(1, 1).data().toString(), "") << "a refused line keeps only its number";
   EXPECT_EQ(table(IDC_IP_LIST)->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
