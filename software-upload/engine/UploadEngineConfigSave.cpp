@@ -15,6 +15,7 @@
 #include "software-upload/engine/ConfigurationFileNames.h"
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LoaderRecords.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -192,7 +193,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
     // file not saved, never one quietly left behind.
     const std::optional<std::string> pcName = platform::text::gbkToUtf8Strict(name);
     if (!pcName) {
-      failures += platform::text::gbkToUtf8(file.instrumentPath) + ": its name is no GBK text\n";
+      failures += ShownHeaderText(file.instrumentPath) + ": its name is no GBK text\n";
       continue;
     }
     file.pcName = *pcName;

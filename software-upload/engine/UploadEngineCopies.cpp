@@ -9,6 +9,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
@@ -72,7 +73,7 @@ void CUploadEngine::DropIncompleteInstrumentFile(loadix107::FIL_HANDLE handle, c
 void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
   incompleteInstrumentFile_ = path;
   platform::prompt::Message message;
-  message.text = textUtf8(kIncompleteInstrumentFile) + platform::text::gbkToUtf8(path);
+  message.text = textUtf8(kIncompleteInstrumentFile) + ShownHeaderText(path);
   message.stringId = kIncompleteInstrumentFile;
   message.icon = platform::prompt::Icon::Warning;
   message.buttons = platform::prompt::Buttons::Ok;
@@ -141,7 +142,7 @@ int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::st
 }
 
 std::string CUploadEngine::InstrumentFailure(const std::string& instrumentPath, const std::string& doing, short rc) {
-  const std::string file = platform::text::gbkToUtf8(instrumentPath);
+  const std::string file = ShownHeaderText(instrumentPath);
   if (rc == RC_WAIT_ABANDONED && Cancelled()) return file + ": cancelled";
   if (isUnanswered(rc)) {
     lastReturnCode = rc;
@@ -183,7 +184,7 @@ bool CUploadEngine::ReadFileFromInstrument(const std::string& instrumentPath, st
       break;
     }
     if (bytes.size() + block.count > kLargestInstrumentFile) {
-      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": larger than the " +
+      pcCopyError_ = ShownHeaderText(instrumentPath) + ": larger than the " +
                      std::to_string(kLargestInstrumentFile) + " bytes such a file may hold";
       break;
     }
@@ -206,7 +207,7 @@ bool CUploadEngine::CopyFileFromInstrument(const std::string& instrumentPath, co
     const std::optional<std::string> name =
         platform::text::gbkToUtf8Strict(slash == std::string::npos ? instrumentPath : instrumentPath.substr(slash + 1));
     if (!name) {
-      pcCopyError_ = platform::text::gbkToUtf8(instrumentPath) + ": its name is no GBK text";
+      pcCopyError_ = ShownHeaderText(instrumentPath) + ": its name is no GBK text";
       return false;
     }
     pcPath += *name;

@@ -2,6 +2,7 @@
 
 #include "maker/loadix107/Loadix107.h"
 #include "platform/text/Codepage.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -124,7 +125,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
   if (main == nullptr) return 8;
   const int S = systemVersion_;
   const int V = main->GetVersionNumber();
-  const std::string objectName = platform::text::gbkToUtf8(main->GetName());
+  const std::string objectName = ShownHeaderText(main->GetName());
 
   if (main->GetObjectType() == 105) {
     EDM_DEVICE device;

@@ -4,6 +4,7 @@
 #include "maker/loadix107/Loadix107.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/LoaderRecords.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -40,7 +41,7 @@ constexpr unsigned kInterpreterTooOld = 61359;
 constexpr short kNotLoaded = RC_CHARSET_NOT_LOADED;
 constexpr const char* kInterpreterName = "BasicInterpreter";
 
-std::string utf8(const std::string& gbk) { return platform::text::gbkToUtf8(gbk); }
+std::string utf8(const std::string& gbk) { return ShownHeaderText(gbk); }
 
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });

@@ -10,6 +10,7 @@
 #include "software-upload/engine/InstrumentPaths.h"
 #include "software-upload/engine/LanguageSuffixMap.h"
 #include "software-upload/engine/LoaderRecords.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
@@ -87,7 +88,7 @@ std::string CUploadEngine::GetLanguageConfigFile(const CDlInfoObject* text, bool
       return paths::kConfigLanguage[configuration0 ? 0 : 1][i];
     }
   }
-  ask(formatUtf8(kLanguagesFull, platform::text::gbkToUtf8(language)), Buttons::Ok, Icon::Warning, kLanguagesFull);
+  ask(formatUtf8(kLanguagesFull, ShownHeaderText(language)), Buttons::Ok, Icon::Warning, kLanguagesFull);
   return std::string();
 }
 

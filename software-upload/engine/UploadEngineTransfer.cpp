@@ -7,6 +7,7 @@
 #include "platform/text/Codepage.h"
 #include "software-upload/engine/LoaderRecords.h"
 #include "software-upload/engine/PayloadRecords.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
@@ -549,7 +550,7 @@ int CUploadEngine::CopyOrReport(const std::string& pcPath, const std::string& ta
   if (Cancelled()) return 8;
   platform::prompt::Message message;
   // The PC path is the file system's own (UTF-8); the instrument's target is engine text.
-  message.text = textUtf8(kCopyFailed) + pcPath + " -> " + platform::text::gbkToUtf8(target);
+  message.text = textUtf8(kCopyFailed) + pcPath + " -> " + ShownHeaderText(target);
   message.stringId = kCopyFailed;
   message.icon = platform::prompt::Icon::Warning;
   platform::prompt::show(message);

@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/DeletionDialog.h"
 
 #include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/engine/ShownHeaderText.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
@@ -53,7 +54,8 @@ bool CDeletionDialog::OnInitDialog() {
 }
 
 void CDeletionDialog::AddEntry(const std::string& gbkText) {
-  auto* item = new QListWidgetItem(platform::text::fromGbk(gbkText), list_);
+  // Read as the wizard reads the same names: bytes that are no GBK text as "\xFF".
+  auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(gbkText)), list_);
   item->setData(kGbkRole, QByteArray::fromStdString(gbkText));
 }
 

@@ -88,7 +88,7 @@ TEST_F(ChinesePaths, APcNameReachesTheInstrumentInGbk) {
 }
 
 // An instrument file whose name is no GBK text cannot be saved on the PC: the save, one set,
-// names it, claims no success and leaves the PC's files as they were.
+// names it as it reads elsewhere, claims no success and leaves the PC's files as they were.
 TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   std::filesystem::create_directories(internal.path() + "/CONF");
   std::filesystem::copy_file(fixture("CONFIG1.TLF"), internal.path() + "/CONF/CONFIG1.TLF");
@@ -103,7 +103,8 @@ TEST_F(ChinesePaths, AnInstrumentNameThatIsNoGbkIsReportedNotSkipped) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 61356u), 0) << "success claimed";
   bool named = false;
   for (const auto& m : prompt.shown())
-    named = named || (m.stringId == 61404 && m.text.find("CONFIG1.T") != std::string::npos &&
+    // Named as every list of the program reads it: the byte that is no text as "\x81".
+    named = named || (m.stringId == 61404 && m.text.find("CONFIG1.T\\x81") != std::string::npos &&
                       m.text.find("no GBK text") != std::string::npos);
   EXPECT_TRUE(named) << "the file left behind is not named";
   EXPECT_EQ(pc.read("配置文件/CONFIG1.TLF"), "the PC's configuration");
