@@ -1,5 +1,6 @@
 #include "road-alignment/app/FixPtView.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/BackgroundWork.h"
