@@ -37,7 +37,7 @@ CSpreadSheet::CSpreadSheet(QWidget* parent)
   setItemDelegate(delegate_);
   // F2 and typed keys edit the current cell of the focused grid; a click edits only where its
   // caller asks (EditMode) and the grid had the focus before the press.
-  labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true});
+  labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true, .dataCells = true});
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Every row has the default height until a caller gives it its own.
   verticalHeader()->setDefaultSectionSize(rowPixels(SheetModel::kDefaultRowHeight));
