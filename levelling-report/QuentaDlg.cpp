@@ -160,7 +160,8 @@ void CQuentaDlg::BuildTemplate() {
   m_pDataList = makeList(area, quentaText(kDataListHeading), 600);
   m_pDataList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Its rows' labels are edited in place (F2, a click on the selected row of the focused list).
-  new platform::ui::LabelEditor(m_pDataList, {.f2 = true, .clickOnCurrent = true});
+  // They are the file's data: a row left for a button (生成报表) keeps what was typed.
+  new platform::ui::LabelEditor(m_pDataList, {.f2 = true, .clickOnCurrent = true, .dataCells = true});
   SetControl(kDataList, m_pDataList);
   grid->addWidget(m_pRouteList, 3, 0);
   grid->addWidget(m_pDataList, 3, 1);

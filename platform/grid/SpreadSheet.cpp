@@ -37,7 +37,7 @@ CSpreadSheet::CSpreadSheet(QWidget* parent)
   setItemDelegate(delegate_);
   // F2 and typed keys edit the current cell of the focused grid; a click edits only where its
   // caller asks (EditMode) and the grid had the focus before the press.
-  labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true});
+  labels_ = new platform::ui::LabelEditor(this, {.f2 = false, .clickOnCurrent = false, .grid = true, .dataCells = true});
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Every row has the default height until a caller gives it its own.
   verticalHeader()->setDefaultSectionSize(rowPixels(SheetModel::kDefaultRowHeight));
@@ -45,6 +45,12 @@ CSpreadSheet::CSpreadSheet(QWidget* parent)
   connect(horizontalHeader(), &QHeaderView::sectionPressed, this,
           [this](int section) { emit Click(section + 1, 0); });
   connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int section) { emit Click(0, section + 1); });
+  // Rows come and go one change at a time outside bulk updates: a row numbers' width set
+  // follows them as it follows a bulk update's.
+  for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, rowsChanged, this, [this] {
+      if (rowNumbersWidthSet_ && bulkDepth_ == 0) applyColumnWidth(0);
+    });
 }
 
 CSpreadSheet::~CSpreadSheet() = default;
@@ -158,7 +164,9 @@ void CSpreadSheet::followCurrentThroughBulk() {
 }
 
 void CSpreadSheet::applyHeaderState() {
-  // The row numbers' width is the header's own and stays (set, or fitting its numbers).
+  // The row numbers' width is the header's own (set, or fitting its numbers); a width set
+  // widens for the numbers the update brought.
+  if (rowNumbersWidthSet_) applyColumnWidth(0);
   for (long c = 1; c <= columnCount(); ++c) {
     applyColumnWidth(c);
     if (isColumnHidden(static_cast<int>(c - 1)) != cols_[c].hidden)
@@ -487,9 +495,12 @@ QFont CSpreadSheet::cellFont(const CellFormat& format) const { return model_->ce
 void CSpreadSheet::applyColumnWidth(long col) {
   int pixels = std::max(0, static_cast<int>(cols_[col].width * fontMetrics().averageCharWidth() + 0.5));
   if (col > 0) pixels = std::max(pixels, cols_[col].numberPixels);
-  if (col == 0)
-    verticalHeader()->setFixedWidth(pixels);
-  else
+  if (col == 0) {
+    // As a number column, the row numbers are never cut: the width set is widened to what the
+    // header needs for its numbers (its last row's among them).
+    rowNumbersWidthSet_ = true;
+    verticalHeader()->setFixedWidth(std::max(pixels, verticalHeader()->sizeHint().width()));
+  } else
     setColumnWidth(static_cast<int>(col - 1), pixels);
 }
 

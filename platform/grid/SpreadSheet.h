@@ -338,6 +338,8 @@ class CSpreadSheet : public QTableView {
   bool reopen_ = false;
   bool redraw_ = true;
   bool numberFitPending_ = false;
+  // A caller set the row numbers' width (else the header fits its numbers itself).
+  bool rowNumbersWidthSet_ = false;
   bool overflow_ = false;
   short editCharSet_ = 1;
   bool multiLine_ = false;

@@ -672,9 +672,15 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   }
   std::string name = file.path().filename().string();
   // A name without an extension gets the default one, as the chosen filter writes it where
-  // it names one kind ("*.tesk"); an open file named as typed stays.
-  if (!defaultSuffix_.empty() && !hasExtension(name) && (mode_ == Mode::Save || !existsAt(file.path())))
-    name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
+  // it names one kind ("*.tesk"); a name ending in a dot asks for none, and its trailing dots
+  // go as Windows drops them ("tdot." names "tdot"); an open file named as typed stays.
+  if (mode_ == Mode::Save || !existsAt(file.path())) {
+    const std::size_t kept = name.find_last_not_of('.');
+    if (kept != std::string::npos && kept + 1 < name.size())
+      name.erase(kept + 1);
+    else if (!defaultSuffix_.empty() && !hasExtension(name))
+      name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
+  }
   // An existing file whose name differs only in the case of ASCII letters, in the same
   // encoding, is the one meant, as the folder holds it now (one made since it was listed too);
   // two such are refused. A GBK twin of the name is another file, never the one meant.

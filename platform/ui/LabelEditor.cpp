@@ -8,7 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -24,6 +29,23 @@ QLineEdit* lineEditOf(QWidget* editor) {
 }
 
 bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The drawing options of an item as its view and delegate make them (its icon size and
+// places, its font, its text), which both keep to themselves.
+struct DelegateOptions : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+
+struct ViewOptions : QAbstractItemView {
+  static QStyleOptionViewItem of(const QAbstractItemView* view, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    (view->*(&ViewOptions::initViewItemOption))(&option);
+    option.rect = view->visualRect(index);
+    if (auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index)))
+      (delegate->*(&DelegateOptions::initStyleOption))(&option, index);
+    return option;
+  }
+};
 
 }  // namespace
 
@@ -179,6 +201,21 @@ void LabelEditor::finish(bool commit) {
   finishing_ = false;
 }
 
+bool LabelEditor::pressOnText(const QModelIndex& index, QPoint at) const {
+  const QAbstractItemView* view = this->view();
+  const QStyleOptionViewItem option = ViewOptions::of(view, index);
+  const QWidget* widget = view;
+  QStyle* style = widget->style();
+  const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+  // The text takes its own width of the room the row leaves it, with the margins its focus
+  // frame is drawn in.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QSize text(std::min(room.width(), QFontMetrics(option.font).horizontalAdvance(option.text) + 2 * margin),
+                   room.height());
+  const auto across = option.displayAlignment & Qt::AlignHorizontal_Mask;
+  return QStyle::alignedRect(option.direction, across | Qt::AlignVCenter, text, room).contains(at);
+}
+
 void LabelEditor::startDelayedEdit() {
   const QModelIndex index = std::exchange(clickIndex_, QPersistentModelIndex());
   QAbstractItemView* view = this->view();
@@ -210,7 +247,7 @@ bool LabelEditor::viewEvent(QEvent* event) {
     }
     case QEvent::Hide:
       clickDelay_.stop();
-      cancel();
+      leave();
       return false;
     default:
       return false;
@@ -228,7 +265,8 @@ bool LabelEditor::viewportEvent(QEvent* event) {
       pressIndex_ = view->indexAt(pressAt_);
       pressOnCurrent_ = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
                         pressIndex_.isValid() && pressIndex_ == view->currentIndex() &&
-                        view->selectionModel() != nullptr && view->selectionModel()->isSelected(pressIndex_);
+                        view->selectionModel() != nullptr && view->selectionModel()->isSelected(pressIndex_) &&
+                        pressOnText(pressIndex_, pressAt_);
       doubleClicked_ = false;
       return false;
     }
@@ -264,9 +302,9 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      // Alt goes to the menu bar, with or without its letter: the edit ends unchanged first.
+      // Alt goes to the menu bar, with or without its letter: the edit ends first.
       if (key->key() == Qt::Key_Alt || (key->modifiers() & Qt::AltModifier) != 0) {
-        cancel();
+        leave();
         return false;
       }
       if (options_.grid || event->type() != QEvent::KeyPress) return false;
@@ -282,7 +320,7 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
       return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     }
     case QEvent::ContextMenu:
-      cancel();
+      leave();
       return true;
     case QEvent::FocusOut: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -290,7 +328,7 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
         // The editor's own pop-up (a combo's list) keeps it; any other menu ends it.
         QWidget* popup = QApplication::activePopupWidget();
         if (popup != nullptr && belongsToEditor(popup)) return false;
-        cancel();
+        leave();
         return true;
       }
       QWidget* now = QApplication::focusWidget();
@@ -304,7 +342,7 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
       const bool clickInside = reason == Qt::MouseFocusReason &&
                                (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 && now != nullptr &&
                                (now == viewWidget_ || viewWidget_->isAncestorOf(now));
-      finish(clickInside);
+      finish(clickInside || options_.dataCells);
       return true;
     }
     case QEvent::Hide:

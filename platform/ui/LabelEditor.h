@@ -4,14 +4,18 @@
 // the view's commitData and closeEditor take its end) and decides the rest:
 //
 // - it starts by F2, by a command (`edit`: the menu, a new folder to name, a grid's click),
-//   or by a click on the current item of a view that had the focus before the press, once
-//   the double-click time has passed without a second click; a click that gives the view the
-//   focus starts nothing, nor does a double click;
+//   or by a click on the text of the current item of a view that had the focus before the
+//   press, once the double-click time has passed without a second click; a click that gives
+//   the view the focus starts nothing, nor does a double click, nor a press beside the text
+//   (the expand arrow, the blank width of the item's row);
 // - its text is selected;
 // - it commits on Return or on a left click inside the same view;
-// - it cancels on Escape, Alt (alone or with a letter), a menu or a context menu, the window's
-//   deactivation, the focus going anywhere else, the view hidden or closed, and before the
-//   item it edits goes away: it is never left floating over a view that moved on.
+// - it cancels on Escape and before the item it edits goes away: it is never left floating
+//   over a view that moved on;
+// - the hand leaving it otherwise (Alt alone or with a letter, a menu or a context menu, the
+//   window's deactivation, the focus going anywhere else, the view hidden or closed) cancels
+//   a rename, and commits a data cell: a value typed is kept, as Windows' grids and list
+//   edits keep it, so that the save question or the command that follows sees it.
 //
 // A view whose edit() is its own (it asks its document first) calls `opened` after it opened
 // an editor, so that keys it lets start an edit (a grid's typing) are served alike.
@@ -39,6 +43,9 @@ class LabelEditor : public QObject {
     // A grid: typed keys and F2 start an edit through the view's own edit() (which calls
     // `opened`), and the delegate answers Return, Escape and Tab itself (its Enter action).
     bool grid = false;
+    // The items are data (a grid's cells, a list of values), not names: leaving the edit
+    // any way but Escape keeps the text typed.
+    bool dataCells = false;
   };
 
   explicit LabelEditor(QAbstractItemView* view);
@@ -85,6 +92,9 @@ class LabelEditor : public QObject {
   void arm(QWidget* editor, const QModelIndex& index);
   void disarm();
   void finish(bool commit);
+  // The hand left the edit without Return or Escape.
+  void leave() { finish(options_.dataCells); }
+  bool pressOnText(const QModelIndex& index, QPoint at) const;
   bool focusWithinView() const;
   bool belongsToEditor(const QObject* object) const;
   void cancelIfEdited(const QModelIndex& parent, int first, int last);

@@ -34,6 +34,21 @@ inline void click(QAbstractItemView* view, const QModelIndex& index, Qt::Keyboar
   QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, centreOf(view, index));
 }
 
+// Where a hand aims at an item's text: its first letters, past the item's icon (a click on
+// the blank width of a tree's row, or on its expand arrow, is no click on the text).
+inline QPoint textOf(QAbstractItemView* view, const QModelIndex& index) {
+  view->scrollTo(index);
+  const QRect item = view->visualRect(index);
+  const bool icon = !index.data(Qt::DecorationRole).isNull();
+  const int iconWidth = icon ? (view->iconSize().isValid() ? view->iconSize().width() : 16) + 6 : 0;
+  const int letters = view->fontMetrics().horizontalAdvance(index.data(Qt::DisplayRole).toString().left(2));
+  return {item.left() + iconWidth + 3 + letters / 2, item.center().y()};
+}
+
+inline void clickText(QAbstractItemView* view, const QModelIndex& index) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, textOf(view, index));
+}
+
 // One left click at a point of a widget (beside the items, on a button).
 inline void clickAt(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 

@@ -222,6 +222,22 @@ unsigned long WindowManager::transientFor(QWidget* window) {
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+void WindowManager::close(QWidget* window) {
+  xcb_connection_t* x = connection();
+  if (x == nullptr) return;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = static_cast<xcb_window_t>(window->winId());
+  request.type = atomOf(x, "_NET_CLOSE_WINDOW");
+  request.data.data32[0] = XCB_CURRENT_TIME;
+  request.data.data32[1] = 2;  // from a pager or a user's tool: the window manager acts as for its close box
+  xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(x);
+}
+
 bool WindowManager::waitMapped(QWidget* window) {
   return QTest::qWaitForWindowExposed(window, 20000) && QTest::qWaitFor([&] { return mapped(window); }, 20000);
 }

@@ -35,6 +35,9 @@ class WindowManager {
     bool maximise = true;
   };
   static Buttons askedButtons(QWidget* window);
+  // Asks the window manager to close window as its close box and Alt+F4 do (it sends the
+  // window WM_DELETE_WINDOW); returns at once, the window's answer comes through its events.
+  static void close(QWidget* window);
   // The window window stays above (WM_TRANSIENT_FOR), 0 for none.
   static unsigned long transientFor(QWidget* window);
 };

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStyle>
 #include <QTimer>
 #include <QMessageBox>
 #include <regex>
@@ -980,6 +981,35 @@ TEST(SheetBulkRowNumbers, TheRowNumberColumnKeepsItsWidthThroughABulkUpdate) {
     if (!set)
       EXPECT_LT(sheet.verticalHeader()->width(), 9 * sheet.fontMetrics().averageCharWidth())
           << "three digits need less than a column's default width";
+  }
+}
+
+// Every row gone but one, then a paste's worth of rows in one update: the row numbers' column
+// shows the last number whole, whatever width was set for it before.
+TEST(SheetBulkRowNumbers, TheRowNumberColumnWidensForTheRowsABulkUpdateBrings) {
+  for (const bool set : {false, true}) {
+    CSpreadSheet sheet;
+    sheet.SetMaxCols(3);
+    sheet.SetMaxRows(200);
+    if (set) sheet.SetColWidth(0, 4.5);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      sheet.RemoveRows(1, 199);
+      sheet.SetMaxRows(1);
+    }
+    QApplication::processEvents();
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      sheet.InsertRows(1, 100000);
+      if (set) sheet.SetColWidth(0, 7.5);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(sheet.GetMaxRows(), 100001);
+    const int last = sheet.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("100001"));
+    const int margins = 2 * sheet.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, sheet.verticalHeader());
+    EXPECT_GE(sheet.verticalHeader()->width(), last + margins) << (set ? "a width set" : "no width set");
   }
 }
 

@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveCase{"TheOfferedNameKept", nullptr, "\x81\x5C.frt", true, "乗.frt already exists"},
                       SaveCase{"TheShownNameTyped", "乗.frt", "\x81\x5C.frt", true, "乗.frt already exists"},
                       SaveCase{"ANewNameGetsTheExtension", "three", "three.frt", false, ""},
+                      // A trailing dot asks for no extension, and goes, as Windows drops it.
+                      SaveCase{"ANameEndingInADotGetsNone", "tdot.", "tdot", false, ""},
+                      SaveCase{"ANameEndingInDotsLosesThemAll", "tdot..", "tdot", false, ""},
+                      SaveCase{"AnExistingNameEndingInADotIsTheFile", "two.frt.", "two.frt", true,
+                               "two.frt already exists"},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
                       // A '\' separates, as in the drive paths the dialog shows: no folder a.
                       SaveCase{"ABackslashInTheName", "a\\b", nullptr, false, "\\数据\\a\nThe folder does not exist"},

@@ -45,9 +45,10 @@ class EditedTree : public QTreeWidget {
   }
 };
 
-// A main window with a menu bar, a left tree and a right tree whose labels are edited.
+// A main window with a menu bar, a left tree and a right tree whose labels are edited; alpha
+// holds a folded child.
 struct TwoTrees {
-  TwoTrees() {
+  explicit TwoTrees(LabelEditor::Options options = {}) {
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     left = new QTreeWidget;
@@ -58,8 +59,9 @@ struct TwoTrees {
     }
     addItem(left, "jobs");
     alpha = addItem(right, "alpha");
+    new QTreeWidgetItem(alpha, {QStringLiteral("alpha1")});
     beta = addItem(right, "beta");
-    labels = new LabelEditor(right);
+    labels = new LabelEditor(right, options);
     menu = window.menuBar()->addMenu("&Options");
     menu->addAction("&Settings");
     window.setCentralWidget(central);
@@ -101,8 +103,8 @@ TEST_F(LabelEditorTest, F2EditsTheCurrentItemWithItsTextSelectedAndReturnCommits
   EXPECT_EQ(trees.right, QApplication::focusWidget()) << "the focus is back on the tree";
 }
 
-TEST_F(LabelEditorTest, AClickOnTheCurrentItemOfTheFocusedTreeEditsItOnceTheDoubleClickTimeHasPassed) {
-  hand::click(trees.right, trees.indexOf(trees.alpha));
+TEST_F(LabelEditorTest, AClickOnTheTextOfTheCurrentItemOfTheFocusedTreeEditsItOnceTheDoubleClickTimeHasPassed) {
+  hand::clickText(trees.right, trees.indexOf(trees.alpha));
   EXPECT_FALSE(trees.labels->editing()) << "a double click may still come";
   EXPECT_TRUE(trees.labels->clickPending());
   hand::waitPastDoubleClick();
@@ -184,63 +186,80 @@ INSTANTIATE_TEST_SUITE_P(
         NoStart{"ADoubleClick", [](TwoTrees& t) { hand::doubleClick(t.right, t.indexOf(t.alpha)); }},
         NoStart{"AClickOnAnItemNotCurrent", [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.beta)); }},
         NoStart{"AControlClick",
-                [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.alpha), Qt::ControlModifier); }}),
+                [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.alpha), Qt::ControlModifier); }},
+        NoStart{"AClickOnTheBlankWidthOfTheCurrentRow",
+                [](TwoTrees& t) {
+                  const QRect row = t.right->visualRect(t.indexOf(t.alpha));
+                  hand::clickAt(t.right->viewport(), QPoint(row.right() - 10, row.center().y()));
+                }},
+        NoStart{"AClickOnTheExpandArrowOfTheCurrentItem",
+                [](TwoTrees& t) {
+                  const QRect row = t.right->visualRect(t.indexOf(t.alpha));
+                  hand::clickAt(t.right->viewport(), QPoint(row.left() - t.right->indentation() / 2, row.center().y()));
+                  t.right->collapseAll();
+                }}),
     [](const ::testing::TestParamInfo<NoStart>& info) { return std::string(info.param.name); });
 
-// Hands that end a running edit, after "xyz" was typed into it: what the label becomes.
+// Hands that end a running edit, after "xyz" was typed into it: what a renamed label and
+// what a data cell become.
 struct Ending {
   const char* name;
   std::function<void(TwoTrees&)> hand;
-  const char* label;
+  const char* renamed;
+  const char* dataCell;
 };
 
 class HandsThatEndAnEdit : public ::testing::TestWithParam<Ending> {};
 
-TEST_P(HandsThatEndAnEdit, CommitOnlyOnReturnOrAClickInside) {
-  TwoTrees trees;
-  trees.startOnAlpha();
-  hand::type("xyz");
-  GetParam().hand(trees);
-  EXPECT_FALSE(trees.labels->editing()) << "no editor is left floating";
-  EXPECT_EQ(1, trees.right->ends) << "the tree heard the end of the edit once";
-  EXPECT_EQ(QString::fromUtf8(GetParam().label), trees.alpha->text(0));
-  EXPECT_TRUE(trees.right->findChildren<QLineEdit*>().isEmpty() ||
-              !trees.right->findChildren<QLineEdit*>().front()->isVisible());
+TEST_P(HandsThatEndAnEdit, ARenameCommitsOnlyOnReturnOrAClickInsideADataCellAlsoWhenLeft) {
+  for (const bool dataCells : {false, true}) {
+    SCOPED_TRACE(dataCells ? "a data cell" : "a rename");
+    TwoTrees trees({.dataCells = dataCells});
+    trees.startOnAlpha();
+    hand::type("xyz");
+    GetParam().hand(trees);
+    EXPECT_FALSE(trees.labels->editing()) << "no editor is left floating";
+    EXPECT_EQ(1, trees.right->ends) << "the tree heard the end of the edit once";
+    EXPECT_EQ(QString::fromUtf8(dataCells ? GetParam().dataCell : GetParam().renamed), trees.alpha->text(0));
+    EXPECT_TRUE(trees.right->findChildren<QLineEdit*>().isEmpty() ||
+                !trees.right->findChildren<QLineEdit*>().front()->isVisible());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hands, HandsThatEndAnEdit,
     ::testing::Values(
-        Ending{"Return", [](TwoTrees&) { hand::key(Qt::Key_Return); }, "xyz"},
+        Ending{"Return", [](TwoTrees&) { hand::key(Qt::Key_Return); }, "xyz", "xyz"},
         Ending{"AClickOnAnotherItemOfTheSameTree", [](TwoTrees& t) { hand::click(t.right, t.indexOf(t.beta)); },
+               "xyz", "xyz"},
+        Ending{"Escape", [](TwoTrees&) { hand::key(Qt::Key_Escape); }, "alpha", "alpha"},
+        Ending{"AltAlone", [](TwoTrees&) { hand::alt(); }, "alpha", "xyz"},
+        Ending{"AltAndALetter", [](TwoTrees&) { hand::key(Qt::Key_O, Qt::AltModifier); }, "alpha", "xyz"},
+        Ending{"ARightClickInTheTree", [](TwoTrees& t) { hand::rightClick(t.right, t.indexOf(t.beta)); }, "alpha",
                "xyz"},
-        Ending{"Escape", [](TwoTrees&) { hand::key(Qt::Key_Escape); }, "alpha"},
-        Ending{"AltAlone", [](TwoTrees&) { hand::alt(); }, "alpha"},
-        Ending{"AltAndALetter", [](TwoTrees&) { hand::key(Qt::Key_O, Qt::AltModifier); }, "alpha"},
-        Ending{"ARightClickInTheTree", [](TwoTrees& t) { hand::rightClick(t.right, t.indexOf(t.beta)); }, "alpha"},
         Ending{"AContextMenuOnTheEditor",
                [](TwoTrees& t) {
                  QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), QPoint(2, 2));
                  QApplication::sendEvent(t.labels->editor(), &menu);
                },
-               "alpha"},
+               "alpha", "xyz"},
         Ending{"AClickInTheOtherPane", [](TwoTrees& t) { hand::click(t.left, t.left->model()->index(0, 0)); },
-               "alpha"},
+               "alpha", "xyz"},
         Ending{"AMenuOpened",
                [](TwoTrees& t) {
                  t.menu->popup(t.window.mapToGlobal(QPoint(10, 10)));
                  QTest::qWait(50);
                  t.menu->close();
                },
-               "alpha"},
+               "alpha", "xyz"},
         Ending{"AnotherWindowActivated",
                [](TwoTrees&) {
                  QWidget other;
                  other.resize(100, 100);
                  hand::activate(&other);
                },
-               "alpha"},
-        Ending{"TheWindowClosed", [](TwoTrees& t) { t.window.close(); }, "alpha"}),
+               "alpha", "xyz"},
+        Ending{"TheWindowClosed", [](TwoTrees& t) { t.window.close(); }, "alpha", "xyz"}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // Hands that take the window away from a running edit, after "xyz" was typed into it: the

@@ -19,6 +19,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/Hand.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/WindowTimer.h"
 
@@ -88,10 +89,12 @@ class VexaJourney : public VexaTest {
   CVEXAView& right() { return *frame_->RightPane(); }
 
   // A click on the node's label, as the user clicks it.
+  // A click on the node's name, where a click on the current node edits it.
   static void click(CDriveViewEx& view, QTreeWidgetItem* node) {
     QTreeWidget* tree = view.Tree();
     tree->scrollToItem(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    const QModelIndex index = tree->indexAt(tree->visualItemRect(node).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, hand::textOf(tree, index));
   }
   // Clicks the node and opens it with the Right key; returns its child whose text contains part.
   static QTreeWidgetItem* open(CDriveViewEx& view, QTreeWidgetItem* node, const QString& part) {

@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -102,8 +104,48 @@ void closeTheMenuSoon() {
   });
 }
 
+// "Sub" (which holds a folder) selected in the focused folder tree; a click on its name edits
+// it after the double-click time (Escape ends that edit). Then a click at where(tree, its
+// row), the double-click time, "q" and a click on "data": no editor opened, "Sub" keeps its
+// name.
+void clickBesideTheNameOfTheCurrentFolder(const std::function<QPoint(const QTreeView&, const QRect&)>& where) {
+  FolderTreeDesk desk;
+  const QModelIndex sub = desk.indexOf("Sub");
+  ASSERT_TRUE(sub.isValid());
+  hand::clickText(&desk.folders(), sub);
+  hand::waitPastDoubleClick();
+  ASSERT_EQ(desk.child("Sub"), desk.folders().Items().GetSelectedItem());
+  hand::clickText(&desk.folders(), sub);
+  hand::waitPastDoubleClick();
+  ASSERT_NE(nullptr, desk.folders().GetLabelEdit()) << "a click on the name of the current folder edits it";
+  hand::key(Qt::Key_Escape);
+  hand::clickAt(desk.folders().viewport(), where(desk.folders(), desk.folders().visualRect(sub)));
+  hand::waitPastDoubleClick();
+  EXPECT_EQ(nullptr, desk.folders().GetLabelEdit());
+  hand::type("q");
+  hand::clickText(&desk.folders(), desk.indexOf("data"));
+  EXPECT_TRUE(desk.onDisk("Sub"));
+  EXPECT_FALSE(desk.onDisk("q"));
+}
+
 std::vector<hand::Row> nvxRows() {
   return {
+      {"FolderTreeClickOnTheArrowOfTheCurrentFolder", "the folder tree (Choose Location), \"Sub\" selected",
+       "a click on its expand arrow, the double-click time, \"q\", a click on \"data\"",
+       "no editor opened: \"Sub\" keeps its name, no folder \"q\"",
+       [] {
+         clickBesideTheNameOfTheCurrentFolder([](const QTreeView& tree, const QRect& row) {
+           return QPoint(row.left() - tree.indentation() / 2, row.center().y());
+         });
+       }},
+      {"FolderTreeClickOnTheBlankWidthOfTheCurrentFolder", "the folder tree (Choose Location), \"Sub\" selected",
+       "a click on the blank width of its row, the double-click time, \"q\", a click on \"data\"",
+       "no editor opened: \"Sub\" keeps its name, no folder \"q\"",
+       [] {
+         clickBesideTheNameOfTheCurrentFolder([](const QTreeView& tree, const QRect& row) {
+           return QPoint(std::min(row.right(), tree.viewport()->width()) - 8, row.center().y());
+         });
+       }},
       {"FolderTreeF2ThenClickAnotherFolder", "the folder tree (Choose Location), \"keep1\" selected",
        "F2, \"zz\" typed, a click on \"data\"",
        "the click committed the name and left no editor: \"zz\" on disk, \"data\" selected, F2 edits \"data\"",

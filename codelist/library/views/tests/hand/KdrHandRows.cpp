@@ -79,17 +79,32 @@ class KdrStorageDesk : public kdrtest::StorageTest {
 std::vector<hand::Row> kdrRows() {
   return {
       {"LayerGridClickFromTheTreeThenALetter", "the layer pane's grid, the tree focused",
-       "one click on \"Trees\" in the grid, \"W\" typed, a click back in the tree",
-       "the click opened no editor, and the layers are still Trees and Rivers",
+       "one click on \"Trees\" in the grid, \"z\" typed, Return",
+       "the click opened no editor; the letter typed into the cell that is not being edited replaces its text, "
+       "and Return ends that edit: the layer is renamed z, as a spreadsheet grid does",
        [] {
          KdrDesk desk;
          desk.clickOtherPane();
          ASSERT_TRUE(desk.otherPane->hasFocus());
          hand::click(&desk.grid(), desk.cell(2, 1));
          EXPECT_FALSE(desk.grid().GetEditMode()) << "a click that brought the focus opens no editor";
-         hand::type("W");
+         hand::type("z");
+         ASSERT_TRUE(desk.grid().GetEditMode()) << "the letter started an edit of Trees";
+         hand::key(Qt::Key_Return);
+         EXPECT_FALSE(desk.grid().GetEditMode());
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"z", "Rivers"}));
+       }},
+      {"LayerGridTypedNameThenAClickOnTheTree", "the layer pane's grid, the name of Rivers edited",
+       "\"Water\" typed, then a click on the tree", "the value typed is kept: the layers are Trees and Water",
+       [] {
+         KdrDesk desk;
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         hand::click(&desk.grid(), desk.cell(2, 2));
+         ASSERT_TRUE(desk.grid().GetEditMode());
+         hand::type("Water");
          desk.clickOtherPane();
-         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+         EXPECT_FALSE(desk.grid().GetEditMode());
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Water"}));
        }},
       {"LayerGridEmptyRowTypedName", "the layer pane's grid, the name of Trees edited",
        "a click on the empty last row's name, \"Water\" typed, Return",
@@ -105,7 +120,7 @@ std::vector<hand::Row> kdrRows() {
          EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers", "Water"}));
        }},
       {"LayerGridTypingThenAltLetter", "the layer pane's grid, the name of Rivers edited",
-       "\"Lakes\" typed, then Alt+F", "the edit ends unchanged: the layers are still Trees and Rivers",
+       "\"Lakes\" typed, then Alt+F", "the edit ends with the value typed: the layers are Trees and Lakes",
        [] {
          KdrDesk desk;
          hand::click(&desk.grid(), desk.cell(2, 2));
@@ -115,12 +130,12 @@ std::vector<hand::Row> kdrRows() {
          hand::key(Qt::Key_F, Qt::AltModifier);
          EXPECT_FALSE(desk.grid().GetEditMode());
          hand::click(&desk.grid(), desk.cell(2, 1));
-         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Lakes"}));
        }},
       {"LayerGridEditEndedByAnotherWindow", "the layer pane's grid, the name of Rivers edited, \"Lakes\" typed",
        "another program's window to the front, the grid's window back, Down",
-       "the edit ended unchanged, and the keys went to the grid (not to the tree before it): Down makes the empty "
-       "row current, the layers are still Trees and Rivers",
+       "the edit ended with the value typed, and the keys went to the grid (not to the tree before it): Down makes "
+       "the empty row current, the layers are Trees and Lakes",
        [] {
          KdrDesk desk;
          // The tree stands before the grid in the window, as the explorer's does.
@@ -134,7 +149,7 @@ std::vector<hand::Row> kdrRows() {
          EXPECT_EQ(&desk.grid(), QApplication::focusWidget());
          hand::key(Qt::Key_Down);
          EXPECT_EQ(3, desk.grid().GetActiveRow());
-         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Rivers"}));
+         EXPECT_EQ(desk.layerNames(), (std::vector<std::string>{"Trees", "Lakes"}));
        }},
       {"TreeAndGridShowThePaneWithTheFocus", "the code-list tree (its selection shown always) and the layer grid",
        "a click on Trees in the grid, then on Roads in the tree",

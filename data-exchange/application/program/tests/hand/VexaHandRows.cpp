@@ -17,17 +17,20 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Vexa on a C: drive holding the folders "many", "full" and "目标", its frame shown and active.
+// Vexa on a C: drive holding the folders "many", "full", "目标" and "busy" (which holds a folder),
+// its frame shown and active.
 class VexaDesk : public VexaTest {
  public:
   VexaDesk() {
-    for (const char* folder : {"many", "full", "目标"}) fs::create_directories(fs::path(cFolder_) / folder);
+    for (const char* folder : {"many", "full", "目标", "busy/inner"}) fs::create_directories(fs::path(cFolder_) / folder);
     writeIni();
     platform::registry::setProfileName("Vexa");
     platform::registry::setRegistryKey("Terrak\\Gradia");
@@ -84,8 +87,52 @@ class VexaDesk : public VexaTest {
   bool started_ = false;
 };
 
+// "busy" highlighted in the focused PC pane; a click on its name edits it after the
+// double-click time (Escape ends that edit). Then a click at where(tree, its row), the
+// double-click time, "q" and a click on "full": no editor opened, "busy" keeps its name.
+void clickBesideTheNameOfTheCurrentFolder(const std::function<QPoint(const QTreeView&, const QRect&)>& where) {
+  VexaDesk desk;
+  ASSERT_TRUE(desk.started());
+  QTreeWidgetItem* busy = desk.folder(desk.right(), "busy");
+  ASSERT_NE(busy, nullptr);
+  QTreeWidget* tree = desk.right().Tree();
+  const QModelIndex index = desk.indexOf(desk.right(), busy);
+  hand::clickText(tree, index);
+  hand::waitPastDoubleClick();
+  ASSERT_EQ(tree->currentIndex(), index);
+  hand::clickText(tree, index);
+  hand::waitPastDoubleClick();
+  ASSERT_NE(nullptr, desk.tree(desk.right()).editingItem()) << "a click on the name of the current folder edits it";
+  hand::key(Qt::Key_Escape);
+  hand::clickAt(tree->viewport(), where(*tree, tree->visualRect(index)));
+  hand::waitPastDoubleClick();
+  EXPECT_EQ(nullptr, desk.tree(desk.right()).editingItem());
+  hand::type("q");
+  QTreeWidgetItem* full = desk.folder(desk.right(), "full");
+  ASSERT_NE(full, nullptr);
+  hand::clickText(tree, desk.indexOf(desk.right(), full));
+  EXPECT_TRUE(desk.onDisk("busy"));
+  EXPECT_FALSE(desk.onDisk("q"));
+}
+
 std::vector<hand::Row> vexaRows() {
   return {
+      {"PcPaneClickOnTheArrowOfTheCurrentFolder", "Vexa's PC pane, the folder \"busy\" highlighted",
+       "a click on its expand arrow, the double-click time, \"q\", a click on \"full\"",
+       "no editor opened: \"busy\" keeps its name, no folder \"q\"",
+       [] {
+         clickBesideTheNameOfTheCurrentFolder([](const QTreeView& tree, const QRect& row) {
+           return QPoint(row.left() - tree.indentation() / 2, row.center().y());
+         });
+       }},
+      {"PcPaneClickOnTheBlankWidthOfTheCurrentFolder", "Vexa's PC pane, the folder \"busy\" highlighted",
+       "a click on the blank width of its row, the double-click time, \"q\", a click on \"full\"",
+       "no editor opened: \"busy\" keeps its name, no folder \"q\"",
+       [] {
+         clickBesideTheNameOfTheCurrentFolder([](const QTreeView& tree, const QRect& row) {
+           return QPoint(std::min(row.right(), tree.viewport()->width()) - 8, row.center().y());
+         });
+       }},
       {"PcPaneClickFromTheOtherPaneThenALetter", "Vexa's PC pane, its highlighted folder \"many\"",
        "a click in the other pane, one click on \"many\", the double-click time, \"x\", a click on \"full\"",
        "no editor opened: \"many\" keeps its name, no folder \"x\"",
