@@ -10,21 +10,35 @@
 #include "platform/text/ShownName.h"
 #include "platform/fs/FileFromText.h"
 
+#include <filesystem>
+
 namespace lomra {
 
 std::optional<std::string> LomraNativePath(const std::string& text) {
-  // The file the text names (platform/fs FileFromText.h: a drive path, a name in GBK bytes by
-  // those bytes, a new name by its characters).
-  const auto utf8 = platform::text::gbkToUtf8Strict(text);
-  if (!utf8 || utf8->empty()) return std::nullopt;
-  std::string native = platform::fs::pathOfGbkText(text).native();
-  if (native.empty()) return std::nullopt;
-  return native;
+  // The file the text names (platform/fs FileFromText.h): its very bytes first, then the names
+  // that read as it; text in GBK bytes (the engine's, or a program's of code page 936) by
+  // those bytes first. A drive path through the drive map; a relative one below the working
+  // folder, made full.
+  if (text.empty()) return std::nullopt;
+  const bool utf8 = platform::text::utf8ToUtf16Strict(text).has_value();
+  const platform::fs::FileFromText found =
+      utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
+           : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew);
+  if (!found) return std::nullopt;
+  return std::filesystem::absolute(found.file->path()).lexically_normal().native();
+}
+
+std::string LomraPathRefusal(const std::string& text) {
+  if (text.empty()) return {};
+  const bool utf8 = platform::text::utf8ToUtf16Strict(text).has_value();
+  return (utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
+               : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew))
+      .refusal;
 }
 
 std::optional<std::string> LomraArgumentText(std::string_view argument) {
-  if (platform::text::utf8ToUtf16Strict(argument)) return platform::text::utf8ToGbkStrict(argument);
-  if (platform::text::gbkToUtf8Strict(argument)) return std::string(argument);
+  if (platform::text::utf8ToUtf16Strict(argument) || platform::text::gbkToUtf8Strict(argument))
+    return std::string(argument);
   return std::nullopt;
 }
 

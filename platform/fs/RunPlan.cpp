@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform::fs {
@@ -31,6 +32,30 @@ std::string formOf(const std::string& path, int n) {
 }
 
 }  // namespace
+
+OutputOrigin& OutputOrigin::file(dev_t device, ino_t inode) {
+  files_.emplace_back(device, inode);
+  return *this;
+}
+
+OutputOrigin& OutputOrigin::file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return file(st.st_dev, st.st_ino);
+  return part(path);
+}
+
+OutputOrigin& OutputOrigin::part(std::string_view what) {
+  parts_.emplace_back(what);
+  return *this;
+}
+
+bool OutputOrigin::operator<(const OutputOrigin& other) const {
+  return std::tie(files_, parts_) < std::tie(other.files_, other.parts_);
+}
+
+bool OutputOrigin::operator==(const OutputOrigin& other) const {
+  return files_ == other.files_ && parts_ == other.parts_;
+}
 
 RunPlan::RunPlan(OutputKind kind) : kind_(kind) {}
 
@@ -126,11 +151,21 @@ bool RunPlan::stillTaken(const Taken& taken) const {
   return state == ItemState::Pending || state == ItemState::Done;
 }
 
-RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerView, TakenName taken) {
+RunPlan::Claim RunPlan::claim(std::string_view path, std::string_view owner, TakenName taken) {
+  return claim(path, OutputOrigin().part(owner), owner, taken);
+}
+
+RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& origin, std::string_view ownerView,
+                              TakenName taken) {
   const std::string path(pathView);
   const std::string owner(ownerView);
+  // A relative path is the working folder's, which is no place of the run's.
+  if (path.empty() || path.front() != '/')
+    return refuse(item(owner), "cannot write \"" + text::shownName(path) + "\" for \"" + owner + "\": " +
+                                   (path.empty() ? "no path is given" : "it is no full path"),
+                  EINVAL);
   const std::string key = keyOf(path);
-  if (const auto again = claims_.find({owner, key}); again != claims_.end()) {
+  if (const auto again = claims_.find({origin, key}); again != claims_.end()) {
     const Claim made = again->second;
     if (!made.granted() || items_[made.item].state != ItemState::Done) return made;
     // Put in place before and asked for again (a page shown again): the output is made again,
@@ -143,7 +178,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     claims_.erase(again);
   }
   auto remember = [&](Claim made) {
-    claims_[{owner, key}] = made;
+    claims_[{origin, key}] = made;
     return made;
   };
   auto other = taken_.find(key);
@@ -152,7 +187,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     taken_.erase(other);
     other = taken_.end();
   }
-  if (other != taken_.end() && other->second.owner == owner && other->second.item != kEarlierCall) {
+  if (other != taken_.end() && other->second.origin == origin && other->second.item != kEarlierCall) {
     // The form this owner was given before, asked for by that name.
     Claim again;
     again.item = other->second.item;
@@ -162,11 +197,11 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
   const std::size_t index = item(owner);
   std::string byWhom;
   int code = EEXIST;
-  if (other == taken_.end() || other->second.owner == owner) {
+  if (other == taken_.end() || other->second.origin == origin) {
     // A free name, or the name an earlier call gave this owner's output, continued now.
     const Result refused = diskRefusal(path);
     if (refused) {
-      taken_[key] = {owner, path, index};
+      taken_[key] = {origin, owner, path, index};
       Claim granted;
       granted.item = index;
       granted.path = path;
@@ -189,7 +224,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     const std::string formKey = keyOf(form);
     if (const auto held = taken_.find(formKey); held != taken_.end() && stillTaken(held->second)) continue;
     if (!diskRefusal(form)) continue;
-    taken_[formKey] = {owner, form, index};
+    taken_[formKey] = {origin, owner, form, index};
     ++next;
     Claim granted;
     granted.item = index;
@@ -205,7 +240,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
 
 void RunPlan::heldBefore(std::string_view path, std::string_view owner) {
   const std::string native(path);
-  taken_.try_emplace(keyOf(native), Taken{std::string(owner), native, kEarlierCall});
+  taken_.try_emplace(keyOf(native), Taken{OutputOrigin().part(owner), std::string(owner), native, kEarlierCall});
 }
 
 std::string RunPlan::shownFailure(const Claim& claim, std::string error) const {

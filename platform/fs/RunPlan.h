@@ -60,6 +60,23 @@ enum class OutputKind {
 
 enum class ItemState { Pending, Done, Refused, Failed, Cancelled };
 
+// What an output is made of, as the run tells its outputs apart: the files it comes from, by
+// device and inode (a job's database, a format file), and what of them (the job, the options).
+// Two outputs whose owners read alike (job "A" of two databases) are two outputs.
+class OutputOrigin {
+ public:
+  OutputOrigin& file(dev_t device, ino_t inode);
+  // The file at path (a link followed); a path that names nothing counts by its bytes.
+  OutputOrigin& file(const std::string& path);
+  OutputOrigin& part(std::string_view what);
+  bool operator<(const OutputOrigin& other) const;
+  bool operator==(const OutputOrigin& other) const;
+
+ private:
+  std::vector<std::pair<dev_t, ino_t>> files_;
+  std::vector<std::string> parts_;
+};
+
 class RunPlan {
  public:
   explicit RunPlan(OutputKind kind);
@@ -92,11 +109,15 @@ class RunPlan {
     int code = 0;
     bool granted() const { return !path.empty(); }
   };
-  // path: the native path the writer would write; owner: what the output is made of, as the
-  // user knows it (a job and its format, a report's period, a picture). Claiming again for the
-  // same owner gives the same claim; once its output was put in place, the output is made
-  // again: its item pending again at the same name, or, where the disk refuses that name now,
-  // claimed anew. A name whose output failed or was cancelled is free again for another owner.
+  // path: the native path the writer would write, a full one (an empty or relative path is
+  // refused: it names no place the run can answer for); origin: what the output is made of;
+  // owner: the same as the user knows it (a job and its format, a report's period, a
+  // picture), for notes. Claiming again for the same origin gives the same claim; once its
+  // output was put in place, the output is made again: its item pending again at the same
+  // name, or, where the disk refuses that name now, claimed anew. A name whose output failed or
+  // was cancelled is free again for another origin.
+  Claim claim(std::string_view path, const OutputOrigin& origin, std::string_view owner, TakenName taken);
+  // An output known by its owner's text alone (a name that is the output's own, a period).
   Claim claim(std::string_view path, std::string_view owner, TakenName taken);
   // A name an earlier call of the same series gave owner's output (the reports of an append
   // mode's earlier calls): no other output of this run takes it, and owner's own claim (its
@@ -141,6 +162,7 @@ class RunPlan {
   // The item of a name an earlier call of the series took (heldBefore).
   static constexpr std::size_t kEarlierCall = static_cast<std::size_t>(-1);
   struct Taken {
+    OutputOrigin origin;
     std::string owner;
     std::string path;
     std::size_t item;
@@ -160,8 +182,8 @@ class RunPlan {
   std::map<std::pair<dev_t, ino_t>, std::string> sourceNames_;
   // By the key of each name taken.
   std::map<std::string, Taken> taken_;
-  // By owner and the key of the name it asked for.
-  std::map<std::pair<std::string, std::string>, Claim> claims_;
+  // By origin and the key of the name it asked for.
+  std::map<std::pair<OutputOrigin, std::string>, Claim> claims_;
   // By the key of a name: the number of its next form to try.
   std::map<std::string, int> nextForm_;
   // Each folder's real path, looked up once.
