@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/FolderListing.h"
 #include "platform/fs/Path.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/ShownName.h"
@@ -101,6 +102,19 @@ std::string RunPlan::keyOf(const std::string& path) const {
   return known->second + "/" + text::fileNameKey(name);
 }
 
+std::string RunPlan::sameNameOnDisk(const std::string& path) const {
+  struct stat at {};
+  if (::lstat(path.c_str(), &at) == 0) return {};
+  const std::string name = nativeFileName(path);
+  const std::string folder = path.substr(0, path.size() - name.size());
+  const std::optional<std::vector<FolderEntry>> entries = listFolder(folder.empty() ? "." : folder, Links::Kept);
+  if (!entries) return {};
+  const std::string key = text::fileNameKey(name);
+  for (const FolderEntry& entry : *entries)
+    if (text::fileNameKey(entry.name) == key) return folder + entry.name;
+  return {};
+}
+
 // What on the disk refuses path as an output of this run, naming it; success where none.
 Result RunPlan::diskRefusal(const std::string& path) const {
   struct stat at {};
@@ -197,7 +211,12 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
   const std::size_t index = item(owner);
   std::string byWhom;
   int code = EEXIST;
-  if (other == taken_.end() || other->second.origin == origin) {
+  const std::string sameName = other == taken_.end() ? sameNameOnDisk(path) : std::string();
+  if (!sameName.empty()) {
+    // Another file whose name reads the same stands there: writing beside it would leave two
+    // names a user and Windows read as one.
+    byWhom = shown(sameName) + " stands there, a name that reads the same";
+  } else if (other == taken_.end() || other->second.origin == origin) {
     // A free name, or the name an earlier call gave this owner's output, continued now.
     const Result refused = diskRefusal(path);
     if (refused) {
@@ -223,7 +242,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
     const std::string form = formOf(path, next);
     const std::string formKey = keyOf(form);
     if (const auto held = taken_.find(formKey); held != taken_.end() && stillTaken(held->second)) continue;
-    if (!diskRefusal(form)) continue;
+    if (!diskRefusal(form) || !sameNameOnDisk(form).empty()) continue;
     taken_[formKey] = {origin, owner, form, index};
     ++next;
     Claim granted;

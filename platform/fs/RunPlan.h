@@ -15,7 +15,9 @@
 //   the input it is made of as the output's owner, and two owners of one name are two outputs;
 // - is a file the run reads, under any name (a hard link too), or a link to one;
 // - is a link (for output into a folder), a FIFO, a device, a socket or a folder;
-// - is a file this or another program of the suite holds open, or a read-only file.
+// - is a file this or another program of the suite holds open, or a read-only file;
+// - reads as a file that stands there under another spelling (another case, a twin in GBK
+//   bytes), which the run treats as a name taken: its next free form, or refused.
 // A name another output took gets the next free form, "name(2).ext", "name(3).ext", ..., or is
 // refused naming both outputs' owners, as the writer says (TakenName); a name that is unsafe
 // on the disk is refused with what stands there. Either way the claim's note says which.
@@ -172,6 +174,9 @@ class RunPlan {
   std::string keyOf(const std::string& path) const;
   std::string shown(const std::string& path) const;
   Result diskRefusal(const std::string& path) const;
+  // Where nothing stands at path: an entry of its folder whose name reads as path's (another
+  // case, a twin in GBK bytes), which a user and Windows take for the same name; else empty.
+  std::string sameNameOnDisk(const std::string& path) const;
   Result replacementRefusal(const std::string& path) const;
   Claim refuse(std::size_t item, std::string note, int code);
   void end(std::size_t item, ItemState state, std::string reason);

@@ -5,6 +5,7 @@
 #include "platform/fs/RunPlan.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/text/ShownName.h"
 
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/DescriptorLimit.h"
@@ -437,6 +438,41 @@ TEST(RunPlan, TwoOriginsOfOneOwnerTextAreTwoOutputs) {
     const RunPlan::Claim again = plan.claim(dir.file("A.txt"), OutputOrigin().file(dir.file("first.jdq")).part("A"), "A", taken);
     EXPECT_EQ(again.item, one.item);
     EXPECT_EQ(again.path, one.path);
+  }
+}
+
+// A file that stands under another spelling of an output's name (another case, a twin in GBK
+// bytes) is a name taken: the output takes the next free form or is refused naming that file,
+// which keeps its bytes, and no second name a user reads as the same is made.
+TEST(RunPlan, ANameThatReadsAsAFileOnTheDiskIsTaken) {
+  struct Case {
+    const char* standing;
+    const char* asked;
+    const char* form;
+  } cases[] = {
+      {"a_points.txt", "A_POINTS.txt", "A_POINTS(2).txt"},
+      {"\xB2\xE2\xC1\xBF.txt", "测量.txt", "测量(2).txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+      testsupport::TempDir dir;
+      dir.write(c.standing, "an old output");
+      RunPlan plan(OutputKind::IntoFolder);
+      plan.showPathsAs([&dir](const std::string& path) { return "T:\\" + path.substr(dir.path().size() + 1); });
+      const RunPlan::Claim claim = plan.claim(dir.file(c.asked), "job A", taken);
+      if (taken == TakenName::NextFreeForm) {
+        EXPECT_EQ(claim.path, dir.file(c.form)) << claim.note;
+        ASSERT_TRUE(plan.stage(claim, "new"));
+        ASSERT_TRUE(plan.commit());
+        EXPECT_EQ(bytesOf(dir.file(c.form)), "new");
+      } else {
+        EXPECT_FALSE(claim.granted());
+        EXPECT_NE(claim.note.find("T:\\" + text::shownName(c.standing)), std::string::npos) << claim.note;
+      }
+      EXPECT_FALSE(std::filesystem::exists(dir.file(c.asked)));
+      EXPECT_EQ(bytesOf(dir.file(c.standing)), "an old output");
+    }
   }
 }
 
