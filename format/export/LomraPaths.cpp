@@ -1,7 +1,6 @@
 #include "format/export/LomraPaths.h"
 
 #include "maker/gx/Utl.h"
-#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
@@ -43,11 +42,17 @@ std::optional<std::string> LomraArgumentText(std::string_view argument) {
 }
 
 std::wstring LomraWidePath(const std::string& nativePath) {
-  // The maker's export reads its wide paths back as GBK text through the one resolver: the
-  // text that leads back to the path (a folder named in GBK bytes by those bytes). A path no
-  // text leads back to goes as its characters, which name no other file.
-  const platform::fs::AnsiText text = platform::fs::ansiFromNative(nativePath);
-  return UTL::AsciiToUnicode(text.text ? *text.text : platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
+  // The maker's export reads its wide paths back as GBK text through the one resolver
+  // (pathOfGbkText): the text that leads back to the path, its own bytes (a name in GBK bytes,
+  // a UTF-8 twin beside one) or else its GBK reading (a new name). A path no text leads back
+  // to goes as its characters, which name no other file.
+  const std::filesystem::path target = std::filesystem::path(nativePath).lexically_normal();
+  for (const std::optional<std::string>& text :
+       {platform::text::gbkToUtf8Strict(nativePath) ? std::optional<std::string>(nativePath) : std::nullopt,
+        platform::text::utf8ToGbkStrict(nativePath)}) {
+    if (text && platform::fs::pathOfGbkText(*text) == target) return UTL::AsciiToUnicode(*text);
+  }
+  return UTL::AsciiToUnicode(platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
 }
 
 bool LomraFileExists(const std::string& text) {
@@ -62,7 +67,9 @@ bool LomraFolderExists(const std::string& text) {
 }
 
 std::string LomraFolderOf(const std::string& text) {
-  const std::size_t last = platform::text::gbkFindLastOf(text, "\\/");
+  // In UTF-8 no byte of a character is a separator; in GBK a trail byte may look like one.
+  const std::size_t last = platform::text::utf8ToUtf16Strict(text) ? text.find_last_of("\\/")
+                                                                   : platform::text::gbkFindLastOf(text, "\\/");
   return last == std::string::npos ? std::string() : text.substr(0, last);
 }
 

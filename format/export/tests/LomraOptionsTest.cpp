@@ -164,6 +164,21 @@ TEST(LomraPaths, ExtensionRuleAndSafeNames) {
   EXPECT_EQ(lomra::LomraFolderOf("b.txt"), "");
 }
 
+// A path text keeps the bytes it came with: its folder ends at its last separator, in UTF-8
+// (whose bytes are never a separator's) and in GBK (where a trail byte may look like one).
+TEST(LomraPaths, TheFolderOfATextInEitherEncoding) {
+  const struct {
+    std::string text;
+    std::string folder;
+  } rows[] = {
+      {"T:\\数\\f.txt", "T:\\数"},  // UTF-8 E6 95 B0, then the separator
+      {"T:\\测量\\f.txt", "T:\\测量"},
+      {"T:\\\xB2\xE2\x81\x5C.txt", "T:"},                               // GBK 测乗: its trail byte 0x5C is no separator
+      {"T:\\\xCA\xFD\xBE\xDD\\f.txt", "T:\\\xCA\xFD\xBE\xDD"},  // 数据 in GBK bytes
+  };
+  for (const auto& row : rows) EXPECT_EQ(lomra::LomraFolderOf(row.text), row.folder) << row.text;
+}
+
 class LomraChecks : public ::testing::Test {
  protected:
   testsupport::TempDir dir;

@@ -1,0 +1,171 @@
+// Lomra's arguments on the zoo's drive T: — the output file (/o), the format file (/f) and the
+// job (/j, in a job database folder of the zoo's names), each given as the name's own bytes
+// (测量 as the terminal's UTF-8 and as GBK bytes B2 E2 C1 BF, as a program of code page 936
+// passes it): the conversion writes or reads the entry of those bytes, never its twin.
+
+#include "tests/same-file/SameFileRow.h"
+
+#include "format/export/LomraConsole.h"
+#include "format/export/LomraMain.h"
+#include "format/export/LomraPaths.h"
+#include "format/export/tests/LomraProject.h"
+#include "maker/gx/fixtures/JobFixture.h"
+#include "platform/fs/DriveMap.h"
+#include "tools/testsupport/TestSupport.h"
+
+#include <sstream>
+
+namespace samefile {
+namespace {
+
+// The names an argument carries to one file: the twins, a GBK name whose last byte is 0x5C,
+// a file in a folder named in GBK bytes. (The maker's export takes its files as GBK text: a
+// name GBK cannot hold reaches it by no text.)
+const std::vector<std::string> kArgumentNames = {kUtf8Twin, kGbkTwin, kEndsIn5C, kInGbkFolder};
+// A job is named, not a path: the job databases of one folder.
+const std::vector<std::string> kJobNames = {kUtf8Twin, kGbkTwin, kEndsIn5C};
+
+// A zoo name as the drive path an argument gives ("T:\数据\f.frt").
+std::string driveArgument(const Zoo& zoo, const std::string& name) {
+  std::string relative = zoo.relative(name);
+  for (char& c : relative)
+    if (c == '/') c = '\\';
+  return "T:\\" + relative;
+}
+
+// A job whose points carry the zoo index of the database that holds it.
+gx::fixtures::JobSpec zooJob(const std::string& name, std::size_t index) {
+  gx::fixtures::JobSpec job = sampleJob(name);
+  for (auto& point : job.points) point.id = "Z" + std::to_string(index) + "-" + point.id;
+  job.setups.clear();
+  return job;
+}
+
+// A format file of its own for each zoo index: the precisions of its two numbers.
+std::string zooFormat(std::size_t index) {
+  std::string format = LomraProject::testdataFile("points.frt");
+  const std::string number = "%.3f,%.3f";
+  const std::size_t at = format.find(number);
+  if (at == std::string::npos) return format;
+  return format.replace(at, number.size(),
+                        "%." + std::to_string(index % 10) + "f,%." + std::to_string(index / 10 + 3) + "f");
+}
+
+std::string zooDatabase(std::size_t index) {
+  testsupport::TempDir dir;
+  gx::fixtures::WriteJob(dir.path(), "job", zooJob(allNames()[index], index));
+  return dir.read("job.jdq");
+}
+
+// The project on drive U:: a job database folder with the job "Alpha", a format file, the
+// output folder.
+struct Project {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive{'U', dir.path()};
+  Project() {
+    std::filesystem::create_directories(dir.file("JDQ"));
+    gx::fixtures::WriteJob(dir.file("JDQ"), "alpha", zooJob("Alpha", 99));
+    dir.write("points.frt", LomraProject::testdataFile("points.frt"));
+    std::filesystem::create_directories(dir.file("out"));
+  }
+};
+
+// Lomra as its main() runs it: each argument's bytes as the program's text.
+Outcome runLomra(const std::vector<std::string>& words, int& code) {
+  std::ostringstream said;
+  const lomra::LomraConsole console{said, {}};
+  std::vector<std::string> arguments;
+  for (const std::string& word : words) {
+    const auto text = lomra::LomraArgumentText(word);
+    if (!text) return {Act::Refused, {}, {}, "an argument of no text"};
+    arguments.push_back(*text);
+  }
+  code = lomra::LomraMain(arguments, console);
+  Outcome outcome;
+  if (code != 0) outcome.refusal = said.str();
+  return outcome;
+}
+
+// The zoo name whose file the output was made of, by the reference output of each.
+std::string madeOf(const std::string& output, const std::vector<std::string>& names,
+                   const std::function<std::string(const std::string& name)>& reference) {
+  for (const std::string& name : names)
+    if (reference(name) == output) return name;
+  return {};
+}
+
+std::size_t indexOf(const std::string& name) {
+  const std::vector<std::string> names = allNames();
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+Row outputRow() {
+  Row row;
+  row.surface = "Lomra /o";
+  row.extension = ".txt";
+  row.act = Act::Wrote;
+  row.names = kArgumentNames;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Project project;
+    int code = -1;
+    Outcome outcome = runLomra({"/j", "Alpha", "/f", "U:\\points.frt", "/o", driveArgument(zoo, name), "/p", "U:\\JDQ"}, code);
+    if (code == 0) outcome.act = Act::Wrote;
+    return outcome;
+  };
+  return row;
+}
+
+Row formatRow() {
+  Row row;
+  row.surface = "Lomra /f";
+  row.extension = ".frt";
+  row.content = zooFormat;
+  row.names = kArgumentNames;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Project project;
+    int code = -1;
+    Outcome outcome =
+        runLomra({"/j", "Alpha", "/f", driveArgument(zoo, name), "/o", "U:\\out\\picked.txt", "/p", "U:\\JDQ"}, code);
+    if (code != 0) return outcome;
+    const std::string output = project.dir.read("out/picked.txt");
+    const std::string from = madeOf(output, allNames(), [&project](const std::string& candidate) {
+      const std::string format = "ref" + std::to_string(indexOf(candidate));
+      project.dir.write(format + ".frt", zooFormat(indexOf(candidate)));
+      int made = -1;
+      runLomra({"/j", "Alpha", "/f", "U:\\" + format + ".frt", "/o", "U:\\out\\" + format + ".txt", "/p", "U:\\JDQ"}, made);
+      return made == 0 ? project.dir.read("out/" + format + ".txt") : std::string();
+    });
+    outcome.act = Act::Read;
+    outcome.seen = zoo.bytesOf(from);
+    return outcome;
+  };
+  return row;
+}
+
+Row jobRow() {
+  Row row;
+  row.surface = "Lomra /j";
+  row.extension = ".jdq";
+  row.content = zooDatabase;
+  row.names = kJobNames;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Project project;
+    int code = -1;
+    Outcome outcome = runLomra({"/j", name, "/f", "U:\\points.frt", "/o", "U:\\out\\job.txt", "/p", "T:\\"}, code);
+    if (code != 0) return outcome;
+    // The job's points carry the index of the database they came from.
+    const std::string output = project.dir.read("out/job.txt");
+    outcome.act = Act::Read;
+    for (const std::string& candidate : allNames())
+      if (output.find("Z" + std::to_string(indexOf(candidate)) + "-") != std::string::npos)
+        outcome.seen += zoo.bytesOf(candidate);
+    return outcome;
+  };
+  return row;
+}
+
+}  // namespace
+
+std::vector<Row> lomraRows() { return {outputRow(), formatRow(), jobRow()}; }
+
+}  // namespace samefile
