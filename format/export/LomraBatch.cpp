@@ -206,19 +206,21 @@ std::optional<std::string> LomraBatch::outputPath(const std::string& name) const
   return platform::fs::join(*folder, *characters);
 }
 
-platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) const {
+platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) {
   platform::fs::OutputOrigin origin;
-  std::string database;
-  if (const auto folder = LomraNativePath(jobDatabaseFolder_)) {
+  // The folder is listed once for the batch, not once per conversion.
+  if (!databases_) {
+    databases_.emplace();
     try {
-      ODM::DbConnectionC connection;
-      connection.SelectStorageType(kStorageType);
-      connection.Connect(*folder);
-      database = connection.DatabaseFile(databaseName_);
+      if (const auto folder = LomraNativePath(jobDatabaseFolder_)) {
+        databases_->SelectStorageType(kStorageType);
+        databases_->Connect(*folder);
+      }
     } catch (const ODM::DbErrorC&) {
-      // No database: the job's conversion fails, its output known by the names alone.
+      // No database: each job's conversion fails, its output known by the names alone.
     }
   }
+  const std::string database = databases_->IsConnected() ? databases_->DatabaseFile(databaseName_) : std::string();
   origin.file(database.empty() ? databaseName_ : database).part(jobName_);
   const auto format = LomraNativePath(formatFile);
   return origin.file(format ? *format : formatFile).part(options);

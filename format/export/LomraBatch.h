@@ -66,7 +66,7 @@ class LomraBatch : public Lomra {
   std::optional<std::string> outputPath(const std::string& name) const;
   // What the current job's conversion with formatFile and options is made of: the job in its
   // database's file, the format file.
-  platform::fs::OutputOrigin originOf(const std::string& formatFile, const std::string& options) const;
+  platform::fs::OutputOrigin originOf(const std::string& formatFile, const std::string& options);
   // A conversion that failed at its job (no output made, recorded in the log).
   void jobFailed(std::size_t item, int result);
 
@@ -80,6 +80,8 @@ class LomraBatch : public Lomra {
   std::string geoidFile_;
   std::string rgcsFile_;
   std::string databaseName_;
+  // The job database folder as the batch found it, for the files of its databases.
+  std::optional<ODM::DbConnectionC> databases_;
   platform::fs::RunPlan plan_{platform::fs::OutputKind::IntoFolder};
   std::optional<platform::fs::RunPlan::Claim> logClaim_;
   std::string log_;
