@@ -6,6 +6,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/fs/FileFromText.h"
 
@@ -49,7 +50,7 @@ std::wstring LomraWidePath(const std::string& nativePath) {
   const std::filesystem::path target = std::filesystem::path(nativePath).lexically_normal();
   for (const std::optional<std::string>& text :
        {platform::text::gbkToUtf8Strict(nativePath) ? std::optional<std::string>(nativePath) : std::nullopt,
-        platform::text::utf8ToGbkStrict(nativePath)}) {
+        platform::text::gbkFromDiskName(nativePath)}) {
     if (text && platform::fs::pathOfGbkText(*text) == target) return UTL::AsciiToUnicode(*text);
   }
   return UTL::AsciiToUnicode(platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
@@ -67,9 +68,9 @@ bool LomraFolderExists(const std::string& text) {
 }
 
 std::string LomraFolderOf(const std::string& text) {
-  // In UTF-8 no byte of a character is a separator; in GBK a trail byte may look like one.
-  const std::size_t last = platform::text::utf8ToUtf16Strict(text) ? text.find_last_of("\\/")
-                                                                   : platform::text::gbkFindLastOf(text, "\\/");
+  // A text keeps the bytes it came with, part by part UTF-8 or GBK (where a trail byte may
+  // look like a separator).
+  const std::size_t last = platform::text::findLastNameSeparator(text);
   return last == std::string::npos ? std::string() : text.substr(0, last);
 }
 

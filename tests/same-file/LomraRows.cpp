@@ -13,6 +13,7 @@
 #include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace samefile {
@@ -70,12 +71,16 @@ struct Project {
   }
 };
 
-// Lomra as its main() runs it: each argument's bytes as the program's text.
-Outcome runLomra(const std::vector<std::string>& words, int& code) {
+// A conversion as Lomra's main() runs it, each argument's bytes as the program's text: the job
+// from the databases of folder jobs through format into output (drive paths). Its exit code in
+// code; what it said where it failed.
+Outcome convert(const std::string& job, const std::string& format, const std::string& output, const std::string& jobs,
+                int& code) {
   std::ostringstream said;
   const lomra::LomraConsole console{said, {}};
   std::vector<std::string> arguments;
-  for (const std::string& word : words) {
+  for (const std::string& word : {std::string("/j"), job, std::string("/f"), format, std::string("/o"), output,
+                                  std::string("/p"), jobs}) {
     const auto text = lomra::LomraArgumentText(word);
     if (!text) return {Act::Refused, {}, {}, "an argument of no text"};
     arguments.push_back(*text);
@@ -84,14 +89,6 @@ Outcome runLomra(const std::vector<std::string>& words, int& code) {
   Outcome outcome;
   if (code != 0) outcome.refusal = said.str();
   return outcome;
-}
-
-// The zoo name whose file the output was made of, by the reference output of each.
-std::string madeOf(const std::string& output, const std::vector<std::string>& names,
-                   const std::function<std::string(const std::string& name)>& reference) {
-  for (const std::string& name : names)
-    if (reference(name) == output) return name;
-  return {};
 }
 
 std::size_t indexOf(const std::string& name) {
@@ -108,7 +105,7 @@ Row outputRow() {
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
-    Outcome outcome = runLomra({"/j", "Alpha", "/f", "U:\\points.frt", "/o", driveArgument(zoo, name), "/p", "U:\\JDQ"}, code);
+    Outcome outcome = convert("Alpha", "U:\\points.frt", driveArgument(zoo, name), "U:\\JDQ", code);
     if (code == 0) outcome.act = Act::Wrote;
     return outcome;
   };
@@ -124,19 +121,18 @@ Row formatRow() {
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
-    Outcome outcome =
-        runLomra({"/j", "Alpha", "/f", driveArgument(zoo, name), "/o", "U:\\out\\picked.txt", "/p", "U:\\JDQ"}, code);
+    Outcome outcome = convert("Alpha", driveArgument(zoo, name), "U:\\out\\picked.txt", "U:\\JDQ", code);
     if (code != 0) return outcome;
-    const std::string output = project.dir.read("out/picked.txt");
-    const std::string from = madeOf(output, allNames(), [&project](const std::string& candidate) {
-      const std::string format = "ref" + std::to_string(indexOf(candidate));
-      project.dir.write(format + ".frt", zooFormat(indexOf(candidate)));
-      int made = -1;
-      runLomra({"/j", "Alpha", "/f", "U:\\" + format + ".frt", "/o", "U:\\out\\" + format + ".txt", "/p", "U:\\JDQ"}, made);
-      return made == 0 ? project.dir.read("out/" + format + ".txt") : std::string();
-    });
+    // The zoo file whose format, copied alone, makes the same output.
     outcome.act = Act::Read;
-    outcome.seen = zoo.bytesOf(from);
+    for (const std::string& candidate : allNames()) {
+      const std::string copy = "ref" + std::to_string(indexOf(candidate));
+      project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
+      int made = -1;
+      convert("Alpha", "U:\\" + copy + ".frt", "U:\\out\\" + copy + ".txt", "U:\\JDQ", made);
+      if (made == 0 && project.dir.read("out/" + copy + ".txt") == project.dir.read("out/picked.txt"))
+        outcome.seen += zoo.bytesOf(candidate);
+    }
     return outcome;
   };
   return row;
@@ -151,7 +147,7 @@ Row jobRow() {
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
-    Outcome outcome = runLomra({"/j", name, "/f", "U:\\points.frt", "/o", "U:\\out\\job.txt", "/p", "T:\\"}, code);
+    Outcome outcome = convert(name, "U:\\points.frt", "U:\\out\\job.txt", "T:\\", code);
     if (code != 0) return outcome;
     // The job's points carry the index of the database they came from.
     const std::string output = project.dir.read("out/job.txt");

@@ -8,6 +8,8 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -227,6 +229,35 @@ TEST_F(LomraChecks, ConversionChecksComeInTheirOrderBeforeAnyDatabaseAccess) {
     EXPECT_EQ(LomraMain(c.arguments, t.console), c.exitCode) << c.output;
     EXPECT_EQ(t.text(), c.output);
   }
+}
+
+// An argument that could name two files (names differing only in case, none of them its very
+// bytes) is refused with its reason before the code's line, and neither file is touched.
+TEST_F(LomraChecks, AnArgumentThatCouldNameTwoFilesIsRefusedWithItsReason) {
+  dir.write("CONVERT/two.frt", "@frt_lower\n");
+  dir.write("CONVERT/TWO.frt", "@frt_upper\n");
+  dir.write("DATA/out.txt", "lower\n");
+  dir.write("DATA/OUT.txt", "upper\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string codeLine;
+  } rows[] = {
+      {{"/j", "J", "/f", "T:\\CONVERT\\Two.frt", "/o", "T:\\DATA\\o.txt", "/p", "T:\\JDQ"}, 6,
+       "Error 6:  Format file could not be found"},
+      {{"/j", "J", "/f", "T:\\CONVERT\\f.frt", "/o", "T:\\DATA\\Out.txt", "/p", "T:\\JDQ"}, 3,
+       "Error 3:  File generation failed"},
+  };
+  for (const auto& row : rows) {
+    LomraTestConsole t;
+    EXPECT_EQ(LomraMain(row.arguments, t.console), row.exitCode) << t.text();
+    EXPECT_NE(t.text().find("could name either of two files"), std::string::npos) << t.text();
+    EXPECT_EQ(t.text().find(dir.path()), std::string::npos) << t.text();
+    EXPECT_EQ(t.text().substr(t.text().size() - std::min(t.text().size(), row.codeLine.size())), row.codeLine);
+  }
+  EXPECT_EQ(dir.read("DATA/out.txt"), "lower\n");
+  EXPECT_EQ(dir.read("DATA/OUT.txt"), "upper\n");
+  EXPECT_EQ(dir.read("CONVERT/two.frt"), "@frt_lower\n");
 }
 
 }  // namespace
