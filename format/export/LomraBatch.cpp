@@ -237,11 +237,13 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
   console_.printLine(std::string("    Sorting: ") + sortingText(sorting));
   console_.printLine(std::string("  SetupMeas: ") + setupText(setupMeasurements));
 
-  // The output's owner as the user reads the conversion: two conversions whose names the
-  // name's safe form joins are two outputs.
+  // The output's owner as the user reads the conversion, the job with its database (a job
+  // name may stand in two): two conversions whose names the name's safe form joins are two
+  // outputs.
   const std::string options = std::string(pointFilterText(pointFilter)) + ", " + sortingText(sorting) + ", " +
                               setupText(setupMeasurements);
-  const std::string owner = platform::text::gbkToUtf8(jobName_) + ", " + platform::text::gbkToUtf8(formatName) + ", " + options;
+  const std::string owner = LomraShownText(jobName_) + " (" + LomraShownText(databaseName_) + "), " +
+                            LomraShownText(formatName) + ", " + options;
   int result = kConversionOk;
   const auto native = outputPath(outputName(formatFile, sorting, pointFilter, setupMeasurements));
   if (!geoidFile_.empty() && !LomraFileExists(geoidFile_)) {

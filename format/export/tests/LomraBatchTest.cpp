@@ -117,8 +117,8 @@ TEST(LomraBatch, JobsWhoseSafeNamesMeetGetOutputsOfTheirOwn) {
             (std::set<std::string>{"JobList.txt", "Lomra_overview.log", "X_1_points_ALL_ID_SUAll.txt",
                                    "X_1_points_ALL_ID_SUAll(2).txt"}));
   EXPECT_NE(project.read("DATA/X_1_points_ALL_ID_SUAll.txt"), project.read("DATA/X_1_points_ALL_ID_SUAll(2).txt"));
-  EXPECT_NE(t.text().find("\"X_1, points, ALL, ID, SUAll\" is written to T:\\DATA\\X_1_points_ALL_ID_SUAll(2).txt: "
-                          "\"X:1, points, ALL, ID, SUAll\" writes T:\\DATA\\X_1_points_ALL_ID_SUAll.txt in this run\n"
+  EXPECT_NE(t.text().find("\"X_1 (x2), points, ALL, ID, SUAll\" is written to T:\\DATA\\X_1_points_ALL_ID_SUAll(2).txt: "
+                          "\"X:1 (x1), points, ALL, ID, SUAll\" writes T:\\DATA\\X_1_points_ALL_ID_SUAll.txt in this run\n"
                           "0:  Conversion OK\n"),
             std::string::npos)
       << t.text();
