@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace samefile {
 namespace {
@@ -96,12 +97,20 @@ std::size_t indexOf(const std::string& name) {
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
-Row outputRow() {
+// A row of one argument: its surface, the zoo's extension and contents, the names tried.
+Row argumentRow(std::string surface, std::string extension, std::function<std::string(std::size_t)> content,
+                std::vector<std::string> names) {
   Row row;
-  row.surface = "Lomra /o";
-  row.extension = ".txt";
+  row.surface = std::move(surface);
+  row.extension = std::move(extension);
+  row.content = std::move(content);
+  row.names = std::move(names);
+  return row;
+}
+
+Row outputRow() {
+  Row row = argumentRow("Lomra /o", ".txt", {}, kArgumentNames);
   row.act = Act::Wrote;
-  row.names = kArgumentNames;
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
@@ -113,11 +122,7 @@ Row outputRow() {
 }
 
 Row formatRow() {
-  Row row;
-  row.surface = "Lomra /f";
-  row.extension = ".frt";
-  row.content = zooFormat;
-  row.names = kArgumentNames;
+  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kArgumentNames);
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
@@ -139,11 +144,7 @@ Row formatRow() {
 }
 
 Row jobRow() {
-  Row row;
-  row.surface = "Lomra /j";
-  row.extension = ".jdq";
-  row.content = zooDatabase;
-  row.names = kJobNames;
+  Row row = argumentRow("Lomra /j", ".jdq", zooDatabase, kJobNames);
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;

@@ -238,22 +238,19 @@ TEST_F(LomraChecks, AnArgumentThatCouldNameTwoFilesIsRefusedWithItsReason) {
   dir.write("CONVERT/TWO.frt", "@frt_upper\n");
   dir.write("DATA/out.txt", "lower\n");
   dir.write("DATA/OUT.txt", "upper\n");
-  const struct {
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string codeLine;
-  } rows[] = {
+  // Each row's output ends with its code's line.
+  const CommandCase rows[] = {
       {{"/j", "J", "/f", "T:\\CONVERT\\Two.frt", "/o", "T:\\DATA\\o.txt", "/p", "T:\\JDQ"}, 6,
        "Error 6:  Format file could not be found"},
       {{"/j", "J", "/f", "T:\\CONVERT\\f.frt", "/o", "T:\\DATA\\Out.txt", "/p", "T:\\JDQ"}, 3,
        "Error 3:  File generation failed"},
   };
-  for (const auto& row : rows) {
+  for (const CommandCase& row : rows) {
     LomraTestConsole t;
     EXPECT_EQ(LomraMain(row.arguments, t.console), row.exitCode) << t.text();
     EXPECT_NE(t.text().find("could name either of two files"), std::string::npos) << t.text();
     EXPECT_EQ(t.text().find(dir.path()), std::string::npos) << t.text();
-    EXPECT_EQ(t.text().substr(t.text().size() - std::min(t.text().size(), row.codeLine.size())), row.codeLine);
+    EXPECT_EQ(t.text().substr(t.text().size() - std::min(t.text().size(), row.output.size())), row.output);
   }
   EXPECT_EQ(dir.read("DATA/out.txt"), "lower\n");
   EXPECT_EQ(dir.read("DATA/OUT.txt"), "upper\n");
