@@ -1,5 +1,6 @@
 #include "format/export/Lomra.h"
 
+#include "format/export/LomraConsole.h"
 #include "format/export/LomraConstants.h"
 #include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
@@ -14,6 +15,7 @@
 #include "platform/text/ShownName.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace lomra {
 namespace {
@@ -53,17 +55,25 @@ void Lomra::LomraSetDefaultCoordSys() {
   current_ = CVT::TransformationSetC(1, &wgs84, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "<None>", 0, 0);
 }
 
-int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName) {
+int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName,
+                 const std::string& inDatabase) {
+  // A name's very bytes first; a name in UTF-8 (as a terminal passes it) then as its GBK text,
+  // only where no job has those bytes.
+  std::vector<std::string> readings{jobName};
+  if (const auto gbk = platform::text::utf8ToGbkStrict(jobName); gbk && *gbk != jobName) readings.push_back(*gbk);
   try {
-    ODM::DbConnectionC connection;
-    connection.SelectStorageType(kStorageType);
-    connection.Connect(folder);
-    ODM::DbDatabaseInfoC info;
-    for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
-      if (UTL::UnicodeToAscii(info.GetJobName()) != jobName) continue;
-      if (info.GetKind() != 0 || info.GetSubKind() != 0) return kWrongJobType;
-      databaseName = info.GetDatabaseName();
-      return kJobFound;
+    for (const std::string& reading : readings) {
+      ODM::DbConnectionC connection;
+      connection.SelectStorageType(kStorageType);
+      connection.Connect(folder);
+      ODM::DbDatabaseInfoC info;
+      for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
+        if (UTL::UnicodeToAscii(info.GetJobName()) != reading) continue;
+        if (!inDatabase.empty() && info.GetDatabaseName() != inDatabase) continue;
+        if (info.GetKind() != 0 || info.GetSubKind() != 0) return kWrongJobType;
+        databaseName = info.GetDatabaseName();
+        return kJobFound;
+      }
     }
   } catch (const ODM::DbErrorC&) {
     return kDatabaseNotAccessed;
@@ -149,18 +159,18 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
   platform::fs::RunPlan plan(platform::fs::OutputKind::UserDocument);
   LomraShowPlanPaths(plan);
   const auto output = LomraNativePath(outputFile);
-  Output target{plan, std::nullopt, output ? *output : std::string(), platform::text::gbkToUtf8(jobName)};
-  return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
+  Output target{plan, std::nullopt, output ? *output : std::string(), LomraShownText(jobName)};
+  return convert(target, jobName, {}, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
                  setupMeasurements);
 }
 
 int Lomra::ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
-                          const std::string& jobName, const std::string& formatFile,
-                          const std::string& jobDatabaseFolder, const std::string& geoidFile,
-                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
-                          std::int16_t append, std::int16_t setupMeasurements) {
+                          const std::string& jobName, const std::string& databaseName,
+                          const std::string& formatFile, const std::string& jobDatabaseFolder,
+                          const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
+                          std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements) {
   Output target{plan, output, output.path, {}};
-  return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
+  return convert(target, jobName, databaseName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
                  setupMeasurements);
 }
 
@@ -171,7 +181,8 @@ int Lomra::outputFailure(Output& output, std::string reason, int code) {
   return code;
 }
 
-int Lomra::convert(Output& output, const std::string& jobName, const std::string& formatFile,
+int Lomra::convert(Output& output, const std::string& jobName, const std::string& inDatabase,
+                   const std::string& formatFile,
                    const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                    std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
                    std::int16_t setupMeasurements) {
@@ -194,7 +205,7 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
       result = kDatabaseNotAccessed;
     } else {
       std::string databaseName;
-      result = LomraFindJob(*folder, jobName, databaseName);
+      result = LomraFindJob(*folder, jobName, databaseName, inDatabase);
       if (result == kJobFound) {
         result = kConversionOk;
         if (databaseName.empty() || !connection.SelectStorageType(kStorageType)) {

@@ -43,10 +43,10 @@ class Lomra {
 
  protected:
   // ConvertJob into the output a run's plan granted (output.path; the plan reads what the
-  // conversion reads): the output is staged and put in place, and its item ends done or
-  // failed with the reason.
+  // conversion reads), of the job in the database of that name (GetDatabaseName): the output
+  // is staged and put in place, and its item ends done or failed with the reason.
   int ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
-                     const std::string& jobName, const std::string& formatFile, const std::string& jobDatabaseFolder,
+                     const std::string& jobName, const std::string& databaseName, const std::string& formatFile, const std::string& jobDatabaseFolder,
                      const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
                      std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
 
@@ -58,7 +58,8 @@ class Lomra {
     std::string path;  // native
     std::string owner;
   };
-  int convert(Output& output, const std::string& jobName, const std::string& formatFile,
+  // inDatabase: the job's database name, or empty for the first job of that name.
+  int convert(Output& output, const std::string& jobName, const std::string& inDatabase, const std::string& formatFile,
               const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
               std::int16_t sorting, std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
   int convertOpenJob(const ODM::DbDatabaseC& database, Output& output, const std::string& formatFile,
@@ -79,8 +80,11 @@ std::string LomraShownPath(const std::string& nativePath);
 // A run's plan as Lomra keeps it: its paths shown in drive form.
 void LomraShowPlanPaths(platform::fs::RunPlan& plan);
 
-// 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path.
-int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName);
+// 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path. The job of
+// the name's very bytes first, then of its GBK text (a name given in UTF-8); only in the
+// database inDatabase (a name of GetDatabaseName) unless that is empty.
+int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName,
+                 const std::string& inDatabase = {});
 
 CVT::TransformationSetC LomraCopyCoordSys(const ODM::DbTransformationSetC& system);
 CVT::ProjectionC LomraCopyProjection(const ODM::DbProjectionC& projection);

@@ -8,6 +8,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/GbkPath.h"
 #include "platform/text/TextLines.h"
 
 #include <cerrno>
@@ -20,11 +21,14 @@ namespace {
 // A job list is one line per job of one folder.
 constexpr std::size_t kMaxJobListBytes = std::size_t{64} << 20;
 
-// The format file's name without its folder and its last four characters.
+// The format file's name without its folder and its last four characters, as GBK text: a
+// name in UTF-8 (from the disk or an argument) by its characters.
 std::string formatNameOf(const std::string& formatFile) {
   std::string name = formatFile.substr(LomraFolderOf(formatFile).size());
   if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
-  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+  if (name.size() <= 4) return {};
+  name.erase(name.size() - 4);
+  return platform::text::gbkFromDiskName(name).value_or(name);
 }
 
 const char* sortingText(std::int16_t sorting) { return sorting == 1 ? "ID" : "Time"; }
@@ -176,15 +180,50 @@ void LomraBatch::LomraParseJobListLine(const std::string& line) {
   jobName_ = field(0);
   geoidFile_ = field(4);
   rgcsFile_ = field(5);
+  databaseName_ = field(6);
   if (!geoidFile_.empty()) geoidFile_ = projectFolder_ + kGeoidFolder + "\\" + geoidFile_;
   if (!rgcsFile_.empty()) rgcsFile_ = projectFolder_ + kRgcsFolder + "\\" + rgcsFile_;
 }
 
 std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                                        std::int16_t setupMeasurements) const {
+  return outputFolder_ + "\\" + outputName(formatFile, sorting, pointFilter, setupMeasurements);
+}
+
+std::string LomraBatch::outputName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
+                                   std::int16_t setupMeasurements) const {
   const std::string formatName = formatNameOf(formatFile);
-  return outputFolder_ + "\\" + LomraSafeNamePart(jobName_) + "_" + LomraSafeNamePart(formatName) + "_" +
-         pointFilterText(pointFilter) + "_" + sortingText(sorting) + "_" + setupText(setupMeasurements) + ".txt";
+  return LomraSafeNamePart(jobName_) + "_" + LomraSafeNamePart(formatName) + "_" + pointFilterText(pointFilter) + "_" +
+         sortingText(sorting) + "_" + setupText(setupMeasurements) + ".txt";
+}
+
+std::optional<std::string> LomraBatch::outputPath(const std::string& name) const {
+  // A new name in the output folder as the folder was found, spelt by its characters (UTF-8),
+  // as every new name of the suite: the folder's text and the name's may be of two encodings.
+  const auto folder = LomraNativePath(outputFolder_);
+  const auto characters = platform::text::gbkToUtf8Strict(name);
+  if (!folder || !characters) return std::nullopt;
+  return platform::fs::join(*folder, *characters);
+}
+
+platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) {
+  platform::fs::OutputOrigin origin;
+  // The folder is listed once for the batch, not once per conversion.
+  if (!databases_) {
+    databases_.emplace();
+    try {
+      if (const auto folder = LomraNativePath(jobDatabaseFolder_)) {
+        databases_->SelectStorageType(kStorageType);
+        databases_->Connect(*folder);
+      }
+    } catch (const ODM::DbErrorC&) {
+      // No database: each job's conversion fails, its output known by the names alone.
+    }
+  }
+  const std::string database = databases_->IsConnected() ? databases_->DatabaseFile(databaseName_) : std::string();
+  origin.file(database.empty() ? databaseName_ : database).part(jobName_);
+  const auto format = LomraNativePath(formatFile);
+  return origin.file(format ? *format : formatFile).part(options);
 }
 
 void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::int16_t sorting,
@@ -198,13 +237,15 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
   console_.printLine(std::string("    Sorting: ") + sortingText(sorting));
   console_.printLine(std::string("  SetupMeas: ") + setupText(setupMeasurements));
 
-  // The output's owner as the user reads the conversion: two conversions whose names the
-  // name's safe form joins are two outputs.
-  const std::string owner = platform::text::gbkToUtf8(jobName_) + ", " + platform::text::gbkToUtf8(formatName) + ", " +
-                            pointFilterText(pointFilter) + ", " + sortingText(sorting) + ", " +
-                            setupText(setupMeasurements);
+  // The output's owner as the user reads the conversion, the job with its database (a job
+  // name may stand in two): two conversions whose names the name's safe form joins are two
+  // outputs.
+  const std::string options = std::string(pointFilterText(pointFilter)) + ", " + sortingText(sorting) + ", " +
+                              setupText(setupMeasurements);
+  const std::string owner = LomraShownText(jobName_) + " (" + LomraShownText(databaseName_) + "), " +
+                            LomraShownText(formatName) + ", " + options;
   int result = kConversionOk;
-  const auto native = LomraNativePath(outputFile);
+  const auto native = outputPath(outputName(formatFile, sorting, pointFilter, setupMeasurements));
   if (!geoidFile_.empty() && !LomraFileExists(geoidFile_)) {
     result = kGeoidFileNotFound;
     jobFailed(plan_.item(owner), result);
@@ -215,13 +256,15 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
     result = kFileGenerationFailed;
     plan_.failed(plan_.item(owner), "no path");
   } else {
-    const platform::fs::RunPlan::Claim claim = plan_.claim(*native, owner, platform::fs::TakenName::NextFreeForm);
+    // Two jobs of one name in two databases, or twin format files, are two outputs.
+    const platform::fs::RunPlan::Claim claim =
+        plan_.claim(*native, originOf(formatFile, options), owner, platform::fs::TakenName::NextFreeForm);
     if (!claim.note.empty()) console_.printUtf8Line(claim.note);
     if (!claim.granted()) {
       result = kFileGenerationFailed;
     } else {
       outputFile = formText(outputFile, *native, claim.path);
-      result = ConvertJobInto(plan_, claim, jobName_, formatFile, jobDatabaseFolder_, geoidFile_, rgcsFile_, sorting,
+      result = ConvertJobInto(plan_, claim, jobName_, databaseName_, formatFile, jobDatabaseFolder_, geoidFile_, rgcsFile_, sorting,
                               pointFilter, 0, setupMeasurements);
       if (result != kConversionOk && !Failure().empty()) console_.printUtf8Line(Failure());
       if (result != kConversionOk && !OutputFailed()) jobFailures_.insert(claim.item);

@@ -34,6 +34,7 @@ class LomraBatch : public Lomra {
   int LomraConvertAll(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                       std::int16_t setupMeasurements);
   void LomraCollectFormatFiles();
+  // Also the job's database name (the seventh field), in which its job is converted.
   void LomraParseJobListLine(const std::string& line);
   void LomraConvertJobWithFormat(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                                  std::int16_t setupMeasurements);
@@ -59,6 +60,13 @@ class LomraBatch : public Lomra {
   void declareFormatsAndDatabases();
   void collectFormatFiles(const std::string& formatFile);
   void claimLog();
+  // The output's name (GBK text) and its native path in the output folder.
+  std::string outputName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
+                         std::int16_t setupMeasurements) const;
+  std::optional<std::string> outputPath(const std::string& name) const;
+  // What the current job's conversion with formatFile and options is made of: the job in its
+  // database's file, the format file.
+  platform::fs::OutputOrigin originOf(const std::string& formatFile, const std::string& options);
   // A conversion that failed at its job (no output made, recorded in the log).
   void jobFailed(std::size_t item, int result);
 
@@ -71,6 +79,9 @@ class LomraBatch : public Lomra {
   std::string jobName_;
   std::string geoidFile_;
   std::string rgcsFile_;
+  std::string databaseName_;
+  // The job database folder as the batch found it, for the files of its databases.
+  std::optional<ODM::DbConnectionC> databases_;
   platform::fs::RunPlan plan_{platform::fs::OutputKind::IntoFolder};
   std::optional<platform::fs::RunPlan::Claim> logClaim_;
   std::string log_;

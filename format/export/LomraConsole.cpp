@@ -27,10 +27,15 @@ void waitForOneKeyOnATerminal() {
 
 }  // namespace
 
-void LomraConsole::print(std::string_view gbk) const { out << platform::text::gbkToUtf8(gbk); }
+std::string LomraShownText(std::string_view text) {
+  if (platform::text::utf8ToUtf16Strict(text)) return std::string(text);
+  return platform::text::gbkToUtf8(text);
+}
 
-void LomraConsole::printLine(std::string_view gbk) const {
-  print(gbk);
+void LomraConsole::print(std::string_view text) const { out << LomraShownText(text); }
+
+void LomraConsole::printLine(std::string_view text) const {
+  print(text);
   out << '\n';
 }
 

@@ -6,7 +6,7 @@
 #include "format/export/LomraReturnCodes.h"
 #include "maker/gx/Odm.h"
 #include "maker/gx/Utl.h"
-#include "platform/fs/AtomicSave.h"
+#include "platform/fs/RunPlan.h"
 #include "platform/text/TextLines.h"
 
 #include <cstdio>
@@ -34,25 +34,15 @@ std::string description(std::string text) {
 
 // The job databases' files of folder: what the list is made from. The old list beside them is
 // the file being replaced, never a source.
-platform::fs::SourceFiles databaseFilesOf(const std::string& folder) {
-  platform::fs::SourceFiles files = platform::fs::readsNothing();
+std::vector<std::string> databaseFilesOf(const std::string& folder) {
   try {
     ODM::DbConnectionC connection;
     connection.SelectStorageType(kStorageType);
     connection.Connect(folder);
-    for (const std::string& file : connection.DatabaseFiles()) files.add(file);
+    return connection.DatabaseFiles();
   } catch (const ODM::DbErrorC&) {
-    // No database to read: the list is empty.
+    return {};  // no database to read: the list is empty
   }
-  return files;
-}
-
-// The writer's reason with the list named as the user reads it (its drive path).
-std::string shownFailure(std::string error, const std::string& listPath) {
-  const std::string shown = LomraShownPath(listPath);
-  for (std::size_t at = error.find(listPath); at != std::string::npos; at = error.find(listPath, at + shown.size()))
-    error.replace(at, listPath.size(), shown);
-  return error;
 }
 
 }  // namespace
@@ -165,18 +155,25 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   const auto listPath = LomraNativePath(jobListFile);
   const auto folder = LomraNativePath(jobDatabaseFolder);
   if (!listPath || !folder) return kFileGenerationFailed;
-  // The list is written beside the old one and replaces it only when whole: a failure on
-  // the way (a database that cannot be read, a full disk) keeps the old list. The files of the
-  // job databases are read meanwhile: a list named as one of them is refused.
-  platform::fs::AtomicFile file(*listPath, platform::fs::userDocument(databaseFilesOf(*folder)));
-  if (!file.isOpen()) {
-    if (failure) *failure = shownFailure(file.error(), *listPath);
+  // The list is the program's own file, as in the batch: a link at its name, a FIFO, a file
+  // another program holds or one of the job databases it is made from is refused, named. It is
+  // written beside the old one and replaces it only when whole: a failure on the way (a
+  // database that cannot be read, a full disk) keeps the old list.
+  platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
+  LomraShowPlanPaths(plan);
+  for (const std::string& database : databaseFilesOf(*folder)) plan.reads(database);
+  const platform::fs::RunPlan::Claim claim =
+      plan.claim(*listPath, platform::fs::OutputOrigin().file(*folder), "the job list", platform::fs::TakenName::Refuse);
+  if (!claim.granted()) {
+    if (failure) *failure = claim.note;
     return kFileGenerationFailed;
   }
   const LomraJobListText list = LomraJobListOf(*folder);
   if (list.result == kConversionFailed) return kConversionFailed;
-  if (!file.write(list.text) || !file.commit()) {
-    if (failure) *failure = shownFailure(file.error(), *listPath);
+  platform::fs::Result written = plan.stage(claim, list.text);
+  if (written) written = plan.commit();
+  if (!written) {
+    if (failure) *failure = plan.shownFailure(claim, written.error);
     return list.result == kNoJobsFound ? kFileGenerationFailed : kConversionFailed;
   }
   return list.result;

@@ -38,14 +38,22 @@ int runJobList(const LomraOptions& options, const LomraConsole& console) {
   return finish(console, result);
 }
 
+// A path text that could name two files (or none) is refused naming them, before the code's line.
+int failNaming(const LomraConsole& console, const std::string& path, int code) {
+  if (const std::string refusal = LomraPathRefusal(path); !refusal.empty()) console.printUtf8Line(refusal);
+  return fail(console, code);
+}
+
 int runConversion(const LomraOptions& o, const LomraConsole& console) {
-  if (!LomraFolderExists(o.databaseLocation)) return fail(console, kJobPathMissing);
-  if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile)) return fail(console, kFormatFileNotFound);
+  if (!LomraFolderExists(o.databaseLocation)) return failNaming(console, o.databaseLocation, kJobPathMissing);
+  if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile))
+    return failNaming(console, o.formatFile, kFormatFileNotFound);
   if (!o.geoidFile.empty() && (!LomraFileExists(o.geoidFile) || !LomraHasExtension(o.geoidFile)))
     return fail(console, kGeoidFileNotFound);
   if (!o.rgcsFile.empty() && (!LomraFileExists(o.rgcsFile) || !LomraHasExtension(o.rgcsFile)))
     return fail(console, kRgcsFileNotFound);
-  if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return fail(console, kOutputLocationMissing);
+  if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return failNaming(console, LomraFolderOf(o.outputFile), kOutputLocationMissing);
+  if (!LomraNativePath(o.outputFile)) return failNaming(console, o.outputFile, kFileGenerationFailed);
   Lomra converter;
   const int result = converter.ConvertJob(o.jobName, o.formatFile, o.outputFile, o.databaseLocation, o.geoidFile,
                                           o.rgcsFile, o.sorting, o.pointFilter, o.append, o.setupMeasurements);

@@ -1,39 +1,59 @@
 #include "format/export/LomraPaths.h"
 
 #include "maker/gx/Utl.h"
-#include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
+#include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/fs/FileFromText.h"
+
+#include <filesystem>
 
 namespace lomra {
 
 std::optional<std::string> LomraNativePath(const std::string& text) {
-  // The file the text names (platform/fs FileFromText.h: a drive path, a name in GBK bytes by
-  // those bytes, a new name by its characters).
-  const auto utf8 = platform::text::gbkToUtf8Strict(text);
-  if (!utf8 || utf8->empty()) return std::nullopt;
-  std::string native = platform::fs::pathOfGbkText(text).native();
-  if (native.empty()) return std::nullopt;
-  return native;
+  // The file the text names (platform/fs FileFromText.h): its very bytes first, then the names
+  // that read as it; text in GBK bytes (the engine's, or a program's of code page 936) by
+  // those bytes first. A drive path through the drive map; a relative one below the working
+  // folder, made full.
+  if (text.empty()) return std::nullopt;
+  const bool utf8 = platform::text::utf8ToUtf16Strict(text).has_value();
+  const platform::fs::FileFromText found =
+      utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
+           : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew);
+  if (!found) return std::nullopt;
+  return std::filesystem::absolute(found.file->path()).lexically_normal().native();
+}
+
+std::string LomraPathRefusal(const std::string& text) {
+  if (text.empty()) return {};
+  const bool utf8 = platform::text::utf8ToUtf16Strict(text).has_value();
+  return (utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
+               : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew))
+      .refusal;
 }
 
 std::optional<std::string> LomraArgumentText(std::string_view argument) {
-  if (platform::text::utf8ToUtf16Strict(argument)) return platform::text::utf8ToGbkStrict(argument);
-  if (platform::text::gbkToUtf8Strict(argument)) return std::string(argument);
+  if (platform::text::utf8ToUtf16Strict(argument) || platform::text::gbkToUtf8Strict(argument))
+    return std::string(argument);
   return std::nullopt;
 }
 
 std::wstring LomraWidePath(const std::string& nativePath) {
-  // The maker's export reads its wide paths back as GBK text through the one resolver: the
-  // text that leads back to the path (a folder named in GBK bytes by those bytes). A path no
-  // text leads back to goes as its characters, which name no other file.
-  const platform::fs::AnsiText text = platform::fs::ansiFromNative(nativePath);
-  return UTL::AsciiToUnicode(text.text ? *text.text : platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
+  // The maker's export reads its wide paths back as GBK text through the one resolver
+  // (pathOfGbkText): the text that leads back to the path, its own bytes (a name in GBK bytes,
+  // a UTF-8 twin beside one) or else its GBK reading (a new name). A path no text leads back
+  // to goes as its characters, which name no other file.
+  const std::filesystem::path target = std::filesystem::path(nativePath).lexically_normal();
+  for (const std::optional<std::string>& text :
+       {platform::text::gbkToUtf8Strict(nativePath) ? std::optional<std::string>(nativePath) : std::nullopt,
+        platform::text::gbkFromDiskName(nativePath)}) {
+    if (text && platform::fs::pathOfGbkText(*text) == target) return UTL::AsciiToUnicode(*text);
+  }
+  return UTL::AsciiToUnicode(platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
 }
 
 bool LomraFileExists(const std::string& text) {
@@ -48,7 +68,9 @@ bool LomraFolderExists(const std::string& text) {
 }
 
 std::string LomraFolderOf(const std::string& text) {
-  const std::size_t last = platform::text::gbkFindLastOf(text, "\\/");
+  // A text keeps the bytes it came with, part by part UTF-8 or GBK (where a trail byte may
+  // look like a separator).
+  const std::size_t last = platform::text::findLastNameSeparator(text);
   return last == std::string::npos ? std::string() : text.substr(0, last);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The program's paths are Windows texts (GBK) in drive-letter form ("C:\Proj\JDQ"): a
-// POSIX path would begin with "/" and read as an option. They reach the file system only
-// through LomraNativePath, that is through platform/fs's drive map.
+// The program's paths are Windows texts in drive-letter form ("C:\Proj\JDQ"): a POSIX path
+// would begin with "/" and read as an option. A text is the bytes it came with: an argument's
+// (the terminal's UTF-8, or GBK bytes as a program of code page 936 passes them), a name's
+// from the disk, the engine's GBK. They reach the file system only through LomraNativePath,
+// that is through platform/fs's drive map.
 
 #include <optional>
 #include <string>
@@ -9,11 +11,16 @@
 
 namespace lomra {
 
-// The native path of a path text (platform/fs FileFromText.h: a name in GBK bytes by those
-// bytes); empty when the text is no GBK, its drive is not mapped or it names two files.
+// The full native path of a path text: the file of the text's very bytes first, a reading of
+// them (a UTF-8 text's GBK twin) only where no file has those bytes (platform/fs
+// FileFromText.h); empty when the text is neither UTF-8 nor GBK, its drive is not mapped or
+// it could name two files.
 std::optional<std::string> LomraNativePath(const std::string& text);
-// A program argument (bytes) as the program's text: UTF-8 as GBK, GBK bytes as they are;
-// none for bytes neither holds or a character GBK lacks.
+// Why LomraNativePath gives no path for the text, naming the file(s) in drive form; empty
+// where it gives one.
+std::string LomraPathRefusal(const std::string& text);
+// A program argument (bytes) as the program's text: its bytes, UTF-8 or GBK; none for bytes
+// neither holds.
 std::optional<std::string> LomraArgumentText(std::string_view argument);
 // A native path as the wide text the format run-time takes.
 std::wstring LomraWidePath(const std::string& nativePath);

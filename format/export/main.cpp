@@ -15,17 +15,16 @@ int main(int argc, char** argv) {
   const lomra::LomraConsole console = lomra::LomraStandardConsole();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
-    // The program's texts are GBK. An argument is bytes: the terminal's UTF-8, or GBK bytes as
-    // a program of code page 936 passes them (a name in those bytes, which its text then
-    // names by them); a word neither holds, or one with a character GBK lacks, is an invalid
-    // option.
-    const std::optional<std::string> gbk = lomra::LomraArgumentText(argv[i]);
-    if (!gbk) {
+    // An argument keeps its bytes: the terminal's UTF-8, or GBK bytes as a program of code
+    // page 936 passes them, each naming the file of those very bytes first; a word neither
+    // holds is an invalid option.
+    const std::optional<std::string> text = lomra::LomraArgumentText(argv[i]);
+    if (!text) {
       console.print("Error " + lomra::LomraReturnCodeMessage(lomra::kInvalidOptions));
       std::cout.flush();
       return 2;
     }
-    arguments.push_back(*gbk);
+    arguments.push_back(*text);
   }
   const int code = lomra::LomraMain(arguments, console);
   std::cout.flush();

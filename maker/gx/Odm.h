@@ -50,6 +50,9 @@ class DbConnectionC {
 
   bool IsConnected() const { return connected_; }
   const std::string& Folder() const { return folder_; }
+  // The file of the database a name of GetDatabaseName leads back to (a native path), or ""
+  // where the folder holds none of that name.
+  std::string DatabaseFile(const std::string& databaseName) const;
   // The files of the databases the connection lists (native paths): the search for a job
   // opens each of them.
   std::vector<std::string> DatabaseFiles() const;

@@ -2,11 +2,13 @@
 
 #include "maker/gx/Utl.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/fs/FileFromText.h"
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -54,6 +56,16 @@ std::vector<std::string> DbConnectionC::DatabaseFiles() const {
   return files;
 }
 
+std::string DbConnectionC::DatabaseFile(const std::string& databaseName) const {
+  if (databaseName.empty() || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
+      databaseName == "." || databaseName == "..")
+    return {};
+  // The file of that name in the folder as the folder holds it: its own bytes first (a name in
+  // GBK bytes, or a UTF-8 twin's), then as it reads.
+  const platform::fs::FileFromText file = platform::fs::fileFromGbkText(databaseName + std::string(kExtension), folder_);
+  return file ? file.file->path().native() : std::string();
+}
+
 void DbConnectionC::ActivateStdQRDConnection() {
   if (!connected_) throw DbErrorC("no connection to activate");
 }
@@ -61,8 +73,14 @@ void DbConnectionC::ActivateStdQRDConnection() {
 bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
   for (cursor_ = index; cursor_ < names_.size(); ++cursor_) {
     const std::string& file = names_[cursor_];
-    const auto databaseName = platform::text::gbkFromDiskName(file.substr(0, file.size() - kExtension.size()));
+    const std::string stem = file.substr(0, file.size() - kExtension.size());
+    std::optional<std::string> databaseName = platform::text::gbkFromDiskName(stem);
     if (!databaseName) continue;
+    // Twins "测量.jdq" in UTF-8 and in GBK bytes read as one name, which leads to the one in
+    // GBK bytes: the UTF-8 twin is named by its own bytes, which lead back to it.
+    if (*databaseName != stem && platform::text::gbkToUtf8Strict(stem) &&
+        std::binary_search(names_.begin(), names_.end(), *databaseName + file.substr(stem.size())))
+      databaseName = stem;
     gx::SqliteFile database;
     try {
       database.openForReading(platform::fs::join(folder_, file));
@@ -102,13 +120,9 @@ void DbDatabaseC::UseConnection(const DbConnectionC& connection) { connection_ =
 void DbDatabaseC::Open(const std::string& databaseName, int access) {
   if (!connection_ || !connection_->IsConnected()) throw DbErrorC("database opened without a connection");
   if (access != 1) throw DbErrorC("only reading access is offered");
-  if (databaseName.empty() || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
-      databaseName == "." || databaseName == "..")
-    throw DbErrorC("no database named \"" + databaseName + "\"");
-  // The file of that name in the folder as the folder holds it (a name in GBK bytes too).
-  const platform::fs::FileFromText file = platform::fs::fileFromGbkText(databaseName + std::string(kExtension), connection_->Folder());
-  if (!file) throw DbErrorC("no database named \"" + databaseName + "\"");
-  file_.openForReading(file.file->path().native());
+  const std::string file = connection_->DatabaseFile(databaseName);
+  if (file.empty()) throw DbErrorC("no database named \"" + databaseName + "\"");
+  file_.openForReading(file);
   file_.exec("BEGIN");
   name_ = databaseName;
   open_ = true;

@@ -223,17 +223,22 @@ AtomicFile::AtomicFile(std::string_view path, const ReplaceRules& rules, Durabil
     code_ = refusal.code;
     return;
   }
-  std::string folder = directoryOf(path_);
-  const std::string prefix = folder.empty() ? std::string() : folder + "/";
-  std::string pattern = prefix + "." + nativeFileName(path_) + ".XXXXXX";
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  // The file carries this process's id, as a replacement's does: a save killed half-way leaves
+  // a file that the next writer into the folder tells as dead and removes. A name left by a
+  // process whose id came again is passed over.
+  std::string temporary;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary = replacementNameFor(path_);
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
   if (fd_ < 0) {
     const Result failed = systemFailure("write", given_);
     error_ = failed.error;
     code_ = failed.code;
     return;
   }
-  tempPath_ = pattern;
+  tempPath_ = temporary;
   fchmod(fd_, modeFor(path_));
 }
 

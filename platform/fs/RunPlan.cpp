@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/FolderListing.h"
 #include "platform/fs/Path.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/ShownName.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform::fs {
@@ -31,6 +33,30 @@ std::string formOf(const std::string& path, int n) {
 }
 
 }  // namespace
+
+OutputOrigin& OutputOrigin::file(dev_t device, ino_t inode) {
+  files_.emplace_back(device, inode);
+  return *this;
+}
+
+OutputOrigin& OutputOrigin::file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return file(st.st_dev, st.st_ino);
+  return part(path);
+}
+
+OutputOrigin& OutputOrigin::part(std::string_view what) {
+  parts_.emplace_back(what);
+  return *this;
+}
+
+bool OutputOrigin::operator<(const OutputOrigin& other) const {
+  return std::tie(files_, parts_) < std::tie(other.files_, other.parts_);
+}
+
+bool OutputOrigin::operator==(const OutputOrigin& other) const {
+  return files_ == other.files_ && parts_ == other.parts_;
+}
 
 RunPlan::RunPlan(OutputKind kind) : kind_(kind) {}
 
@@ -74,6 +100,19 @@ std::string RunPlan::keyOf(const std::string& path) const {
     known = folders_.emplace(folder, ::realpath(folder.c_str(), real) != nullptr ? std::string(real) : folder).first;
   }
   return known->second + "/" + text::fileNameKey(name);
+}
+
+std::string RunPlan::sameNameOnDisk(const std::string& path) const {
+  struct stat at {};
+  if (::lstat(path.c_str(), &at) == 0) return {};
+  const std::string name = nativeFileName(path);
+  const std::string folder = path.substr(0, path.size() - name.size());
+  const std::optional<std::vector<FolderEntry>> entries = listFolder(folder.empty() ? "." : folder, Links::Kept);
+  if (!entries) return {};
+  const std::string key = text::fileNameKey(name);
+  for (const FolderEntry& entry : *entries)
+    if (text::fileNameKey(entry.name) == key) return folder + entry.name;
+  return {};
 }
 
 // What on the disk refuses path as an output of this run, naming it; success where none.
@@ -126,11 +165,21 @@ bool RunPlan::stillTaken(const Taken& taken) const {
   return state == ItemState::Pending || state == ItemState::Done;
 }
 
-RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerView, TakenName taken) {
+RunPlan::Claim RunPlan::claim(std::string_view path, std::string_view owner, TakenName taken) {
+  return claim(path, OutputOrigin().part(owner), owner, taken);
+}
+
+RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& origin, std::string_view ownerView,
+                              TakenName taken) {
   const std::string path(pathView);
   const std::string owner(ownerView);
+  // A relative path is the working folder's, which is no place of the run's.
+  if (path.empty() || path.front() != '/')
+    return refuse(item(owner), "cannot write \"" + text::shownName(path) + "\" for \"" + owner + "\": " +
+                                   (path.empty() ? "no path is given" : "it is no full path"),
+                  EINVAL);
   const std::string key = keyOf(path);
-  if (const auto again = claims_.find({owner, key}); again != claims_.end()) {
+  if (const auto again = claims_.find({origin, key}); again != claims_.end()) {
     const Claim made = again->second;
     if (!made.granted() || items_[made.item].state != ItemState::Done) return made;
     // Put in place before and asked for again (a page shown again): the output is made again,
@@ -143,7 +192,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     claims_.erase(again);
   }
   auto remember = [&](Claim made) {
-    claims_[{owner, key}] = made;
+    claims_[{origin, key}] = made;
     return made;
   };
   auto other = taken_.find(key);
@@ -152,7 +201,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     taken_.erase(other);
     other = taken_.end();
   }
-  if (other != taken_.end() && other->second.owner == owner && other->second.item != kEarlierCall) {
+  if (other != taken_.end() && other->second.origin == origin && other->second.item != kEarlierCall) {
     // The form this owner was given before, asked for by that name.
     Claim again;
     again.item = other->second.item;
@@ -162,11 +211,16 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
   const std::size_t index = item(owner);
   std::string byWhom;
   int code = EEXIST;
-  if (other == taken_.end() || other->second.owner == owner) {
+  const std::string sameName = other == taken_.end() ? sameNameOnDisk(path) : std::string();
+  if (!sameName.empty()) {
+    // Another file whose name reads the same stands there: writing beside it would leave two
+    // names a user and Windows read as one.
+    byWhom = shown(sameName) + " stands there, a name that reads the same";
+  } else if (other == taken_.end() || other->second.origin == origin) {
     // A free name, or the name an earlier call gave this owner's output, continued now.
     const Result refused = diskRefusal(path);
     if (refused) {
-      taken_[key] = {owner, path, index};
+      taken_[key] = {origin, owner, path, index};
       Claim granted;
       granted.item = index;
       granted.path = path;
@@ -188,8 +242,8 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
     const std::string form = formOf(path, next);
     const std::string formKey = keyOf(form);
     if (const auto held = taken_.find(formKey); held != taken_.end() && stillTaken(held->second)) continue;
-    if (!diskRefusal(form)) continue;
-    taken_[formKey] = {owner, form, index};
+    if (!diskRefusal(form) || !sameNameOnDisk(form).empty()) continue;
+    taken_[formKey] = {origin, owner, form, index};
     ++next;
     Claim granted;
     granted.item = index;
@@ -205,7 +259,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, std::string_view ownerV
 
 void RunPlan::heldBefore(std::string_view path, std::string_view owner) {
   const std::string native(path);
-  taken_.try_emplace(keyOf(native), Taken{std::string(owner), native, kEarlierCall});
+  taken_.try_emplace(keyOf(native), Taken{OutputOrigin().part(owner), std::string(owner), native, kEarlierCall});
 }
 
 std::string RunPlan::shownFailure(const Claim& claim, std::string error) const {

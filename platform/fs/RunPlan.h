@@ -15,7 +15,9 @@
 //   the input it is made of as the output's owner, and two owners of one name are two outputs;
 // - is a file the run reads, under any name (a hard link too), or a link to one;
 // - is a link (for output into a folder), a FIFO, a device, a socket or a folder;
-// - is a file this or another program of the suite holds open, or a read-only file.
+// - is a file this or another program of the suite holds open, or a read-only file;
+// - reads as a file that stands there under another spelling (another case, a twin in GBK
+//   bytes), which the run treats as a name taken: its next free form, or refused.
 // A name another output took gets the next free form, "name(2).ext", "name(3).ext", ..., or is
 // refused naming both outputs' owners, as the writer says (TakenName); a name that is unsafe
 // on the disk is refused with what stands there. Either way the claim's note says which.
@@ -60,6 +62,23 @@ enum class OutputKind {
 
 enum class ItemState { Pending, Done, Refused, Failed, Cancelled };
 
+// What an output is made of, as the run tells its outputs apart: the files it comes from, by
+// device and inode (a job's database, a format file), and what of them (the job, the options).
+// Two outputs whose owners read alike (job "A" of two databases) are two outputs.
+class OutputOrigin {
+ public:
+  OutputOrigin& file(dev_t device, ino_t inode);
+  // The file at path (a link followed); a path that names nothing counts by its bytes.
+  OutputOrigin& file(const std::string& path);
+  OutputOrigin& part(std::string_view what);
+  bool operator<(const OutputOrigin& other) const;
+  bool operator==(const OutputOrigin& other) const;
+
+ private:
+  std::vector<std::pair<dev_t, ino_t>> files_;
+  std::vector<std::string> parts_;
+};
+
 class RunPlan {
  public:
   explicit RunPlan(OutputKind kind);
@@ -92,11 +111,15 @@ class RunPlan {
     int code = 0;
     bool granted() const { return !path.empty(); }
   };
-  // path: the native path the writer would write; owner: what the output is made of, as the
-  // user knows it (a job and its format, a report's period, a picture). Claiming again for the
-  // same owner gives the same claim; once its output was put in place, the output is made
-  // again: its item pending again at the same name, or, where the disk refuses that name now,
-  // claimed anew. A name whose output failed or was cancelled is free again for another owner.
+  // path: the native path the writer would write, a full one (an empty or relative path is
+  // refused: it names no place the run can answer for); origin: what the output is made of;
+  // owner: the same as the user knows it (a job and its format, a report's period, a
+  // picture), for notes. Claiming again for the same origin gives the same claim; once its
+  // output was put in place, the output is made again: its item pending again at the same
+  // name, or, where the disk refuses that name now, claimed anew. A name whose output failed or
+  // was cancelled is free again for another origin.
+  Claim claim(std::string_view path, const OutputOrigin& origin, std::string_view owner, TakenName taken);
+  // An output known by its owner's text alone (a name that is the output's own, a period).
   Claim claim(std::string_view path, std::string_view owner, TakenName taken);
   // A name an earlier call of the same series gave owner's output (the reports of an append
   // mode's earlier calls): no other output of this run takes it, and owner's own claim (its
@@ -141,6 +164,7 @@ class RunPlan {
   // The item of a name an earlier call of the series took (heldBefore).
   static constexpr std::size_t kEarlierCall = static_cast<std::size_t>(-1);
   struct Taken {
+    OutputOrigin origin;
     std::string owner;
     std::string path;
     std::size_t item;
@@ -150,6 +174,9 @@ class RunPlan {
   std::string keyOf(const std::string& path) const;
   std::string shown(const std::string& path) const;
   Result diskRefusal(const std::string& path) const;
+  // Where nothing stands at path: an entry of its folder whose name reads as path's (another
+  // case, a twin in GBK bytes), which a user and Windows take for the same name; else empty.
+  std::string sameNameOnDisk(const std::string& path) const;
   Result replacementRefusal(const std::string& path) const;
   Claim refuse(std::size_t item, std::string note, int code);
   void end(std::size_t item, ItemState state, std::string reason);
@@ -160,8 +187,8 @@ class RunPlan {
   std::map<std::pair<dev_t, ino_t>, std::string> sourceNames_;
   // By the key of each name taken.
   std::map<std::string, Taken> taken_;
-  // By owner and the key of the name it asked for.
-  std::map<std::pair<std::string, std::string>, Claim> claims_;
+  // By origin and the key of the name it asked for.
+  std::map<std::pair<OutputOrigin, std::string>, Claim> claims_;
   // By the key of a name: the number of its next form to try.
   std::map<std::string, int> nextForm_;
   // Each folder's real path, looked up once.

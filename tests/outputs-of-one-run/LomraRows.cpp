@@ -113,14 +113,16 @@ Project makeProject(const std::string& folder, const std::string& relative) {
 
 // The export of job with format (a format file of the project), made alone: what the output
 // of that pair must hold. ref names the file it is kept in below folder/ref.
+// jobs: the folder of the job's database below folder, where its job is the first of its name.
 std::string referenceExport(const std::string& folder, const Project& project, const std::string& job,
-                            const std::string& format, const std::string& geoid, int n) {
+                            const std::string& format, const std::string& geoid, int n,
+                            const std::string& jobs = {}) {
   const platform::fs::ScopedDrive c('C', folder);
   stdfs::create_directories(folder + "/ref");
   lomra::Lomra converter;
   const std::string output = "C:\\ref\\" + std::to_string(n) + ".txt";
-  if (converter.ConvertJob(job, project.drive + "\\CONVERT\\" + format, output, project.drive + "\\JDQ", geoid, "", 1,
-                           1, 0, 0) != 0)
+  const std::string jobFolder = jobs.empty() ? project.drive + "\\JDQ" : "C:\\" + jobs;
+  if (converter.ConvertJob(job, project.drive + "\\CONVERT\\" + format, output, jobFolder, geoid, "", 1, 1, 0, 0) != 0)
     return {};
   return bytesOf(folder + "/ref/" + std::to_string(n) + ".txt");
 }
@@ -170,10 +172,14 @@ Row batchRow() {
     std::string geoid;
     switch (condition) {
       case Condition::CollidingInputs:
-        // "X:1" and "X_1" both "X_1"; job "A" with "B_C" and job "A_B" with "C" both "A_B_C".
-        jobs = {{"X:1", "x1"}, {"X_1", "x2"}, {"A", "a"}, {"A_B", "ab"}};
+        // "X:1" and "X_1" both "X_1"; job "A" with "B_C" and job "A_B" with "C" both "A_B_C";
+        // a job "A" in each of two databases, with points of its own; an old output whose name
+        // differs from one of this run's in case alone ("a_B_C_..."), which keeps its bytes.
+        jobs = {{"X:1", "x1"}, {"X_1", "x2"}, {"A", "a"}, {"A", "a2"}, {"A_B", "ab"}};
         scene.everyOutputOwed = true;
         formats = {{"B_C.frt", "points.frt"}, {"C.frt", "export.frt"}};
+        stdfs::create_directories(scene.outputFolder);
+        std::ofstream(scene.outputFolder + "/" + outputName("a", "B_C"), std::ios::binary) << "an old output\r\n";
         break;
       case Condition::TargetIsAnInput:
         // The job's geoid file stands in the output folder under the name of the job's output.
@@ -197,6 +203,9 @@ Row batchRow() {
       gx::fixtures::JobSpec spec = taggedJob(job, "J" + std::to_string(++tag) + "-");
       if (!geoid.empty()) spec.coordSystems = {geoidSystem(geoid)};
       gx::fixtures::WriteJob(project.folder + "/JDQ", database, spec);
+      // The database alone, for the export of its own job.
+      stdfs::create_directories(folder + "/alone/" + database);
+      gx::fixtures::WriteJob(folder + "/alone/" + database, database, spec);
       scene.inputs.push_back(project.folder + "/JDQ/" + database + ".jdq");
     }
     if (!geoid.empty()) {
@@ -217,7 +226,7 @@ Row batchRow() {
         const std::string geoidPath = geoid.empty() ? "" : project.drive + "\\DATA\\GPS\\GEOID\\" + geoid;
         std::string expected;
         if (condition != Condition::FewDescriptors || shared.empty())
-          expected = referenceExport(folder, project, job, format, geoidPath, ++n);
+          expected = referenceExport(folder, project, job, format, geoidPath, ++n, "alone\\" + database);
         if (condition == Condition::FewDescriptors) {
           if (shared.empty()) shared = expected;
           expected = shared;

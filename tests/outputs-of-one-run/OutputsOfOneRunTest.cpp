@@ -8,6 +8,7 @@
 #include "tests/outputs-of-one-run/Row.h"
 
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/text/FileNameCase.h"
 #include "tools/testsupport/DescriptorLimit.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
@@ -257,6 +258,16 @@ TEST_P(OutputsOfOneRun, InputsKeepTheirBytesEachHasItsOwnOutputAndTheAnswerIsThe
   }
 
   // Nothing else is new or changed in the output folder: no partial output, no staged file.
+  // No new file stands beside one whose name reads the same (another case, a twin in GBK
+  // bytes): a user and Windows would take the two for one.
+  std::map<std::string, std::string> byKey;
+  for (const auto& [path, standing] : afterRun) {
+    const stdfs::path file(path);
+    const std::string key = file.parent_path().string() + "/" + platform::text::fileNameKey(file.filename().string());
+    const auto [same, first] = byKey.emplace(key, path);
+    if (!first && (before.count(path) == 0 || before.count(same->second) == 0))
+      ADD_FAILURE() << path << " was made beside " << same->second << ", whose name reads the same";
+  }
   std::set<std::string> byproducts(scene.byproducts.begin(), scene.byproducts.end());
   for (const auto& [path, standing] : afterRun) {
     const auto old = before.find(path);

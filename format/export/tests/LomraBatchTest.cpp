@@ -117,12 +117,47 @@ TEST(LomraBatch, JobsWhoseSafeNamesMeetGetOutputsOfTheirOwn) {
             (std::set<std::string>{"JobList.txt", "Lomra_overview.log", "X_1_points_ALL_ID_SUAll.txt",
                                    "X_1_points_ALL_ID_SUAll(2).txt"}));
   EXPECT_NE(project.read("DATA/X_1_points_ALL_ID_SUAll.txt"), project.read("DATA/X_1_points_ALL_ID_SUAll(2).txt"));
-  EXPECT_NE(t.text().find("\"X_1, points, ALL, ID, SUAll\" is written to T:\\DATA\\X_1_points_ALL_ID_SUAll(2).txt: "
-                          "\"X:1, points, ALL, ID, SUAll\" writes T:\\DATA\\X_1_points_ALL_ID_SUAll.txt in this run\n"
+  EXPECT_NE(t.text().find("\"X_1 (x2), points, ALL, ID, SUAll\" is written to T:\\DATA\\X_1_points_ALL_ID_SUAll(2).txt: "
+                          "\"X:1 (x1), points, ALL, ID, SUAll\" writes T:\\DATA\\X_1_points_ALL_ID_SUAll.txt in this run\n"
                           "0:  Conversion OK\n"),
             std::string::npos)
       << t.text();
   EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
+}
+
+// Format files named 测量 in UTF-8 and in GBK bytes: each is converted from its own file, and
+// their outputs are named by the characters (no name in mojibake), the second taking the next
+// free form.
+TEST(LomraBatch, TwinFormatFilesEachGiveTheirOwnOutput) {
+  LomraProject project;
+  project.addJob("alpha", sampleJob("Alpha"));
+  project.dir.write("CONVERT/测量.frt", LomraProject::testdataFile("points.frt"));
+  project.dir.write("CONVERT/\xB2\xE2\xC1\xBF.frt", LomraProject::testdataFile("export.frt"));
+  std::filesystem::remove(project.dir.file("CONVERT/points.frt"));
+  std::filesystem::remove(project.dir.file("CONVERT/export.frt"));
+  // What each format file makes of the job alone.
+  project.dir.write("REF/points.frt", LomraProject::testdataFile("points.frt"));
+  project.dir.write("REF/export.frt", LomraProject::testdataFile("export.frt"));
+  std::set<std::string> expected;
+  for (const std::string format : {"points", "export"}) {
+    LomraTestConsole alone;
+    ASSERT_EQ(lomra::LomraMain({"/j", "Alpha", "/f", "T:\\REF\\" + format + ".frt", "/o",
+                                "T:\\REF\\" + format + ".txt", "/p", "T:\\JDQ", "/s", "1", "/r", "1"},
+                               alone.console),
+              0)
+        << alone.text();
+    expected.insert(project.read("REF/" + format + ".txt"));
+  }
+  ASSERT_EQ(expected.size(), 2u);
+
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/s", "1", "/r", "1"}, t.console), 0) << t.text();
+  const std::string first = "Alpha_测量_ALL_ID_SUAll.txt";
+  const std::string second = "Alpha_测量_ALL_ID_SUAll(2).txt";
+  EXPECT_EQ(filesIn(project.dir.file("DATA")),
+            (std::set<std::string>{"JobList.txt", "Lomra_overview.log", first, second}));
+  EXPECT_EQ((std::set<std::string>{project.read("DATA/" + first), project.read("DATA/" + second)}), expected);
+  EXPECT_NE(t.text().find(" Formatfile: 测量\n"), std::string::npos) << t.text();
 }
 
 // An overview log that is a hard link of the format file is never written through: the format

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,29 @@ TEST(LomraJobList, AListNamedAsADatabaseFileKeepsTheDatabase) {
   std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
   EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", windowsName), 3) << "file generation failed: " << windowsName;
   EXPECT_EQ(project.read(database), before);
+}
+
+// The list is the program's own file, as in the batch: a symbolic link at its name, onto a
+// file outside the project or inside it, is refused naming the list, and the linked file and
+// the link stay as they were.
+TEST(LomraJobList, AListNamedByASymbolicLinkIsRefusedAndTheLinkedFileKept) {
+  testsupport::TempDir outside;
+  for (const bool inProject : {false, true}) {
+    SCOPED_TRACE(inProject ? "a file of the project" : "a file outside the project");
+    LomraProject project;
+    JobSpec job;
+    job.name = "North";
+    project.addJob("job1", job);
+    const testsupport::TempDir& holder = inProject ? project.dir : outside;
+    const std::string linked = holder.write("notes.txt", "the user's file\r\n");
+    ASSERT_EQ(::symlink(linked.c_str(), project.dir.file("DATA/JobList.txt").c_str()), 0);
+    std::string failure;
+    EXPECT_EQ(lomra::LomraWriteJobList("T:\\JDQ", "T:\\DATA\\JobList.txt", &failure), 3);
+    EXPECT_NE(failure.find("T:\\DATA\\JobList.txt"), std::string::npos) << failure;
+    EXPECT_EQ(failure.find(project.dir.path()), std::string::npos) << failure;
+    EXPECT_EQ(holder.read("notes.txt"), "the user's file\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(project.dir.file("DATA/JobList.txt")));
+  }
 }
 
 }  // namespace

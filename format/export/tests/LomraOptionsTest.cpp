@@ -8,6 +8,8 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -164,6 +166,21 @@ TEST(LomraPaths, ExtensionRuleAndSafeNames) {
   EXPECT_EQ(lomra::LomraFolderOf("b.txt"), "");
 }
 
+// A path text keeps the bytes it came with: its folder ends at its last separator, in UTF-8
+// (whose bytes are never a separator's) and in GBK (where a trail byte may look like one).
+TEST(LomraPaths, TheFolderOfATextInEitherEncoding) {
+  const struct {
+    std::string text;
+    std::string folder;
+  } rows[] = {
+      {"T:\\数\\f.txt", "T:\\数"},  // UTF-8 E6 95 B0, then the separator
+      {"T:\\测量\\f.txt", "T:\\测量"},
+      {"T:\\\xB2\xE2\x81\x5C.txt", "T:"},                               // GBK 测乗: its trail byte 0x5C is no separator
+      {"T:\\\xCA\xFD\xBE\xDD\\f.txt", "T:\\\xCA\xFD\xBE\xDD"},  // 数据 in GBK bytes
+  };
+  for (const auto& row : rows) EXPECT_EQ(lomra::LomraFolderOf(row.text), row.folder) << row.text;
+}
+
 class LomraChecks : public ::testing::Test {
  protected:
   testsupport::TempDir dir;
@@ -212,6 +229,32 @@ TEST_F(LomraChecks, ConversionChecksComeInTheirOrderBeforeAnyDatabaseAccess) {
     EXPECT_EQ(LomraMain(c.arguments, t.console), c.exitCode) << c.output;
     EXPECT_EQ(t.text(), c.output);
   }
+}
+
+// An argument that could name two files (names differing only in case, none of them its very
+// bytes) is refused with its reason before the code's line, and neither file is touched.
+TEST_F(LomraChecks, AnArgumentThatCouldNameTwoFilesIsRefusedWithItsReason) {
+  dir.write("CONVERT/two.frt", "@frt_lower\n");
+  dir.write("CONVERT/TWO.frt", "@frt_upper\n");
+  dir.write("DATA/out.txt", "lower\n");
+  dir.write("DATA/OUT.txt", "upper\n");
+  // Each row's output ends with its code's line.
+  const CommandCase rows[] = {
+      {{"/j", "J", "/f", "T:\\CONVERT\\Two.frt", "/o", "T:\\DATA\\o.txt", "/p", "T:\\JDQ"}, 6,
+       "Error 6:  Format file could not be found"},
+      {{"/j", "J", "/f", "T:\\CONVERT\\f.frt", "/o", "T:\\DATA\\Out.txt", "/p", "T:\\JDQ"}, 3,
+       "Error 3:  File generation failed"},
+  };
+  for (const CommandCase& row : rows) {
+    LomraTestConsole t;
+    EXPECT_EQ(LomraMain(row.arguments, t.console), row.exitCode) << t.text();
+    EXPECT_NE(t.text().find("could name either of two files"), std::string::npos) << t.text();
+    EXPECT_EQ(t.text().find(dir.path()), std::string::npos) << t.text();
+    EXPECT_EQ(t.text().substr(t.text().size() - std::min(t.text().size(), row.output.size())), row.output);
+  }
+  EXPECT_EQ(dir.read("DATA/out.txt"), "lower\n");
+  EXPECT_EQ(dir.read("DATA/OUT.txt"), "upper\n");
+  EXPECT_EQ(dir.read("CONVERT/two.frt"), "@frt_lower\n");
 }
 
 }  // namespace

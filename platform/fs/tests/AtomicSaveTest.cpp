@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -54,6 +55,33 @@ TEST(AtomicSave, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.read("ulm.ini"), "new\r\ncontent");
   EXPECT_EQ(modeOf(path), 0640u);
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"ulm.ini"});
+}
+
+// A save killed half-way leaves its temporary file beside the user's; the file's name carries
+// the dead writer's process id, so the next save into the folder removes it, and only it: the
+// file of a writer that still runs stays.
+TEST(AtomicSave, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
+  testsupport::TempDir dir;
+  dir.write("ulm.ini", "old");
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    // The save is under way when the process dies: no destructor runs.
+    AtomicFile file(dir.file("ulm.ini"), userDocument(readsNothing()));
+    (void)file.write("half");
+    ::_exit(file.isOpen() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(namesIn(dir.path()).size(), 2u) << "the killed save left no temporary file";
+  // A running writer's file, by this process's parent's id, which runs.
+  const std::string running = ".ulm.ini." + std::to_string(::getppid()) + "-1.part";
+  dir.write(running, "a running writer's");
+
+  const Result saved = atomicSave(dir.file("ulm.ini"), "new", userDocument(readsNothing()));
+  ASSERT_TRUE(saved) << saved.error;
+  EXPECT_EQ(dir.read("ulm.ini"), "new");
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"ulm.ini", running}));
 }
 
 TEST(AtomicSave, NewFileGetsTheUsualMode) {

@@ -5,6 +5,7 @@
 #include "platform/fs/RunPlan.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/text/ShownName.h"
 
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/DescriptorLimit.h"
@@ -390,6 +391,89 @@ TEST(RunPlan, AFailureNamesTheOutputAsTheRunShowsIt) {
   EXPECT_EQ(plan.shownFailure(claim, "cannot write " + claim.path + ": No space left on device"),
             "cannot write T:\\out.txt: No space left on device");
   plan.discardStaged("not written");
+}
+
+// A path the run cannot answer for is refused, naming the output's owner, and nothing is
+// written: an empty path, or a relative one (the working folder's, wherever that is).
+TEST(RunPlan, AnEmptyOrRelativePathIsRefused) {
+  testsupport::TempDir dir;
+  const std::string working = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const char* asked : {"", "out.txt", "./out.txt", "sub/../out.txt"}) {
+    SCOPED_TRACE(asked);
+    for (TakenName taken : {TakenName::Refuse, TakenName::NextFreeForm, TakenName::NextFreeFormPastTheDisk}) {
+      RunPlan plan(OutputKind::IntoFolder);
+      const RunPlan::Claim claim = plan.claim(asked, "job A", taken);
+      EXPECT_FALSE(claim.granted());
+      EXPECT_EQ(claim.code, EINVAL);
+      EXPECT_NE(claim.note.find("\"job A\""), std::string::npos) << claim.note;
+      EXPECT_FALSE(plan.stage(claim, "bytes"));
+      EXPECT_EQ(plan.outcome(), RunOutcome::Failed);
+    }
+  }
+  std::filesystem::current_path(working);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt")));
+}
+
+// Outputs are told apart by what they come from, never by the text that names them: job "A"
+// of two databases is two outputs, whose names meet; the same origin asked again is one.
+TEST(RunPlan, TwoOriginsOfOneOwnerTextAreTwoOutputs) {
+  testsupport::TempDir dir;
+  dir.write("first.jdq", "first");
+  dir.write("second.jdq", "second");
+  for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+    SCOPED_TRACE(taken == TakenName::Refuse ? "refused" : "next free form");
+    RunPlan plan(OutputKind::IntoFolder);
+    const OutputOrigin first = OutputOrigin().file(dir.file("first.jdq")).part("A");
+    const OutputOrigin second = OutputOrigin().file(dir.file("second.jdq")).part("A");
+    const RunPlan::Claim one = plan.claim(dir.file("A.txt"), first, "A", taken);
+    ASSERT_TRUE(one.granted()) << one.note;
+    const RunPlan::Claim other = plan.claim(dir.file("A.txt"), second, "A", taken);
+    EXPECT_NE(other.item, one.item);
+    if (taken == TakenName::NextFreeForm) {
+      EXPECT_EQ(other.path, dir.file("A(2).txt"));
+    } else {
+      EXPECT_FALSE(other.granted());
+    }
+    const RunPlan::Claim again = plan.claim(dir.file("A.txt"), OutputOrigin().file(dir.file("first.jdq")).part("A"), "A", taken);
+    EXPECT_EQ(again.item, one.item);
+    EXPECT_EQ(again.path, one.path);
+  }
+}
+
+// A file that stands under another spelling of an output's name (another case, a twin in GBK
+// bytes) is a name taken: the output takes the next free form or is refused naming that file,
+// which keeps its bytes, and no second name a user reads as the same is made.
+TEST(RunPlan, ANameThatReadsAsAFileOnTheDiskIsTaken) {
+  struct Case {
+    const char* standing;
+    const char* asked;
+    const char* form;
+  } cases[] = {
+      {"a_points.txt", "A_POINTS.txt", "A_POINTS(2).txt"},
+      {"\xB2\xE2\xC1\xBF.txt", "测量.txt", "测量(2).txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+      testsupport::TempDir dir;
+      dir.write(c.standing, "an old output");
+      RunPlan plan(OutputKind::IntoFolder);
+      plan.showPathsAs([&dir](const std::string& path) { return "T:\\" + path.substr(dir.path().size() + 1); });
+      const RunPlan::Claim claim = plan.claim(dir.file(c.asked), "job A", taken);
+      if (taken == TakenName::NextFreeForm) {
+        EXPECT_EQ(claim.path, dir.file(c.form)) << claim.note;
+        ASSERT_TRUE(plan.stage(claim, "new"));
+        ASSERT_TRUE(plan.commit());
+        EXPECT_EQ(bytesOf(dir.file(c.form)), "new");
+      } else {
+        EXPECT_FALSE(claim.granted());
+        EXPECT_NE(claim.note.find("T:\\" + text::shownName(c.standing)), std::string::npos) << claim.note;
+      }
+      EXPECT_FALSE(std::filesystem::exists(dir.file(c.asked)));
+      EXPECT_EQ(bytesOf(dir.file(c.standing)), "an old output");
+    }
+  }
 }
 
 TEST(RunOutcome, ATallyOfItems) {
