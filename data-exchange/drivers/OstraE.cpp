@@ -7,6 +7,7 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/LibraryWaits.h"
 #include "maker/lkr106/Statuses.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Codepage.h"
@@ -23,6 +24,12 @@ namespace {
 // the process's one connection.
 std::atomic<int> g_libraryHolders{0};
 std::atomic<bool> g_connectionOpen{false};
+
+// A failure of the connection's calls, told in the communication error box; a wait the
+// user's own Cancel ended is no failure.
+void ShowConnectionError(short status) {
+  if (!WasAbandoned(status)) ShowProtocolError(305, status);
+}
 
 constexpr int kNoCardImage = 8;
 constexpr int kImageCallback = -1;
@@ -100,7 +107,7 @@ int COstraE::OpenConnection() {
     return 1;
   }
   g_connectionOpen = false;
-  if (m_reportErrors) ShowProtocolError(305, status);
+  if (m_reportErrors) ShowConnectionError(status);
   return 0;
 }
 
@@ -111,7 +118,7 @@ int COstraE::CloseConnection() {
     g_connectionOpen = false;
     return 1;
   }
-  if (m_reportErrors) ShowProtocolError(305, status);
+  if (m_reportErrors) ShowConnectionError(status);
   return 0;
 }
 
@@ -141,7 +148,7 @@ int COstraE::CheckMedium() {
   const short status = FIL_Medium("A:");
   m_cardPresent = status != 3964 ? 1 : 0;
   if (status == 0 || status == 3964 || status == 3966) return 1;
-  if (m_reportErrors) ShowProtocolError(305, status);
+  if (m_reportErrors) ShowConnectionError(status);
   return 0;
 }
 

@@ -100,6 +100,9 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
   QWidget* over = QApplication::activeWindow();
   if (over == nullptr) over = QApplication::activeModalWidget();
   if (over == nullptr && Application::Instance() != nullptr) over = Application::Instance()->GetMainWnd();
+  // A main window not shown yet has no place: the box of a program's start-up stands on the
+  // screen's centre, not where the unplaced frame happens to read.
+  if (over != nullptr && !over->isVisible()) over = nullptr;
   QMessageBox box(over);
   // Over the frame where the window manager put it, also for a box at the program's start.
   CentreOnPlacedOwner(box);

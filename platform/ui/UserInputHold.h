@@ -28,6 +28,8 @@ class UserInputHold : public QObject {
 
  private:
   bool reaches(const QWidget* widget) const;
+  // A shortcut's object (a QShortcut, an action) reaches where a widget it belongs to does.
+  bool shortcutReaches(const QObject* target) const;
 
   QPointer<QWidget> allowed_;  // may go while the hold lasts
   Close close_;

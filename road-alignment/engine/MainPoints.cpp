@@ -232,6 +232,8 @@ MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints,
     }
     for (const RowCells& candidate : *candidates) AppendMainPoint(run.mainPoints, candidate);
   }
+  // The last point is done too: a bar that stopped one short would read as work left over.
+  if (goOn) goOn(intersectionPoints.size() - 1, intersectionPoints.size() - 1);
   return run;
 }
 

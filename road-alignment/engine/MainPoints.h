@@ -70,7 +70,8 @@ struct MainPointRun {
   bool stopped = false;
 };
 // The "=>" command on a table of at least two rows, which it sorts. goOn (when given) hears
-// how many of the points are done before each point, and stops the run by answering false.
+// how many of the points are done before each point and once all are, and stops the run by
+// answering false.
 MainPointRun computeAllMainPoints(std::vector<RowCells>& intersectionPoints,
                                   const std::function<bool(std::size_t done, std::size_t total)>& goOn = {});
 

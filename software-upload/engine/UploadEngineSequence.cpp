@@ -194,6 +194,10 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
     restartDue = true;
   } else if (family_ == 5 && systemLoaderOpen_) {
     CleanUpScope bounded(*this);
+    // The instrument is switched off and on over seconds: the user sees the wait, as on
+    // family 2, instead of a program that only stays busy.
+    OpenProgressWindow();
+    BeginStep(StepKind::Reinitialise, text(kReconnecting).c_str(), 1);
     SLDR_CloseTransfer();
     COM_SwitchOffOstra(0);
     waitSeconds(8);

@@ -1,6 +1,7 @@
 #pragma once
 // Widget tests: runs start(), which opens a modal window of type Window (a dialog, a file
-// dialog), and lets script act on that window once it is shown. The script must close it;
+// dialog), and lets script act on that window once it is shown (the first modal window
+// that opens). The script must close it;
 // a window of another kind, or one left open, fails the test. Returns whether the script ran.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,26 @@ namespace testsupport {
 template <typename Window>
 bool whileModal(const std::function<void(Window&)>& script, const std::function<void()>& start) {
   bool ran = false;
-  QTimer::singleShot(0, [&] {
+  // Asked again while no modal window is open yet: a window may first wait for something
+  // behind a modeless wait box (an instrument's connection) while the window's thread serves
+  // events. Nothing is asked once start() has returned.
+  const auto alive = std::make_shared<bool>(true);
+  std::function<void()> attempt;
+  const auto later = [alive, &attempt] {
+    QTimer::singleShot(0, [alive, &attempt] {
+      if (*alive) attempt();
+    });
+  };
+  attempt = [&] {
     QWidget* active = QApplication::activeModalWidget();
+    if (active == nullptr) {
+      later();
+      return;
+    }
     auto* window = qobject_cast<Window*>(active);
     if (!window) {
       ADD_FAILURE() << "no modal window of the expected kind is open";
-      if (active) active->close();
+      active->close();
       return;
     }
     ran = true;
@@ -33,8 +49,10 @@ bool whileModal(const std::function<void(Window&)>& script, const std::function<
       ADD_FAILURE() << "the script left the window open";
       window->close();
     }
-  });
+  };
+  later();
   start();
+  *alive = false;
   return ran;
 }
 

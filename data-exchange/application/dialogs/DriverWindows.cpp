@@ -40,7 +40,19 @@ void DriverWindows::onWindowThread(const std::function<void()>& work) {
   QMetaObject::invokeMethod(home, work, Qt::BlockingQueuedConnection);
 }
 
+void DriverWindows::setInitModal(bool modal) {
+  // A shown window takes its new modality only when it is shown again.
+  const bool shown = init_->isVisible();
+  if (shown) init_->hide();
+  init_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  if (shown) init_->show();
+}
+
 void DriverWindows::waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) {
+  // The window the user waits in is modal while the calls wait: the window system keeps it in
+  // front of the program's windows, and a click behind it reaches none of them.
+  const bool madeModal = init_ && init_->isVisible() && !init_->isModal();
+  if (madeModal) setInitModal(true);
   QAbstractButton* cancelButton = init_ ? qobject_cast<QAbstractButton*>(init_->GetDlgItem(platform::ui::IDCANCEL)) : nullptr;
   QMetaObject::Connection pressed;
   if (cancelButton != nullptr) {
@@ -61,6 +73,7 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
     QObject::disconnect(pressed);
     cancelButton->setVisible(false);
   }
+  if (madeModal) setInitModal(false);
 }
 
 void DriverWindows::showProgress(int captionId) {

@@ -25,7 +25,7 @@ class DriverWindows : public drivers::OstraEWindows {
   // waits, so it is served).
   void onWindowThread(const std::function<void()>& work) override;
   // Runs the window's events until done() holds; only the initiating-communication dialog
-  // takes input meanwhile, and its Cancel sets cancel.
+  // takes input meanwhile (it is modal while the wait lasts), and its Cancel sets cancel.
   void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) override;
   void showProgress(int captionId) override;
   void hideProgress() override;
@@ -38,6 +38,7 @@ class DriverWindows : public drivers::OstraEWindows {
   CInitComDlg* initDialog() const { return init_.get(); }
 
  private:
+  void setInitModal(bool modal);
   QWidget* mainWindow_;
   bool level_;
   drivers::COstra* driver_ = nullptr;

@@ -3,7 +3,8 @@
 // Cancel (within about the clean-up's second, its end included, not after the library's time-outs),
 // no message follows, the partly received PC file is gone, and a rename on the card afterwards
 // works (while the cancelled worker still ends, the rename is refused as busy and touches no
-// connection); and a rename the instrument never answers ends at the wait window's Cancel.
+// connection); and a rename the instrument never answers, at the rename or while it connects,
+// ends at the wait window's Cancel without a message.
 
 #include "LevelInstrument.h"
 #include "RemoteInstrument.h"
@@ -125,23 +126,28 @@ std::function<bool()> cancelAfterASecond() {
 
 nlohmann::json muteRename() { return nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}}); }
 
-// Where OstraE's renamed file lies: the card's root, or a folder of the internal memory.
-struct RenamePlace {
+// Where OstraE's renamed file lies (the card's root, or a folder of the internal memory), and
+// the call at which the instrument falls silent: the rename itself, or the first call of the
+// rename's connection (the card's check, after those of the tree's listing).
+struct SilentRename {
+  const char* name;
   const char* place;
   const char* folder;
+  const char* mutedCall;
+  int callsBefore;
 };
 
-void PrintTo(const RenamePlace& place, std::ostream* out) { *out << place.place; }
+void PrintTo(const SilentRename& row, std::ostream* out) { *out << row.name; }
 
-class RemoteSilentRename : public RemoteInstrumentTest, public ::testing::WithParamInterface<RenamePlace> {};
+class RemoteSilentRename : public RemoteInstrumentTest, public ::testing::WithParamInterface<SilentRename> {};
 
 TEST_P(RemoteSilentRename, CancelEndsARenameTheInstrumentNeverAnswers) {
-  const RenamePlace& row = GetParam();
+  const SilentRename& row = GetParam();
   const bool onCard = std::string(row.place) == "Memory Card";
   const std::string inside = onCard ? "" : std::string(row.folder) + "/";
   testsupport::TempDir& memory = onCard ? card : internal;
   memory.write(inside + "KEEP.DAT", "keep");
-  start({{"faults", muteRename()}});
+  start({{"faults", nlohmann::json::array({{{"call", row.mutedCall}, {"after", row.callsBefore}, {"kind", "mute"}}})}});
   std::unique_ptr<COstraE> driver;
   if (onCard) driver = openDriver();
   else driver = openDriver<COstraEE>();
@@ -162,8 +168,10 @@ TEST_P(RemoteSilentRename, CancelEndsARenameTheInstrumentNeverAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, RemoteSilentRename,
-                         ::testing::Values(RenamePlace{"Memory Card", ""}, RenamePlace{"Internal Memory", "CODE"}),
-                         [](const auto& info) { return std::string(info.param.folder).empty() ? "Card" : "Internal"; });
+                         ::testing::Values(SilentRename{"Card", "Memory Card", "", "FIL_Rename", 0},
+                                           SilentRename{"Internal", "Internal Memory", "CODE", "FIL_Rename", 0},
+                                           SilentRename{"CardWhileConnecting", "Memory Card", "", "FIL_Medium", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSilentCard, CancelEndsARenameTheInstrumentNeverAnswers) {
   card.write("KEEP.MDT", "keep");

@@ -90,8 +90,9 @@ TEST(ProfileLockWait, AWriteOnTheWindowsThreadShowsTheWaitAndItsCancelEndsIt) {
   EXPECT_FALSE(platform::profile::thisThreadsLockWait()) << "the program object's wait outlived it";
 }
 
-// Escape in the wait window ends the wait as its Cancel does, and the window names the file
-// by the drive path the user knows it by.
+// Escape in the wait window ends the wait as its Cancel does (the key where the active
+// window's focus is, through the shortcuts as a keyboard's key goes), and the window names
+// the file by the drive path the user knows it by.
 TEST(ProfileLockWait, EscapeEndsTheWaitAndTheWindowNamesTheDrivePath) {
   platform::process::ManualClock clock;
   platform::process::ScopedClock scoped(clock);
@@ -111,7 +112,9 @@ TEST(ProfileLockWait, EscapeEndsTheWaitAndTheWindowNamesTheDrivePath) {
       if (progress == nullptr || !progress->isVisible()) continue;
       label = progress->labelText();
       ++escapes;
-      QTest::keyClick(progress, Qt::Key_Escape);
+      QApplication::setActiveWindow(progress);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : progress, Qt::Key_Escape);
     }
     // A wait Escape did not end is ended by the test (and fails it).
     if (escapes > 5) held.release();

@@ -1,7 +1,10 @@
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/DialogSteps.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <QKeyEvent>
 
@@ -12,6 +15,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -138,6 +142,34 @@ TEST(QtPromptPort, EnterPressesTheDefaultButton) {
     EXPECT_EQ(qtPort.ask(message).answer, c.answer);
     EXPECT_TRUE(pressed);
   }
+}
+
+// A box of a program's start-up, asked before its main window is shown (the window has no
+// place yet): it opens centred on the screen, not where the unplaced frame happens to read.
+TEST(QtPromptPort, ABoxBeforeTheMainWindowIsShownOpensCentredOnTheScreen) {
+  testsupport::ScopedRegistry registry;
+  platform::ui::Application app("CentreProbe");
+  auto* frame = new platform::ui::MainFrame(128, false);
+  frame->setGeometry(10, 20, 300, 200);
+  app.SetMainWnd(frame);
+  platform::ui::QtPromptPort qtPort;
+  QPoint centre;
+  QPoint screenCentre;
+  QTimer::singleShot(0, [&] {
+    if (QMessageBox* box = shownBox()) {
+      centre = box->frameGeometry().center();
+      screenCentre = box->screen()->availableGeometry().center();
+      box->done(0);
+    }
+  });
+  Message message;
+  message.text = "The file cannot be read.";
+  qtPort.ask(message);
+  EXPECT_FALSE(screenCentre.isNull()) << "no box shown";
+  EXPECT_LE((centre - screenCentre).manhattanLength(), 40)
+      << "the box at " << centre.x() << "," << centre.y() << ", the screen's centre " << screenCentre.x() << ","
+      << screenCentre.y();
+  delete frame;
 }
 
 // A short text under a long caption: the box is wide enough for the caption and the title

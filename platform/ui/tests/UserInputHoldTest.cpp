@@ -4,15 +4,18 @@
 
 #include "platform/ui/UserInputHold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -76,6 +79,38 @@ TEST(UserInputHold, TheAllowedWindowMayGoWhileTheHoldLasts) {
   UserInputHold hold(&progress->window);
   progress.reset();
   EXPECT_FALSE(other.takesInput()) << "the hold still holds once its window is gone";
+}
+
+// A window's own shortcuts (the progress window's Escape, an action's key) fire in the
+// allowed window and stay held in any other.
+TEST(UserInputHold, AShortcutFiresOnlyInTheAllowedWindow) {
+  struct Case {
+    bool inAllowedWindow;
+    bool asAction;
+  };
+  for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.inAllowedWindow ? "allowed window, " : "held window, ") +
+                 (c.asAction ? "an action" : "a shortcut"));
+    CountingWindow progress;
+    CountingWindow other;
+    CountingWindow& target = c.inAllowedWindow ? progress : other;
+    int fired = 0;
+    const QKeySequence key = c.asAction ? QKeySequence(Qt::Key_F5) : QKeySequence(Qt::Key_Escape);
+    if (c.asAction) {
+      auto* action = new QAction(&target.window);
+      action->setShortcut(key);
+      target.window.addAction(action);
+      QObject::connect(action, &QAction::triggered, [&] { ++fired; });
+    } else {
+      auto* shortcut = new QShortcut(key, &target.window);
+      QObject::connect(shortcut, &QShortcut::activated, [&] { ++fired; });
+    }
+    QApplication::setActiveWindow(&target.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&target.window));
+    UserInputHold hold(&progress.window, UserInputHold::Close::Hold);
+    QTest::keyClick(target.button, key[0].key());
+    EXPECT_EQ(fired, c.inAllowedWindow ? 1 : 0);
+  }
 }
 
 }  // namespace

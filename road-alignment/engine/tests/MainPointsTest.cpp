@@ -131,7 +131,7 @@ TEST(MainPoints, ARunReportsEachPointAndStopsWhenAsked) {
     heard.push_back(done);
     return true;
   });
-  EXPECT_EQ(heard, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(heard, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5})) << "the bar ends full";
   EXPECT_FALSE(whole.stopped);
   EXPECT_EQ(whole.failedRow, 0u);
   EXPECT_FALSE(whole.mainPoints.empty());

@@ -1,8 +1,7 @@
 #include "software-upload/application/sheets/PSView.h"
 
 #include "platform/ui/MessageBoxType.h"
-#include "platform/ui/UserInputHold.h"
-#include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/application/sheets/WaitBoxRun.h"
 #include "software-upload/application/sheets/WaitDialog.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -14,7 +13,6 @@ namespace fenlo {
 namespace {
 
 constexpr unsigned kInitialising = 359;
-constexpr unsigned kPleaseWait = 329;
 
 }  // namespace
 
@@ -50,23 +48,12 @@ bool CPSView::OnInitDialog() {
 
 void CPSView::ReadInstrument() {
   upload::StatusReading reading(link_.port, link_.baudRate, link_.family);
-  wait_ = std::make_unique<CWaitDialog>();
-  wait_->Create();
-  // A window of the modal sheet's own, so the sheet's modality lets its Cancel be clicked.
-  wait_->setParent(this, wait_->windowFlags());
-  wait_->Show(kInitialising, kPleaseWait, true);
-  wait_->move(geometry().center() - wait_->rect().center());
-  QObject::connect(wait_->CancelButton(), &QPushButton::clicked, wait_.get(), [&reading] { reading.Cancel(); });
   reading_ = true;
-  {
-    platform::ui::UserInputHold hold(wait_.get(), platform::ui::UserInputHold::Close::Hold);
-    runOnWorker([this, &reading] {
-      report_ = reading.Read();
-      return 0;
-    });
-  }
+  runBehindWaitBox(*this, kInitialising, wait_, [&reading] { reading.Cancel(); }, [this, &reading] {
+    report_ = reading.Read();
+    return 0;
+  });
   reading_ = false;
-  wait_.reset();
   read_ = true;
   general_.ShowReport(report_);
   environment_.ShowReport(report_);

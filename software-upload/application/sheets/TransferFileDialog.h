@@ -13,6 +13,7 @@
 #include "software-upload/engine/SensorPackageList.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class QListWidget;
 class QLabel;
 
 namespace fenlo {
+
+class CWaitDialog;
 
 class CTransferFileDialog : public CDialogEx {
   Q_OBJECT
@@ -62,6 +65,8 @@ class CTransferFileDialog : public CDialogEx {
   // A drive was chosen in the drive list ("C:").
   void ChooseDrive(const QString& drive);
   bool TransferEnabled() const;
+  // The wait box while the dialog connects to the instrument, else nullptr.
+  CWaitDialog* WaitBox() const { return wait_.get(); }
 
  protected:
   void BuildTemplate() override;
@@ -95,6 +100,7 @@ class CTransferFileDialog : public CDialogEx {
   std::vector<std::string> uploadList_;
   bool initialising_ = true;
   std::function<void()> startUpload_;
+  std::unique_ptr<CWaitDialog> wait_;
 
   QListWidget* packageList_ = nullptr;
   QListWidget* uploadListBox_ = nullptr;

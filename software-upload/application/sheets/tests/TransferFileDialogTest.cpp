@@ -9,6 +9,8 @@
 #include "platform/text/GbkPath.h"
 #include "software-upload/application/sheets/SheetCommands.h"
 #include "software-upload/application/sheets/TransferFileDialog.h"
+#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/engine/ProgressSink.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "tools/testsupport/ModalScript.h"
 
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <filesystem>
@@ -168,6 +171,40 @@ TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesAResta
   });
 }
 
+// What the upload's progress window is told: "open", "close", "step <item text>".
+class WindowSteps : public upload::IProgressSink {
+ public:
+  void openWindow() override { calls.push_back("open"); }
+  void closeWindow() override { calls.push_back("close"); }
+  void setProgress(int, const std::string& itemText) override { calls.push_back("step " + itemText); }
+  void stepProgress(int) override {}
+  void enableCancel(bool) override {}
+  void showPanel(upload::ProgressPanel, bool) override {}
+  void setCaption(const std::string&) override {}
+  void update() override {}
+  void pumpOneMessage() override {}
+  std::vector<std::string> calls;
+};
+
+// After a sensor upload the instrument is switched off and on again over seconds: the
+// progress window is up meanwhile, naming the wait, and goes at the end.
+TEST_F(TransferFileDialogTest, TheSwitchingOffAndOnAfterASensorUploadShowsItsWait) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  upload::CUploadEngine engine(5, false);
+  engine.SetUploadParameters(3, 19200, 5, "P:\\软件包>A.BIN>B.BIN");
+  WindowSteps window;
+  engine.SetProgressSink(&window);
+  engine.UploadFiles(false);
+  const auto step = std::find(window.calls.begin(), window.calls.end(), "step 系统将删除，请等待。");
+  ASSERT_NE(step, window.calls.end()) << ::testing::PrintToString(window.calls);
+  const auto opened = std::find(std::make_reverse_iterator(step), window.calls.rend(), "open");
+  const auto closed = std::find(std::make_reverse_iterator(step), window.calls.rend(), "close");
+  EXPECT_LT(opened - std::make_reverse_iterator(step), closed - std::make_reverse_iterator(step))
+      << "the window was not up for the wait: " << ::testing::PrintToString(window.calls);
+  EXPECT_EQ(window.calls.back(), "close");
+}
+
 // A package whose name holds bytes that are no GBK text reads as it is (the byte 0xFF as
 // "\xFF"), and choosing its line lists its files and hands them to the upload.
 TEST_F(TransferFileDialogTest, APackageNamedInBytesThatAreNoTextReadsAsItIsAndIsLoaded) {
@@ -209,6 +246,42 @@ TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
   EXPECT_TRUE(shown(kNotFound));
   EXPECT_EQ(count("COM_OpenConnection"), 0);
   EXPECT_EQ(lastDirectory(), "<none>");
+}
+
+// An instrument that answers its serial link but not the upload library (stopped): the
+// dialog's connection waits behind the wait box, whose Cancel ends the wait quietly; the
+// dialog then opens on its folder.
+TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWaitBoxAndItsCancelEndsIt) {
+  writeSettings("Levra");
+  json stopped = uploadInstrument();
+  stopped["faults"] = json::array({{{"call", "COM_OpenConnection"}, {"kind", "mute"}}});
+  startInstrument(stopped);
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  CTransferFileDialog* shownDialog = nullptr;
+  bool cancelled = false;
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&] {
+    if (shownDialog == nullptr || cancelled) return;
+    CWaitDialog* wait = shownDialog->WaitBox();
+    if (wait == nullptr || !wait->isVisible() || !wait->CancelButton()->isVisible()) return;
+    cancelled = true;
+    QTest::mouseClick(wait->CancelButton(), Qt::LeftButton);
+  });
+  hand.start(10);
+  CTransferFileDialog dialog(folder, profile, InstrumentLink{3, 19200, 5});
+  shownDialog = &dialog;
+  bool opened = false;
+  EXPECT_TRUE(testsupport::whileModal<CTransferFileDialog>(
+      [&](CTransferFileDialog& d) {
+        opened = true;
+        EXPECT_EQ(d.WaitBox(), nullptr) << "the wait box outlived the connection";
+        d.reject();
+      },
+      [&] { dialog.DoModal(); }));
+  hand.stop();
+  EXPECT_TRUE(cancelled) << "no wait box with Cancel while the connection waited";
+  EXPECT_TRUE(opened);
+  for (const auto& message : prompt.shown()) ADD_FAILURE() << "a box after Cancel: " << message.text;
 }
 
 TEST_F(TransferFileDialogTest, OtherClassesAreNotChecked) {

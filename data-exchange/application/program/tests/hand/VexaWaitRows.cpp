@@ -159,22 +159,27 @@ void cancelAgainstASilentCardDownload() {
   for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
 }
 
-// A rename on the card whose instrument falls silent at the rename itself: a wait window with
-// Cancel shows while the call waits (the program's window keeps serving its events), and
-// Cancel ends the wait without a box; the card keeps its file.
-void cancelARenameAgainstAMuteInstrument() {
+// A rename on the card whose instrument falls silent at the call fault names (at the
+// connection's first call, at the rename itself): a modal wait window with Cancel shows while
+// the calls wait (the program's window keeps serving its events, a click behind the window
+// changes nothing), and Cancel ends the wait without a box; the card keeps its file.
+void cancelARenameAgainstAMuteInstrument(const nlohmann::json& fault) {
   VexaOnInstruments desk;
   std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
-  QTreeWidgetItem* keep = desk.cardFileShown(
-      nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}}), QStringLiteral("KEEP.DAT"));
+  std::ofstream(desk.card_.path() + "/OTHER.DAT", std::ios::binary) << "other";
+  QTreeWidgetItem* keep = desk.cardFileShown(nlohmann::json::array({fault}), QStringLiteral("KEEP.DAT"));
   ASSERT_NE(keep, nullptr);
+  QTreeWidgetItem* other = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("OTHER.DAT"));
+  ASSERT_NE(other, nullptr);
   hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
   hand::key(Qt::Key_F2);
   hand::key(Qt::Key_A, Qt::ControlModifier);
   hand::type(QStringLiteral("KEPT.DAT"));
-  // Return runs the rename inside its key's handler: the hand that presses Cancel is a timer,
-  // which fires only while the window's thread serves its events.
+  // Return runs the rename inside its key's handler: the hand that clicks behind the wait
+  // window, then presses Cancel, is a timer, which fires only while the window's thread
+  // serves its events.
   bool cancelled = false;
+  QWidget* modalWhileWaiting = nullptr;
   QTimer hand;
   QObject::connect(&hand, &QTimer::timeout, [&] {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -182,6 +187,8 @@ void cancelARenameAgainstAMuteInstrument() {
       for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->isVisible() && button->isEnabled() && button->text().contains(QStringLiteral("Cancel"))) {
           hand.stop();
+          modalWhileWaiting = QApplication::activeModalWidget();
+          hand::click(desk.left().Tree(), desk.indexOf(desk.left(), other));
           cancelled = true;
           QTest::mouseClick(button, Qt::LeftButton);
           return;
@@ -191,7 +198,9 @@ void cancelARenameAgainstAMuteInstrument() {
   hand.start(50);
   hand::key(Qt::Key_Return);
   hand.stop();
-  EXPECT_TRUE(cancelled) << "no wait window with Cancel while the rename waited";
+  ASSERT_TRUE(cancelled) << "no wait window with Cancel while the rename waited";
+  EXPECT_NE(modalWhileWaiting, nullptr) << "the wait window was not modal";
+  EXPECT_NE(desk.left().Tree()->currentItem(), other) << "a click behind the wait window chose another file";
   for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
   EXPECT_TRUE(fs::exists(desk.card_.path() + "/KEEP.DAT"));
   EXPECT_FALSE(fs::exists(desk.card_.path() + "/KEPT.DAT"));
@@ -204,9 +213,15 @@ std::vector<hand::Row> vexaWaitRows() {
        "the window gone within 3 s, no PC file, the card file renamed without a box",
        cancelAgainstASilentCardDownload},
       {"CancelARenameAgainstAMuteInstrument", "Vexa's rename of a card file whose instrument falls silent at it",
-       "F2, a new name, Return, then Cancel in the wait window",
-       "a wait window with Cancel while the rename waits; Cancel ends it without a box; the card unchanged",
-       cancelARenameAgainstAMuteInstrument},
+       "F2, a new name, Return, then a click behind the wait window and Cancel in it",
+       "a modal wait window with Cancel while the rename waits; the click changes nothing; Cancel ends it "
+       "without a box; the card unchanged",
+       [] { cancelARenameAgainstAMuteInstrument({{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}); }},
+      {"CancelARenameWhileItConnects", "Vexa's rename of a card file whose instrument falls silent as it connects",
+       "F2, a new name, Return, then a click behind the wait window and Cancel in it",
+       "a modal wait window with Cancel while the connection waits; the click changes nothing; Cancel ends "
+       "it without a communication error; the card unchanged",
+       [] { cancelARenameAgainstAMuteInstrument({{"call", "FIL_Medium"}, {"after", 1}, {"kind", "mute"}}); }},
   };
 }
 
