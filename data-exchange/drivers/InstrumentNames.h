@@ -35,6 +35,11 @@ bool InstrumentFormKeepsName(const std::string& pcName);
 // for one copy.
 std::string CopyNoteName(const std::string& pcName);
 
+// What in a PC name the instrument's names cannot hold ("':'", "a control character"): its
+// card keeps FAT names, which refuse * ? : " < > | and control characters, and its file calls
+// read * and ? as patterns. Empty where the name may be sent as it is.
+std::string WhatTheInstrumentCannotHold(const std::string& pcName);
+
 // The short (8.3) name, in code page 936, a PC name gets in an instrument folder holding
 // folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is
 // 8.3 already and holds all its characters is that form; another, and one whose GBK form lost
