@@ -39,12 +39,7 @@ std::string quoted(const std::string& path) {
 
 std::vector<ScannedObject> listedObjects(const std::string& listText, const std::string& binaryDir) {
   std::vector<ScannedObject> objects;
-  std::size_t start = 0;
-  while (start < listText.size()) {
-    std::size_t end = listText.find('\n', start);
-    if (end == std::string::npos) end = listText.size();
-    const std::string line = listText.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : linesOf(listText)) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos || tab + 1 >= line.size()) continue;
     const std::string library = line.substr(0, tab), path = line.substr(tab + 1);
@@ -76,12 +71,7 @@ std::vector<Reference> undefinedSymbols(const std::vector<ScannedObject>& object
       error = "nm failed (" + std::to_string(status) + "): " + output.substr(0, 2000);
       return {};
     }
-    std::size_t start = 0;
-    while (start < output.size()) {
-      std::size_t end = output.find('\n', start);
-      if (end == std::string::npos) end = output.size();
-      const std::string line = output.substr(start, end - start);
-      start = end + 1;
+    for (const std::string& line : linesOf(output)) {
       // "<object>:                 U <symbol>"
       const std::size_t mark = line.find(" U ");
       if (mark == std::string::npos) continue;

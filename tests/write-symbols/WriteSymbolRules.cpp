@@ -60,6 +60,18 @@ bool lists(const Allowance& a, const Reference& r) { return a.object == r.object
 
 }  // namespace
 
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 Use useOf(const std::string& demangledSymbol) {
   const Rule* rule = ruleOf(demangledSymbol);
   return rule == nullptr ? Use::None : rule->use;
@@ -83,12 +95,8 @@ bool isHome(const std::string& source) {
 
 std::vector<Allowance> readAllowances(const std::string& text, std::vector<std::string>& bad) {
   std::vector<Allowance> allowed;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = trimmed(std::string_view(text).substr(start, end - start));
-    start = end + 1;
+  for (const std::string& whole : linesOf(text)) {
+    const std::string line = trimmed(whole);
     if (line.empty() || line[0] == '#') continue;
     const std::size_t dashes = line.find(" -- ");
     const std::size_t library = line.find(": ");

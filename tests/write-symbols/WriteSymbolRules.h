@@ -15,6 +15,9 @@
 
 namespace writesymbols {
 
+// The lines of a text (a list, nm's output), without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // What a referenced symbol is to the rule: none of its business, an open, or a write.
 enum class Use { None, Open, Write };
 Use useOf(const std::string& demangledSymbol);
