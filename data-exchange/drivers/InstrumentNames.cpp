@@ -86,13 +86,19 @@ bool isOwnShortName(const std::string& name) {
 }  // namespace
 
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
+  std::set<std::string> taken;
+  for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
+  platform::fs::TailHints hints;
+  return InstrumentShortName(pcName, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; },
+                             hints);
+}
+
+std::string InstrumentShortName(const std::string& pcName, const std::function<bool(const std::string&)>& taken,
+                                platform::fs::TailHints& hints) {
   const std::string name = InstrumentFormOf(pcName);
   const bool keeps = InstrumentFormKeepsName(pcName);
   if (keeps && isOwnShortName(name)) return name;
-  std::set<std::string> taken;
-  for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
-  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
-  return keeps ? platform::fs::shortName83(name, isTaken) : platform::fs::numberedShortName83(name, isTaken);
+  return keeps ? platform::fs::shortName83(name, taken, hints) : platform::fs::numberedShortName83(name, taken, hints);
 }
 
 std::string WhatTheInstrumentCannotHold(const std::string& pcName) {

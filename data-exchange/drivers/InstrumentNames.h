@@ -3,7 +3,10 @@
 // names, short (8.3) names made in an instrument folder, the name a file gets there, and the date of
 // an instrument entry as the file information shows it.
 
+#include "platform/fs/ShortName.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +50,10 @@ std::string WhatTheInstrumentCannotHold(const std::string& pcName);
 // among the folder's names. It depends on the instrument folder only, never on the PC
 // neighbours.
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames);
+// The same in a folder that answers taken(name) for a short name in upper case, its tail
+// searches starting where hints say (platform/fs ShortName.h).
+std::string InstrumentShortName(const std::string& pcName, const std::function<bool(const std::string&)>& taken,
+                                platform::fs::TailHints& hints);
 
 // The name, in code page 936, the copy of a file sent stands for: targetName when one is given
 // (a converted file, a code list for the internal memory), else the name of the PC file
