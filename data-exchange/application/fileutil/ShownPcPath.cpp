@@ -33,7 +33,7 @@ std::string shownPart(const std::string& folder, const std::string& part) {
     struct stat st {};
     return !native.empty() && ::lstat((native + "/" + candidate).c_str(), &st) == 0;
   };
-  return platform::text::shownNameBeside(name, spelt) + (separated ? "\\" : "");
+  return platform::text::shownNameBeside(name, spelt) + (separated ? part.substr(name.size()) : std::string());
 }
 
 }  // namespace
