@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -42,7 +43,7 @@ std::string FolderOf(const std::string& path, int targetData) {
   return slash > 0 && path[slash - 1] == ':' ? path.substr(0, slash + 1) : path.substr(0, slash);
 }
 
-std::string Shown(const std::string& path) { return platform::text::shownName(fileutil::ShortenPath(path, 45)); }
+std::string Shown(const std::string& path) { return fileutil::ShownPcPath(path, 45); }
 
 std::string ShownText(const std::string& engineText) { return platform::text::gbkToUtf8(engineText); }
 

@@ -21,7 +21,8 @@ std::string FolderOf(const std::string& path, int targetData);
 // The target is a file named in dialog mode: it is written as it is named.
 bool IsNamedFile(int targetData);
 // A PC path as the dialogs show it (at most about 45 characters; a name that is no UTF-8
-// decoded as GBK). Paths are built from the bytes, never from this text.
+// decoded as GBK, marked "(GBK)" beside its UTF-8 twin as the drive tree marks it). Paths are
+// built from the bytes, never from this text.
 std::string Shown(const std::string& path);
 // The driver's own text (code page 936: instrument and job names, its string table) as the
 // dialogs show it (UTF-8).

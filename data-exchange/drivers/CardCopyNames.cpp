@@ -8,6 +8,7 @@
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -68,21 +69,22 @@ bool sameState(const CardEntry& a, const CardEntry& b) {
   return a.size == b.size && a.date == b.date && a.time == b.time;
 }
 
-bool holds(const std::vector<CardEntry>& entries, const std::string& name) {
-  return std::any_of(entries.begin(), entries.end(),
-                     [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); });
-}
-
 // A converted file's name keeps its long extension ("*.TESK"): a title of 8.3 form that GBK
 // holds whole stays, another (one whose GBK form lost characters too) gets the first tail
-// number whose name with that extension is free.
-std::string nameWithLongExtension(const std::string& longName, std::size_t dot, const std::vector<CardEntry>& entries) {
+// number whose name with that extension is free. taken answers for a whole name.
+std::string nameWithLongExtension(const std::string& longName, std::size_t dot,
+                                  const std::function<bool(const std::string&)>& taken, platform::fs::TailHints& hints) {
   const std::string title = longName.substr(0, dot), extension = longName.substr(dot);
-  const auto taken = [&](const std::string& candidate) { return holds(entries, candidate + extension); };
-  if (!InstrumentFormKeepsName(title)) return platform::fs::numberedShortName83(InstrumentFormOf(title), taken) + extension;
+  const auto titleTaken = [&](const std::string& candidate) { return taken(candidate + extension); };
+  if (!InstrumentFormKeepsName(title))
+    return platform::fs::numberedShortName83(InstrumentFormOf(title), titleTaken, hints) + extension;
   if (platform::fs::shortName83(title, nullptr) == platform::text::asciiUpper(title)) return longName;
-  return platform::fs::shortName83(title, taken) + extension;
+  return platform::fs::shortName83(title, titleTaken, hints) + extension;
 }
+
+std::string upper(const std::string& name) { return platform::text::asciiUpper(name); }
+
+std::string noteKey(const std::string& folder, const std::string& name) { return upper(folder) + '\n' + upper(name); }
 
 using Note = CardCopyNotes::Note;
 
@@ -123,18 +125,6 @@ bool store(const std::vector<Note>& notes) {
   return platform::registry::writeBinary(platform::registry::Hive::CurrentUser, kNotesKey, kNotesValue, out);
 }
 
-// Puts `added` in notes: a note of the same long name, or of the same entry, in its folder goes.
-void putNote(std::vector<Note>& notes, const Note& added) {
-  notes.erase(std::remove_if(notes.begin(), notes.end(),
-                             [&](const Note& n) {
-                               return platform::text::equalsNoCase(n.folder, added.folder) &&
-                                      (platform::text::equalsNoCase(n.longName, added.longName) ||
-                                       platform::text::equalsNoCase(n.entry.name, added.entry.name));
-                             }),
-              notes.end());
-  notes.push_back(added);
-}
-
 // The lock every program takes around its read and write of the notes; a holder that does
 // not let go within a bound leaves the merge to run without it.
 std::unique_ptr<platform::process::NamedLock> notesLock() {
@@ -168,10 +158,31 @@ CardEntry ListedCardEntry(const std::string& name) {
   return status == 0 ? cardEntryOf(listed) : CardEntry{};
 }
 
+CardFolderEntries::CardFolderEntries(std::vector<CardEntry> listed) : entries_(std::move(listed)), known_(true) {
+  index();
+}
+
+void CardFolderEntries::index() {
+  byName_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) byName_[upper(entries_[i].name)] = i;
+  // Listed anew, the folder may hold fewer names than the hints counted on.
+  entryTails_.clear();
+  uploadTails_.clear();
+}
+
 const std::vector<CardEntry>& CardFolderEntries::entries() {
-  if (!known_) entries_ = CurrentCardEntries();
+  if (!known_) {
+    entries_ = CurrentCardEntries();
+    index();
+  }
   known_ = true;
   return entries_;
+}
+
+const CardEntry* CardFolderEntries::entryNamed(const std::string& name) {
+  entries();
+  const auto found = byName_.find(upper(name));
+  return found == byName_.end() ? nullptr : &entries_[found->second];
 }
 
 void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
@@ -181,82 +192,129 @@ void CardFolderEntries::put(const std::string& name, const CardEntry& listed) {
     doubt();
     return;
   }
-  const auto same = [&name](const CardEntry& e) { return platform::text::equalsNoCase(e.name, name); };
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), same), entries_.end());
-  entries_.push_back(listed);
+  const auto [at, added] = byName_.try_emplace(upper(name), entries_.size());
+  if (added) entries_.push_back(listed);
+  else entries_[at->second] = listed;
 }
 
 void CardFolderEntries::madeByUpload(const std::string& name) {
-  if (!takenByUpload(name)) made_.push_back(name);
+  if (madeNames_.insert(upper(name)).second) made_.push_back(name);
 }
 
-bool CardFolderEntries::takenByUpload(const std::string& name) const {
-  return std::any_of(made_.begin(), made_.end(), [&name](const std::string& n) { return platform::text::equalsNoCase(n, name); });
+bool CardFolderEntries::takenByUpload(const std::string& name) const { return madeNames_.count(upper(name)) != 0; }
+
+// ---- notes of one set
+
+CardCopyNotes::NoteList::NoteList(const std::vector<Note>& notes) {
+  for (const Note& n : notes) put(n);
+}
+
+void CardCopyNotes::NoteList::drop(std::unordered_map<std::string, std::size_t>& index, const std::string& key) {
+  const auto found = index.find(key);
+  if (found == index.end()) return;
+  const std::size_t at = found->second;
+  live_[at] = false;
+  byLongName_.erase(noteKey(items_[at].folder, items_[at].longName));
+  byEntry_.erase(noteKey(items_[at].folder, items_[at].entry.name));
+}
+
+void CardCopyNotes::NoteList::put(const Note& added) {
+  const std::string longKey = noteKey(added.folder, added.longName), entryKey = noteKey(added.folder, added.entry.name);
+  drop(byLongName_, longKey);
+  drop(byEntry_, entryKey);
+  // Dropped notes leave gaps: the list is laid out again once they are as many as the notes.
+  if (items_.size() > 2 * byLongName_.size() + 64) *this = NoteList(inOrder());
+  byLongName_[longKey] = items_.size();
+  byEntry_[entryKey] = items_.size();
+  items_.push_back(added);
+  live_.push_back(true);
+}
+
+const CardCopyNotes::Note* CardCopyNotes::NoteList::ofLongName(const std::string& folder,
+                                                               const std::string& longName) const {
+  const auto found = byLongName_.find(noteKey(folder, longName));
+  return found == byLongName_.end() ? nullptr : &items_[found->second];
+}
+
+std::vector<CardCopyNotes::Note> CardCopyNotes::NoteList::inOrder() const {
+  std::vector<Note> notes;
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (live_[i]) notes.push_back(items_[i]);
+  return notes;
+}
+
+// ---- names
+
+struct CardCopyNotes::Folder {
+  std::function<const CardEntry*(const std::string&)> entryNamed;
+  std::function<bool(const std::string&)> made;
+  platform::fs::TailHints& entryTails;
+  platform::fs::TailHints& uploadTails;
+};
+
+std::string CardCopyNotes::nameIn(const std::string& folder, const std::string& longName, CopyKind kind,
+                                  const Folder& in) const {
+  const bool isFolder = kind == CopyKind::Folder;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const Note* n = notes_.ofLongName(folder, longName)) {
+      const CardEntry* e = in.entryNamed(n->entry.name);
+      if (e != nullptr && e->folder == isFolder && sameState(*e, n->entry) && !in.made(e->name)) return e->name;
+    }
+  }
+  const auto listed = [&in](const std::string& name) { return in.entryNamed(name) != nullptr; };
+  const auto taken = [&](const std::string& name) { return listed(name) || in.made(name); };
+  const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
+  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4) {
+    const std::string name = nameWithLongExtension(longName, dot, listed, in.entryTails);
+    if (!in.made(name)) return name;
+    const std::string extension = longName.substr(dot);
+    return platform::fs::numberedShortName83(InstrumentFormOf(longName.substr(0, dot)),
+                                             [&](const std::string& candidate) { return taken(candidate + extension); },
+                                             in.uploadTails) +
+           extension;
+  }
+  const std::string own = InstrumentShortName(longName, listed, in.entryTails);
+  if (!in.made(own)) return own;
+  return platform::fs::numberedShortName83(InstrumentFormOf(longName), taken, in.uploadTails);
 }
 
 std::string CardCopyNotes::nameFor(const std::string& folder, const std::string& longName, CopyKind kind,
                                    const std::vector<CardEntry>& entries, const std::vector<std::string>& madeInRun) const {
-  const bool isFolder = kind == CopyKind::Folder;
-  const auto madeHere = [&madeInRun](const std::string& name) {
-    return std::any_of(madeInRun.begin(), madeInRun.end(),
-                       [&name](const std::string& made) { return platform::text::equalsNoCase(made, name); });
-  };
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const Note& n : notes_) {
-      if (!platform::text::equalsNoCase(n.folder, folder) || !platform::text::equalsNoCase(n.longName, longName))
-        continue;
-      for (const CardEntry& e : entries)
-        if (e.folder == isFolder && platform::text::equalsNoCase(e.name, n.entry.name) && sameState(e, n.entry) &&
-            !madeHere(e.name))
-          return e.name;
-    }
-  }
-  const std::size_t dot = platform::text::gbkFindLastOf(longName, ".");
-  if (kind == CopyKind::NamedFile && dot != std::string::npos && longName.size() - dot > 4) {
-    const std::string name = nameWithLongExtension(longName, dot, entries);
-    if (!madeHere(name)) return name;
-    const std::string extension = longName.substr(dot);
-    return platform::fs::numberedShortName83(InstrumentFormOf(longName.substr(0, dot)), [&](const std::string& candidate) {
-             return holds(entries, candidate + extension) || madeHere(candidate + extension);
-           }) +
-           extension;
-  }
-  std::vector<std::string> names;
-  for (const CardEntry& e : entries) names.push_back(e.name);
-  const std::string own = InstrumentShortName(longName, names);
-  if (!madeHere(own)) return own;
-  return platform::fs::numberedShortName83(InstrumentFormOf(longName), [&](const std::string& candidate) {
-    return holds(entries, candidate) || madeHere(candidate);
-  });
+  CardFolderEntries known(entries);
+  for (const std::string& name : madeInRun) known.madeByUpload(name);
+  return nameInUpload(folder, longName, kind, known);
 }
 
 std::string CardCopyNotes::nameInUpload(const std::string& folder, const std::string& longName, CopyKind kind,
                                         CardFolderEntries& entries) const {
-  const std::vector<CardEntry>& listed = entries.entries();
-  return nameFor(folder, longName, kind, listed, entries.madeInRun());
+  entries.entries();  // listed before any name is made: a listing starts the hints anew
+  const Folder in{[&entries](const std::string& name) { return entries.entryNamed(name); },
+                  [&entries](const std::string& name) { return entries.takenByUpload(name); }, entries.entryTails(),
+                  entries.uploadTails()};
+  return nameIn(folder, longName, kind, in);
 }
 
 void CardCopyNotes::load() {
-  std::vector<Note> read = storedNotes();
+  NoteList read(storedNotes());
   std::lock_guard<std::mutex> lock(mutex_);
   notes_ = std::move(read);
-  unsaved_.clear();
+  unsaved_ = NoteList();
 }
 
 bool CardCopyNotes::save() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (unsaved_.empty()) {
     // Nothing to write: only what another program saved meanwhile is taken.
-    notes_ = storedNotes();
+    notes_ = NoteList(storedNotes());
     return true;
   }
   const auto shared = notesLock();
-  std::vector<Note> merged = storedNotes();
-  for (const Note& n : unsaved_) putNote(merged, n);
-  if (!store(merged)) return false;
+  NoteList merged(storedNotes());
+  for (const Note& n : unsaved_.inOrder()) merged.put(n);
+  if (!store(merged.inOrder())) return false;
   notes_ = std::move(merged);
-  unsaved_.clear();
+  unsaved_ = NoteList();
   return true;
 }
 
@@ -264,8 +322,8 @@ void CardCopyNotes::note(const std::string& folder, const std::string& longName,
   if (entry.name.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);
   const Note added{folder, longName, entry};
-  putNote(notes_, added);
-  putNote(unsaved_, added);
+  notes_.put(added);
+  unsaved_.put(added);
 }
 
 }  // namespace drivers

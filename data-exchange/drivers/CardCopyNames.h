@@ -10,10 +10,14 @@
 // merged into what the registry holds then: two programs sending at once keep each other's
 // notes.
 
+#include "platform/fs/ShortName.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace drivers {
@@ -40,6 +44,9 @@ CardEntry ListedCardEntry(const std::string& name);
 // without listing the folder again.
 class CardFolderEntries {
  public:
+  CardFolderEntries() = default;
+  // A folder whose entries are known already (a folder the upload just made holds none).
+  explicit CardFolderEntries(std::vector<CardEntry> listed);
   const std::vector<CardEntry>& entries();
   // The folder's entry of name is now listed (ListedCardEntry(name)). An entry of another
   // name (none, or one a pattern in the name matched) leaves the folder to be listed again.
@@ -53,10 +60,21 @@ class CardFolderEntries {
   // of the same upload takes that name, whatever its own name reads as on the instrument.
   void madeByUpload(const std::string& name);
   bool takenByUpload(const std::string& name) const;
+  // The listed entry of name (any ASCII case), or none: one look, however many entries.
+  const CardEntry* entryNamed(const std::string& name);
+  // Where the tail searches of short names start in this folder: one for its entries, one for
+  // its entries and the upload's names (each only grows until the folder is listed again).
+  platform::fs::TailHints& entryTails() { return entryTails_; }
+  platform::fs::TailHints& uploadTails() { return uploadTails_; }
 
  private:
+  void index();
+
   std::vector<CardEntry> entries_;
+  std::unordered_map<std::string, std::size_t> byName_;  // upper-case name -> entries_ index
   std::vector<std::string> made_;
+  std::unordered_set<std::string> madeNames_;  // upper case
+  platform::fs::TailHints entryTails_, uploadTails_;
   bool known_ = false;
 };
 
@@ -97,10 +115,34 @@ class CardCopyNotes {
     CardEntry entry;
   };
 
+  // Notes of one set: at most one for each long name and one for each entry of a folder (a
+  // note put takes the place of both), each found in one look; kept in the order noted.
+  class NoteList {
+   public:
+    NoteList() = default;
+    explicit NoteList(const std::vector<Note>& notes);
+    void put(const Note& added);
+    const Note* ofLongName(const std::string& folder, const std::string& longName) const;
+    std::vector<Note> inOrder() const;
+    bool empty() const { return byLongName_.empty(); }
+
+   private:
+    void drop(std::unordered_map<std::string, std::size_t>& index, const std::string& key);
+
+    std::vector<Note> items_;
+    std::vector<bool> live_;
+    std::unordered_map<std::string, std::size_t> byLongName_, byEntry_;
+  };
+
  private:
+  // The name of the copy among the folder's entries (entryNamed, entryTaken) and the names the
+  // upload made (made), its tail searches starting where the folder's hints say.
+  struct Folder;
+  std::string nameIn(const std::string& folder, const std::string& longName, CopyKind kind, const Folder& in) const;
+
   mutable std::mutex mutex_;
-  std::vector<Note> notes_;
-  std::vector<Note> unsaved_;
+  NoteList notes_;
+  NoteList unsaved_;
 };
 
 }  // namespace drivers

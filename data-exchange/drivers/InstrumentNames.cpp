@@ -10,6 +10,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -85,13 +86,30 @@ bool isOwnShortName(const std::string& name) {
 }  // namespace
 
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames) {
+  std::set<std::string> taken;
+  for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
+  platform::fs::TailHints hints;
+  return InstrumentShortName(pcName, [&taken](const std::string& candidate) { return taken.count(candidate) != 0; },
+                             hints);
+}
+
+std::string InstrumentShortName(const std::string& pcName, const std::function<bool(const std::string&)>& taken,
+                                platform::fs::TailHints& hints) {
   const std::string name = InstrumentFormOf(pcName);
   const bool keeps = InstrumentFormKeepsName(pcName);
   if (keeps && isOwnShortName(name)) return name;
-  std::set<std::string> taken;
-  for (const std::string& n : folderNames) taken.insert(platform::text::asciiUpper(n));
-  const auto isTaken = [&taken](const std::string& candidate) { return taken.count(candidate) != 0; };
-  return keeps ? platform::fs::shortName83(name, isTaken) : platform::fs::numberedShortName83(name, isTaken);
+  return keeps ? platform::fs::shortName83(name, taken, hints) : platform::fs::numberedShortName83(name, taken, hints);
+}
+
+std::string WhatTheInstrumentCannotHold(const std::string& pcName) {
+  // Read by characters of the instrument form: a GBK character's second byte may be 0x7C.
+  const std::string name = InstrumentFormOf(pcName);
+  const std::size_t at = platform::text::gbkFindFirstOf(name, "*?:\"<>|");
+  if (at != std::string::npos) return std::string("'") + name[at] + "'";
+  // No byte of a GBK character lies below 0x40: a lower byte is the character itself.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return "a control character";
+  return {};
 }
 
 std::string CopyNoteName(const std::string& pcName) {

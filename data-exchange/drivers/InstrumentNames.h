@@ -3,7 +3,10 @@
 // names, short (8.3) names made in an instrument folder, the name a file gets there, and the date of
 // an instrument entry as the file information shows it.
 
+#include "platform/fs/ShortName.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,11 @@ bool InstrumentFormKeepsName(const std::string& pcName);
 // for one copy.
 std::string CopyNoteName(const std::string& pcName);
 
+// What in a PC name the instrument's names cannot hold ("':'", "a control character"): its
+// card keeps FAT names, which refuse * ? : " < > | and control characters, and its file calls
+// read * and ? as patterns. Empty where the name may be sent as it is.
+std::string WhatTheInstrumentCannotHold(const std::string& pcName);
+
 // The short (8.3) name, in code page 936, a PC name gets in an instrument folder holding
 // folderNames, made as Windows makes it in the folder it writes into: a name whose GBK form is
 // 8.3 already and holds all its characters is that form; another, and one whose GBK form lost
@@ -42,6 +50,10 @@ std::string CopyNoteName(const std::string& pcName);
 // among the folder's names. It depends on the instrument folder only, never on the PC
 // neighbours.
 std::string InstrumentShortName(const std::string& pcName, const std::vector<std::string>& folderNames);
+// The same in a folder that answers taken(name) for a short name in upper case, its tail
+// searches starting where hints say (platform/fs ShortName.h).
+std::string InstrumentShortName(const std::string& pcName, const std::function<bool(const std::string&)>& taken,
+                                platform::fs::TailHints& hints);
 
 // The name, in code page 936, the copy of a file sent stands for: targetName when one is given
 // (a converted file, a code list for the internal memory), else the name of the PC file

@@ -210,13 +210,20 @@ std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardF
   return name;
 }
 
-// An entry of a PC folder sent whose name holds a '\': the instrument's paths (and every
-// drive path) read it as a folder and a name below it, so it is refused naming the PC entry
-// with that reason, never sent under the name its parts would give or merged into another
-// entry's copy.
-bool refusedForItsBackslash(const std::string& native) {
-  if (platform::text::findNameSeparator(platform::fs::nativeFileName(native)) == std::string::npos) return false;
-  ShowFileRefusal(platform::fs::drivePathText(native).refusal);
+// An entry of a PC folder sent whose name the instrument cannot take is refused naming the PC
+// entry with the reason, before anything is written, never sent under the name its parts would
+// give or merged into another entry's copy: a name holding a '\' (the instrument's paths, and
+// every drive path, read it as a folder and a name below it), and one holding what the card's
+// names cannot hold ("X:1.txt"), which the card would refuse part way as a file not found.
+bool refusedForItsName(const std::string& native) {
+  const std::string name = platform::fs::nativeFileName(native);
+  if (platform::text::findNameSeparator(name) != std::string::npos) {
+    ShowFileRefusal(platform::fs::drivePathText(native).refusal);
+    return true;
+  }
+  const std::string unheld = WhatTheInstrumentCannotHold(name);
+  if (unheld.empty()) return false;
+  ShowFileRefusal(platform::fs::shownPath(native) + ": the instrument cannot hold a name with " + unheld + " in it");
   return true;
 }
 
@@ -233,7 +240,7 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   CardFolderEntries here;
   Walk walk;
   for (const std::string& f : files) {
-    if (refusedForItsBackslash(nativeFolder + "/" + f)) {
+    if (refusedForItsName(nativeFolder + "/" + f)) {
       walk.add(Outcome::Skipped);
       continue;
     }
@@ -243,7 +250,7 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
   }
   for (const std::string& d : folders) {
     if (walk.ended()) break;
-    if (refusedForItsBackslash(nativeFolder + "/" + d)) {
+    if (refusedForItsName(nativeFolder + "/" + d)) {
       walk.add(Outcome::Skipped);
       continue;
     }
@@ -545,6 +552,8 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
       invalidDrive();
       return kNothingDone;
     }
+    // Sent under its own name (not a converted file's): refused before anything is written.
+    if (info.targetName.empty() && refusedForItsName(native)) return kNothingDone;
     CardFolderEntries target;
     if (S_ISDIR(st.st_mode)) {
       const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native), target);

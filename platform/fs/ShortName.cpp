@@ -49,6 +49,18 @@ std::string shortName83(std::string_view longName,
 
 std::string numberedShortName83(std::string_view longName,
                                 const std::function<bool(const std::string&)>& taken) {
+  TailHints fresh;
+  return numberedShortName83(longName, taken, fresh);
+}
+
+std::string shortName83(std::string_view longName, const std::function<bool(const std::string&)>& taken,
+                        TailHints& hints) {
+  if (fits83(longName)) return text::asciiUpper(longName);
+  return numberedShortName83(longName, taken, hints);
+}
+
+std::string numberedShortName83(std::string_view longName, const std::function<bool(const std::string&)>& taken,
+                                TailHints& hints) {
   const std::size_t lastDot = longName.rfind('.');
   // A leading dot (".profile") does not start an extension.
   const bool hasExtension = lastDot != std::string_view::npos && lastDot > longName.find_first_not_of('.');
@@ -57,12 +69,18 @@ std::string numberedShortName83(std::string_view longName,
   if (base.empty()) base = "_";
   ext = text::gbkLeft(ext, kExtensionBytes);
 
-  for (unsigned tail = 1;; ++tail) {
+  // The candidates of one stem differ only in the tail: the base is cut to at most 6 bytes.
+  // The hint is read before and written after the search: taken() may clear the hints.
+  const std::string stem = text::gbkLeft(base, 6) + "." + ext;
+  for (unsigned tail = std::max(hints.firstFree(stem), 1u);; ++tail) {
     const std::string suffix = "~" + std::to_string(tail);
     const std::size_t room = suffix.size() >= kBaseBytes ? 1 : kBaseBytes - suffix.size();
     std::string candidate = text::gbkLeft(base, std::min<std::size_t>(room, 6)) + suffix;
     if (!ext.empty()) candidate += "." + ext;
-    if (!taken || !taken(candidate)) return candidate;
+    if (!taken || !taken(candidate)) {
+      hints.firstFree(stem) = tail;
+      return candidate;
+    }
   }
 }
 

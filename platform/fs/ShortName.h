@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform::fs {
 
@@ -18,5 +19,24 @@ std::string shortName83(std::string_view longName,
 // names never share one.
 std::string numberedShortName83(std::string_view longName,
                                 const std::function<bool(const std::string&)>& taken);
+
+// Where the tail search of each stem ("MEASUR" of "Measurement 1.txt" and ".TXT") may start in
+// one folder whose names only grow under one taken(): the tails below it are taken, so many
+// similar names cost a try or two each instead of one per name before them. Cleared when the
+// folder's names may have shrunk.
+class TailHints {
+ public:
+  unsigned& firstFree(const std::string& stem) { return tails_[stem]; }
+  void clear() { tails_.clear(); }
+
+ private:
+  std::unordered_map<std::string, unsigned> tails_;
+};
+// shortName83 and numberedShortName83 starting each tail search where hints say, and noting
+// where it ended.
+std::string shortName83(std::string_view longName, const std::function<bool(const std::string&)>& taken,
+                        TailHints& hints);
+std::string numberedShortName83(std::string_view longName, const std::function<bool(const std::string&)>& taken,
+                                TailHints& hints);
 
 }  // namespace platform::fs

@@ -14,6 +14,7 @@
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/TempFolder.h"
@@ -38,13 +39,13 @@ std::vector<std::string> listFilePaths(const std::string& pattern) {
   return paths;
 }
 
-// Whether target's folder lies on the file system of source.
-bool onOneFileSystem(const char* source, const char* target) {
-  const std::string folder = fs::path(target).parent_path().string();
-  struct stat from {};
-  struct stat into {};
-  return ::lstat(source, &from) == 0 && ::stat(folder.empty() ? "." : folder.c_str(), &into) == 0 &&
-         from.st_dev == into.st_dev;
+// Whether both files lie on one drive of the drive map, as the user reads them: a move on one
+// drive renames, whatever devices lie below it.
+bool onOneDrive(const char* source, const char* target) {
+  std::error_code error;
+  const std::string from = platform::fs::nativeToDrive(fs::absolute(source, error).lexically_normal().string());
+  const std::string to = platform::fs::nativeToDrive(fs::absolute(target, error).lexically_normal().string());
+  return !from.empty() && !to.empty() && from.front() == to.front();
 }
 
 bool isDirectory(const std::string& path) {
@@ -179,11 +180,12 @@ int MoveFileOrCopy(const char* source, const char* target) {
   if (!source || !target || !*source || !*target) return false;
   struct stat st {};
   if (::lstat(source, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  // A rename on one file system never replaces a target; a copy to another one replaces it,
-  // beside it first and in its place only when whole. Either way a file this or another
-  // program holds stays where it is.
+  // A move on one drive never replaces a target; a move to another drive replaces it, beside
+  // it first and in its place only when whole. The devices below play no part: the one move
+  // renames on one and copies across two by the same rules. Either way a file this or
+  // another program holds stays where it is.
   const platform::fs::ExistingTarget existing =
-      onOneFileSystem(source, target) ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace;
+      onOneDrive(source, target) ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace;
   return static_cast<bool>(platform::fs::moveFile(source, target, existing));
 }
 

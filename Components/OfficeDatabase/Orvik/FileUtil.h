@@ -48,10 +48,10 @@ int CopyFolderFiles(const char* source, const char* target, int failIfExists);
 // Renames the folder on one file system, never in the place of anything at target (an empty
 // folder too); to another one copies its files (CopyFolderFiles) and deletes the source.
 int MoveFolder(const char* source, const char* target, int failIfExists);
-// platform/fs's one move: a rename that never replaces target on one file system; onto
-// another device a copy beside the target that replaces it only when whole, then the source
-// removed (a failure leaves both as they were). A source or target this or another program
-// holds is refused.
+// platform/fs's one move: on one drive (of the drive map) it never replaces target; onto
+// another drive it replaces it, only when whole. Either way a rename on one device, a copy
+// then the source removed across two (a failure leaves both as they were). A source or
+// target this or another program holds is refused.
 int MoveFileOrCopy(const char* source, const char* target);
 // TRUE when the folder is found, given with or without a trailing separator.
 int FindFolder(const char* path);

@@ -7,7 +7,9 @@
 #include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RegularFile.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace fileutil {
@@ -61,12 +64,16 @@ pp::Answer askReplace(const std::string& targetNative) {
   return pp::show(m);
 }
 
-// The file as the user reads it in place of the machine's own path.
-std::string inDriveForm(std::string message, const std::string& native) {
-  const std::string shown = platform::fs::shownPath(native);
-  for (std::size_t at = message.find(native); !native.empty() && at != std::string::npos;
-       at = message.find(native, at + shown.size()))
-    message.replace(at, native.size(), shown);
+// The files as the user reads them in place of the machine's own paths; the longer path first,
+// so that one holding the other as its start is named whole.
+std::string inDriveForm(std::string message, std::string native, std::string other = {}) {
+  if (native.size() < other.size()) std::swap(native, other);
+  for (const std::string& path : {native, other}) {
+    const std::string shown = platform::fs::shownPath(path);
+    for (std::size_t at = message.find(path); !path.empty() && at != std::string::npos;
+         at = message.find(path, at + shown.size()))
+      message.replace(at, path.size(), shown);
+  }
   return message;
 }
 
@@ -80,43 +87,73 @@ int driveIndex(const std::string& path) {
   return std::toupper(static_cast<unsigned char>(path[0])) - 'A';
 }
 
-// One file copied from the file `from` to the name `to` (both the disk's bytes); targetDrive
-// is the target's drive index for the notice of a missing medium.
+// What a move or copy says it did to the file `from`: "move" or "copy".
+const char* verb(int mode) { return mode == 1 ? "move" : "copy"; }
+
+// The source of a plain copy removed when it was a temporary file.
+void dropTemporary(const std::string& from, int mode) {
+  if ((mode & 4) != 0) ::unlink(from.c_str());
+}
+
+// Why the file `from` may not go to the existing file `to`, before the user is asked to
+// replace it: a move takes the one move's refusals (a held source, a held target), a copy
+// those of a replacement.
+platform::fs::Result replacementRefusal(const std::string& from, const std::string& to, int mode,
+                                        const platform::fs::ReplaceRules& rules) {
+  if (mode == 1) return platform::fs::checkMove(from, to, platform::fs::ExistingTarget::Replace);
+  return platform::fs::checkReplacement(to, rules);
+}
+
+// One file copied (mode 1: moved by the suite's one move) from the file `from` to the name
+// `to` (both the disk's bytes); targetDrive is the target's drive index for the notice of a
+// missing medium.
 bool copyOne(const NoMediumNotice& notice, const std::string& from, const std::string& to, int targetDrive, int mode,
              bool memoryCard) {
   struct stat sourceStat {};
   if (from.empty() || ::stat(from.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) return false;
   struct stat existing {};
   const bool exists = !to.empty() && ::lstat(to.c_str(), &existing) == 0;
+  const platform::fs::ExistingTarget replace =
+      exists ? platform::fs::ExistingTarget::Replace : platform::fs::ExistingTarget::Keep;
   // Written beside the target and put in its place only when whole: a failed copy (a full
   // disk) keeps an old target as it was. A link at the target name is replaced, never
   // written through.
-  const platform::fs::ReplaceRules rules =
-      platform::fs::intoFolder({from}, exists ? platform::fs::ExistingTarget::Replace : platform::fs::ExistingTarget::Keep);
+  const platform::fs::ReplaceRules rules = platform::fs::intoFolder({from}, replace);
   if (exists) {
-    // A target that may not be replaced (the source itself, a file open in a program) is
-    // refused before the user is asked to replace it.
-    if (const platform::fs::Result refused = platform::fs::checkReplacement(to, rules); !refused) {
-      errorBox(234, 312, inDriveForm(refused.error, to));
-      if ((mode & 4) != 0) ::unlink(from.c_str());
+    // A target that may not be replaced (the source itself, a file open in a program) and a
+    // held source are refused before the user is asked to replace the target.
+    if (const platform::fs::Result refused = replacementRefusal(from, to, mode, rules); !refused) {
+      errorBox(234, 312, inDriveForm(refused.error, to, from));
+      dropTemporary(from, mode);
       return false;
     }
     const pp::Answer answer = askReplace(to);
     if (answer == pp::Answer::No) return true;
     if (answer != pp::Answer::Yes) {
-      if ((mode & 4) != 0) ::unlink(from.c_str());
+      dropTemporary(from, mode);
       return false;
     }
   } else if (to.empty() || !isFolder(platform::fs::directoryOf(to))) {
     errorBox(317, 312, {});
     if (notice) notice(targetDrive);
-    if ((mode & 4) != 0) ::unlink(from.c_str());
+    dropTemporary(from, mode);
     return false;
   }
-  const platform::fs::Result copied = platform::fs::copyFile(from, to, rules);
-  if (!copied) errorBox(memoryCard && copied.code != EINVAL ? 414 : 234, 312, inDriveForm(copied.error, to));
-  if ((copied && mode == 1) || (mode & 4) != 0) ::unlink(from.c_str());
-  return static_cast<bool>(copied);
+  // A move renames on one file system and copies then removes across two; either way a file
+  // this or another program holds stays where it is.
+  const platform::fs::Result done =
+      mode == 1 ? platform::fs::moveFile(from, to, replace) : platform::fs::copyFile(from, to, rules);
+  if (!done) errorBox(memoryCard && done.code != EINVAL && done.code != EBUSY ? 414 : 234, 312,
+                     inDriveForm(done.error, to, from));
+  dropTemporary(from, mode);
+  return static_cast<bool>(done);
+}
+
+// The message of a folder that cannot be copied (mode 1: moved) from `from` into `to`.
+void folderRefusal(const std::string& from, const std::string& to, int mode, const std::string& reason) {
+  errorBox(234, 312,
+           "cannot " + std::string(verb(mode)) + " " + platform::fs::shownPath(from) + " to " +
+               platform::fs::shownPath(to) + ": " + reason);
 }
 
 // The folder `from` copied (mode 1: moved) with all it holds into the new or existing folder
@@ -125,32 +162,53 @@ bool copyOne(const NoMediumNotice& notice, const std::string& from, const std::s
 bool copyTree(const NoMediumNotice& notice, const std::string& from, const std::string& to, int targetDrive, int mode,
               bool memoryCard) {
   struct stat st {};
-  if (::lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const bool found = ::lstat(from.c_str(), &st) == 0;
+  if (!found || !S_ISDIR(st.st_mode)) {
+    folderRefusal(from, to, mode, std::strerror(found ? ENOTDIR : errno));
+    return false;
+  }
   // Never into the source itself or below it, by device and inode (a link or a bind mount
   // may show the source under another name).
-  if (platform::fs::isFolderOrInside(to, from)) return false;
+  if (platform::fs::isFolderOrInside(to, from)) {
+    folderRefusal(from, to, mode, platform::fs::shownPath(to) + " is inside the folder it " + (mode == 1 ? "moves" : "copies"));
+    return false;
+  }
   if (::mkdir(to.c_str(), 0777) != 0 && !isFolder(to)) {
+    const int reason = errno;
     if (!isFolder(platform::fs::directoryOf(to))) {
       errorBox(317, 312, {});
       if (notice) notice(targetDrive);
+    } else if (reason == EEXIST) {
+      folderRefusal(from, to, mode, platform::fs::shownPath(to) + " is a file, not a folder");
+    } else {
+      folderRefusal(from, to, mode, std::strerror(reason));
     }
     return false;
   }
 
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(from.c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
+  DIR* dir = ::opendir(from.c_str());
+  if (dir == nullptr) {
+    folderRefusal(from, to, mode, std::strerror(errno));
+    return false;
   }
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     const std::string entry = from + "/" + name;
     struct stat es {};
     if (::lstat(entry.c_str(), &es) != 0) continue;
     if (S_ISLNK(es.st_mode)) continue;  // a link is not followed, nor copied as its target
+    if (!S_ISDIR(es.st_mode) && !S_ISREG(es.st_mode)) {
+      folderRefusal(entry, to + "/" + name, mode,
+                    platform::fs::shownPath(entry) + " is " + platform::fs::describeFileType(es.st_mode) +
+                        ", not a regular file");
+      return false;
+    }
     const bool ok = S_ISDIR(es.st_mode) ? copyTree(notice, entry, to + "/" + name, targetDrive, mode, memoryCard)
                                         : copyOne(notice, entry, to + "/" + name, targetDrive, mode, memoryCard);
     if (!ok) return false;
@@ -203,7 +261,10 @@ bool CopyTree(const NoMediumNotice& notice, const std::string& sourceIn, const s
               bool memoryCard) {
   const std::string source = withoutTrailingBackslash(sourceIn);
   const std::string from = ExistingPcFile(source).native;
-  if (from.empty()) return false;
+  if (from.empty()) {
+    errorBox(234, 312, "cannot " + std::string(verb(mode)) + " " + source + ": " + std::strerror(ENOENT));
+    return false;
+  }
   MakeFolderTree(targetIn);
   const std::string into = ExistingPcFile(withoutTrailingBackslash(targetIn)).native;
   if (into.empty()) {

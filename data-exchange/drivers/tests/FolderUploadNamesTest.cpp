@@ -41,11 +41,15 @@ const std::vector<std::string> kZoo = {
     "DIR/f.txt",
     "Same",                          // a file and a folder differing only in case
     "SAME/f.txt",
+    "X:1.txt",                       // names a card's FAT names cannot hold
+    "in|out/f.txt",
 };
 
 // The entries a card's paths cannot carry, and the drive path the refusal names.
 const std::map<std::string, std::string> kRefused = {{"a\\b.txt", "D:\\ZOO\\a\\b.txt"},
-                                                    {"x\\y/inner.txt", "D:\\ZOO\\x\\y"}};
+                                                    {"x\\y/inner.txt", "D:\\ZOO\\x\\y"},
+                                                    {"X:1.txt", "D:\\ZOO\\X:1.txt"},
+                                                    {"in|out/f.txt", "D:\\ZOO\\in|out"}};
 // Entries that are no file to send, and the drive path the box that says so names.
 const std::map<std::string, std::string> kNoFile = {{"fifo", "D:\\ZOO\\fifo"},
                                                    {"gone.txt", "D:\\ZOO\\gone.txt"}};
@@ -155,6 +159,17 @@ TEST_P(FolderUploadNames, AFileSentAloneThatDoesNotOpenIsNamedInItsBox) {
     EXPECT_EQ(boxCount(), 1u);
     EXPECT_TRUE(cardFilesByBytes().empty());
   }
+}
+
+// Sent alone under its own name, a file the card cannot hold the name of is refused in one box
+// that names it and says why, before anything reaches the card.
+TEST_P(FolderUploadNames, AFileSentAloneOfANameTheCardCannotHoldIsRefusedBeforeTheUpload) {
+  pc.write("X:1.txt", "x");
+  sendToData("D:\\X:1.txt", tid::kFile, false);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(boxNames("D:\\X:1.txt: the instrument cannot hold a name with ':' in it"));
+  EXPECT_EQ(boxCount(), 1u);
+  EXPECT_TRUE(cardFilesByBytes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCardDriver, FolderUploadNames, ::testing::Values(Card::OstraE, Card::Level),

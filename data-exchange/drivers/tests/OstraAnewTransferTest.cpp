@@ -24,6 +24,7 @@ constexpr const char* kMeas2 = "COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Da
 constexpr int kFix2Data = 0x20443;
 constexpr int kMeas2Data = 0x20403;
 constexpr int kDriveRoot = 0x70;
+constexpr int kPcFolder = TID_FOLDER | TID_DROP_TARGET;
 
 const char* const kJob2Fixpoints =
     "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
@@ -67,6 +68,34 @@ TEST_F(OstraAnewTransferTest, JobPartsArriveAsCrLfFilesEqualToTheInstrumentsLine
   EXPECT_NE(t.find("PC: JOB/RCV/OBSERV/2\n"), std::string::npos);
   EXPECT_EQ(t.find("ERASE"), std::string::npos);
   EXPECT_EQ(instrument.state()["jobs"][2]["fixpoints"].size(), 2u);
+}
+
+// The Data Download dialog names the target folder as the drive tree does: the folder 测试 in
+// GBK bytes beside its UTF-8 twin carries the tree's "(GBK)" mark, the twin none, and each
+// receives the job into itself.
+TEST_F(OstraAnewTransferTest, TheDownloadDialogMarksAGbkFolderBesideItsTwinAsTheTreeDoes) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const std::string gbk = "\xB2\xE2\xCA\xD4", utf8 = "\xE6\xB5\x8B\xE8\xAF\x95";  // 测试
+  const struct {
+    std::string folder;
+    std::string shown;
+  } cases[] = {{gbk, "D:\\" + utf8 + " (GBK)"}, {utf8, "D:\\" + utf8}};
+  for (const auto& c : cases) pc.write(c.folder + "/keep.txt", "x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    dialogs.calls.clear();
+    dialogs.fileNames = {"job2-fix.tesk", "job2-meas.tesk"};
+    dialogs.formatSlot = 3;
+    ASSERT_EQ(driver.Transfer("COM7: Model 7\\Jobs\\Job 2: JOB2", 0x20441, "D:\\" + c.folder, kPcFolder, kNoItem, 0), 1);
+    ASSERT_TRUE(runJobs(driver));
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.front().rfind("downloadWithFormat Fixpoints: COM7: Model 7\\Jobs\\JOB2 | " + c.shown + " | JOB2 | ", 0), 0u)
+        << dialogs.calls.front();
+    EXPECT_EQ(pc.read(c.folder + "/job2-fix.tesk"), kJob2Fixpoints);
+  }
 }
 
 TEST_F(OstraAnewTransferTest, AppendKeepsTheOldLinesFirstAndOverwriteLeavesOnlyTheNew) {

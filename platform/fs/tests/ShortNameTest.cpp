@@ -74,5 +74,29 @@ TEST(ShortName, ANameThatLostCharactersAlwaysGetsATail) {
   }
 }
 
+// 2,000 similar names given one after the other in a folder that keeps each: with the
+// folder's hints every name costs a look or two, and the names are those an unhinted search
+// gives ("MEASUR~1.TXT" ... "MEA~2000.TXT"), also across the shorter bases of larger tails
+// and with other long names of the same stem among them.
+TEST(ShortName, SimilarNamesInAGrowingFolderCostALookOrTwoEach) {
+  std::set<std::string> folder;
+  TailHints hints;
+  std::size_t looks = 0;
+  const auto taken = [&](const std::string& candidate) {
+    ++looks;
+    return folder.count(candidate) != 0;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const std::string longName = "Measurement " + std::to_string(i) + ".txt";
+    const std::string hinted = numberedShortName83(longName, taken, hints);
+    if (i % 97 == 0)
+      EXPECT_EQ(hinted, numberedShortName83(longName, [&](const std::string& c) { return folder.count(c) != 0; }));
+    folder.insert(hinted);
+    if (i % 100 == 0) folder.insert(shortName83("Measurands " + std::to_string(i) + ".txt", taken, hints));
+  }
+  EXPECT_EQ(folder.count("MEA~2000.TXT"), 1u);
+  EXPECT_LE(looks, 2u * (2000 + 20));
+}
+
 }  // namespace
 }  // namespace platform::fs

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Components/OfficeDatabase/Orvik/FileUtil.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
@@ -106,9 +107,11 @@ TEST(OrvikFiles, MoveAndCopy) {
 // full disk leaves the source and the old target as they were.
 TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   testsupport::TempDir dir;
-  // The source on a tmpfs of the test's own, the target on the temporary folder's device.
+  // The source on a tmpfs of the test's own, the target on the temporary folder's device and
+  // another drive.
   testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
   ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
+  const platform::fs::ScopedDrive database('E', dir.file("Db"));
   const std::string source = dir.file("other/Site.d01");
   const std::string bytes(64 * 1024, 'S');
   {
@@ -135,6 +138,44 @@ TEST(OrvikFiles, AMoveOntoAnotherDeviceReplacesTheTargetOnlyWhenWhole) {
   EXPECT_EQ(dir.read("Db/Site.d01"), bytes);
   EXPECT_FALSE(std::filesystem::exists(source));
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644));
+}
+
+// Whether a move replaces an existing target depends on the drives the user reads, never on
+// the devices below them: on one drive it is refused, onto another drive the target is
+// replaced, each the same on one device and across two. What the move did is read back.
+TEST(OrvikFiles, AMoveReplacesATargetOnAnotherDriveOnlyWhateverTheDevices) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
+  ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
+  std::filesystem::create_directories(dir.file("E"));
+  std::filesystem::create_directories(dir.file("other/F"));
+  const platform::fs::ScopedDrive oneDevice('E', dir.file("E"));
+  const platform::fs::ScopedDrive otherDevice('F', dir.file("other/F"));
+  const struct {
+    const char* where;
+    const char* target;
+    bool moved;
+  } cases[] = {
+      {"one drive, one device", "Db/Site.d01", false},
+      {"one drive, another device", "other/Site.d01", false},
+      {"another drive, one device", "E/Site.d01", true},
+      {"another drive, another device", "other/F/Site.d01", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const std::string source = dir.write("Src/Site.d01", "the new database");
+    dir.write(c.target, "the old database");
+    EXPECT_EQ(static_cast<bool>(MoveFileOrCopy(source.c_str(), dir.file(c.target).c_str())), c.moved);
+    EXPECT_EQ(dir.read(c.target), c.moved ? "the new database" : "the old database");
+    EXPECT_EQ(std::filesystem::exists(source), !c.moved);
+    std::filesystem::remove(dir.file(c.target));
+    // A new name is taken on every drive and device.
+    if (std::filesystem::exists(source)) {
+      EXPECT_TRUE(MoveFileOrCopy(source.c_str(), dir.file(c.target).c_str()));
+      EXPECT_EQ(dir.read(c.target), "the new database");
+      EXPECT_FALSE(std::filesystem::exists(source));
+    }
+  }
 }
 
 // A move onto another device keeps each file's last-write time and permission bits, as
@@ -167,6 +208,8 @@ TEST(OrvikFiles, AMoveKeepsHeldFilesAndWhatStandsAtItsTarget) {
   testsupport::TempDir dir;
   testsupport::SmallTmpfs tmpfs(dir.file("other"), "size=1m");
   ASSERT_TRUE(tmpfs.mounted()) << "no tmpfs of our own: " << tmpfs.why();
+  // Another drive, where the move would replace a target nobody holds.
+  const platform::fs::ScopedDrive other('F', dir.file("other"));
   enum class Held { Nothing, Source, Target };
   const struct {
     const char* what;

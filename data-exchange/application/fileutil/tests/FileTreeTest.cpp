@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace fileutil {
 namespace {
@@ -148,11 +153,11 @@ TEST_F(FileTreeTest, ReplacingOnAFullDiskKeepsTheOldFileAndSaysWhichAndWhy) {
     {
       testsupport::FileSizeLimit full(65536);
       ASSERT_TRUE(full.ok());
-      copied = CopyOneFile({}, "D:\\src\\BIG.mdt", "D:\\card\\", 1, memoryCard);
+      copied = CopyOneFile({}, "D:\\src\\BIG.mdt", "D:\\card\\", 2, memoryCard);
     }
     EXPECT_FALSE(copied);
     EXPECT_EQ(dir.read("card/BIG.mdt"), old);
-    EXPECT_EQ(dir.read("src/BIG.mdt").size(), 200000u) << "a failed move keeps its source";
+    EXPECT_EQ(dir.read("src/BIG.mdt").size(), 200000u);
     ASSERT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, memoryCard ? 414u : 234u}));
     const std::string text = prompt.shown().back().text;
     EXPECT_NE(text.find("cannot write D:\\card\\BIG.mdt: File too large"), std::string::npos) << text;
@@ -167,29 +172,98 @@ TEST_F(FileTreeTest, CopyOneFileWithoutMediumTellsTheDrive) {
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{317}));
 }
 
-// A move onto a full disk, in a child whose files may not grow beyond 1,000 bytes.
-TEST_F(FileTreeTest, MoveOntoAFullDiskRemovesTheTargetAndKeepsTheSource) {
+// A move onto a full memory card on a device of its own (the move copies there, then removes
+// its source): nothing is left on the card and the source stays.
+TEST_F(FileTreeTest, MoveOntoAFullCardLeavesNothingThereAndKeepsTheSource) {
   const std::string big(25000, 'z');
   dir.write("src/big.tesk", big);
-  ::mkdir((dir.path() + "/card").c_str(), 0700);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    platform::prompt::ScriptedPrompt quiet;
-    platform::prompt::setPort(&quiet);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool ok = CopyOneFile({}, "D:\\src\\big.tesk", "D:\\card\\", 1, true);
-    const auto ids = quiet.shownIds();
-    ::_exit(!ok && ids == std::vector<unsigned>{414} ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  testsupport::SmallTmpfs card(dir.path() + "/card", "size=16k");
+  ASSERT_TRUE(card.mounted()) << "no tmpfs of our own: " << card.why();
+  EXPECT_FALSE(CopyOneFile({}, "D:\\src\\big.tesk", "D:\\card\\", 1, true));
+  EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{414}));
   EXPECT_FALSE(exists(dir.path() + "/card/big.tesk"));
   EXPECT_EQ(dir.read("src/big.tesk"), big);
+}
+
+// Every move and folder copy the view starts, each read back from the disk: what was moved is
+// at its target and gone from its source; what was refused says which file and why, once, and
+// leaves both sides as they were. A file another program holds (its flock) never moves, on
+// one device or onto another.
+TEST_F(FileTreeTest, EveryMoveShowsItsResultAndLeavesTheDiskAsItSays) {
+  testsupport::SmallTmpfs other(dir.path() + "/other", "size=1m");
+  ASSERT_TRUE(other.mounted()) << "no tmpfs of our own: " << other.why();
+  using Files = std::vector<std::pair<std::string, std::string>>;  // file, its bytes ("" gone)
+  const struct {
+    const char* what;
+    Files before;
+    const char* folder;  // a folder made before, or none
+    const char* held;  // a file another program holds, or none
+    std::function<bool()> run;
+    bool result;
+    const char* says;  // the message's reason, or none shown
+    Files after;
+  } cases[] = {
+      {"a file move", {{"m1/a.tesk", "A"}}, "m1to", nullptr,
+       [] { return CopyOneFile({}, "D:\\m1\\a.tesk", "D:\\m1to\\", 1, false); }, true, nullptr,
+       {{"m1/a.tesk", ""}, {"m1to/a.tesk", "A"}}},
+      {"a file move onto another device", {{"m2/a.tesk", "A"}}, nullptr, nullptr,
+       [] { return CopyOneFile({}, "D:\\m2\\a.tesk", "D:\\other\\", 1, false); }, true, nullptr,
+       {{"m2/a.tesk", ""}, {"other/a.tesk", "A"}}},
+      {"a held file move", {{"m3/held.tesk", "H"}}, "m3to", "m3/held.tesk",
+       [] { return CopyOneFile({}, "D:\\m3\\held.tesk", "D:\\m3to\\", 1, false); }, false,
+       "D:\\m3\\held.tesk is open in another program", {{"m3/held.tesk", "H"}, {"m3to/held.tesk", ""}}},
+      {"a held file move onto another device", {{"m4/held.tesk", "H"}}, nullptr, "m4/held.tesk",
+       [] { return CopyOneFile({}, "D:\\m4\\held.tesk", "D:\\other\\", 1, false); }, false,
+       "D:\\m4\\held.tesk is open in another program", {{"m4/held.tesk", "H"}, {"other/held.tesk", ""}}},
+      {"a folder move", {{"f1/jobs/a.tesk", "A"}, {"f1/jobs/sub/b.frt", "B"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f1\\jobs", "D:\\f1to", 1, false); }, true, nullptr,
+       {{"f1/jobs/a.tesk", ""}, {"f1to/jobs/a.tesk", "A"}, {"f1to/jobs/sub/b.frt", "B"}}},
+      {"a folder move onto another device", {{"f2/jobs/a.tesk", "A"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f2\\jobs", "D:\\other", 1, false); }, true, nullptr,
+       {{"f2/jobs/a.tesk", ""}, {"other/jobs/a.tesk", "A"}}},
+      {"a folder move holding a held file", {{"f3/jobs/a.tesk", "A"}, {"f3/jobs/held.tesk", "H"}}, nullptr, "f3/jobs/held.tesk",
+       [] { return CopyTree({}, "D:\\f3\\jobs", "D:\\f3to", 1, false); }, false,
+       "D:\\f3\\jobs\\held.tesk is open in another program",
+       {{"f3/jobs/held.tesk", "H"}, {"f3to/jobs/a.tesk", "A"}, {"f3to/jobs/held.tesk", ""}}},
+      {"a folder copy onto a file of its name", {{"f4/jobs/a.tesk", "A"}, {"f4to/jobs", "a file"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f4\\jobs", "D:\\f4to", 2, false); }, false,
+       "D:\\f4to\\jobs is a file, not a folder", {{"f4/jobs/a.tesk", "A"}, {"f4to/jobs", "a file"}}},
+      {"a folder move onto a file of its name", {{"f5/jobs/a.tesk", "A"}, {"f5to/jobs", "a file"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f5\\jobs", "D:\\f5to", 1, false); }, false,
+       "cannot move D:\\f5\\jobs to D:\\f5to\\jobs: D:\\f5to\\jobs is a file, not a folder",
+       {{"f5/jobs/a.tesk", "A"}, {"f5to/jobs", "a file"}}},
+      {"a folder copy into itself", {{"f6/jobs/sub/b.frt", "B"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f6\\jobs", "D:\\f6\\jobs\\sub", 2, false); }, false,
+       "D:\\f6\\jobs\\sub\\jobs is inside the folder it copies",
+       {{"f6/jobs/sub/b.frt", "B"}, {"f6/jobs/sub/jobs/sub/b.frt", ""}}},
+      {"a folder move into itself", {{"f7/jobs/sub/b.frt", "B"}}, nullptr, nullptr,
+       [] { return CopyTree({}, "D:\\f7\\jobs", "D:\\f7\\jobs", 1, false); }, false,
+       "D:\\f7\\jobs\\jobs is inside the folder it moves", {{"f7/jobs/sub/b.frt", "B"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [file, bytes] : c.before) dir.write(file, bytes);
+    if (c.folder != nullptr) ::mkdir((dir.path() + "/" + c.folder).c_str(), 0700);
+    std::optional<platform::fs::testing::HeldByAnotherProgram> holder;
+    if (c.held != nullptr) {
+      holder.emplace(dir.path() + "/" + c.held);
+      ASSERT_TRUE(holder->holds());
+    }
+    prompt.clear();
+    EXPECT_EQ(c.run(), c.result);
+    if (c.says == nullptr) {
+      EXPECT_TRUE(prompt.shownIds().empty());
+    } else {
+      EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{234})) << "one message, not a question";
+      const std::string text = prompt.shown().empty() ? std::string() : prompt.shown().back().text;
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+      EXPECT_EQ(text.find(dir.path()), std::string::npos) << "named by its drive path: " << text;
+    }
+    for (const auto& [file, bytes] : c.after) {
+      if (bytes.empty()) EXPECT_FALSE(exists(dir.path() + "/" + file)) << file;
+      else EXPECT_EQ(dir.read(file), bytes) << file;
+    }
+  }
 }
 
 TEST_F(FileTreeTest, CopyTreeCopiesAndMovesButNeverIntoItselfNorThroughLinks) {

@@ -1,0 +1,139 @@
+#include "tests/write-symbols/WriteSymbolRules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace writesymbols {
+namespace {
+
+struct Rule {
+  std::string_view name;
+  Use use;
+  bool prefix;  // a C++ or Qt name: any overload ("QFile::open(...)")
+};
+
+// The C functions as the objects name them (the 64-bit forms too), then C++ and Qt forms
+// that do the same.
+constexpr std::array kRules{
+    Rule{"open", Use::Open, false},          Rule{"open64", Use::Open, false},
+    Rule{"openat", Use::Open, false},        Rule{"openat64", Use::Open, false},
+    Rule{"fopen", Use::Open, false},         Rule{"fopen64", Use::Open, false},
+    Rule{"sqlite3_open", Use::Open, false},  Rule{"sqlite3_open_v2", Use::Open, false},
+    Rule{"sqlite3_open16", Use::Open, false}, Rule{"QFile::open(", Use::Open, true},
+    // QFile::open is virtual, called through the object's table: a QFile made is what shows.
+    Rule{"QFile::QFile(", Use::Open, true},  Rule{"std::basic_fstream<", Use::Open, true},
+    Rule{"std::basic_ofstream<", Use::Write, true},
+    Rule{"creat", Use::Write, false},        Rule{"creat64", Use::Write, false},
+    Rule{"rename", Use::Write, false},       Rule{"renameat", Use::Write, false},
+    Rule{"renameat2", Use::Write, false},    Rule{"link", Use::Write, false},
+    Rule{"linkat", Use::Write, false},       Rule{"unlink", Use::Write, false},
+    Rule{"ftruncate", Use::Write, false},    Rule{"ftruncate64", Use::Write, false},
+    Rule{"truncate", Use::Write, false},     Rule{"truncate64", Use::Write, false},
+    Rule{"zip_open", Use::Write, false},     Rule{"std::filesystem::rename(", Use::Write, true},
+    Rule{"std::filesystem::copy_file(", Use::Write, true},
+    Rule{"std::filesystem::resize_file(", Use::Write, true},
+    Rule{"QFile::rename(", Use::Write, true}, Rule{"QFile::copy(", Use::Write, true},
+    Rule{"QFile::link(", Use::Write, true},   Rule{"QFile::resize(", Use::Write, true},
+    Rule{"QSaveFile::QSaveFile(", Use::Write, true},
+    Rule{"QPdfWriter::QPdfWriter(", Use::Write, true},
+};
+
+// A symbol without the version glibc may give it ("rename@GLIBC_2.2.5").
+std::string_view unversioned(std::string_view symbol) { return symbol.substr(0, symbol.find('@')); }
+
+const Rule* ruleOf(std::string_view symbol) {
+  symbol = unversioned(symbol);
+  for (const Rule& rule : kRules)
+    if (rule.prefix ? symbol.substr(0, rule.name.size()) == rule.name : symbol == rule.name) return &rule;
+  return nullptr;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool lists(const Allowance& a, const Reference& r) { return a.object == r.object && a.symbol == ruleName(r.symbol); }
+
+}  // namespace
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+Use useOf(const std::string& demangledSymbol) {
+  const Rule* rule = ruleOf(demangledSymbol);
+  return rule == nullptr ? Use::None : rule->use;
+}
+
+std::string ruleName(const std::string& demangledSymbol) {
+  const Rule* rule = ruleOf(demangledSymbol);
+  if (rule == nullptr) return demangledSymbol;
+  const std::string_view name = rule->name;
+  return std::string(rule->prefix ? name.substr(0, name.size() - 1) : name);  // "(" or "<" dropped
+}
+
+bool isHome(const std::string& source) {
+  if (source.rfind("platform/fs/", 0) == 0) return true;
+  // The print home: Qt's PDF engine writes the file itself, only there.
+  for (std::string_view file : {"Printing", "PrintDialog", "PrintFileTarget", "PrintJob", "PrintPreview",
+                                "TextDocumentPrinting"})
+    if (source.rfind("platform/ui/" + std::string(file) + ".", 0) == 0) return true;
+  return false;
+}
+
+std::vector<Allowance> readAllowances(const std::string& text, std::vector<std::string>& bad) {
+  std::vector<Allowance> allowed;
+  for (const std::string& whole : linesOf(text)) {
+    const std::string line = trimmed(whole);
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t dashes = line.find(" -- ");
+    const std::size_t library = line.find(": ");
+    const std::size_t object = library == std::string::npos ? std::string::npos : line.find(": ", library + 2);
+    if (dashes == std::string::npos || object == std::string::npos || object > dashes ||
+        trimmed(line.substr(dashes + 4)).empty()) {
+      bad.push_back(line);
+      continue;
+    }
+    allowed.push_back({line.substr(0, object), trimmed(line.substr(object + 2, dashes - object - 2)),
+                       trimmed(line.substr(dashes + 4))});
+  }
+  return allowed;
+}
+
+std::vector<std::string> findings(const std::vector<Reference>& references, const std::vector<Allowance>& allowed) {
+  std::vector<std::string> named;
+  for (const Reference& r : references) {
+    const Use use = useOf(r.symbol);
+    if (use == Use::None || isHome(r.source)) continue;
+    if (std::any_of(allowed.begin(), allowed.end(), [&r](const Allowance& a) { return lists(a, r); })) continue;
+    named.push_back(r.object + ": " + ruleName(r.symbol) + ": " +
+                    (use == Use::Open ? "an open outside platform/fs that no allowance lists (a reader or a port says why)"
+                                      : "a file written, renamed, linked or removed outside platform/fs"));
+  }
+  return named;
+}
+
+std::vector<std::string> unusedAllowances(const std::vector<Reference>& references, const std::vector<Allowance>& allowed,
+                                          const std::vector<std::string>& scannedObjects) {
+  std::vector<std::string> stale;
+  for (const Allowance& a : allowed) {
+    if (std::find(scannedObjects.begin(), scannedObjects.end(), a.object) == scannedObjects.end()) continue;
+    if (std::none_of(references.begin(), references.end(), [&a](const Reference& r) { return lists(a, r); }))
+      stale.push_back(a.object + ": " + a.symbol + " -- " + a.why);
+  }
+  return stale;
+}
+
+}  // namespace writesymbols

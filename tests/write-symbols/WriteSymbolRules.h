@@ -1,0 +1,51 @@
+#pragma once
+// The house rule of writes, read from the symbols the built objects reference: a file is
+// written, emptied, renamed, linked or removed only in platform/fs (the replacement, the
+// append, createFile, the one move, the copy) and printed to only in platform/ui's print home.
+// Elsewhere an object references an open (open, openat, fopen, sqlite3_open*, QFile::open)
+// only where the allowances list it, a reader or a port with its reason, and never one of the
+// writes (creat, rename, renameat, link, linkat, unlink, ftruncate, truncate, zip_open, and
+// their C++ and Qt forms) unless listed there with the reason it still stands.
+//
+// A symbol is read as nm prints it demangled ("QFile::open(QFlags<...>)"), so a flag kept in
+// a variable, a call split over lines or a wrapper of one line are all seen.
+
+#include <string>
+#include <vector>
+
+namespace writesymbols {
+
+// The lines of a text (a list, nm's output), without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+// What a referenced symbol is to the rule: none of its business, an open, or a write.
+enum class Use { None, Open, Write };
+Use useOf(const std::string& demangledSymbol);
+// The name a finding and an allowance give the symbol: "rename", "QFile::open".
+std::string ruleName(const std::string& demangledSymbol);
+
+// Whether the object of this source (a path below the source tree) is a home of writes.
+bool isHome(const std::string& source);
+
+struct Allowance {
+  std::string object;  // "<library>: <object file>", as findings name it
+  std::string symbol;  // ruleName
+  std::string why;
+};
+// Allowances read one a line: "<library>: <object>: <symbol> -- why"; '#' starts a comment.
+// A line of another shape is returned in bad.
+std::vector<Allowance> readAllowances(const std::string& text, std::vector<std::string>& bad);
+
+struct Reference {
+  std::string object;  // "<library>: <object file>"
+  std::string source;  // the object's source below the source tree
+  std::string symbol;  // demangled
+};
+// The references the rule names: opens and writes outside the homes that no allowance lists,
+// each "<object>: <symbol>: <what it is>".
+std::vector<std::string> findings(const std::vector<Reference>& references, const std::vector<Allowance>& allowed);
+// Allowances of an object scanned that list none of its references: stale lines.
+std::vector<std::string> unusedAllowances(const std::vector<Reference>& references, const std::vector<Allowance>& allowed,
+                                          const std::vector<std::string>& scannedObjects);
+
+}  // namespace writesymbols

@@ -1,0 +1,133 @@
+// The house rule of writes over the built objects: the libraries the check reads write only
+// through platform/fs (their opens and remaining writes listed with reasons), the forms a
+// line-by-line reading missed are named, and the rule's verdicts on single symbols.
+
+#include "tests/write-symbols/ObjectSymbols.h"
+#include "tests/write-symbols/WriteSymbolRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace writesymbols {
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "\n  " + line;
+  return text;
+}
+
+std::vector<ScannedObject> objectsOfList(const char* list) {
+  std::vector<ScannedObject> objects = listedObjects(readAll(list), TERRAK_BINARY_DIR);
+  for (const ScannedObject& o : objects) EXPECT_TRUE(std::filesystem::exists(o.path)) << o.path << " is not built";
+  return objects;
+}
+
+TEST(WriteSymbols, TheLibrariesReadWriteOnlyThroughPlatformFsOrSayWhy) {
+  const std::vector<ScannedObject> objects = objectsOfList(WRITE_SYMBOLS_SCANNED);
+  ASSERT_FALSE(objects.empty());
+  std::string error;
+  const std::vector<Reference> references = undefinedSymbols(objects, error);
+  ASSERT_TRUE(error.empty()) << error;
+  // The home's own move must be seen: a scan that reads no symbol would pass everything.
+  EXPECT_TRUE(std::any_of(references.begin(), references.end(), [](const Reference& r) {
+    return r.source == "platform/fs/MoveFile.cpp" && ruleName(r.symbol) == "rename";
+  })) << "platform/fs's move is not seen renaming: the scan reads no symbols";
+  std::vector<std::string> bad;
+  const std::vector<Allowance> allowed = readAllowances(readAll(WRITE_SYMBOLS_ALLOWANCES), bad);
+  EXPECT_TRUE(bad.empty()) << "allowances not of the form '<library>: <object>: <symbol> -- why':" << joined(bad);
+  EXPECT_EQ(joined(findings(references, allowed)), "");
+  std::vector<std::string> scanned;
+  for (const ScannedObject& o : objects) scanned.push_back(o.name);
+  EXPECT_EQ(joined(unusedAllowances(references, allowed, scanned)), "") << "allowances no reference needs any more";
+}
+
+// Forms a reading of single lines let pass, each in an object of its own: the check names
+// each by the symbol it references.
+TEST(WriteSymbols, EveryPlantedFormOfAWriteIsNamed) {
+  const std::vector<ScannedObject> objects = objectsOfList(WRITE_SYMBOLS_FORMS);
+  std::string error;
+  const std::vector<Reference> references = undefinedSymbols(objects, error);
+  ASSERT_TRUE(error.empty()) << error;
+  const struct {
+    const char* form;
+    const char* symbol;
+  } cases[] = {
+      {"TwoLineOpen.cpp", "open"},       {"FlagsInAVariable.cpp", "open"},
+      {"StdRename.cpp", "rename"},       {"FilesystemRename.cpp", "std::filesystem::rename"},
+      {"HardLink.cpp", "link"},          {"TruncateWrapper.cpp", "ftruncate"},
+      {"QtWriteOnly.cpp", "QFile::QFile"}, {"PdfWriter.cpp", "QPdfWriter::QPdfWriter"},
+      {"SqliteOpen.cpp", "sqlite3_open"}, {"FopenModeInAVariable.cpp", "fopen"},
+  };
+  const std::vector<std::string> named = findings(references, {});
+  for (const auto& c : cases) {
+    const std::string expected = std::string("write_symbol_forms: ") + c.form + ": " + c.symbol + ": ";
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(),
+                            [&expected](const std::string& f) { return f.rfind(expected, 0) == 0; }))
+        << "not named: " << expected << joined(named);
+  }
+}
+
+TEST(WriteSymbolRules, AVerdictForEachSymbolAndPlace) {
+  const std::vector<Allowance> allowed = {{"reader: Scan.cpp", "open", "reads the scan"}};
+  const struct {
+    const char* object;
+    const char* source;
+    const char* symbol;
+    bool named;
+  } cases[] = {
+      {"fs: MoveFile.cpp", "platform/fs/MoveFile.cpp", "rename", false},
+      {"ui: PrintJob.cpp", "platform/ui/PrintJob.cpp", "QPdfWriter::QPdfWriter(QString const&)", false},
+      {"ui: PrintJobs.cpp", "platform/ui/Jobs/PrintJob.cpp", "QPdfWriter::QPdfWriter(QString const&)", true},
+      {"app: Save.cpp", "app/Save.cpp", "rename@GLIBC_2.2.5", true},
+      {"app: Save.cpp", "app/Save.cpp", "renamed", false},
+      {"app: Save.cpp", "app/Save.cpp", "unlinkat", false},
+      {"app: Save.cpp", "app/Save.cpp", "open64", true},
+      {"app: Save.cpp", "app/Save.cpp", "QFile::open(QFlags<QIODeviceBase::OpenModeFlag>)", true},
+      {"app: Save.cpp", "app/Save.cpp", "QFile::openMode() const", false},
+      {"app: Save.cpp", "app/Save.cpp", "QFile::QFile(QString const&)", true},
+      {"app: Save.cpp", "app/Save.cpp", "std::basic_ofstream<char, std::char_traits<char> >::basic_ofstream(char const*, std::_Ios_Openmode)", true},
+      {"app: Save.cpp", "app/Save.cpp", "std::filesystem::copy_file(std::filesystem::path const&, std::filesystem::path const&)", true},
+      {"app: Save.cpp", "app/Save.cpp", "sqlite3_open_v2", true},
+      {"app: Save.cpp", "app/Save.cpp", "zip_open", true},
+      {"reader: Scan.cpp", "app/Scan.cpp", "open", false},
+      {"reader: Scan.cpp", "app/Scan.cpp", "unlink", true},
+      {"reader: Other.cpp", "app/Other.cpp", "open", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(findings({{c.object, c.source, c.symbol}}, allowed).size(), c.named ? 1u : 0u) << c.object << " " << c.symbol;
+}
+
+TEST(WriteSymbolRules, AnAllowanceNeedsItsObjectSymbolAndReason) {
+  std::vector<std::string> bad;
+  const std::vector<Allowance> read = readAllowances(
+      "# a comment\n"
+      "reader: Scan.cpp: open -- reads the scan\n"
+      "reader: Scan.cpp: open\n"
+      "Scan.cpp: open -- no library\n"
+      "reader: Scan.cpp: open --   \n",
+      bad);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].object, "reader: Scan.cpp");
+  EXPECT_EQ(read[0].symbol, "open");
+  EXPECT_EQ(read[0].why, "reads the scan");
+  EXPECT_EQ(bad.size(), 3u);
+  const std::vector<std::string> stale =
+      unusedAllowances({}, read, {"reader: Scan.cpp"});
+  EXPECT_EQ(stale.size(), 1u) << "an allowance its object no longer needs";
+  EXPECT_TRUE(unusedAllowances({}, read, {}).empty()) << "an object not scanned says nothing";
+}
+
+}  // namespace
+}  // namespace writesymbols
