@@ -334,13 +334,12 @@ bool CListWizardView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       if (!headerPressed_) break;
       headerPressed_ = false;
-      for (int c = 0; c < ruler_.columnCount(); ++c) {
-        const int shown = horizontalHeader()->sectionSize(c);
-        if (shown != ruler_.pixelWidths()[static_cast<std::size_t>(c)]) {
-          DividerDragEnded(c, shown);
-          break;
-        }
-      }
+      // The divider dragged is the first column whose shown width left the ruler's.
+      int moved = 0;
+      while (moved < ruler_.columnCount() &&
+             horizontalHeader()->sectionSize(moved) == ruler_.pixelWidths()[static_cast<std::size_t>(moved)])
+        ++moved;
+      if (moved < ruler_.columnCount()) DividerDragEnded(moved, horizontalHeader()->sectionSize(moved));
       break;
     }
     default: break;
