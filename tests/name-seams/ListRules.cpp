@@ -31,12 +31,14 @@ std::size_t skipBlanks(std::string_view code, std::size_t i) {
   return i;
 }
 
-// The position just past the parenthesis that closes the one at open.
+// The position just past the parenthesis or brace that closes the one at open.
 std::size_t closing(std::string_view code, std::size_t open) {
+  const char opening = code[open];
+  const char closer = opening == '{' ? '}' : ')';
   int depth = 0;
   for (std::size_t i = open; i < code.size(); ++i) {
-    if (code[i] == '(') ++depth;
-    if (code[i] == ')' && --depth == 0) return i + 1;
+    if (code[i] == opening) ++depth;
+    if (code[i] == closer && --depth == 0) return i + 1;
   }
   return code.size();
 }
@@ -140,16 +142,6 @@ std::size_t bodyAfter(std::string_view code, std::size_t open) {
   return std::string_view::npos;
 }
 
-// The position just past the brace that closes the one at open.
-std::size_t closingBrace(std::string_view code, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < code.size(); ++i) {
-    if (code[i] == '{') ++depth;
-    if (code[i] == '}' && --depth == 0) return i + 1;
-  }
-  return code.size();
-}
-
 struct Callable {
   std::string_view name;
   std::size_t body = 0, end = 0;
@@ -169,12 +161,12 @@ std::vector<Callable> callablesOf(std::string_view code) {
       if (open < code.size() && code[open] == '[') {
         std::size_t after = skipBlanks(code, code.find(']', open) == std::string_view::npos ? code.size() : code.find(']', open) + 1);
         const std::size_t body = after < code.size() && code[after] == '(' ? bodyAfter(code, after) : after;
-        if (body < code.size() && code[body] == '{') found.push_back(Callable{word, body, closingBrace(code, body)});
+        if (body < code.size() && code[body] == '{') found.push_back(Callable{word, body, closing(code, body)});
       }
     } else if (next < code.size() && code[next] == '(' &&
                !oneOf(word, {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"})) {
       const std::size_t body = bodyAfter(code, next);
-      if (body != std::string_view::npos) found.push_back(Callable{word, body, closingBrace(code, body)});
+      if (body != std::string_view::npos) found.push_back(Callable{word, body, closing(code, body)});
     }
     i = end - 1;
   }

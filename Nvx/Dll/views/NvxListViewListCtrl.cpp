@@ -10,6 +10,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ItemViews.h"
+#include "platform/ui/SelectedRows.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -446,21 +447,12 @@ BOOL CNvxListViewListCtrl::DeleteItem(int row) {
   return model && row >= 0 && row < model->rowCount() && model->removeRow(row);
 }
 
-UINT CNvxListViewListCtrl::DeleteRows(const std::vector<UINT>& descending) {
+UINT CNvxListViewListCtrl::DeleteRows(const std::vector<UINT>& rows) {
   QStandardItemModel* model = modelOf(*this);
   if (!model) return 0;
-  UINT deleted = 0;
   // Each run of neighbouring rows leaves in one removal: the view lays its rows out once per
   // run, not once per row.
-  for (std::size_t at = 0; at < descending.size();) {
-    std::size_t end = at + 1;
-    while (end < descending.size() && descending[end] + 1 == descending[end - 1]) ++end;
-    const int first = static_cast<int>(descending[end - 1]);
-    const int count = static_cast<int>(end - at);
-    if (first + count <= model->rowCount() && model->removeRows(first, count)) deleted += static_cast<UINT>(count);
-    at = end;
-  }
-  return deleted;
+  return static_cast<UINT>(platform::ui::removeRows(*model, std::vector<int>(rows.begin(), rows.end())));
 }
 
 BOOL CNvxListViewListCtrl::DeleteAllItems() {
