@@ -64,6 +64,16 @@ struct Block {
   std::size_t end = 0;     // a loop of one statement: where it ends (0: a braced block)
 };
 
+// A loop whose body ends at end (a loop of one statement, or an algorithm's arguments).
+Block loopUntil(std::size_t end, bool selection, bool algorithm) {
+  Block loop;
+  loop.loop = true;
+  loop.selection = selection;
+  loop.algorithm = algorithm;
+  loop.end = end;
+  return loop;
+}
+
 // What a word at a call names: a row change, a deletion, a delete of all selected items, a
 // bulk update held, or nothing.
 enum class Word { None, Rows, RemovedRows, Delete, DeleteAllSelected, Bulk };
@@ -302,11 +312,7 @@ std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code
           loopBodyAt = body;
           loopBodySelection = selection;
         } else if (body < code.size() && code[body] != ';') {
-          Block loop;
-          loop.loop = true;
-          loop.selection = selection;
-          loop.end = statementEnd(code, body);
-          blocks.push_back(loop);
+          blocks.push_back(loopUntil(statementEnd(code, body), selection, false));
         }
         // The header's own calls (a for's increment) are read as the loop's.
         i = open;
@@ -321,11 +327,7 @@ std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code
     } else if (callsPerItem(word) && skipBlanks(code, wordEnd) < code.size() && code[skipBlanks(code, wordEnd)] == '(') {
       // Its arguments are a loop's body: a lambda among them runs once per item.
       const std::size_t open = skipBlanks(code, wordEnd);
-      Block loop;
-      loop.loop = true;
-      loop.algorithm = true;
-      loop.end = closing(code, open);
-      blocks.push_back(loop);
+      blocks.push_back(loopUntil(closing(code, open), false, true));
       i = open;
       continue;
     } else {
