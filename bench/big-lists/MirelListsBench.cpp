@@ -2,7 +2,8 @@
 // user starts it: Ctrl+C of every row, Ctrl+V of as many lines into a new list, a click on
 // the heading "X" and on "Code", Delete Selected Rows of every row, opening a Tesk file and an
 // Ivra file whose points carry attributes,
-// Save As into a Tesk file, and the print preview's pages. Each reports its time, the
+// Save As into a Tesk file, the print preview's pages, and the user-ASCII import wizard's
+// preview of as many lines (shown, then split at a new delimiter). Each reports its time, the
 // window thread's longest gap and the peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/mirel_lists_bench
 
@@ -10,6 +11,7 @@
 #include "coordinate-editor/points/MirelPointFile.h"
 #include "coordinate-editor/points/TeskWriter.h"
 #include "coordinate-editor/program/MirelDoc.h"
+#include "coordinate-editor/program/ListWizardView.h"
 #include "coordinate-editor/program/MirelView.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
@@ -243,6 +245,37 @@ void Preview(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
+
+// The wizard's preview of range(0) lines of a point file ("P1;5000.100000;3000.200000;...;wall"):
+// range(1) 0 the lines shown as they are (the wizard opened), 1 split at ';' (a delimiter
+// ticked).
+void WizardPreview(benchmark::State& state) {
+  std::vector<std::string> lines;
+  for (const PointRecord& point : points(state.range(0)))
+    lines.push_back(std::string(mirel::fieldText(point.pointNumber)) + ";" + std::to_string(point.x) + ";" +
+                    std::to_string(point.y) + ";" + std::to_string(point.h) + ";" + std::string(mirel::fieldText(point.code)));
+  CListWizardView view;
+  view.resize(800, 500);
+  view.show();
+  QApplication::processEvents();
+  if (state.range(1) != 0) view.SetLines(lines);
+  for (auto _ : state) {
+    biglists::report(state, biglists::measureOnWindowThread([&] {
+      if (state.range(1) == 0)
+        view.SetLines(lines);
+      else
+        view.SplitLines(";", lines, false);
+      QApplication::processEvents();
+    }));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WizardPreview)
+    ->ArgNames({"lines", "split"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 #define LISTS(name) BENCHMARK(name)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 LISTS(Copy);

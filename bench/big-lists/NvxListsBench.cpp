@@ -3,15 +3,18 @@
 // and shown: from DoModal until every row shows, then Cancel. Reports the time, the window
 // thread's longest gap and the peak memory (WindowMeter.h). The folders are made once in a
 // private temporary folder mapped as drive C:, with the library's profile beside them.
+// The class library's list view of 10,000 and 100,000 rows: select all, deselect all, invert.
 // Run: build/release/bench/big-lists/nvx_lists_bench
 
 #include "bench/big-lists/WindowMeter.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
+#include "Nvx/Dll/views/NvxListView.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTimer>
 
@@ -86,6 +89,35 @@ void OpenTheFolder(benchmark::State& state) {
 BENCHMARK(OpenTheFolder)
     ->ArgNames({"files", "hidden"})
     ->ArgsProduct({{10000, 100000}, {1, 0}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The class library's list view of range(0) rows shown: select all, then deselect all, then
+// invert, each as its own iteration's cost (range(1): 0 select, 1 deselect, 2 invert).
+void SelectAllRows(benchmark::State& state) {
+  const UINT rows = static_cast<UINT>(state.range(0));
+  CNvxListView view;
+  view.Create("list", WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 400}, nullptr, 1);
+  view.OnInitialUpdate();
+  view.GetListCtrl().InsertColumn(0, "Point", LVCFMT_LEFT, 120);
+  for (UINT row = 0; row < rows; ++row) view.InsertItem(row, "P" + std::to_string(row), 0, static_cast<UINT>(-1));
+  view.show();
+  // The rows laid out and drawn once before, as the user sees them before choosing.
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  for (auto _ : state) {
+    if (state.range(1) != 0) view.SelectAllItems(TRUE, FALSE, FALSE);
+    biglists::report(state, biglists::measureOnWindowThread([&] {
+      if (state.range(1) == 0) view.SelectAllItems(TRUE, TRUE, FALSE);
+      if (state.range(1) == 1) view.SelectAllItems(FALSE, TRUE, FALSE);
+      if (state.range(1) == 2) view.InvertSelection(TRUE, FALSE);
+    }));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SelectAllRows)
+    ->ArgNames({"rows", "what"})
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "coordinate-editor/program/ListWizardView.h"
 
+#include "coordinate-editor/program/WizardLinesModel.h"
+
 #include "maker/txq002/UserAsciiLines.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PropertyPage.h"
@@ -28,7 +30,9 @@ QFont previewFont() {
 
 }  // namespace
 
-CListWizardView::CListWizardView(QWidget* parent) : QTableWidget(parent) {
+CListWizardView::CListWizardView(QWidget* parent)
+    : QTableView(parent), model_(new WizardLinesModel(ruler_, texts_, titles_, this)) {
+  setModel(model_);
   setObjectName(QStringLiteral("CListWizardView"));
   setFont(previewFont());
   setWordWrap(false);
@@ -73,19 +77,21 @@ bool CListWizardView::CreateInPlace(platform::ui::PropertyPage* page, int id, bo
 
 int CListWizardView::contentX(int x) const { return x + horizontalScrollBar()->value(); }
 
+int CListWizardView::columnCount() const { return model_->columnCount(); }
+
 void CListWizardView::DeleteAllRows() {
   texts_.clear();
-  setRowCount(0);
+  model_->changedAll();
 }
 
 void CListWizardView::DeleteAllColumns() {
   ruler_.clear();
   titles_.clear();
-  setColumnCount(0);
+  model_->changedAll();
 }
 
-void CListWizardView::setRowTexts(const std::vector<std::string>& texts) {
-  texts_ = texts;
+void CListWizardView::setRowTexts(std::vector<std::string> texts) {
+  texts_ = std::move(texts);
   refill();
 }
 
@@ -124,7 +130,7 @@ int CListWizardView::SplitLines(const std::string& separators, const std::vector
     }
     texts.push_back(std::move(text));
   }
-  setRowTexts(texts);
+  setRowTexts(std::move(texts));
   NumberColumns();
   return 1;
 }
@@ -132,25 +138,8 @@ int CListWizardView::SplitLines(const std::string& separators, const std::vector
 void CListWizardView::refill() {
   const int columns = ruler_.columnCount();
   titles_.resize(static_cast<std::size_t>(columns));
-  setColumnCount(columns);
-  setRowCount(static_cast<int>(texts_.size()));
-  for (int c = 0; c < columns; ++c) {
-    auto* header = new QTableWidgetItem(platform::text::fromGbk(titles_[static_cast<std::size_t>(c)]));
-    header->setTextAlignment(Qt::AlignCenter);
-    setHorizontalHeaderItem(c, header);
-    setColumnWidth(c, ruler_.pixelWidths()[static_cast<std::size_t>(c)]);
-  }
-  for (int row = 0; row < static_cast<int>(texts_.size()); ++row) {
-    const std::string& text = texts_[static_cast<std::size_t>(row)];
-    for (int c = 0; c < columns; ++c) {
-      const auto start = static_cast<std::size_t>(ruler_.columnStart(c));
-      const std::string piece =
-          start < text.size() ? text.substr(start, static_cast<std::size_t>(ruler_.characterWidths()[static_cast<std::size_t>(c)])) : "";
-      auto* item = new QTableWidgetItem(platform::text::fromGbk(piece));
-      item->setData(Qt::UserRole, row);
-      setItem(row, c, item);
-    }
-  }
+  model_->changedAll();
+  for (int c = 0; c < columns; ++c) setColumnWidth(c, ruler_.pixelWidths()[static_cast<std::size_t>(c)]);
 }
 
 int CListWizardView::InsertBreak(int position) {
@@ -184,7 +173,7 @@ std::string CListWizardView::GetColumnTitle(int column) const {
 void CListWizardView::SetColumnTitle(int column, const std::string& text) {
   if (column < 0 || column >= static_cast<int>(titles_.size())) return;
   titles_[static_cast<std::size_t>(column)] = text;
-  if (QTableWidgetItem* header = horizontalHeaderItem(column)) header->setText(platform::text::fromGbk(text));
+  model_->titleChanged(column);
   toolTipColumn_ = -1;
 }
 
@@ -206,7 +195,7 @@ void CListWizardView::AddLineNumbers(int first) {
     ruler_.insertBreak(total += widths[c] + (c == 0 ? kLineNumberWidth : 0));
   ruler_.insertBreak(kLineNumberWidth);
   titles_.insert(titles_.begin(), std::string());
-  texts_ = texts;
+  texts_ = std::move(texts);
   refill();
   SetColumnTitle(0, "Line");
 }
@@ -313,7 +302,7 @@ void CListWizardView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) ClickAt(x);
   if (event->button() == Qt::RightButton && assignment_ && onAssignMenu)
     onAssignMenu(HitTestColumn(x), event->globalPosition().toPoint());
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
 }
 
 void CListWizardView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -322,7 +311,7 @@ void CListWizardView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool CListWizardView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != horizontalHeader()->viewport()) return QTableWidget::eventFilter(watched, event);
+  if (watched != horizontalHeader()->viewport()) return QTableView::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseMove: {
       const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -334,16 +323,15 @@ bool CListWizardView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       if (!headerPressed_) break;
       headerPressed_ = false;
-      for (int c = 0; c < ruler_.columnCount(); ++c) {
-        const int shown = horizontalHeader()->sectionSize(c);
-        if (shown != ruler_.pixelWidths()[static_cast<std::size_t>(c)]) {
-          DividerDragEnded(c, shown);
-          break;
-        }
-      }
+      // The divider dragged is the first column whose shown width left the ruler's.
+      int moved = 0;
+      while (moved < ruler_.columnCount() &&
+             horizontalHeader()->sectionSize(moved) == ruler_.pixelWidths()[static_cast<std::size_t>(moved)])
+        ++moved;
+      if (moved < ruler_.columnCount()) DividerDragEnded(moved, horizontalHeader()->sectionSize(moved));
       break;
     }
     default: break;
   }
-  return QTableWidget::eventFilter(watched, event);
+  return QTableView::eventFilter(watched, event);
 }

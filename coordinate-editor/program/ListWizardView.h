@@ -11,7 +11,7 @@
 #include "maker/uxk002/ToolTipWnd.h"
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,9 @@ namespace platform::ui {
 class PropertyPage;
 }
 
-class CListWizardView : public QTableWidget {
+class WizardLinesModel;
+
+class CListWizardView : public QTableView {
   Q_OBJECT
 
  public:
@@ -59,6 +61,8 @@ class CListWizardView : public QTableWidget {
   void DeleteAllRows();
   void DeleteAllColumns();
   int RowCount() const { return static_cast<int>(texts_.size()); }
+  // The columns shown.
+  int columnCount() const;
   const std::vector<std::string>& RowTexts() const { return texts_; }
   const std::vector<int>& CharacterWidths() const { return ruler_.characterWidths(); }
   mirel::ColumnRuler& Ruler() { return ruler_; }
@@ -85,7 +89,7 @@ class CListWizardView : public QTableWidget {
  private:
   int contentX(int x) const;
   void refill();
-  void setRowTexts(const std::vector<std::string>& texts);
+  void setRowTexts(std::vector<std::string> texts);
   void renumberAndRepaint();
 
   mirel::ColumnRuler ruler_;
@@ -97,4 +101,6 @@ class CListWizardView : public QTableWidget {
   int toolTipColumn_ = -1;
   QString shownTip_;
   bool headerPressed_ = false;
+  // Cuts the shown cells from texts_ by ruler_, headed by titles_.
+  WizardLinesModel* model_;
 };

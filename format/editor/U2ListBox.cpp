@@ -45,12 +45,20 @@ void CU2ListBox::MoveToSecond() { Move(m_pFirst, m_pSecond, -1, true); }
 
 void CU2ListBox::MoveToFirst(int index) { Move(m_pSecond, m_pFirst, index, true); }
 
-void CU2ListBox::MoveAllToSecond() {
-  while (m_pFirst && m_pFirst->count() > 0) Move(m_pFirst, m_pSecond, 0, false);
-}
+void CU2ListBox::MoveAllToSecond() { MoveAll(m_pFirst, m_pSecond); }
 
-void CU2ListBox::MoveAllToFirst() {
-  while (m_pSecond && m_pSecond->count() > 0) Move(m_pSecond, m_pFirst, 0, false);
+void CU2ListBox::MoveAllToFirst() { MoveAll(m_pSecond, m_pFirst); }
+
+void CU2ListBox::MoveAll(QListWidget* from, QListWidget* to) {
+  if (!from || !to || from->count() == 0) return;
+  // Every entry goes at the end in from's order and a sorted box is sorted once: the same
+  // entries in the same order as adding them one by one, each in order.
+  for (int row = 0; row < from->count(); ++row) {
+    const QListWidgetItem* item = from->item(row);
+    Append(to, static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()), item->text());
+  }
+  from->clear();
+  if (to->isSortingEnabled()) to->sortItems();
 }
 
 void CU2ListBox::ResetContent() {

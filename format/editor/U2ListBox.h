@@ -27,6 +27,7 @@ class CU2ListBox {
 
  private:
   static void Move(QListWidget* from, QListWidget* to, int index, bool selectNext);
+  static void MoveAll(QListWidget* from, QListWidget* to);
   // The standard add: a sorted box places the entry in order.
   static void Add(QListWidget* box, std::intptr_t data, const QString& text);
   // At the end, sorted box or not.

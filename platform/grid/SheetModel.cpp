@@ -94,9 +94,10 @@ void SheetModel::setColumnCount(long count) {
   headings_.resize(static_cast<std::size_t>(count));
   for (auto& formats : rowFormats_) formats.resize(static_cast<std::size_t>(count), 0);
   reindexRowFormats();
-  for (Row& row : rows_)
+  rows_.forEach([count](Row& row) {
     row.texts.erase(std::remove_if(row.texts.begin(), row.texts.end(), [count](const StoredText& t) { return t.col > count; }),
                     row.texts.end());
+  });
   if (!tell) return;
   shownCols_ = cols_;
   if (growing)
@@ -112,7 +113,7 @@ void SheetModel::insertSheetRows(long before, long count) {
   if (tell) beginInsertRows(QModelIndex(), static_cast<int>(before - 1), static_cast<int>(before + count - 2));
   if (!tell && before <= rows()) bulkMovedRows_ = true;
   if (!tell && followedRow_ >= before) followedRow_ += count;
-  rows_.insert(rows_.begin() + (before - 1), static_cast<std::size_t>(count), Row{});
+  rows_.insert(static_cast<std::size_t>(before - 1), static_cast<std::size_t>(count), Row{});
   shiftLabels(before, count);
   if (!tell) return;
   shownRows_ = rows();
@@ -127,7 +128,7 @@ void SheetModel::removeSheetRows(long first, long count) {
   if (tell) beginRemoveRows(QModelIndex(), static_cast<int>(first - 1), static_cast<int>(first + count - 2));
   if (!tell && first + count <= rows()) bulkMovedRows_ = true;
   if (!tell) followRemoval(first, count);
-  rows_.erase(rows_.begin() + (first - 1), rows_.begin() + (first - 1 + count));
+  rows_.erase(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count));
   for (long r = first; r < first + count; ++r) labels_.erase(r);
   shiftLabels(first + count, -count);
   if (!tell) return;
@@ -198,7 +199,7 @@ void SheetModel::notifyCells(long col, long col2, long row, long row2) {
 void SheetModel::setSource(CellSource* source) {
   source_ = source;
   if (source_)
-    for (Row& row : rows_) row.texts.clear();
+    rows_.forEach([](Row& row) { row.texts.clear(); });
   notifyCells(1, cols_, 1, rows());
 }
 

@@ -13,6 +13,7 @@
 // bulk update each change is told as it happens.
 
 #include "platform/grid/CellFormat.h"
+#include "platform/grid/GapVector.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -53,6 +54,8 @@ class SheetModel : public QAbstractTableModel {
   // Inserts count empty rows of the default format before row (rows() + 1: after the last).
   void insertSheetRows(long before, long count);
   void removeSheetRows(long first, long count);
+  // Rows moved in memory by the insertions and removals so far: the work they cost.
+  std::size_t rowMoves() const { return rows_.moves(); }
 
   void beginBulk();
   void endBulk();
@@ -127,7 +130,8 @@ class SheetModel : public QAbstractTableModel {
   void notifyCells(long col, long col2, long row, long row2);
   bool inside(long col, long row) const { return col >= 1 && row >= 1 && col <= cols_ && row <= rows(); }
 
-  std::vector<Row> rows_;
+  // Rows inserted or removed one at a time in a loop move about once in all.
+  GapVector<Row> rows_;
   long cols_ = 0;
   std::vector<QString> headings_;
   std::map<long, QString> labels_;

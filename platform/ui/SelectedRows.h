@@ -7,13 +7,21 @@
 // per range, so a selection of 100,000 rows in one piece (Ctrl+A) costs the view one removal,
 // never one layout per item.
 
-#include <cstddef>
+#include <QModelIndex>
 
+#include <cstddef>
+#include <vector>
+
+class QAbstractItemModel;
 class QAbstractItemView;
 
 namespace platform::ui {
 
 // The number of rows removed (0 without a selection or when the model refuses).
 std::size_t removeSelectedRows(QAbstractItemView& view);
+
+// The given rows of one parent (any order, each once however often given; rows outside the
+// model left out) removed the same way, as contiguous ranges from the last to the first.
+std::size_t removeRows(QAbstractItemModel& model, const std::vector<int>& rows, const QModelIndex& parent = QModelIndex());
 
 }  // namespace platform::ui

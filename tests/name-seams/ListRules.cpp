@@ -31,12 +31,14 @@ std::size_t skipBlanks(std::string_view code, std::size_t i) {
   return i;
 }
 
-// The position just past the parenthesis that closes the one at open.
+// The position just past the parenthesis or brace that closes the one at open.
 std::size_t closing(std::string_view code, std::size_t open) {
+  const char opening = code[open];
+  const char closer = opening == '{' ? '}' : ')';
   int depth = 0;
   for (std::size_t i = open; i < code.size(); ++i) {
-    if (code[i] == '(') ++depth;
-    if (code[i] == ')' && --depth == 0) return i + 1;
+    if (code[i] == opening) ++depth;
+    if (code[i] == closer && --depth == 0) return i + 1;
   }
   return code.size();
 }
@@ -58,8 +60,19 @@ struct Block {
   bool loop = false;
   bool selection = false;  // a loop over a selection
   bool bulk = false;       // a bulk update held from here on
+  bool algorithm = false;  // the arguments of an algorithm that calls what it is given per item
   std::size_t end = 0;     // a loop of one statement: where it ends (0: a braced block)
 };
+
+// A loop whose body ends at end (a loop of one statement, or an algorithm's arguments).
+Block loopUntil(std::size_t end, bool selection, bool algorithm) {
+  Block loop;
+  loop.loop = true;
+  loop.selection = selection;
+  loop.algorithm = algorithm;
+  loop.end = end;
+  return loop;
+}
 
 // What a word at a call names: a row change, a deletion, a delete of all selected items, a
 // bulk update held, or nothing.
@@ -105,6 +118,115 @@ Word wordKind(std::string_view code, std::size_t at, std::string_view word) {
   return Word::None;
 }
 
+// The algorithms that call the function or lambda they are given once per item.
+bool callsPerItem(std::string_view word) {
+  return oneOf(word, {"for_each", "for_each_n", "generate", "generate_n", "transform"});
+}
+
+std::size_t wordEndAt(std::string_view code, std::size_t i) {
+  while (i < code.size() && isWordByte(code[i])) ++i;
+  return i;
+}
+
+// The position of the '{' that opens the body of what is defined by the parenthesis at
+// open (a function's parameters, a lambda's): past its qualifiers and trailing return type;
+// npos when a statement or another expression follows instead.
+std::size_t bodyAfter(std::string_view code, std::size_t open) {
+  std::size_t i = skipBlanks(code, closing(code, open));
+  while (i < code.size()) {
+    if (code[i] == '{') return i;
+    if (code.compare(i, 2, "->") == 0) {
+      i = skipBlanks(code, i + 2);
+      continue;
+    }
+    if (code[i] == ':' || code[i] == '<' || code[i] == '>' || code[i] == '*' || code[i] == '&') {
+      i = skipBlanks(code, i + 1);
+      continue;
+    }
+    if (!isWordByte(code[i])) return std::string_view::npos;
+    const std::size_t end = wordEndAt(code, i);
+    const std::string_view word = code.substr(i, end - i);
+    if (oneOf(word, {"if", "for", "while", "switch", "return", "catch", "else", "do"})) return std::string_view::npos;
+    i = skipBlanks(code, end);
+  }
+  return std::string_view::npos;
+}
+
+struct Callable {
+  std::string_view name;
+  std::size_t body = 0, end = 0;
+};
+
+// The functions and named lambdas the file defines, with their bodies.
+std::vector<Callable> callablesOf(std::string_view code) {
+  std::vector<Callable> found;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (!isWordByte(code[i]) || (i > 0 && isWordByte(code[i - 1]))) continue;
+    const std::size_t end = wordEndAt(code, i);
+    const std::string_view word = code.substr(i, end - i);
+    std::size_t next = skipBlanks(code, end);
+    // name = [captures](parameters) { ... }
+    if (next < code.size() && code[next] == '=' && code.compare(next, 2, "==") != 0) {
+      const std::size_t open = skipBlanks(code, next + 1);
+      if (open < code.size() && code[open] == '[') {
+        std::size_t after = skipBlanks(code, code.find(']', open) == std::string_view::npos ? code.size() : code.find(']', open) + 1);
+        const std::size_t body = after < code.size() && code[after] == '(' ? bodyAfter(code, after) : after;
+        if (body < code.size() && code[body] == '{') found.push_back(Callable{word, body, closing(code, body)});
+      }
+    } else if (next < code.size() && code[next] == '(' &&
+               !oneOf(word, {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"})) {
+      const std::size_t body = bodyAfter(code, next);
+      if (body != std::string_view::npos) found.push_back(Callable{word, body, closing(code, body)});
+    }
+    i = end - 1;
+  }
+  return found;
+}
+
+using RowChangers = std::vector<std::pair<std::string_view, Word>>;
+
+Word changeOf(const RowChangers& changers, std::string_view name) {
+  for (const auto& [changer, kind] : changers)
+    if (changer == name) return kind;
+  return Word::None;
+}
+
+bool isRowChange(Word kind) { return kind == Word::Rows || kind == Word::RemovedRows; }
+
+// The callables whose bodies change rows, directly or through another of them, each with the
+// kind of its change (a removal where any of its bodies removes).
+RowChangers rowChangersOf(std::string_view code) {
+  const std::vector<Callable> callables = callablesOf(code);
+  RowChangers changers;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Callable& callable : callables) {
+      Word kind = changeOf(changers, callable.name);
+      if (kind == Word::RemovedRows) continue;
+      for (std::size_t i = callable.body; i < callable.end && kind != Word::RemovedRows; ++i) {
+        if (!isWordByte(code[i]) || isWordByte(code[i - 1])) continue;
+        const std::size_t end = wordEndAt(code, i);
+        const std::string_view word = code.substr(i, end - i);
+        Word found = wordKind(code, i, word);
+        const std::size_t next = skipBlanks(code, end);
+        if (!isRowChange(found) && word != callable.name && next < code.size() && code[next] == '(')
+          found = changeOf(changers, word);
+        if (found == Word::RemovedRows || (found == Word::Rows && kind == Word::None)) kind = found;
+        i = end - 1;
+      }
+      if (kind == changeOf(changers, callable.name)) continue;
+      grew = true;
+      const auto known = std::find_if(changers.begin(), changers.end(),
+                                      [&](const auto& changer) { return changer.first == callable.name; });
+      if (known == changers.end())
+        changers.emplace_back(callable.name, kind);
+      else
+        known->second = kind;
+    }
+  }
+  return changers;
+}
+
 bool mentionsSelection(std::string_view header) {
   return header.find("selected") != std::string_view::npos || header.find("selection") != std::string_view::npos ||
          header.find("Selected") != std::string_view::npos;
@@ -115,6 +237,7 @@ bool mentionsSelection(std::string_view header) {
 std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code, std::string_view source) {
   std::vector<Finding> findings;
   if (file == kHome) return findings;
+  const RowChangers changers = rowChangersOf(code);
   std::vector<Block> blocks{Block{}};
   // The block a '{' at this position opens: a loop's body when its header came just before.
   std::size_t loopBodyAt = std::string_view::npos;
@@ -189,11 +312,7 @@ std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code
           loopBodyAt = body;
           loopBodySelection = selection;
         } else if (body < code.size() && code[body] != ';') {
-          Block loop;
-          loop.loop = true;
-          loop.selection = selection;
-          loop.end = statementEnd(code, body);
-          blocks.push_back(loop);
+          blocks.push_back(loopUntil(statementEnd(code, body), selection, false));
         }
         // The header's own calls (a for's increment) are read as the loop's.
         i = open;
@@ -205,8 +324,20 @@ std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code
         loopBodyAt = body;
         loopBodySelection = false;
       }
+    } else if (callsPerItem(word) && skipBlanks(code, wordEnd) < code.size() && code[skipBlanks(code, wordEnd)] == '(') {
+      // Its arguments are a loop's body: a lambda among them runs once per item.
+      const std::size_t open = skipBlanks(code, wordEnd);
+      blocks.push_back(loopUntil(closing(code, open), false, true));
+      i = open;
+      continue;
     } else {
-      const Word kind = wordKind(code, i, word);
+      Word kind = wordKind(code, i, word);
+      if (kind == Word::None) {
+        // A function or lambda of this file that changes rows, called here or handed to an
+        // algorithm that calls it per item.
+        const std::size_t next = skipBlanks(code, wordEnd);
+        if ((next < code.size() && code[next] == '(') || blocks.back().algorithm) kind = changeOf(changers, word);
+      }
       if (kind == Word::Bulk)
         blocks.back().bulk = true;
       else if (kind != Word::None)

@@ -320,6 +320,48 @@ TEST(NameSeamRules, NameRowsChangedInALoopAndSelectedItemsDeletedOneByOne) {
                   .empty());
 }
 
+TEST(NameSeamRules, RowsChangedThroughCallsAndLambdasInALoop) {
+  const struct {
+    const char* source;
+    const char* found;
+  } cases[] = {
+      // A lambda that adds a row, called per item.
+      {"const auto add = [&](const Point& p) { grid.AddRow(); };\n"
+       "for (const Point& p : points) add(p);\n",
+       "2:rows-in-a-loop"},
+      {"auto drop = [this](int row) {\n  m_grid->RemoveRows(row, 1);\n};\n"
+       "for (int row : gone) {\n  drop(row);\n}\n",
+       "5:rows-in-a-loop"},
+      // A function of the file, a member or free, called in a loop.
+      {"void CPointList::AppendLine(const Line& line) {\n  m_Sheet.InsertRows(m_Sheet.GetMaxRows() + 1, 1);\n}\n"
+       "void CPointList::Fill() {\n  for (const Line& line : m_Lines) AppendLine(line);\n}\n",
+       "5:rows-in-a-loop"},
+      {"static void takeOut(QStandardItemModel* model, int row) { model->removeRow(row); }\n"
+       "void prune() {\n  int row = 0;\n  while (row < n) {\n    this->check(row);\n    takeOut(model, row);\n  }\n}\n",
+       "6:rows-in-a-loop"},
+      // Through a second function.
+      {"void grow() { sheet.SetMaxRows(sheet.GetMaxRows() + 1); }\n"
+       "void addLine(const QString& text) {\n  grow();\n  sheet.SetText(text);\n}\n"
+       "void addAll() {\n  for (const QString& text : texts) addLine(text);\n}\n",
+       "7:rows-in-a-loop"},
+      // Lambdas run per item by an algorithm.
+      {"std::for_each(rows.rbegin(), rows.rend(), [&](int row) {\n  table->removeRow(row);\n});\n", "2:rows-in-a-loop"},
+      {"std::ranges::for_each(codes, [&](const Code& code) { m_Sheet.InsertRows(1, 1); });\n", "1:rows-in-a-loop"},
+      {"std::generate_n(std::back_inserter(ids), count, [&] {\n  model->insertRow(model->rowCount());\n  return next++;\n});\n",
+       "2:rows-in-a-loop"},
+      {"const auto add = [&](const Point&) { grid.AddRow(); };\nstd::for_each(points.begin(), points.end(), add);\n",
+       "2:rows-in-a-loop"},
+      // A call per item inside a bulk update held around the loop, a call outside any loop,
+      // or a function that changes no rows: fine.
+      {"void addLine() { sheet.AddRow(); }\n"
+       "void addAll() {\n  CSpreadSheet::BulkUpdate bulk(sheet);\n  for (int i = 0; i < n; ++i) addLine();\n}\n",
+       ""},
+      {"void addLine() { sheet.AddRow(); }\nvoid once() { addLine(); }\n", ""},
+      {"void label(int row) { sheet.SetRowLabel(row, name); }\nfor (int row = 1; row <= n; ++row) label(row);\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findingsOfSource(c.source), c.found) << c.source;
+}
+
 TEST(NameSeamRules, ReadNoHome) {
   EXPECT_TRUE(nameseams::findingsOf("platform/text/Gbk.cpp", "if (s[i] == '\\\\') return i;").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/fs/Path.cpp", "if (s[i] == '\\\\') return i;").size(), 1u);

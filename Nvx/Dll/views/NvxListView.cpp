@@ -761,12 +761,16 @@ UINT CNvxListView::DeleteItems(std::vector<UINT>& rows, BOOL notify) {
   CNvxWaitCursor wait;
   if (notify) OnDeleteItemsBegin(static_cast<UINT>(rows.size()));
   NvxDeletionOrder(rows);
-  UINT deleted = 0;
+  // Every row is asked in descending order, then the rows that may go leave together: asking
+  // from the bottom up, no row asked about has moved.
+  std::vector<UINT> going;
+  going.reserve(rows.size());
   for (UINT row : rows) {
     if (row >= GetItemCount()) continue;
     if (notify && !OnDeleteItem(row)) continue;
-    if (m_pListCtrl->DeleteItem(static_cast<int>(row))) ++deleted;
+    going.push_back(row);
   }
+  const UINT deleted = m_pListCtrl->DeleteRows(going);
   if (notify) OnDeleteItemsEnd(deleted);
   m_pListCtrl->ClearShiftSelStart();
   return deleted;

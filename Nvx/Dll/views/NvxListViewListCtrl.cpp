@@ -10,6 +10,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ItemViews.h"
+#include "platform/ui/SelectedRows.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -445,6 +447,14 @@ BOOL CNvxListViewListCtrl::DeleteItem(int row) {
   return model && row >= 0 && row < model->rowCount() && model->removeRow(row);
 }
 
+UINT CNvxListViewListCtrl::DeleteRows(const std::vector<UINT>& rows) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model) return 0;
+  // Each run of neighbouring rows leaves in one removal: the view lays its rows out once per
+  // run, not once per row.
+  return static_cast<UINT>(platform::ui::removeRows(*model, std::vector<int>(rows.begin(), rows.end())));
+}
+
 BOOL CNvxListViewListCtrl::DeleteAllItems() {
   QStandardItemModel* model = modelOf(*this);
   if (!model) return FALSE;
@@ -506,7 +516,12 @@ BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
   QStandardItem* cell = firstCell(*this, row);
   if (!cell) return FALSE;
   const UINT old = cell->data(kStateRole).toUInt();
-  cell->setData((old & ~mask) | (state & mask), kStateRole);
+  {
+    // The state is only painted (the delegate reads it): the views hear of no change of data,
+    // which would make the report find the row's place among all rows above it, each time.
+    const QSignalBlocker quiet(cell->model());
+    cell->setData((old & ~mask) | (state & mask), kStateRole);
+  }
   PaintRowState(row);
   return TRUE;
 }
@@ -527,7 +542,12 @@ BOOL CNvxListViewListCtrl::GetCheck(int row) const {
 BOOL CNvxListViewListCtrl::SetCheck(int row, BOOL check) {
   QStandardItem* cell = firstCell(*this, row);
   if (!cell || !(GetExtendedStyle() & LVS_EX_CHECKBOXES)) return FALSE;
-  cell->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+  {
+    // Painted only, as the row states are (SetItemState).
+    const QSignalBlocker quiet(cell->model());
+    cell->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+  }
+  PaintRowState(row);
   return TRUE;
 }
 

@@ -65,6 +65,8 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   BOOL SetColumnFormat(int column, int format);
   BOOL SetColumnOrder(int column, int order);
   BOOL DeleteItem(int row);
+  // Deletes the rows given, each run of neighbours at once; the count.
+  UINT DeleteRows(const std::vector<UINT>& rows);
   BOOL DeleteAllItems();
   std::uintptr_t GetItemData(int row) const;
   BOOL SetItemData(int row, std::uintptr_t data);

@@ -131,6 +131,7 @@ void CKDRPrintView::AddAllLayer(long& col, long& row) {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
   const unsigned count = manager->GetCountOfLayer();
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   long from = row;
   for (unsigned i = 0;; ++i) {
     const std::string layer = manager->GetLayer(i);
@@ -194,6 +195,7 @@ void CKDRPrintView::AddAllAttribute(long& col, long& row) {
   if (!manager) return;
   const unsigned count = manager->GetCountOfAttribute();
   const bool values = manager->GetCLPageSetup().IsAttributeValueOn() != 0;
+  CSpreadSheet::BulkUpdate bulk(m_Sheet);
   long from = row;
   for (unsigned i = 0;; ++i) {
     const std::string attribute = manager->GetAttribute(i);

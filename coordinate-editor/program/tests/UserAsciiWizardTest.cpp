@@ -255,6 +255,33 @@ TEST_F(WizardWalk, TheRulerViewShowsToolTipsOnlyForTitlesThatDoNotFit) {
   EXPECT_EQ(view.TakeBreakOperations(), (std::vector<int>{1, -1}));
 }
 
+// The preview's cells are cut from their lines by the breaks as they are shown, after every
+// change of the breaks, the separators or the line numbers.
+TEST_F(WizardWalk, ThePreviewShowsEachLineCutAtItsBreaks) {
+  CListWizardView view;
+  const auto row = [&view](int r) {
+    QStringList cells;
+    for (int c = 0; c < view.columnCount(); ++c) cells << view.model()->index(r, c).data().toString();
+    return cells;
+  };
+  view.SetLines({"P1 1000.5 2000", "P22 7 8"});
+  EXPECT_EQ(row(1), (QStringList{"P22 7 8"}));
+  view.InsertBreak(3);
+  EXPECT_EQ(row(0), (QStringList{"P1 ", "1000.5 2000"}));
+  EXPECT_EQ(row(1), (QStringList{"P22", " 7 8"}));
+  view.SplitLines(" ", {"P1 1000.5 2000", "P22 7 8"}, true);
+  EXPECT_EQ(view.model()->rowCount(), 2);
+  EXPECT_EQ(row(0), (QStringList{"P1 ", "1000.5", "2000"}));
+  EXPECT_EQ(row(1), (QStringList{"P22", "7     ", "8   "}));
+  view.AddLineNumbers(5);
+  EXPECT_EQ(row(1), (QStringList{"   6", "P22", "7     ", "8   "}));
+  EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Line"));
+  view.SetColumnTitle(2, "X");
+  EXPECT_EQ(view.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("X"));
+  view.DeleteAllRows();
+  EXPECT_EQ(view.model()->rowCount(), 0);
+}
+
 // Exports with the sheet's choices already made, imports through the wizard.
 class RoundTripPort : public mirel::UserAsciiPort {
  public:

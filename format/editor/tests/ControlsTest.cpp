@@ -150,6 +150,42 @@ TEST(U2ListBoxTest, FillingAppendsAndMovingSortsIntoASortedBox) {
   EXPECT_EQ(Texts(first), (QStringList{"Area=2", "Job=4", "Survey=1"}));
 }
 
+// Moving all sorts the receiving box once, however many entries come: a sort per entry made
+// "move all" grow with the square of the list.
+TEST(U2ListBoxTest, MovingAllSortsTheReceivingBoxOnce) {
+  const struct {
+    const char* name;
+    void (CU2ListBox::*move)();
+    bool toSecond;
+  } cases[] = {{">>", &CU2ListBox::MoveAllToSecond, true}, {"<<", &CU2ListBox::MoveAllToFirst, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QListWidget first;
+    QListWidget second;
+    first.setSortingEnabled(true);
+    second.setSortingEnabled(true);
+    CU2ListBox boxes(&first, &second);
+    QListWidget& from = c.toSecond ? first : second;
+    QListWidget& to = c.toSecond ? second : first;
+    const auto addToTarget = c.toSecond ? &CU2ListBox::AddToSecond : &CU2ListBox::AddToFirst;
+    const auto addToSource = c.toSecond ? &CU2ListBox::AddToFirst : &CU2ListBox::AddToSecond;
+    (boxes.*addToTarget)(9, "Level");
+    const QStringList names{"Survey", "Area", "Tie", "Job", "Area"};
+    for (int i = 0; i < names.size(); ++i) (boxes.*addToSource)(i, names[i]);
+    int sorts = 0;
+    QObject::connect(to.model(), &QAbstractItemModel::layoutChanged, [&sorts] { ++sorts; });
+    (boxes.*c.move)();
+    EXPECT_EQ(from.count(), 0);
+    const QStringList moved = Texts(to);
+    EXPECT_EQ(moved.size(), 6);
+    QStringList shown;
+    for (const QString& entry : moved) shown << entry.section('=', 0, 0);
+    EXPECT_EQ(shown, (QStringList{"Area", "Area", "Job", "Level", "Survey", "Tie"}));
+    EXPECT_TRUE(moved.contains("Level=9") && moved.contains("Tie=2") && moved.contains("Survey=0"));
+    EXPECT_LE(sorts, 1);
+  }
+}
+
 TEST(FlagsReportViewTest, FlagsAreRowsWithTicks) {
   // The program's menus, its column menu among them.
   dralo::registerMenus();

@@ -1,6 +1,7 @@
 #include "platform/grid/CellSource.h"
 #include "platform/grid/CellValidators.h"
 #include "platform/grid/PrintMarkup.h"
+#include "platform/grid/SheetModel.h"
 #include "platform/grid/SpreadSheet.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/ShownText.h"
@@ -1010,6 +1011,62 @@ TEST(SheetBulkRowNumbers, TheRowNumberColumnWidensForTheRowsABulkUpdateBrings) {
     const int last = sheet.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("100001"));
     const int margins = 2 * sheet.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, sheet.verticalHeader());
     EXPECT_GE(sheet.verticalHeader()->width(), last + margins) << (set ? "a width set" : "no width set");
+// Rows inserted or removed one at a time inside a bulk update, each at the place the loop
+// has come to: the rows move about once in all, not once per change, and every row keeps its
+// text.
+TEST(SheetCost, SingleRowChangesInABulkUpdateMoveEachRowAboutOnce) {
+  constexpr long kRows = 20000;
+  constexpr long kChanges = 2000;
+  const struct {
+    const char* name;
+    std::function<void(CSpreadSheet&)> changes;
+    long rowsAfter;
+    std::vector<std::pair<long, const char*>> texts;  // row, its text after
+  } cases[] = {
+      {"a row inserted after every other row from the middle down",
+       [](CSpreadSheet& sheet) {
+         for (long i = 0; i < kChanges; ++i) sheet.InsertRows(kRows / 2 + 2 * i + 1, 1);
+       },
+       kRows + kChanges, {{kRows / 2, "P10000"}, {kRows / 2 + 1, ""}, {kRows / 2 + 2, "P10001"}, {kRows + kChanges, "P20000"}}},
+      {"a row inserted at the top, over and over",
+       [](CSpreadSheet& sheet) {
+         for (long i = 0; i < kChanges; ++i) sheet.InsertRows(1, 1);
+       },
+       kRows + kChanges, {{kChanges, ""}, {kChanges + 1, "P1"}}},
+      {"every other row removed from the bottom up",
+       [](CSpreadSheet& sheet) {
+         for (long r = kRows - 1; r > kRows - 2 * kChanges; r -= 2) sheet.RemoveRows(r, 1);
+       },
+       kRows - kChanges, {{kRows - 2 * kChanges, "P16000"}, {kRows - 2 * kChanges + 1, "P16002"}, {kRows - kChanges, "P20000"}}},
+      {"the first row removed, over and over",
+       [](CSpreadSheet& sheet) {
+         for (long i = 0; i < kChanges; ++i) sheet.RemoveRows(1, 1);
+       },
+       kRows - kChanges, {{1, "P2001"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSpreadSheet sheet;
+    sheet.SetMaxCols(1);
+    sheet.SetMaxRows(kRows);
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      sheet.SetCol(1);
+      for (long r = 1; r <= kRows; ++r) {
+        sheet.SetRow(r);
+        sheet.SetText(QStringLiteral("P%1").arg(r));
+      }
+    }
+    auto* model = qobject_cast<platform::grid::SheetModel*>(sheet.model());
+    ASSERT_NE(model, nullptr);
+    const std::size_t movedBefore = model->rowMoves();
+    {
+      CSpreadSheet::BulkUpdate bulk(sheet);
+      c.changes(sheet);
+    }
+    EXPECT_LE(model->rowMoves() - movedBefore, static_cast<std::size_t>(2 * kRows));
+    EXPECT_EQ(sheet.model()->rowCount(), c.rowsAfter);
+    for (const auto& [row, text] : c.texts) EXPECT_EQ(model->text(1, row), QString::fromLatin1(text)) << "row " << row;
   }
 }
 

@@ -150,3 +150,32 @@ TEST(SelectedRows, CtrlAOnALongListIsOneRemovalWhateverItsLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows named by number leave as the selected ones do: once per run of neighbours.
+TEST(SelectedRows, RowsNamedByNumberLeaveAsRanges) {
+  const struct {
+    const char* name;
+    std::vector<int> rows;
+    QStringList left;
+    int removals;
+  } cases[] = {
+      {"descending, one run", {7, 6, 5, 4}, {"0", "1", "2", "3", "8", "9"}, 1},
+      {"any order, repeated, two runs", {2, 9, 3, 2, 8}, {"0", "1", "4", "5", "6", "7"}, 2},
+      {"outside the model left out", {-1, 0, 10, 42}, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1},
+      {"none", {}, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0},
+  };
+  for (const auto& c : cases) {
+    QStandardItemModel model;
+    for (int i = 0; i < 10; ++i) model.appendRow(new QStandardItem(QString::number(i)));
+    int removals = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&removals] { ++removals; });
+    const std::size_t removed = platform::ui::removeRows(model, c.rows);
+    EXPECT_EQ(texts(model), c.left) << c.name;
+    EXPECT_EQ(removed, static_cast<std::size_t>(10 - c.left.size())) << c.name;
+    EXPECT_EQ(removals, c.removals) << c.name;
+  }
+}
+
+}  // namespace

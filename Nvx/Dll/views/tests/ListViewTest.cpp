@@ -92,6 +92,58 @@ TEST_F(ListViewFixture, AFreshViewCallsNoHook) {
   EXPECT_EQ(10u, view.GetListCtrl().GetItemData(9));  // automatic data goes on counting
 }
 
+// The families on lists of 100 and 2,000 rows tell the views as often: a notice per row made
+// the report find each row's place among all rows above it (select all took the square of the
+// rows), and rows deleted one at a time made it lay its rows out once per row.
+TEST(ListViewCost, FamiliesTellTheViewsAsOftenWhateverTheNumberOfRows) {
+  const struct {
+    const char* name;
+    std::function<void(RecordingListView&)> run;
+    UINT rowsAfter;  // kNone: as many as before
+  } cases[] = {
+      {"select all", [](RecordingListView& v) { v.SelectAllItems(TRUE, TRUE, FALSE); }, kNone},
+      {"deselect all",
+       [](RecordingListView& v) {
+         v.SelectAllItems(TRUE, FALSE, FALSE);
+         v.SelectAllItems(FALSE, TRUE, FALSE);
+       },
+       kNone},
+      {"invert", [](RecordingListView& v) { v.InvertSelection(TRUE, FALSE); }, kNone},
+      {"check all", [](RecordingListView& v) { v.CheckAllItems(TRUE, TRUE); }, kNone},
+      {"delete the selected rows",
+       [](RecordingListView& v) {
+         v.SelectAllItems(TRUE, FALSE, FALSE);
+         v.SelectItem(0, FALSE, FALSE, FALSE);
+         v.DeleteSelectedItems(TRUE);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> notices;
+    for (UINT rows : {100u, 2000u}) {
+      RecordingListView view;
+      ASSERT_TRUE(view.Create("list", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 1));
+      view.OnInitialUpdate();
+      view.GetListCtrl().InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+      for (UINT row = 0; row < rows; ++row) ASSERT_TRUE(view.InsertItem(row, "P" + std::to_string(row), 0, kNone));
+      view.SetDeleteAllowed(TRUE);
+      view.ShowCheckboxes(TRUE);
+      view.SetSuppressAllNotifications(FALSE);
+      QAbstractItemModel* model = view.GetListCtrl().ShownView()->model();
+      int told = 0;
+      const auto count = [&told] { ++told; };
+      QObject::connect(model, &QAbstractItemModel::dataChanged, count);
+      QObject::connect(model, &QAbstractItemModel::rowsRemoved, count);
+      c.run(view);
+      notices.push_back(told);
+      EXPECT_EQ(view.GetItemCount(), c.rowsAfter == kNone ? rows : c.rowsAfter) << c.name;
+      if (c.rowsAfter == 1) EXPECT_EQ(std::string(view.GetListCtrl().GetItemText(0, 0)), "P0") << c.name;
+    }
+    EXPECT_EQ(notices[0], notices[1]) << c.name;
+    EXPECT_LE(notices[1], 2) << c.name;
+  }
+}
+
 struct FamilyCase {
   const char* name;
   std::set<UINT> selectedBefore, disabled;
