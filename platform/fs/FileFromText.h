@@ -18,11 +18,14 @@
 // text names it, and the UTF-8 twin has none).
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FolderListing.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::fs {
 
@@ -59,6 +62,21 @@ struct TextOfFile {
 // its own error code).
 std::filesystem::path pathOfText(std::string_view text);
 std::filesystem::path pathOfGbkText(std::string_view gbk);
+
+// The listings of the folders a run's texts were matched in, kept for the run: a run that
+// names many new files in one folder (the reports of a conversion) lists it once. For one
+// run, whose own outputs wait beside their targets under hidden names until its end: a name
+// another program adds meanwhile is not seen.
+class FolderListings {
+ public:
+  // The entries of folder, listed at the first call for it; null where it cannot be read.
+  const std::vector<FolderEntry>* of(const std::filesystem::path& folder);
+
+ private:
+  std::map<std::string, std::optional<std::vector<FolderEntry>>> listings_;
+};
+// pathOfText, matching names in the run's listings.
+std::filesystem::path pathOfText(std::string_view text, FolderListings& listings);
 
 // shownPath with a part in GBK bytes beside its UTF-8 twin marked ("C:\测量.tesk (GBK)"), for a
 // message that names one twin and must tell it from the other.
