@@ -1,6 +1,6 @@
 // The outputs of the GNSS converters into an empty folder and into a folder of 100,000 files:
 // a quality control of 50 periods and a raw-to-RINEX conversion, each in a child process of
-// its own (wall time and the child's peak resident size).
+// its own (wall time, the child's processor time and peak resident size).
 #include "Components/Brevin/qc/Qrd42QC.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/raw/Qrd42Rinex.h"
@@ -113,7 +113,7 @@ bool rinex(const std::string& source, const fs::path& target) {
 void run(benchmark::State& state, bool (*convert)(const std::string&, const fs::path&)) {
   const std::string source = rawFile();
   const fs::path target = targetFolder(static_cast<int>(state.range(0)));
-  double peak = 0;
+  double peak = 0, cpuSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     rusage usage{};
@@ -123,9 +123,14 @@ void run(benchmark::State& state, bool (*convert)(const std::string&, const fs::
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peak = std::max(peak, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     removeOutputs(target);
   }
   state.counters["peak_RSS_MiB"] = peak;
+  // The child's processor time (user and system) per conversion: the figure that waits on
+  // no other program's disk traffic.
+  state.counters["child_CPU_ms"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
 }
 
 void QualityControl(benchmark::State& state) { run(state, qualityControl); }

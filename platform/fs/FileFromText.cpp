@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -157,20 +158,7 @@ class Resolver {
 
   std::vector<std::string> candidates(const stdfs::path& folder, const std::string& name) {
     if (std::vector<std::string> exact = exactly(folder, name); !exact.empty()) return exact;
-    const std::vector<FolderEntry>* entries = listings_.of(folder);
-    if (entries == nullptr) return {};
-    std::unordered_set<std::string> names;
-    for (const FolderEntry& entry : *entries) names.insert(entry.name);
-    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
-    std::vector<std::string> reading;
-    for (const FolderEntry& entry : *entries)
-      if (text::shownName(entry.name) == name || text::shownNameBeside(entry.name, spelt) == name)
-        reading.push_back(entry.name);
-    if (!reading.empty()) return reading;
-    std::vector<std::string> folded;
-    for (const FolderEntry& entry : *entries)
-      if (text::fileNamesEqualNoCase(entry.name, name)) folded.push_back(entry.name);
-    return folded;
+    return listings_.readingAs(folder, name);
   }
 
   const std::vector<Part>& parts_;
@@ -240,10 +228,35 @@ stdfs::path pathOfText(std::string_view text) {
   return pathOfText(text, once);
 }
 
-const std::vector<FolderEntry>* FolderListings::of(const stdfs::path& folder) {
-  auto known = listings_.find(folder.native());
-  if (known == listings_.end()) known = listings_.emplace(folder.native(), listFolder(folder, Links::Kept)).first;
-  return known->second ? &*known->second : nullptr;
+// A folder's names by how they read (shown, and shown beside their twins) and by their key
+// without regard to case, each list in the folder's order.
+struct FolderListings::Folder {
+  std::unordered_map<std::string, std::vector<std::string>> byReading;
+  std::unordered_map<std::string, std::vector<std::string>> byKey;
+};
+
+std::vector<std::string> FolderListings::readingAs(const stdfs::path& folder, const std::string& name) {
+  std::shared_ptr<Folder>& known = folders_[folder.native()];
+  if (!known) {
+    known = std::make_shared<Folder>();
+    const std::optional<std::vector<FolderEntry>> entries = listFolder(folder, Links::Kept);
+    std::unordered_set<std::string> names;
+    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) names.insert(entry.name);
+    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
+    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) {
+      const std::string shown = text::shownName(entry.name);
+      known->byReading[shown].push_back(entry.name);
+      if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)
+        known->byReading[beside].push_back(entry.name);
+      known->byKey[text::fileNameKey(entry.name)].push_back(entry.name);
+    }
+  }
+  if (const auto reading = known->byReading.find(name); reading != known->byReading.end()) return reading->second;
+  std::vector<std::string> folded;
+  if (const auto key = known->byKey.find(text::fileNameKey(name)); key != known->byKey.end())
+    for (const std::string& entry : key->second)
+      if (text::fileNamesEqualNoCase(entry, name)) folded.push_back(entry);
+  return folded;
 }
 
 stdfs::path pathOfText(std::string_view text, FolderListings& listings) {

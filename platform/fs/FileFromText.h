@@ -18,10 +18,10 @@
 // text names it, and the UTF-8 twin has none).
 
 #include "platform/fs/DiskFile.h"
-#include "platform/fs/FolderListing.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,11 +69,14 @@ std::filesystem::path pathOfGbkText(std::string_view gbk);
 // another program adds meanwhile is not seen.
 class FolderListings {
  public:
-  // The entries of folder, listed at the first call for it; null where it cannot be read.
-  const std::vector<FolderEntry>* of(const std::filesystem::path& folder);
+  // The names of folder's entries that read as name, its very bytes aside: those whose shown
+  // text is name (a GBK twin by its mark), else those that read as it without regard to ASCII
+  // case. The folder is listed, and its names indexed, at the first call for it.
+  std::vector<std::string> readingAs(const std::filesystem::path& folder, const std::string& name);
 
  private:
-  std::map<std::string, std::optional<std::vector<FolderEntry>>> listings_;
+  struct Folder;
+  std::map<std::string, std::shared_ptr<Folder>> folders_;
 };
 // pathOfText, matching names in the run's listings.
 std::filesystem::path pathOfText(std::string_view text, FolderListings& listings);
