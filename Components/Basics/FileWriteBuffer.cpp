@@ -51,7 +51,7 @@ void CFileWriteBuffer::takeOver(CFileWriteBuffer& other) {
 }
 
 int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int createNew,
-                           unsigned long shareMode, std::uint32_t* header) {
+                           unsigned long shareMode, std::uint32_t* header, platform::fs::FolderListings* listings) {
   Close();
   buffer_.Free();
   if (name.empty()) return 0;
@@ -60,7 +60,7 @@ int CFileWriteBuffer::Open(const CString& name, unsigned long bufferSize, int cr
   if (!folder.empty() && !CFileHelper::DirectoryCreate(folder.c_str())) return 0;
 
   fileName_ = name;
-  const std::string path = platform::fs::pathOfText(name).native();
+  const std::string path = (listings ? platform::fs::pathOfText(name, *listings) : platform::fs::pathOfText(name)).native();
   int fd = -1;
   if (!createNew) {
     fd = openContinued(path, shareMode);

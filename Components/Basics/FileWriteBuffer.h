@@ -11,6 +11,7 @@
 #include "Components/Basics/WinTypes.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/FileFromText.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,9 +41,10 @@ class CFileWriteBuffer {
   // its place at Close, when every byte was written (platform/fs's ReplacementFile): until
   // then, and after a failed write, the old file stays as it was, locked whatever the share
   // mode (no other program's lock can make Close refuse the new bytes); a link at the name is
-  // replaced, never written through; a FIFO, device or folder there is refused.
+  // replaced, never written through; a FIFO, device or folder there is refused. listings:
+  // those of the run the file belongs to, so its folder is listed once for all its files.
   int Open(const CString& name, unsigned long bufferSize, int createNew, unsigned long shareMode,
-           std::uint32_t* header);
+           std::uint32_t* header, platform::fs::FolderListings* listings = nullptr);
   int Open(const char* const& name, unsigned long bufferSize, int createNew, unsigned long shareMode);
 
   // Reserves n bytes of the block for the caller to fill before the next call.

@@ -2,9 +2,10 @@
 
 CMultipleFileWrite::~CMultipleFileWrite() { Close(); }
 
-long CMultipleFileWrite::Add(const CString& name, unsigned long bufferSize, int createNew) {
+long CMultipleFileWrite::Add(const CString& name, unsigned long bufferSize, int createNew,
+                             platform::fs::FolderListings* listings) {
   auto file = std::make_shared<CFileWriteBuffer>();
-  if (!file->Open(name, bufferSize, createNew, 0, nullptr)) return -1;
+  if (!file->Open(name, bufferSize, createNew, 0, nullptr, listings)) return -1;
   files_.push_back(std::move(file));
   return static_cast<long>(files_.size()) - 1;
 }

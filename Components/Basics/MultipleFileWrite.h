@@ -15,8 +15,9 @@ class CMultipleFileWrite {
   CMultipleFileWrite& operator=(const CMultipleFileWrite&) = default;
   ~CMultipleFileWrite();
 
-  // Opens one more output (no header); its index, or -1 when it cannot be opened.
-  long Add(const CString& name, unsigned long bufferSize, int createNew);
+  // Opens one more output (no header; listings as CFileWriteBuffer::Open); its index, or -1
+  // when it cannot be opened.
+  long Add(const CString& name, unsigned long bufferSize, int createNew, platform::fs::FolderListings* listings = nullptr);
   // nullptr outside the set.
   CFileWriteBuffer* GetFile(long index);
   // Appends every further file, in index order, to file 0 and closes it; the further files

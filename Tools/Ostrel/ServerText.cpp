@@ -1,5 +1,6 @@
 #include "Tools/Ostrel/ServerText.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/text/Codepage.h"
 
 namespace ostrel {
@@ -23,7 +24,12 @@ bool textFromBstr(BSTR text, CString& engineText) {
 }
 
 HRESULT bstrFromPath(const CString& path, BSTR* text) {
-  const auto utf16 = platform::text::utf8ToUtf16Strict(path);
+  auto utf16 = platform::text::utf8ToUtf16Strict(path);
+  // A path in other bytes (a folder a program of code page 936 named) goes out as its drive
+  // path, which leads back to that very file.
+  if (!utf16)
+    if (const platform::fs::TextOfFile drivePath = platform::fs::drivePathText(path))
+      utf16 = platform::text::utf8ToUtf16Strict(*drivePath.text);
   if (!utf16) return E_FAIL;
   *text = platform::com::allocBstr(*utf16);
   return *text == nullptr ? E_OUTOFMEMORY : S_OK;

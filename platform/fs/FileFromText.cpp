@@ -36,6 +36,18 @@ bool hasDriveLetter(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
 
+// The folder above start; a relative start ("." below the working folder) climbs from the real
+// working folder, so "../w/x" names x in the working folder's sibling w.
+stdfs::path parentOf(const stdfs::path& start) {
+  stdfs::path folder = start;
+  if (folder.is_relative()) {
+    std::error_code error;
+    folder = (stdfs::current_path(error) / folder).lexically_normal();
+    if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+  }
+  return folder.has_relative_path() ? folder.parent_path() : folder;
+}
+
 Walk walkOf(std::string_view text, const stdfs::path& base) {
   Walk walk;
   std::size_t at = 0;
@@ -61,7 +73,7 @@ Walk walkOf(std::string_view text, const stdfs::path& base) {
     const std::string name(text.substr(at, separator == std::string_view::npos ? std::string_view::npos : separator - at));
     if (name == "..") {
       if (!walk.parts.empty()) walk.parts.pop_back();
-      else if (walk.start != floor && walk.start.has_relative_path()) walk.start = walk.start.parent_path();
+      else if (walk.start != floor) walk.start = parentOf(walk.start);
     } else if (!name.empty() && name != ".") {
       walk.parts.push_back({name, afterBackslash});
     }
@@ -96,7 +108,9 @@ class Resolver {
  public:
   // gbk: the text was engine text, whose parts name first the entries of their own GBK bytes
   // (as a program of code page 936 named them).
-  Resolver(const std::vector<Part>& parts, bool gbk) : parts_(parts), gbk_(gbk) {}
+  // listings: those of the run the text belongs to; null: the resolver's own.
+  Resolver(const std::vector<Part>& parts, bool gbk, FolderListings* listings)
+      : parts_(parts), gbk_(gbk), listings_(listings ? *listings : own_) {}
 
   // Every way the parts from index lead from folder to an entry, up to two.
   void walk(const stdfs::path& folder, std::size_t index, std::vector<stdfs::path>& found) {
@@ -145,31 +159,13 @@ class Resolver {
 
   std::vector<std::string> candidates(const stdfs::path& folder, const std::string& name) {
     if (std::vector<std::string> exact = exactly(folder, name); !exact.empty()) return exact;
-    const std::vector<FolderEntry>* entries = listing(folder);
-    if (entries == nullptr) return {};
-    std::unordered_set<std::string> names;
-    for (const FolderEntry& entry : *entries) names.insert(entry.name);
-    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
-    std::vector<std::string> reading;
-    for (const FolderEntry& entry : *entries)
-      if (text::shownName(entry.name) == name || text::shownNameBeside(entry.name, spelt) == name)
-        reading.push_back(entry.name);
-    if (!reading.empty()) return reading;
-    std::vector<std::string> folded;
-    for (const FolderEntry& entry : *entries)
-      if (text::fileNamesEqualNoCase(entry.name, name)) folded.push_back(entry.name);
-    return folded;
-  }
-
-  const std::vector<FolderEntry>* listing(const stdfs::path& folder) {
-    auto known = listings_.find(folder.native());
-    if (known == listings_.end()) known = listings_.emplace(folder.native(), listFolder(folder, Links::Kept)).first;
-    return known->second ? &*known->second : nullptr;
+    return listings_.readingAs(folder, name);
   }
 
   const std::vector<Part>& parts_;
   const bool gbk_;
-  std::map<std::string, std::optional<std::vector<FolderEntry>>> listings_;
+  FolderListings own_;
+  FolderListings& listings_;
   std::size_t deepest_ = 0;
   stdfs::path deepestFolder_;
 };
@@ -183,7 +179,8 @@ namespace {
 
 std::atomic<std::size_t> resolves{0};
 
-FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart last, bool gbk) {
+FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart last, bool gbk,
+                     FolderListings* listings = nullptr) {
   ++resolves;
   if (text.empty()) return {std::nullopt, "no file is named"};
   const Walk walk = walkOf(text, base);
@@ -196,7 +193,7 @@ FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart la
     for (const Part& part : walk.parts) whole /= part.name;
     if (onDisk(whole)) return {DiskFile(whole), {}};
   }
-  Resolver resolver(walk.parts, gbk);
+  Resolver resolver(walk.parts, gbk, listings);
   std::vector<stdfs::path> found;
   resolver.walk(walk.start, 0, found);
   if (found.size() == 1) return {DiskFile(found.front()), {}};
@@ -206,7 +203,7 @@ FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart la
     // rest by their bytes. A part that names a file, not a folder, leads nowhere.
     for (std::size_t kept = walk.parts.size(); kept-- > 0;) {
       std::vector<Part> folderParts(walk.parts.begin(), walk.parts.begin() + static_cast<std::ptrdiff_t>(kept));
-      Resolver folders(folderParts, gbk);
+      Resolver folders(folderParts, gbk, listings);
       std::vector<stdfs::path> folder;
       folders.walk(walk.start, 0, folder);
       if (folder.size() > 1) return {std::nullopt, shownPath(folder.front()) + kTwoFiles};
@@ -231,7 +228,43 @@ FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPa
 // A relative text stays relative, below the working folder (a bare name a library search
 // looks up, a path a child program is given).
 stdfs::path pathOfText(std::string_view text) {
-  const FileFromText found = fileFromText(text, ".", LastPart::MayBeNew);
+  FolderListings once;
+  return pathOfText(text, once);
+}
+
+// A folder's names by how they read (shown, and shown beside their twins) and by their key
+// without regard to case, each list in the folder's order.
+struct FolderListings::Folder {
+  std::unordered_map<std::string, std::vector<std::string>> byReading;
+  std::unordered_map<std::string, std::vector<std::string>> byKey;
+};
+
+std::vector<std::string> FolderListings::readingAs(const stdfs::path& folder, const std::string& name) {
+  std::shared_ptr<Folder>& known = folders_[folder.native()];
+  if (!known) {
+    known = std::make_shared<Folder>();
+    const std::optional<std::vector<FolderEntry>> entries = listFolder(folder, Links::Kept);
+    std::unordered_set<std::string> names;
+    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) names.insert(entry.name);
+    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
+    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) {
+      const std::string shown = text::shownName(entry.name);
+      known->byReading[shown].push_back(entry.name);
+      if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)
+        known->byReading[beside].push_back(entry.name);
+      known->byKey[text::fileNameKey(entry.name)].push_back(entry.name);
+    }
+  }
+  if (const auto reading = known->byReading.find(name); reading != known->byReading.end()) return reading->second;
+  std::vector<std::string> folded;
+  if (const auto key = known->byKey.find(text::fileNameKey(name)); key != known->byKey.end())
+    for (const std::string& entry : key->second)
+      if (text::fileNamesEqualNoCase(entry, name)) folded.push_back(entry);
+  return folded;
+}
+
+stdfs::path pathOfText(std::string_view text, FolderListings& listings) {
+  const FileFromText found = resolve(text, ".", LastPart::MayBeNew, false, &listings);
   return found ? found.file->path().lexically_normal() : stdfs::path();
 }
 

@@ -20,6 +20,8 @@
 #include "platform/fs/DiskFile.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +69,24 @@ std::vector<std::filesystem::path> pathsOfTexts(const std::vector<std::string>& 
 // How many texts this process has resolved whole so far, for tests that count what an
 // operation costs per item.
 std::size_t wholeTextResolves();
+
+// The listings of the folders a run's texts were matched in, kept for the run: a run that
+// names many new files in one folder (the reports of a conversion) lists it once. For one
+// run, whose own outputs wait beside their targets under hidden names until its end: a name
+// another program adds meanwhile is not seen.
+class FolderListings {
+ public:
+  // The names of folder's entries that read as name, its very bytes aside: those whose shown
+  // text is name (a GBK twin by its mark), else those that read as it without regard to ASCII
+  // case. The folder is listed, and its names indexed, at the first call for it.
+  std::vector<std::string> readingAs(const std::filesystem::path& folder, const std::string& name);
+
+ private:
+  struct Folder;
+  std::map<std::string, std::shared_ptr<Folder>> folders_;
+};
+// pathOfText, matching names in the run's listings.
+std::filesystem::path pathOfText(std::string_view text, FolderListings& listings);
 
 // shownPath with a part in GBK bytes beside its UTF-8 twin marked ("C:\测量.tesk (GBK)"), for a
 // message that names one twin and must tell it from the other.

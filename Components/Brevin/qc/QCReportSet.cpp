@@ -7,30 +7,41 @@
 
 void QCReportSet::Begin(const std::vector<std::string>& sources) {
   Clear();
+  listings_ = platform::fs::FolderListings();
   plan_ = std::make_unique<platform::fs::RunPlan>(platform::fs::OutputKind::IntoFolder);
   for (const std::string& source : sources) plan_->reads(source);
 }
 
 CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   if (!plan_) Begin({});
-  const platform::fs::RunPlan::Claim claim =
-      plan_->claim(platform::fs::pathOfText(path).native(), owner, platform::fs::TakenName::NextFreeForm);
+  claims_.erase(owner);
+  const std::string native = platform::fs::pathOfText(path, listings_).native();
+  if (native.empty()) {
+    Refuse(path + ": it names no file a report can be written to");
+    return path;
+  }
+  const platform::fs::RunPlan::Claim claim = plan_->claim(native, owner, platform::fs::TakenName::NextFreeForm);
   claims_[owner] = claim;
-  if (claim.granted()) return claim.path == platform::fs::pathOfText(path).native() ? path : CString(claim.path);
-  if (refusals_.find(claim.note) == std::string::npos) refusals_ += (refusals_.empty() ? "" : "\n") + claim.note;
+  // The report is named by the file it is written to, byte for byte (a name that differs
+  // from the text only in case, the next free form of a GBK name).
+  if (claim.granted()) return claim.path;
+  Refuse(claim.note.empty() ? "cannot write " + native : claim.note);
   return path;
+}
+
+void QCReportSet::Refuse(const std::string& note) {
+  if (refusals_.find(note) == std::string::npos) refusals_ += (refusals_.empty() ? "" : "\n") + note;
 }
 
 void QCReportSet::HeldBefore(const CString& path, const std::string& owner) {
   if (!plan_) Begin({});
-  plan_->heldBefore(platform::fs::pathOfText(path).native(), owner);
+  plan_->heldBefore(platform::fs::pathOfText(path, listings_).native(), owner);
 }
 
 void QCReportSet::Stage(const std::string& owner, const CString& text) {
   const auto claim = claims_.find(owner);
   if (!plan_ || claim == claims_.end() || !claim->second.granted()) return;
-  if (const platform::fs::Result staged = plan_->stage(claim->second, text); !staged)
-    refusals_ += (refusals_.empty() ? "" : "\n") + staged.error;
+  if (const platform::fs::Result staged = plan_->stage(claim->second, text); !staged) Refuse(staged.error);
 }
 
 platform::fs::Result QCReportSet::Commit() {

@@ -9,6 +9,7 @@
 // held per report, so a conversion of more periods than a process may open files works.
 
 #include "Components/Basics/WinTypes.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Result.h"
 #include "platform/fs/RunPlan.h"
 
@@ -45,7 +46,11 @@ class QCReportSet {
   void Clear();
 
  private:
+  void Refuse(const std::string& note);
+
   std::unique_ptr<platform::fs::RunPlan> plan_;
+  // The target folder is listed once per conversion, not once per report.
+  platform::fs::FolderListings listings_;
   std::map<std::string, platform::fs::RunPlan::Claim> claims_;
   std::string refusals_;
 };

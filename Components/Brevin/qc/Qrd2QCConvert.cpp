@@ -4,10 +4,10 @@
 #include "Components/Brevin/qc/Qrd2QCBase.h"
 
 #include "Components/Basics/DiskSpace.h"
-#include "Components/Basics/FileHelper.h"
 #include "Components/Brevin/qc/QCConversionState.h"
 #include "Components/Brevin/qc/QCTimes.h"
 #include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/TargetFolder.h"
 
 #include "platform/fs/Path.h"
 #include "platform/fs/FileFromText.h"
@@ -129,7 +129,8 @@ void CQrd2QCBase::StartClean() {
 HRESULT CQrd2QCBase::PrepareFolder(const CString& targetFolder) {
   targetFolder_ = targetFolder.empty() ? folderOf(sources_.begin()->second)
                                        : (targetFolder.back() == '/' ? targetFolder : targetFolder + "/");
-  if (!CFileHelper::DirectoryCreate(targetFolder_.c_str())) return Fail(rinex::libraryMessage(kFolderFailed, targetFolder_));
+  // A target that is no folder (a file, a FIFO, a device) is refused before any report is made.
+  if (!rinex::makeTargetFolder(targetFolder_)) return Fail(rinex::libraryMessage(kFolderFailed, targetFolder_));
   return S_OK;
 }
 

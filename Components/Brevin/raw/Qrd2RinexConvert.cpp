@@ -5,6 +5,7 @@
 
 #include "Components/Basics/FileHelper.h"
 #include "Components/Brevin/rinex/LibraryMessages.h"
+#include "Components/Brevin/rinex/TargetFolder.h"
 #include "Components/Brevin/rinex/RinexCommentContainer.h"
 
 #include "platform/fs/Path.h"
@@ -189,7 +190,8 @@ HRESULT CQrd2RinexBase::PrepareFolders(Run& run) {
     if (!CFileHelper::DirectoryCreate(run.tempFolder.c_str())) run.tempFolder.clear();
   }
   run.targetFolder = run.targetFolder.empty() ? folderOf(sources_.begin()->second) : withSlash(run.targetFolder);
-  if (!CFileHelper::DirectoryCreate(run.targetFolder.c_str())) {
+  // A target that is no folder (a file, a FIFO, a device) is refused before anything is written.
+  if (!rinex::makeTargetFolder(run.targetFolder)) {
     error_ = rinex::libraryMessage(kFolderFailed, run.targetFolder);
     return E_FAIL;
   }

@@ -10,6 +10,7 @@ void CQrdTracks::Clear() {
   position_ = kNone;
   tracks_.clear();
   reference_ = CQrdTrack();
+  beforeFinished_.reset();
   newTrack_ = 0;
 }
 
@@ -152,7 +153,10 @@ int CQrdTracks::FinishTrack() {
   CQrdTrack* track = current();
   if (!track) return 0;
   if (track->hasObservations) {
-    track->changeFlags = changesAgainst(*track, reference_);
+    // A track is finished once against the track before it: finished again (a scan's end,
+    // then the next file's first new track), it is compared with that track, not itself.
+    if (!beforeFinished_ || beforeFinished_->first != position_) beforeFinished_.emplace(position_, reference_);
+    track->changeFlags = changesAgainst(*track, beforeFinished_->second);
     reference_ = *track;
   } else {
     tracks_.erase(tracks_.begin() + static_cast<std::ptrdiff_t>(position_));

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <utility>
 
 class CQrdTracks {
  public:
@@ -60,4 +62,7 @@ class CQrdTracks {
   std::size_t position_ = kNone;
   int newTrack_ = 0;
   CQrdTrack reference_;
+  // The last track finished (its index) and the reference it was finished against. A
+  // finished track keeps its observations, so it is never removed and its index stays its own.
+  std::optional<std::pair<std::size_t, CQrdTrack>> beforeFinished_;
 };

@@ -70,8 +70,16 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
     return E_FAIL;
   }
   const CString target = withSeparator(targetFolder) + targetName;
+  // The file the name leads to (a name differing only in case included) is the one written
+  // and the one named to the caller.
+  const std::string targetPath = platform::fs::pathOfText(target).native();
+  if (targetPath.empty()) {
+    setError(error, "cannot replace " + target + ": " +
+                        platform::fs::fileFromText(target, ".", platform::fs::LastPart::MayBeNew).refusal);
+    return E_FAIL;
+  }
   // Into a folder: a link at the target name is replaced, and the target is never the source.
-  platform::fs::ReplacementFile replacement(platform::fs::pathOfText(target).native(),
+  platform::fs::ReplacementFile replacement(targetPath,
                                             platform::fs::intoFolder({platform::fs::pathOfText(source).native()}));
   if (!replacement.refusal().empty()) {
     setError(error, replacement.refusal());
@@ -109,7 +117,7 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
     setError(error, committed.error);
     return E_FAIL;
   }
-  outputPath = target;
+  outputPath = targetPath;
   return S_OK;
 }
 
@@ -122,6 +130,15 @@ HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* pro
     if (folder.empty()) folder = ".";
   }
   folder = withSeparator(folder);
+  // A source that is no regular file (a FIFO, a device) is refused before any folder is made.
+  Descriptor source;
+  std::uint64_t size = 0;
+  if (const platform::fs::Result opened =
+          platform::fs::openRegularFile(platform::fs::pathOfText(source_).native(), source.fd, size);
+      !opened) {
+    error_ = opened.error;
+    return E_FAIL;
+  }
   if (!rinex::makeTargetFolder(folder)) {
     error_ = rinex::libraryMessage(kFolderFailed, folder);
     return E_FAIL;

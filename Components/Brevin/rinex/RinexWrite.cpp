@@ -180,7 +180,7 @@ CRinexWrite::CBlocksFile* CRinexWrite::CreateTargetObs(TargetFileType type) {
   if (temporaryFolder_.empty() || !GetFileName(targetFolder_, baseName_, type, false, targetName) ||
       !GetFileName(temporaryFolder_, baseName_, type, true, bodyName))
     return nullptr;
-  targets_[type] = std::make_unique<CBlocksFile>(targetName, bodyName, newBody_, sources_);
+  targets_[type] = std::make_unique<CBlocksFile>(targetName, bodyName, newBody_, sources_, listings_);
   return targets_[type].get();
 }
 
@@ -229,7 +229,7 @@ CString CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBod
     const CBlocksFile* target = targets_[type].get();
     if (!target || !whole) continue;
     if (producedFiles && deleteBody) std::remove(platform::fs::pathOfText(target->BodyName()).native().c_str());
-    if (producedFiles) producedFiles->put_FileData(-1, target->TargetName(), fileTypeFlagOf(type), 0, 0, 0, 0);
+    if (producedFiles) producedFiles->put_FileData(-1, target->TargetPath(), fileTypeFlagOf(type), 0, 0, 0, 0);
   }
   for (auto& target : targets_) target.reset();
   return failure;
@@ -242,6 +242,7 @@ void CRinexWrite::Cleanup() {
   targetFolder_.clear();
   baseName_.clear();
   temporaryFolder_.clear();
+  listings_ = platform::fs::FolderListings();
   closeTargets(nullptr, false);
   bodyLock_.reset();
   observationTypes_.clear();

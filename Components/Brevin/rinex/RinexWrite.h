@@ -22,6 +22,7 @@
 #include "Components/Brevin/rinex/RinexHeader.h"
 #include "Components/Brevin/rinex/StatusCodes.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/ReplaceRules.h"
 
@@ -150,6 +151,8 @@ class CRinexWrite : public IRinexWrite {
   std::unique_ptr<platform::fs::FileLock> bodyLock_;
   std::function<bool()> cancelled_;
   platform::fs::SourceFiles sources_ = platform::fs::readsNothing();
+  // The folders the names of this conversion's files were matched in, listed once each.
+  platform::fs::FolderListings listings_;
   std::vector<ObservationType> observationTypes_;
   std::vector<std::int32_t> meteoTypes_;
   std::vector<std::int32_t> auxTypes_;

@@ -17,8 +17,8 @@ namespace {
 // The target its name leads to, part by part through the one resolver; a native path whose
 // folder is missing stays as given, so that its open fails with the system's reason. A name
 // that could lead to two files leads to none, and the replacement refuses it.
-std::string targetPathOf(const CString& name) {
-  const std::filesystem::path found = platform::fs::pathOfText(name);
+std::string targetPathOf(const CString& name, platform::fs::FolderListings& listings) {
+  const std::filesystem::path found = platform::fs::pathOfText(name, listings);
   if (!found.empty()) return found.string();
   const std::string given(name);
   std::error_code error;
@@ -29,11 +29,16 @@ std::string targetPathOf(const CString& name) {
 }  // namespace
 
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
-                                      const platform::fs::SourceFiles& sources)
+                                      const platform::fs::SourceFiles& sources, platform::fs::FolderListings& listings)
     : targetName_(targetName),
+      targetPath_(targetPathOf(targetName, listings)),
+      listings_(listings),
       bodyName_(bodyName),
-      target_(targetPathOf(targetName), platform::fs::intoFolder(sources)) {
-  if (target_.refusal().empty())
+      target_(targetPath_, platform::fs::intoFolder(sources)) {
+  if (targetPath_.empty())
+    fail("cannot replace " + targetName_ + ": " +
+         platform::fs::fileFromText(targetName_, ".", platform::fs::LastPart::MayBeNew).refusal);
+  else if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else
     fail(target_.refusal());
@@ -41,7 +46,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   // there (a regular file, never what a link names) is given up, and the new one is written
   // where it is, so that a full disk leaves its whole records for a later conversion.
   struct stat earlier {};
-  const std::string body = platform::fs::pathOfText(bodyName_).native();
+  const std::string body = platform::fs::pathOfText(bodyName_, listings_).native();
   if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::unlink(body.c_str());
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
@@ -54,7 +59,7 @@ CRinexWrite::CBlocksFile::~CBlocksFile() { Join(); }
 
 void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int createNew) {
   const unsigned long bufferSize = part == kHeaderPart ? kHeaderBufferSize : kBodyBufferSize;
-  index_[part] = parts_.Add(name, bufferSize, createNew);
+  index_[part] = parts_.Add(name, bufferSize, createNew, &listings_);
   if (index_[part] < 0) fail("cannot open " + nameOf(part) + ": " + std::strerror(errno));
 }
 

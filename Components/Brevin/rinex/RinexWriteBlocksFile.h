@@ -34,7 +34,10 @@ class CRinexWrite::CBlocksFile {
   // Opens both parts: the header part empty, the body empty when newBody is nonzero and
   // otherwise continued at its end. A part that cannot be opened keeps its role; the file
   // is then failed and every write to that part fails too.
-  CBlocksFile(const CString& targetName, const CString& bodyName, int newBody, const platform::fs::SourceFiles& sources);
+  // listings: the folder listings of the conversion, so its files' names list the target
+  // folder once.
+  CBlocksFile(const CString& targetName, const CString& bodyName, int newBody, const platform::fs::SourceFiles& sources,
+              platform::fs::FolderListings& listings);
   // Joins as Join does; a target not put in place keeps its old content.
   ~CBlocksFile();
   CBlocksFile(const CBlocksFile&) = delete;
@@ -54,6 +57,8 @@ class CRinexWrite::CBlocksFile {
   // Set by the first failure, never reset.
   bool Failed() const { return error_ != 0; }
   const CString& TargetName() const { return targetName_; }
+  // The file the target name leads to, which the conversion writes (its native path).
+  const std::string& TargetPath() const { return targetPath_; }
   const CString& BodyName() const { return bodyName_; }
   // What the first failure was, naming its file.
   const std::string& FailureDetail() const { return failureDetail_; }
@@ -70,6 +75,9 @@ class CRinexWrite::CBlocksFile {
   void fail(std::string detail);
 
   CString targetName_;
+  std::string targetPath_;
+  // The conversion's listings; its parts' names are matched there too.
+  platform::fs::FolderListings& listings_;
   CString bodyName_;
   platform::fs::ReplacementFile target_;
   CMultipleFileWrite parts_;

@@ -159,6 +159,37 @@ TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   }
 }
 
+// pathOfText, run from the folder "case": a relative text stays relative below the working
+// folder, and one that climbs out of it leads from the real working folder to its sibling.
+TEST_F(Zoo, ATextThatClimbsOutOfTheWorkingFolderLeadsToItsSibling) {
+  const std::string root = stdfs::canonical(dir_.path()).string();
+  const struct {
+    std::string text;
+    std::string path;  // "" for none; relative stays relative
+  } cases[] = {
+      {"a.txt", "a.txt"},
+      {"./a.txt", "a.txt"},
+      {"sub/../a.txt", "a.txt"},
+      {"new.txt", "new.txt"},
+      {"../one/a.txt", root + "/one/a.txt"},
+      {"..\\one\\a.txt", root + "/one/a.txt"},
+      {"../ONE/A.TXT", root + "/one/a.txt"},
+      {"../w/new.txt", root + "/w/new.txt"},
+      {"../vz/a/../a/b.x", root + "/vz/a/b.x"},
+      {"sub/../../one", root + "/one"},
+      {"..", root},
+      {"../case/A.TXT", ""},
+      {"", ""},
+  };
+  const stdfs::path previous = stdfs::current_path();
+  stdfs::current_path(at("case"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fs::pathOfText(c.text), stdfs::path(c.path));
+  }
+  stdfs::current_path(previous);
+}
+
 TEST_F(Zoo, GbkTextLeadsToTheNameOfItsOwnBytesElseAsItsCharactersDo) {
   // 测量.txt in GBK is the GBK twin's own name.
   EXPECT_EQ(fs::fileFromGbkText("T:\\" + kGbk + ".txt", "/").file->path(), stdfs::path(at(kGbk + ".txt")));

@@ -1,0 +1,251 @@
+// The GNSS converters (quality control, raw data to RINEX, RINEX to compact RINEX) as a client
+// calls them, against what their target folder's text names: a file, a FIFO, a device, no
+// text at all, a folder beside the working folder reached through "..", and a folder holding
+// a file whose name differs from an output's only in case. A target that is no folder is
+// refused before anything is written, and nothing lands in the working folder; otherwise
+// every file the produced list names is on disk by those very bytes, and no output has a twin
+// differing in case.
+
+#include "Components/Brevin/qc/Qrd42QC.h"
+#include "Components/Brevin/raw/ConvertedFiles.h"
+#include "Components/Brevin/raw/Qrd42Rinex.h"
+#include "Components/Brevin/raw/tests/RawTestFiles.h"
+#include "Components/Brevin/rinex/Rinex2CRinex.h"
+#include "platform/text/FileNameCase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Answer {
+  bool success = false;
+  std::string error;
+  std::vector<std::string> listed;
+};
+
+std::vector<std::string> listedOf(CConvertedFiles& produced) {
+  std::vector<std::string> listed;
+  std::int32_t count = 0;
+  produced.get_Count(&count);
+  for (std::int32_t index = 0; index < count; ++index) {
+    CString name;
+    produced.get_FileData(index, name, nullptr, nullptr, nullptr, nullptr, nullptr);
+    listed.push_back(name);
+  }
+  return listed;
+}
+
+// A raw file of the newer format with two periods (two points).
+std::string rawSource(const std::string& folder) {
+  qrdgen::Options options = rawtest::options(qrdgen::Generation::Newer);
+  options.tracks.clear();
+  for (const char* point : {"P1", "P2"}) {
+    qrdgen::TrackPlan track;
+    track.epochs = 20;
+    track.pointId = point;
+    options.tracks.push_back(track);
+  }
+  const qrdgen::Output output = qrdgen::generate(options);
+  stdfs::create_directories(folder);
+  const std::string path = folder + "/0.m00";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(output.bytes.data()), static_cast<std::streamsize>(output.bytes.size()));
+  return path;
+}
+
+std::string observationSource(const std::string& folder) {
+  stdfs::create_directories(folder);
+  const std::string path = folder + "/delf0010.21o";
+  stdfs::copy_file(rawtest::observationFile(), path);
+  return path;
+}
+
+struct Converter {
+  const char* name;
+  // Makes the source in folder; its path.
+  std::function<std::string(const std::string& folder)> source;
+  std::function<Answer(const std::string& source, const std::string& target, const std::string& work)> run;
+};
+
+const Converter kConverters[] = {
+    {"quality control", rawSource,
+     [](const std::string& source, const std::string& target, const std::string&) {
+       CQrd42QC converter;
+       converter.put_ElevationCutoff(10.0);
+       Answer answer;
+       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
+       CConvertedFiles produced;
+       answer.success = converter.Convert(target, &produced, "") == S_OK;
+       converter.get_Error(&answer.error);
+       answer.listed = listedOf(produced);
+       return answer;
+     }},
+    {"RINEX", rawSource,
+     [](const std::string& source, const std::string& target, const std::string& work) {
+       CQrd42Rinex converter;
+       converter.put_TargetFileTypes(TargetFileObservation | TargetFileNavigation);
+       Answer answer;
+       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
+       CConvertedFiles produced;
+       answer.success = converter.Convert(target, &produced, work) == S_OK;
+       converter.get_Error(&answer.error);
+       answer.listed = listedOf(produced);
+       return answer;
+     }},
+    {"compact RINEX", observationSource,
+     [](const std::string& source, const std::string& target, const std::string&) {
+       CRinex2CRinex converter;
+       Answer answer;
+       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
+       CConvertedFiles produced;
+       answer.success = converter.Convert(target, &produced, "") == S_OK;
+       converter.get_Error(&answer.error);
+       answer.listed = listedOf(produced);
+       return answer;
+     }},
+};
+
+enum class Kind { File, Fifo, Device, EmptyText, SiblingFolder, BackslashFolders, CaseTwin };
+
+struct TargetCase {
+  const char* name;
+  Kind kind;
+};
+
+const TargetCase kTargets[] = {
+    {"a file", Kind::File},
+    {"a FIFO", Kind::Fifo},
+    {"a device", Kind::Device},
+    {"no text (the source's folder)", Kind::EmptyText},
+    {"../w/x from a sibling folder", Kind::SiblingFolder},
+    {"y\\z, new folders parted by a backslash", Kind::BackslashFolders},
+    {"a folder with a case twin of an output", Kind::CaseTwin},
+};
+
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : stdfs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "(no file)";
+  }
+  return files;
+}
+
+std::string swappedCase(std::string name) {
+  for (char& c : name) c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                                      : static_cast<char>(std::toupper(c));
+  return name;
+}
+
+// Runs from a working folder "cwd" of its own holding a user's file, which the run leaves.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& folder) : previous_(stdfs::current_path()) {
+    stdfs::create_directories(folder);
+    std::ofstream(folder + "/QC_QG01_20210101_0300(2).log") << "the user's file";
+    stdfs::current_path(folder);
+  }
+  ~WorkingFolder() { stdfs::current_path(previous_); }
+
+ private:
+  stdfs::path previous_;
+};
+
+TEST(TargetKinds, ATargetThatIsNoFolderIsRefusedAndEveryListedOutputIsOnDisk) {
+  for (const Converter& converter : kConverters) {
+    for (const TargetCase& target : kTargets) {
+      SCOPED_TRACE(std::string(converter.name) + " into " + target.name);
+      testsupport::TempDir dir;
+      const std::string root = stdfs::canonical(dir.path()).string();
+      const std::string sourceFolder = root + "/raw";
+      std::string source = converter.source(sourceFolder);
+      std::string text = root + "/target";
+      std::string outputs = text;  // where the outputs must lie
+      switch (target.kind) {
+        case Kind::File: std::ofstream(text) << "a user's file"; break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(text.c_str(), 0600), 0); break;
+        case Kind::Device: ASSERT_EQ(::mknod(text.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0); break;
+        case Kind::EmptyText:
+          text.clear();
+          outputs = sourceFolder;
+          break;
+        case Kind::SiblingFolder:
+          source = "../raw/" + stdfs::path(source).filename().string();
+          text = "../w/x";
+          outputs = root + "/w/x";
+          break;
+        case Kind::BackslashFolders:
+          text = root + "/y\\z";
+          outputs = root + "/y/z";
+          break;
+        case Kind::CaseTwin: {
+          // The names this conversion gives its outputs, each planted with its case swapped.
+          const Answer scout = converter.run(source, root + "/scout", root + "/work");
+          ASSERT_TRUE(scout.success) << scout.error;
+          stdfs::create_directories(text);
+          for (const std::string& listed : scout.listed)
+            std::ofstream(text + "/" + swappedCase(stdfs::path(listed).filename().string())) << "an old output";
+          break;
+        }
+      }
+      const bool folder = target.kind != Kind::File && target.kind != Kind::Fifo && target.kind != Kind::Device;
+      struct stat before {};
+      ASSERT_EQ(::lstat((root + "/target").c_str(), &before) == 0,
+                target.kind != Kind::EmptyText && target.kind != Kind::SiblingFolder &&
+                    target.kind != Kind::BackslashFolders);
+
+      Answer answer;
+      std::map<std::string, std::string> workingFolder;
+      {
+        WorkingFolder working(root + "/cwd");
+        answer = converter.run(source, text, root + "/work");
+        workingFolder = filesIn(".");
+        // Listed names relative to the working folder lead there.
+        for (std::string& listed : answer.listed) listed = stdfs::absolute(listed).lexically_normal().string();
+      }
+      std::string names;
+      for (const auto& [name, bytes] : workingFolder) names += " " + name;
+      EXPECT_EQ(names, " QC_QG01_20210101_0300(2).log") << "nothing is written into the working folder";
+      EXPECT_EQ(workingFolder["QC_QG01_20210101_0300(2).log"], "the user's file");
+      if (!folder) {
+        EXPECT_FALSE(answer.success);
+        EXPECT_FALSE(answer.error.empty());
+        EXPECT_TRUE(answer.listed.empty());
+        struct stat after {};
+        ASSERT_EQ(::lstat(text.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        if (target.kind == Kind::File) EXPECT_EQ(filesIn(root).at("target"), "a user's file");
+        continue;
+      }
+      ASSERT_TRUE(answer.success) << answer.error;
+      ASSERT_FALSE(answer.listed.empty());
+      for (const std::string& listed : answer.listed) {
+        SCOPED_TRACE(listed);
+        struct stat file {};
+        ASSERT_EQ(::lstat(listed.c_str(), &file), 0) << "listed but not on disk";
+        EXPECT_TRUE(S_ISREG(file.st_mode));
+        EXPECT_EQ(stdfs::path(listed).parent_path(), stdfs::path(outputs));
+        int twins = 0;
+        for (const auto& [name, bytes] : filesIn(outputs))
+          twins += platform::text::fileNamesEqualNoCase(name, stdfs::path(listed).filename().string()) ? 1 : 0;
+        EXPECT_EQ(twins, 1) << "an output beside a twin differing in case";
+      }
+    }
+  }
+}
+
+}  // namespace
