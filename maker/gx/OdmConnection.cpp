@@ -3,7 +3,7 @@
 #include "maker/gx/Utl.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/FileFromText.h"
 
 #include <algorithm>
@@ -61,8 +61,11 @@ void DbConnectionC::ActivateStdQRDConnection() {
 bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
   for (cursor_ = index; cursor_ < names_.size(); ++cursor_) {
     const std::string& file = names_[cursor_];
-    const auto databaseName = platform::text::gbkFromDiskName(file.substr(0, file.size() - kExtension.size()));
-    if (!databaseName) continue;
+    // The list offers a database by the name Open finds it by again: a name whose text leads to
+    // another file (a UTF-8 name beside its twin in GBK bytes) is none to offer.
+    const platform::fs::AnsiText named = platform::fs::ansiNameFromNative(folder_, file);
+    if (!named.text) continue;
+    const std::string databaseName = named.text->substr(0, named.text->size() - kExtension.size());
     gx::SqliteFile database;
     try {
       database.openForReading(platform::fs::join(folder_, file));
@@ -74,7 +77,7 @@ bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
       info.creator_ = UTL::AsciiToUnicode(job.text(3));
       info.description_ = UTL::AsciiToUnicode(job.text(4));
       info.created_ = job.real(5);
-      info.databaseName_ = *databaseName;
+      info.databaseName_ = databaseName;
       return true;
     } catch (const DbErrorC&) {
       // Not a job database of ours: passed over like any other file.
