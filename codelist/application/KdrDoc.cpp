@@ -125,23 +125,15 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
   // The library's paths are in its code page; the file keeps its bytes on disk.
   std::string path;
   if (m_bOpenExisting) {
-    const std::optional<std::string> engine = kdr::enginePathOf(m_strOpenPath);
-    if (!engine) {
-      kdr::refuseUnstorablePath(platform::fs::shownPath(m_strOpenPath), true);
-      return false;
-    }
     // The library finds the file again by that text: it must find this one, not another (a
     // twin of the name in other bytes, a file below a folder whose name the text reads too);
     // the reason is the platform's own (a name holding a backslash, the file the text names).
-    const platform::fs::AnsiText carried = platform::fs::ansiFromNative(m_strOpenPath);
-    std::error_code error;
-    if (!carried.text || !std::filesystem::equivalent(kdr::nativePathOf(*engine), m_strOpenPath, error)) {
-      platform::prompt::show(ui::texts::cannotOpenDocument(platform::fs::shownPath(m_strOpenPath),
-                                                           platform::ui::shownReason(carried.refusal)),
-                             "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    const platform::fs::AnsiText engine = kdr::enginePathOf(m_strOpenPath);
+    if (!engine.text) {
+      kdr::refusePathText(platform::fs::shownPath(m_strOpenPath), engine.refusal, true);
       return false;
     }
-    path = *engine;
+    path = *engine.text;
   }
   std::vector<std::string> paths;
   if (m_bOpenExisting) paths.push_back(path);

@@ -479,11 +479,23 @@ bool CMainFrame::CloseToReimport(const std::filesystem::path& source) {
   return false;
 }
 
+QString CMainFrame::ImportCaption(const std::filesystem::path& source) const {
+  // Two windows of one caption could not be told apart in the window menu: a source of a
+  // name another window shows already is captioned with its drive path.
+  const QString name = kdrapp::ShownSourceName(source);
+  const std::string shownSource = kdrapp::ShownSource(source);
+  for (QMdiSubWindow* window : MdiArea()->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(window); child != nullptr && child->GetActiveView() != nullptr &&
+                                                         child->GetActiveView()->GetDocument()->GetTitle() == name)
+      return QString::fromStdString(shownSource);
+  return name;
+}
+
 ui::Document* CMainFrame::OpenImportedList(const std::string& engineFile, const std::filesystem::path& source,
                                            std::unique_ptr<CDlgImportCodelistWrapper> owner) {
   ui::Application* app = ui::Application::Instance();
   if (app == nullptr || app->DocTemplates().empty()) return nullptr;
-  CKDRNeskDoc::StartNextOnImport(engineFile, kdrapp::ShownSourceName(source));
+  CKDRNeskDoc::StartNextOnImport(engineFile, ImportCaption(source));
   QPointer<ui::Document> document = app->DocTemplates().front()->OpenDocumentFile("");
   // A list that does not load closes its window (posted): the import goes with it.
   if (document == nullptr) return nullptr;

@@ -122,6 +122,8 @@ class CMainFrame : public platform::ui::MainFrame {
   void UpdateTemplatePane();
   // The window's document of an unsaved import of source, else null.
   platform::ui::Document* ImportOf(const std::filesystem::path& source) const;
+  // The caption of an import's window: its source's name, told from another window's.
+  QString ImportCaption(const std::filesystem::path& source) const;
   // Lets go the imports whose windows are gone: their dialogs delete their private files.
   void ReleaseUnusedImports();
 

@@ -71,9 +71,16 @@ short IVR_Analyse(const char* path, const char* errorFile, IVR_ANALYSE_CALLBACK 
   }
   if (records) *records = delivered;
   if (errors) *errors = static_cast<long>(found.size());
+  // The listing is the user's to read: it names the file by its drive path, never by this
+  // machine's.
+  const std::string file = native(path);
+  const std::string shown = platform::fs::shownPath(file);
   std::string listing;
-  for (const ivra::LineError& error : found)
-    listing += std::string(path) + ":" + std::to_string(error.line) + ": " + error.reason + "\r\n";
+  for (ivra::LineError& error : found) {
+    for (std::size_t at = error.reason.find(file); at != std::string::npos; at = error.reason.find(file, at + shown.size()))
+      error.reason.replace(at, file.size(), shown);
+    listing += shown + ":" + std::to_string(error.line) + ": " + error.reason + "\r\n";
+  }
   if (!platform::fs::atomicSave(native(errorFile), listing, platform::fs::intoFolder({native(path)}))) return IVR_CANNOT_WRITE;
   if (!found.empty()) return found.front().line == 0 ? IVR_CANNOT_READ : IVR_ERRORS_LISTED;
   return stopped ? IVR_STOP : IVR_OK;

@@ -60,4 +60,16 @@ AnsiText ansiFromNative(std::string_view nativePath) {
   return {std::move(gbk), {}};
 }
 
+AnsiText ansiNameFromNative(const std::string& nativeFolder, std::string_view diskName) {
+  const std::string entry = (std::filesystem::path(nativeFolder) / std::string(diskName)).native();
+  const std::string shown = shownPathMarked(entry);
+  std::optional<std::string> gbk = text::gbkFromDiskName(diskName);
+  if (!gbk) return {std::nullopt, "cannot name " + shown + " as GBK text: a part of it is no GBK text"};
+  const std::string leadsTo = nativeFromAnsiName(nativeFolder, *gbk);
+  if (leadsTo.empty()) return {std::nullopt, "cannot name " + shown + " as GBK text: a name in it holds a backslash"};
+  if (leadsTo != entry)
+    return {std::nullopt, "cannot name " + shown + " as GBK text: the text would name another file, " + shownPathMarked(leadsTo)};
+  return {std::move(gbk), {}};
+}
+
 }  // namespace platform::fs

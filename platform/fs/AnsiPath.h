@@ -12,8 +12,8 @@ namespace platform::fs {
 // keeps its place with slashes for backslashes. "" for an empty path, text that is no GBK,
 // or a drive the map does not hold. A part is spelt in UTF-8 unless the disk holds it only in
 // the text's GBK bytes (a file or folder named by a program of code page 936): then the path
-// takes those bytes, so the text of a name read from the disk (GbkPath.h gbkFromDiskName)
-// leads back to that file. Where the disk holds both spellings, the UTF-8 one is the path.
+// takes those bytes. Where the disk holds both spellings, the GBK bytes are the text's own
+// name, as fileFromGbkText takes them: the UTF-8 twin has no GBK text (ansiFromNative).
 std::string nativeFromAnsi(std::string_view ansiPath);
 // The native path of one GBK name inside a native folder, its part spelt by the same rule:
 // for the many names of one folder, whose path is mapped once. "" for text that is no GBK or
@@ -31,5 +31,8 @@ struct AnsiText {
   std::string refusal;
 };
 AnsiText ansiFromNative(std::string_view nativePath);
+// The same for one name of a native folder (a record that holds a file name beside the folder
+// it is read in): its text where nativeFromAnsiName leads it back to that entry.
+AnsiText ansiNameFromNative(const std::string& nativeFolder, std::string_view diskName);
 
 }  // namespace platform::fs

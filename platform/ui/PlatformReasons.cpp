@@ -118,6 +118,7 @@ constexpr Phrase kReasons[] = {
     {"it changed while it was opened", "打开它时它被更改了"},
     {"the print engine did not finish the job", "打印引擎没有完成这项作业"},
     {"already saved", "已经保存过"},
+    {"the code list has no file yet: save it first", "该代码表还没有文件：请先保存"},
     {"already done", "已经完成"},
     {"the file is empty", "文件是空的"},
     {"the folder %1 does not exist", "文件夹 %1 不存在"},

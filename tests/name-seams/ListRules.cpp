@@ -253,12 +253,7 @@ std::vector<Finding> listFindingsOf(std::string_view file, std::string_view code
     }
     if (std::find(reported.begin(), reported.end(), std::make_pair(line, rule)) != reported.end()) return;
     reported.emplace_back(line, rule);
-    const std::size_t end = source.find('\n', lineStart);
-    std::string_view whole = source.substr(lineStart, end == std::string_view::npos ? std::string_view::npos : end - lineStart);
-    const std::size_t first = whole.find_first_not_of(" \t\r");
-    whole = first == std::string_view::npos ? std::string_view() : whole.substr(first);
-    while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\r' || whole.back() == '\t')) whole.remove_suffix(1);
-    findings.push_back(Finding{std::string(file), line, std::string(whole), std::string(rule), std::string(why)});
+    findings.push_back(Finding{std::string(file), line, lineTextAt(source, lineStart), std::string(rule), std::string(why)});
   };
   // The innermost loop on the stack, and whether a bulk update is held outside it.
   const auto judge = [&](std::size_t at, Word kind) {

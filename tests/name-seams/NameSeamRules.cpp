@@ -1,5 +1,6 @@
 #include "tests/name-seams/NameSeamRules.h"
 
+#include "tests/name-seams/FlowRules.h"
 #include "tests/name-seams/ListRules.h"
 
 #include <algorithm>
@@ -449,6 +450,11 @@ std::string_view lineAt(std::string_view text, std::size_t start) {
 
 }  // namespace
 
+std::string lineTextAt(std::string_view source, std::size_t offset) {
+  const std::size_t start = offset == 0 ? 0 : source.rfind('\n', offset - 1) + 1;
+  return trimmed(lineAt(source, start));
+}
+
 bool isHome(std::string_view file) {
   static constexpr std::array<std::string_view, 10> kHomes = {
       "platform/text/ShownName.cpp", "platform/text/NameSeparators.cpp", "platform/text/Gbk.cpp",
@@ -495,6 +501,7 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
     start = end + 1;
   }
   for (Finding& finding : listFindingsOf(file, forms.words, source)) findings.push_back(std::move(finding));
+  for (Finding& finding : flowFindingsOf(file, forms.words, source)) findings.push_back(std::move(finding));
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return findings;
 }

@@ -21,6 +21,9 @@ struct Finding {
 // The findings of one source file's text; comments are left out, literals kept.
 std::vector<Finding> findingsOf(std::string_view file, std::string_view source);
 
+// The line that holds the byte at offset, as written, trimmed: what a finding shows.
+std::string lineTextAt(std::string_view source, std::size_t offset);
+
 // The homes: the files that are the one place a crossing is done, read by no rule.
 bool isHome(std::string_view file);
 

@@ -437,4 +437,35 @@ TEST(NameSeamRules, ReadTheExceptionListByFileAndAnchor) {
   EXPECT_FALSE(nameseams::excepts(entries[0], nameseams::Finding{"platform/registry/Other.cpp", 1, findings[0].text, "", ""}));
 }
 
+// The flow rules follow a value through the variable it is kept in and across line breaks.
+TEST(NameSeamRules, FollowAValueFromWhereItIsMadeToWhereItIsUsed) {
+  const struct {
+    const char* what;
+    const char* source;
+    const char* rules;
+  } cases[] = {
+      {"a disk name's text kept, then resolved",
+       "const auto name = platform::text::gbkFromDiskName(file);\nif (!name) return;\n"
+       "const auto found = platform::fs::fileFromGbkText(\n    *name, folder);\n",
+       "disk-name-resolved"},
+      {"a disk name's text resolved in one call over two lines",
+       "return platform::fs::pathOfGbkText(\n    platform::text::gbkFromDiskName(entry).value_or(\"\"));\n",
+       "disk-name-resolved"},
+      {"a disk name's text put in a record", "const auto name = gbkFromDiskName(file);\nputText(record.name, *name);\n", ""},
+      {"the text that leads back, resolved", "const auto text = ansiFromNative(file);\nfileFromGbkText(*text.text, base);\n", ""},
+      {"a widget's text kept, then opened", "const QString typed = edit->text();\nQFile file(\n    typed);\n",
+       "path-from-text"},
+      {"a widget's text kept, then shown", "const QString typed = edit->text();\nlabel->setText(typed);\n", ""},
+      {"the program's path over two lines", "const QString self = QCoreApplication::\n    applicationFilePath();\n",
+       "path-from-text"},
+      {"a URL's path over two lines", "const QString where = url\n    .path();\n", "path-from-text"},
+  };
+  for (const auto& c : cases) {
+    std::string rules;
+    for (const nameseams::Finding& finding : nameseams::findingsOf("a/Planted.cpp", c.source))
+      if (rules.find(finding.rule) == std::string::npos) rules += (rules.empty() ? "" : ",") + finding.rule;
+    EXPECT_EQ(rules, c.rules) << c.what;
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/StoredPath.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/ShownName.h"
 #include "settings/tests/UlmIniFixture.h"
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
 #include "platform/ui/Document.h"
@@ -234,6 +235,32 @@ Outcome renamed(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::
   const std::size_t slash = relative.rfind('/');
   const std::string target = (slash == std::string::npos ? std::string() : relative.substr(0, slash + 1)) + "renamed.tesk";
   if (!onDisk(zoo.folder() + "/" + target)) return refused();
+  return Outcome{Act::Renamed, {}, target, {}};
+}
+
+// F2 and the ending changed by keys, as a hand does: the editor starts with the name alone
+// (a name in GBK bytes without the "(GBK)" mark that tells it from its twin), so the node's
+// own entry gets its name with the new ending, by the name's characters.
+Outcome endingChanged(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::string& name) {
+  panes.left->OnRename();
+  auto* tree = static_cast<explorer::DriveTree*>(panes.left->Tree());
+  auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(tree->indexFromItem(node)));
+  if (editor == nullptr) return refused();
+  QTest::keyClick(editor, Qt::Key_End);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClicks(editor, QStringLiteral("log"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  const std::string relative = zoo.relative(name);
+  const std::size_t slash = relative.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+  const std::string shown = platform::text::shownName(relative.substr(folder.size()));
+  const std::string target = folder + shown.substr(0, shown.size() - std::string("tesk").size()) + "log";
+  if (!onDisk(zoo.folder() + "/" + target)) {
+    Outcome none;
+    none.refusal = "nothing at " + target;
+    return none;
+  }
   return Outcome{Act::Renamed, {}, target, {}};
 }
 
@@ -458,6 +485,11 @@ std::vector<Row> dataExchangeRows() {
       paneRow("a node dropped on another drive's folder: Copy", Act::Read, copied),
   };
   rows[0].answers = {platform::prompt::Answer::Yes};
+  rows.push_back(paneRow("F2 on a node, its ending changed to log by keys", Act::Renamed, endingChanged));
+  // A name that is no text in any code page is shown by stand-ins, which are no name to keep;
+  // a '\' is no character a typed name may hold.
+  for (const std::string& name : allNames())
+    if (name != kNoText && name != kBackslash) rows.back().names.push_back(name);
   rows[4].content = sizedContent;
   rows[5].refuses = windowsPathCannotCarry;
   // Before any refresh the node's entry is no longer the one listed: the viewer and File Info

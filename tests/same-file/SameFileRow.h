@@ -107,5 +107,6 @@ std::vector<Row> rowsUnderTest();
 std::vector<Row> fileDialogRows();
 std::vector<Row> classLibraryRows();
 std::vector<Row> suiteFolderRows();
+std::vector<Row> codeListRows();
 
 }  // namespace samefile

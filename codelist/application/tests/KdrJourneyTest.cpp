@@ -795,6 +795,31 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// Save As onto the UTF-8 name of a twin pair, its replacement answered 是: the code-list library
+// finds files by their GBK text, which names the twin in GBK bytes, so the save is refused
+// naming the twin, and both files keep their bytes.
+TEST_F(KdrJourney, SaveAsOntoTheUtf8NameBesideItsGbkTwinIsRefusedAndReplacesNeither) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string utf8 = nativeFile("测量.crf");
+  const std::string twin = (std::filesystem::path(file).parent_path() / (kdrtest::gbk("测量") + ".crf")).string();
+  std::ofstream(utf8, std::ios::binary) << "the UTF-8 file";
+  std::ofstream(twin, std::ios::binary) << "the GBK twin";
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
+  dialogs.add(saveFile(utf8));
+  trigger(ui::ID_FILE_SAVE_AS);
+  settle(50);
+  EXPECT_EQ(kdrtest::readBytes(utf8), "the UTF-8 file");
+  EXPECT_EQ(kdrtest::readBytes(twin), "the GBK twin");
+  ASSERT_FALSE(prompt_.shown().empty());
+  EXPECT_NE(prompt_.shown().back().text.find("测量.crf (GBK)"), std::string::npos) << shownTexts();
+  EXPECT_EQ(explorer()->GetDocument()->GetPathName(), file);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Two programs on one list: what the other one saved is not replaced without a question.
 TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   ModalScripts dialogs;
@@ -1137,6 +1162,8 @@ TEST_F(KdrJourney, TwoSourcesOfOneNameImportIntoTwoListsEachOnItsOwnFile) {
   ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 3);
   ASSERT_NE(fromA, fromB);
   EXPECT_NE(convertedFileOf(fromA), convertedFileOf(fromB));
+  // The window menu tells the two apart.
+  EXPECT_NE(fromA->windowTitle(), fromB->windowTitle());
   expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Woods"));
   frame().MdiArea()->setActiveSubWindow(fromA);
   settle();
@@ -1149,6 +1176,25 @@ TEST_F(KdrJourney, TwoSourcesOfOneNameImportIntoTwoListsEachOnItsOwnFile) {
   settle();
   expectSampleList(QStringLiteral("sample-codelist"), QStringLiteral("Woods"));
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+}
+
+// "(O)Output to Ivra…" of an import nobody changed or saved writes what it was converted
+// into, asking nothing first: its data is on disk as it is.
+TEST_F(KdrJourney, AnImportNotSavedYetIsOutputToIvraAsItWasConverted) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  ASSERT_TRUE(importFrom(first, sampleSource("sample-codelist.ivr")).empty());
+  prompt_.clear();
+  const std::string target = folder_.path() + "/导出.ivr";
+  ModalScripts dialogs;
+  dialogs.add(saveFile(target));
+  chooseFromTreeMenu({QStringLiteral("sample-codelist")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+  settle(100);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+  const std::string written = kdrtest::readBytes(target);
+  for (const std::string& part : {std::string("sample-codelist"), std::string("ROAD"), std::string("BAUM")})
+    EXPECT_NE(written.find(part), std::string::npos) << part << " in\n" << written;
 }
 
 // A source named in GBK bytes, or lying in a folder named so (as a Chinese Windows machine
@@ -1176,8 +1222,9 @@ TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRe
        "代码块 - sample-codelist.ivr"},
       {"a name in GBK bytes beside its UTF-8 twin", "甲/\xD1\xF9\xB1\xBE.ivr", {"甲/样本.ivr"},
        {QStringLiteral("甲"), QStringLiteral("样本.ivr (GBK)")}, false, QStringLiteral("样本"), "代码块 - 样本.ivr (GBK)"},
+      // A window shows a 样本.ivr already: this one is told apart by its drive path.
       {"the UTF-8 twin of a name in GBK bytes", "乙/样本.ivr", {"乙/\xD1\xF9\xB1\xBE.ivr"},
-       {QStringLiteral("乙"), QStringLiteral("样本.ivr")}, false, QStringLiteral("样本"), "代码块 - 样本.ivr"},
+       {QStringLiteral("乙"), QStringLiteral("样本.ivr")}, false, QStringLiteral("样本"), "代码块 - <drive path>"},
       // Pasted whole: a key gives no character outside the basic plane.
       {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, false, {}, "GBK 文本"},
       {"a name holding a backslash", "丙/x\\b.ivr", {"丙/x/b.ivr"}, {QStringLiteral("丙"), QStringLiteral("x\\b.ivr")},
@@ -1227,7 +1274,10 @@ TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRe
     }
     EXPECT_TRUE(said.empty()) << testing::PrintToString(said);
     ASSERT_NE(frame().MDIGetActive(), first) << "the imported list opens in a window of its own";
-    EXPECT_EQ(caption(), c.caption);
+    std::string caption = c.caption;
+    if (const std::size_t at = caption.find("<drive path>"); at != std::string::npos)
+      caption.replace(at, std::string("<drive path>").size(), platform::fs::nativeToDrive(source));
+    EXPECT_EQ(this->caption(), caption);
     expectSampleList(c.list);
   }
 }

@@ -5,6 +5,7 @@
 #include "codelist/library/conversion/ClcSupport.h"
 #include "maker/ivra015/Ivra015.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DiskFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -35,11 +36,17 @@ std::string AnalysisErrorFile::failure(short status) const {
   std::string listing;
   platform::fs::readFile(listing_, listing, kMaxListingBytes);
   const std::string first = listing.substr(0, listing.find_first_of("\r\n"));
-  const std::string prefix = source_ + ":";
+  // The listing is the user's: it names the source by its drive path; the reason, as every
+  // reason of the converter, by the path it was given.
+  const std::string shown = platform::fs::shownPath(nativePath(source_.c_str()));
+  const std::string prefix = shown + ":";
   if (first.rfind(prefix, 0) != 0) return interchangeFailure("read", source_, status);
-  const std::string where = first.substr(prefix.size());
-  if (where.rfind("0: ", 0) == 0) return where.substr(3);  // the source itself could not be read
-  return cannot("read", source_, "line " + where);
+  std::string where = first.substr(prefix.size());
+  if (where.rfind("0: ", 0) != 0) return cannot("read", source_, "line " + where);
+  // The source itself could not be read.
+  where.erase(0, 3);
+  if (const std::size_t at = where.find(shown); at != std::string::npos) where.replace(at, shown.size(), source_);
+  return where;
 }
 
 int checkIvraFile(const char* ivrPath, const AnalysisErrorFile& errors) {

@@ -3,6 +3,7 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/ClcFailure.h"
 #include "maker/tarn025/Tarn025.h"
+#include "platform/fs/AnsiPath.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
@@ -41,6 +42,12 @@ bool eachPathNamesOneFile(std::initializer_list<const char*> paths) {
 namespace {
 
 constexpr std::size_t kMaxPlacedBytes = std::size_t{64} << 20;
+
+// The folder a file lies in, "." for a bare name.
+std::string folderOf(const std::string& file) {
+  const std::string folder = platform::fs::directoryOf(file);
+  return folder.empty() ? std::string(".") : folder;
+}
 
 }  // namespace
 
@@ -114,7 +121,11 @@ bool openCodelistForReading(const std::string& crfNative, short& handle, std::st
   if (status != nullptr) *status = TRN_OK;
   std::string read = crfNative;
   _TRN_CODELIST list{};
-  std::optional<std::string> fileName = platform::text::gbkFromDiskName(platform::fs::fileName(read));
+  // The library finds the file by its name's text: a name whose text would lead it to another
+  // file (this UTF-8 name beside its twin in GBK bytes) is read through a private copy, as one
+  // the text cannot carry.
+  const platform::fs::AnsiText named = platform::fs::ansiNameFromNative(folderOf(read), platform::fs::fileName(read));
+  std::optional<std::string> fileName = named.text;
   if (!fileName || fileName->size() >= sizeof list.fileName) {
     const std::string refused =
         cannot("read", crfNative, fileName ? tooLong("its file name", sizeof list.fileName - 1) : "its name is no GBK text");
@@ -125,10 +136,10 @@ bool openCodelistForReading(const std::string& crfNative, short& handle, std::st
     read = copy.path();
     fileName = platform::fs::fileName(read);
   }
-  const std::string folder = platform::fs::directoryOf(read);
+  const std::string folder = folderOf(read);
   std::memcpy(list.fileName, fileName->data(), fileName->size());
   TRN_TakeSystemError();
-  short opened = TRN_SetWorkDB(folder.empty() ? "." : folder.c_str());
+  short opened = TRN_SetWorkDB(folder.c_str());
   if (opened == TRN_OK) opened = TRN_Open(&list, &handle, TRN_MODE_SHOW);
   if (opened == TRN_OK || opened == TRN_OLDER_RELEASE) return true;
   if (status != nullptr) *status = opened;

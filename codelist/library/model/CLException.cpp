@@ -97,7 +97,8 @@ int CCLException::ReportError() const {
 CCLObjectException::CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name,
                                        const std::string& reason)
     : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name)), reason_(reason) {
-  if (!reason.empty()) text_ += "\n" + platform::text::utf8ToGbk(platform::prompt::shownReason(reason));
+  if (!reason.empty())
+    text_ += (text_.empty() ? "" : "\n") + platform::text::utf8ToGbk(platform::prompt::shownReason(reason));
 }
 
 CCLConverterException::CCLConverterException(unsigned errorId, const std::string& source,

@@ -2,9 +2,9 @@
 // storage connection.
 #include "codelist/library/model/CLObjectManager.h"
 
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/KdrConstants.h"
 #include "maker/uxk002/SharedPath.h"
-#include "platform/text/GbkPath.h"
 
 CCLObjectManager::CCLObjectManager() {
   noneText_ = defaultNoneText();
@@ -22,9 +22,8 @@ CCLObjectManager::~CCLObjectManager() {
 void CCLObjectManager::UpdateEnvironment() {
   environment_.layerViewEnabled = defVals_.m_LayerOn.GetValue() != 0 ? 1 : 0;
   environment_.storageKind = 0;
-  // The shared folder is a path; the model keeps engine text.
-  const auto folder = platform::text::gbkFromDiskName(UxkGetSharedPath(2));
-  environment_.databasePath = folder ? *folder : std::string();
+  // The shared folder is a path; the model keeps engine text, which must lead back to it.
+  environment_.databasePath = kdr::enginePathOf(UxkGetSharedPath(2)).text.value_or(std::string());
 }
 
 bool CCLObjectManager::IsLayerViewPossible() const { return defVals_.m_LayerOn.GetValue() == 1; }

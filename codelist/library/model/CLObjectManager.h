@@ -66,6 +66,9 @@ class CCLObjectManager {
 
   virtual bool AdaptCodelistToTemplate(CCodelist* codelist);
   virtual std::string GetCurrentCodelistFilePath();
+  // The file that holds the current list's data as it is: its own, else, for an import nobody
+  // changed, what it was converted into; "" when the list's data is on no disk.
+  std::string GetCurrentCodelistDataFile();
   virtual bool SetDocumentTitle(const std::string& name);
   virtual CKDRTreeView* GetKDRTreeView() const;
   virtual bool CanAddCodelist() const;

@@ -164,6 +164,12 @@ std::string CCLObjectManager::GetCurrentCodelistFilePath() {
   return currentCodelist_->GetFilePath();
 }
 
+std::string CCLObjectManager::GetCurrentCodelistDataFile() {
+  const std::string own = GetCurrentCodelistFilePath();
+  if (!own.empty() || !IsValid(currentCodelist_) || !currentCodelist_->IsUnchangedCopy()) return own;
+  return currentCodelist_->GetConvertedFile();
+}
+
 bool CCLObjectManager::IsCurrentCodelistNew() {
   return IsValid(currentCodelist_) && currentCodelist_->GetStateValue() == CCode::New;
 }

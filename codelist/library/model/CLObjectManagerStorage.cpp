@@ -307,11 +307,12 @@ bool CCLObjectManager::LoadSelectedCodelist(std::string path) {
 
 bool CCLObjectManager::LoadSelectedCodelistAsNew(std::string path) {
   const unsigned before = codelists_.Count();
-  if (!LoadSelectedCodelist(std::move(path)) || codelists_.Count() != before + 1) return false;
+  if (!LoadSelectedCodelist(path) || codelists_.Count() != before + 1) return false;
   CCodelist* loaded = codelists_.Get(before);
   loaded->SetState(CCode::New);
   loaded->SetLocation({});
   loaded->SetUnchangedCopy(true);
+  loaded->SetConvertedFile(path);
   return true;
 }
 
@@ -569,23 +570,26 @@ void CCLObjectManager::SynchronizeCodelistWithDB(CCodelist& codelist) {
 void CCLObjectManager::SaveCurrentCodelistToIvra() {
   if (!IsValid(currentCodelist_)) return;
   CCodelist* codelist = currentCodelist_;
+  // A list whose data is on no disk has nothing to convert.
+  const std::string source = GetCurrentCodelistDataFile();
+  if (source.empty()) ThrowCLObjectException(kCodelistKind, 300, {}, "the code list has no file yet: save it first");
   // An export never overwrites a code-list file the program has open, the list's own included,
   // nor a file another program of the suite holds open or that may not be replaced otherwise.
   RefuseFileInUse(environment_.saveIvraPath, nullptr);
   const std::string native = nativeOf(environment_.saveIvraPath);
   if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
       !refused) {
-    // Told in engine text: the file by the name the model holds.
+    // Told in engine text: the file by its drive path.
     std::string text = refused.error;
     if (const std::size_t at = text.find(native); at != std::string::npos)
-      text.replace(at, native.size(), environment_.saveIvraPath);
+      text.replace(at, native.size(), kdr::shownFilePath(environment_.saveIvraPath));
     ThrowCLObjectException(kCodelistKind, 300, text);
   }
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();
   try {
-    storage_->ExportToIvra(*codelist, environment_.saveIvraPath, GetCurrentCodelistFilePath());
+    storage_->ExportToIvra(*codelist, environment_.saveIvraPath, source);
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();

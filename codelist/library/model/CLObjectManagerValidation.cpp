@@ -1,6 +1,7 @@
 // CCLObjectManager: name rules, the short-cut test and error treatment.
 #include "codelist/library/model/CLObjectManager.h"
 
+#include "codelist/library/model/CodelistFilePath.h"
 #include "codelist/library/model/KdrConstants.h"
 #include "codelist/library/model/TextRules.h"
 #include "platform/text/Gbk.h"
@@ -65,7 +66,10 @@ bool CCLObjectManager::IsCodeShortCutUnique(const std::string& shortCut, CCodeli
 
 void CCLObjectManager::ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
                                               const std::string& reason) const {
-  throw CCLObjectException(kind, id, name, reason);
+  // The messages that name a code-list file (not found, cannot be opened, of an unknown type,
+  // cannot be saved) name it as the user reads it, by its drive path.
+  const bool namesFile = !name.empty() && (id == 160 || id == 210 || id == 310 || id == 320);
+  throw CCLObjectException(kind, id, namesFile ? kdr::shownFilePath(name) : name, reason);
 }
 
 void CCLObjectManager::RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const {

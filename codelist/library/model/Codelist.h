@@ -55,6 +55,10 @@ class CCodelist : public CCLObject {
   // it is lost when it goes unsaved. Any change, or a save, ends it.
   bool IsUnchangedCopy() const { return unchangedCopy_; }
   void SetUnchangedCopy(bool unchanged) { unchangedCopy_ = unchanged; }
+  // The file an import was converted into (engine text): while the list is an unchanged copy
+  // without a file of its own, it holds the list's data as it is.
+  const std::string& GetConvertedFile() const { return convertedFile_; }
+  void SetConvertedFile(const std::string& file) { convertedFile_ = file; }
   bool IsNameChanged() const { return nameChanged_ != 0; }
   void SetNameChanged(std::uint8_t flag) { nameChanged_ = flag; }
   std::uint16_t GetTemplateID() const { return templateID_; }
@@ -74,6 +78,7 @@ class CCodelist : public CCLObject {
   OwnedList<CLayer> layers_;
   std::uint16_t templateID_ = 0;
   bool unchangedCopy_ = false;
+  std::string convertedFile_;
 };
 
 // The current local time as a Modified Julian Date.

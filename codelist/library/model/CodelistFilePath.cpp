@@ -3,6 +3,7 @@
 #include "codelist/library/model/KdrConstants.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/ShownName.h"
@@ -49,8 +50,16 @@ std::string nativePathOf(const std::string& path) {
   return platform::fs::pathOfGbkText(path).native();
 }
 
-std::optional<std::string> enginePathOf(const std::string& nativePath) {
-  return platform::text::gbkFromDiskName(nativePath);
+platform::fs::AnsiText enginePathOf(const std::string& nativePath) { return platform::fs::ansiFromNative(nativePath); }
+
+std::optional<std::string> engineNameOf(const std::string& diskName) {
+  return platform::text::gbkFromDiskName(diskName);
+}
+
+std::string shownFilePath(const std::string& path) {
+  const std::string native = nativePathOf(path);
+  if (native.empty()) return path;
+  return platform::text::utf8ToGbk(platform::fs::shownPathMarked(native));
 }
 
 bool fileExistsAtPath(const std::string& path) {

@@ -3,6 +3,8 @@
 // page 936; separators are found on character boundaries, so a double-byte character whose
 // second byte is 0x5C is never taken for one.
 
+#include "platform/fs/AnsiPath.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,9 +28,16 @@ std::string fileNameOfPath(const std::string& path);
 // them: a name in GBK bytes reads as its characters), a file not there yet inside its
 // folder's bytes; "" when it has none.
 std::string nativePathOf(const std::string& path);
-// The engine text of a path from the disk or the window (bytes): each name as it reads
-// (platform/text shownName: one in GBK bytes decoded); none when GBK cannot hold it.
-std::optional<std::string> enginePathOf(const std::string& nativePath);
+// The engine text of a path from the disk or the window (bytes), given only where the library
+// finds that very file again by it (platform/fs ansiFromNative); else the reason (GBK cannot
+// hold a name, or the text would name the file's twin in other bytes).
+platform::fs::AnsiText enginePathOf(const std::string& nativePath);
+// A name from the disk as the text a record carries (a list's title): each character as it
+// reads; none when GBK cannot hold it. The text names no file.
+std::optional<std::string> engineNameOf(const std::string& diskName);
+// A path held as engine text as a message names it (GBK): its drive path ("C:\数据\测量.crf"),
+// a name in GBK bytes beside its UTF-8 twin marked; the text itself where it names no place.
+std::string shownFilePath(const std::string& path);
 // Whether a regular file lies at a path held as engine text.
 bool fileExistsAtPath(const std::string& path);
 

@@ -189,7 +189,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     pending->path = path;
     // A file that may not be replaced (read-only, or no regular file) is never written.
     if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", pending->file->refusal());
-    const auto replacementName = kdr::enginePathOf(platform::fs::fileName(pending->file->name()));
+    const auto replacementName = kdr::engineNameOf(platform::fs::fileName(pending->file->name()));
     if (!replacementName || !putText(record.fileName, *replacementName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
   }
   if (const short status = TRN_SetWorkDB(nativeOf(list.GetLocation()).c_str())) ThrowDBError(status, "TRN_SetWorkDB");
@@ -572,12 +572,16 @@ std::string CCLDBInterface::ObjectTypeText(std::uint8_t type) const {
   }
 }
 
-void CCLDBInterface::ExportToIvra(CCodelist&, const std::string& ivrPath, std::string crfPath) {
+void CCLDBInterface::ExportToIvra(CCodelist& list, const std::string& ivrPath, std::string crfPath) {
   try {
     CCLConverter converter;
     converter.ExportCodelistToIvra(nativeOf(crfPath), nativeOf(ivrPath));
   } catch (const CCLConverterException& error) {
-    error.ReportError();
+    // Told as the user knows the files: the list's own file by its drive path, else (an import
+    // not saved yet, read from a private working file) the list by its name.
+    const std::string source = list.GetLocation().empty() ? list.GetName() : kdr::shownFilePath(crfPath);
+    CCLConverterException(static_cast<unsigned>(error.GetID()), source, kdr::shownFilePath(ivrPath), {}, error.GetReason())
+        .ReportError();
   }
 }
 

@@ -11,10 +11,13 @@
 #include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/process/LoginName.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <filesystem>
 #include <memory>
@@ -388,29 +391,45 @@ std::string CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
   return platform::text::toFileName(dialog.GetPathName());
 }
 
+void CKDRCodelistView::SayNotExportedUnsaved() {
+  // The save asked for did not happen (cancelled, or refused with its own message): the
+  // export, which would convert the list's file, stops.
+  platform::prompt::show(platform::ui::InProgramLanguage("The code list was not saved, so it was not output to Ivra.",
+                                                         "代码表没有保存，因此没有输出为 Ivra 文件。"),
+                         kdr::libraryText(IDS_KDR).toStdString(), platform::prompt::Buttons::Ok,
+                         platform::prompt::Icon::Warning);
+}
+
 void CKDRCodelistView::OnExportCodelistToIvra() {
   CCLObjectManager* manager = GetCLObjectManager();
   if (!manager) return;
-  if (manager->IsCurrentCodelistNew()) {
+  // An import nobody changed exports from what it was converted into: its data is on disk as
+  // it is, so there is nothing to save first.
+  const bool onDisk = !manager->GetCurrentCodelistDataFile().empty();
+  if (manager->IsCurrentCodelistNew() && !onDisk) {
     if (OpenMessageBox(IDS_SAVE_BEFORE_IVRA_NEW, IDS_KDR, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) !=
         platform::ui::IDOK)
       return;
     OnFileSave();
-  } else if (manager->IsCurrentCodelistChanged()) {
+    if (manager->IsCurrentCodelistNew()) return SayNotExportedUnsaved();
+  } else if (manager->IsCurrentCodelistChanged() && !manager->IsCurrentCodelistUnchangedCopy()) {
     const int answer =
         OpenMessageBox(IDS_SAVE_BEFORE_IVRA, IDS_KDR, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONEXCLAMATION);
     if (answer == platform::ui::IDCANCEL) return;
-    if (answer == platform::ui::IDYES) OnFileSave();
+    if (answer == platform::ui::IDYES) {
+      OnFileSave();
+      if (manager->IsCurrentCodelistChanged()) return SayNotExportedUnsaved();
+    }
   }
   const std::string path = AskIvraPath(manager->GetCurrentCodelist());
   if (path.empty()) return;
   // The model holds paths as engine text.
-  const std::optional<std::string> enginePath = kdr::enginePathOf(path);
-  if (!enginePath) {
-    kdr::refuseUnstorablePath(platform::fs::shownPath(path));
+  const platform::fs::AnsiText enginePath = kdr::enginePathOf(path);
+  if (!enginePath.text) {
+    kdr::refusePathText(platform::fs::shownPathMarked(path), enginePath.refusal);
     return;
   }
-  manager->SetSaveIvraPath(*enginePath);
+  manager->SetSaveIvraPath(*enginePath.text);
   try {
     manager->SaveCurrentCodelistToIvra();
   } catch (const CCLObjectException& error) {

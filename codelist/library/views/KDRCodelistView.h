@@ -52,6 +52,8 @@ class CKDRCodelistView : public CKDRListView {
   int OpenMessageBox(unsigned text, unsigned caption, unsigned type);
   // The export file dialog; the chosen path (UTF-8), empty on Cancel.
   virtual std::string AskIvraPath(const std::string& codelistName);
+  // Says that the export stopped because the save it asked for did not happen.
+  void SayNotExportedUnsaved();
 
  private:
   void RedrawAllCodelist();

@@ -17,6 +17,7 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/Printing.h"
@@ -56,6 +57,13 @@ std::string saveAsFolder(const std::string& path) {
 void refuseUnstorablePath(const std::string& path, bool opening) {
   const std::string reason = platform::ui::InProgramLanguage("the name holds characters code page 936 cannot store",
                                                              "文件名中有代码页 936 无法保存的字符");
+  platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
+                                 : platform::ui::texts::cannotSaveDocument(path, reason),
+                         "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+}
+
+void refusePathText(const std::string& path, const std::string& refusal, bool opening) {
+  const std::string reason = platform::ui::shownReason(refusal);
   platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
                                  : platform::ui::texts::cannotSaveDocument(path, reason),
                          "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
@@ -217,15 +225,20 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   const std::string folder = kdr::saveAsFolder(path);
   platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, folder);
   // Paths are the disk's bytes; the model's names and files are engine text (GBK).
-  const std::optional<std::string> title = kdr::enginePathOf(std::filesystem::path(path).stem().string());
-  const std::optional<std::string> file = kdr::enginePathOf(path);
-  if (!title || !file) {
+  // The file's text must lead the library back to this very file, never to its twin.
+  const std::optional<std::string> title = kdr::engineNameOf(std::filesystem::path(path).stem().string());
+  const platform::fs::AnsiText file = kdr::enginePathOf(path);
+  if (!title) {
     kdr::refuseUnstorablePath(platform::fs::shownPathMarked(path));
+    return false;
+  }
+  if (!file.text) {
+    kdr::refusePathText(platform::fs::shownPathMarked(path), file.refusal);
     return false;
   }
   // The list takes the name and the file only when it is saved there; every refusal is said.
   try {
-    manager_->SaveCurrentCodelistAs(*title, *file);
+    manager_->SaveCurrentCodelistAs(*title, *file.text);
   } catch (const CCLObjectException& error) {
     error.ReportError();
     return false;

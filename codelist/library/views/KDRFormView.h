@@ -54,6 +54,8 @@ std::string saveAsFolder(const std::string& path);
 // The message for a chosen path (UTF-8) that code page 936 cannot hold: not saved, or, for
 // a file to open, not opened.
 void refuseUnstorablePath(const std::string& path, bool opening = false);
+// The same for a path the library could not find again by its text: the platform's reason.
+void refusePathText(const std::string& path, const std::string& refusal, bool opening = false);
 // Asks "Delete %1 %2?" with the level's noun (string id) and the item's name (GBK).
 int askDeleteItem(unsigned nounId, const std::string& name);
 // The print job of a print command: the direct print (57608) goes to the printer a print-to

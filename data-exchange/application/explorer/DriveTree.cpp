@@ -16,13 +16,21 @@
 namespace explorer {
 namespace {
 
-// Labels are edited in a CTreeEdit.
+// Labels are edited in a CTreeEdit, starting from the text the view gives for the node.
 class LabelDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit LabelDelegate(DriveTree& tree) : QStyledItemDelegate(&tree), tree_(tree) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     return new CTreeEdit(parent);
   }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return QStyledItemDelegate::setEditorData(editor, index);
+    line->setText(tree_.labelEditText(index));
+  }
+
+ private:
+  DriveTree& tree_;
 };
 
 }  // namespace
@@ -36,13 +44,18 @@ DriveTree::DriveTree(CDriveViewEx& view) : QTreeWidget(&view), view_(view) {
   setUniformRowHeights(true);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
-  setItemDelegate(new LabelDelegate(this));
+  setItemDelegate(new LabelDelegate(*this));
   connect(this, &QTreeWidget::itemExpanded, this, &DriveTree::onExpanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &DriveTree::onCollapsed);
   labels_ = new platform::ui::LabelEditor(this);
 }
 
 bool DriveTree::editLabel(QTreeWidgetItem* item) { return item != nullptr && labels_->edit(indexFromItem(item)); }
+
+QString DriveTree::labelEditText(const QModelIndex& index) const {
+  QTreeWidgetItem* item = itemFromIndex(index);
+  return item != nullptr ? view_.LabelEditText(item) : QString();
+}
 
 bool DriveTree::labelEditPending() const { return labels_->clickPending(); }
 

@@ -30,6 +30,8 @@ class DriveTree : public QTreeWidget {
   QTreeWidgetItem* editingItem() const { return editing_; }
   // Starts editing item's label (the Rename command, a new folder to name).
   bool editLabel(QTreeWidgetItem* item);
+  // The text an edit of the item's label starts with (the view's word).
+  QString labelEditText(const QModelIndex& index) const;
   // Ends a running label edit as the user's Enter does.
   void commitLabelEdit();
   // A click on the selected node waits for the double-click time before its edit starts.

@@ -223,12 +223,18 @@ bool CDriveViewEx::OnBeginLabelEdit(Node node) {
   return true;
 }
 
+QString CDriveViewEx::LabelEditText(Node node) const {
+  if (!IsDrivePath(GetItemPath(node))) return node->text(0);
+  return platform::text::shownFileName(NodeName(node));
+}
+
 // The bytes an edited label names: a PC name as the disk holds names, an instrument's in
 // code page 936 (none when GBK cannot hold the text, after a box naming it).
 std::optional<std::string> CDriveViewEx::EditedName(Node node, const QString& text) const {
   const std::string path = GetItemPath(node);
-  // The label as it was shown names what it named: an undecoded name keeps its bytes.
-  if (text == node->text(0)) return NodeName(node);
+  // The label as it was shown or as its edit started names what it named: an undecoded name
+  // keeps its bytes.
+  if (text == node->text(0) || text == LabelEditText(node)) return NodeName(node);
   if (IsDrivePath(path)) return platform::text::toFileName(text);
   std::optional<std::string> gbk = platform::text::toGbkStrict(text);
   if (!gbk)

@@ -251,6 +251,9 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   bool OnBeginLabelEdit(Node node);
   void OnEndLabelEdit(Node node, const QString* text);
   std::optional<std::string> EditedName(Node node, const QString& text) const;
+  // The text a label edit starts with: the name as it reads, without the "(GBK)" mark that
+  // tells a name in GBK bytes from its UTF-8 twin (the mark is no part of the name).
+  QString LabelEditText(Node node) const;
   void SetDragImageMode(int mode);
   void EndDrag();
   void TakeOverDrag(CDriveViewEx* source, Node dragged, int mode);

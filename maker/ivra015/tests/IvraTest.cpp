@@ -2,6 +2,7 @@
 // records, damaged files are listed line by line, and the data file is whole after each write.
 
 #include "maker/ivra015/Ivra015.h"
+#include "platform/fs/DriveMap.h"
 #include "maker/ivra015/IvraFields.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -174,6 +175,8 @@ TEST(Ivra, DamagedFilesAreListedWithFileAndLine) {
       {"blank separator", "HEADER 1 \"p\" \" \" \";\" 3;\r\n", 1, "separator"},
   };
   testsupport::TempDir dir;
+  // The listing names the file as the user reads it: by its drive path.
+  const platform::fs::ScopedDrive drive('T', dir.path());
   for (const DamagedCase& c : cases) {
     const std::string path = dir.write("bad.ivr", c.text);
     const std::string errors = dir.file("bad.err");
@@ -181,7 +184,7 @@ TEST(Ivra, DamagedFilesAreListedWithFileAndLine) {
               IVR_ERRORS_LISTED)
         << c.name;
     const std::string listing = dir.read("bad.err");
-    EXPECT_EQ(listing.rfind(path + ":" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << listing;
+    EXPECT_EQ(listing.rfind("T:\\bad.ivr:" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << listing;
     EXPECT_NE(listing.find(c.reason), std::string::npos) << c.name << ": " << listing;
   }
 }
@@ -217,12 +220,20 @@ TEST(Ivra, CallbackStopsWithItsStatusAndNotInterestedGoesOn) {
 
 TEST(Ivra, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
+  // The error file names what it could not read by its drive path.
+  const platform::fs::ScopedDrive drive('T', dir.path());
   const std::string fifo = testsupport::makeFifo(dir.file("pipe.ivr"));
-  for (const std::string& path : {fifo, dir.file("missing.ivr"), dir.path()}) {
-    EXPECT_EQ(IVR_Analyse(path.c_str(), dir.file("e").c_str(), acceptAll, IVR_MODE_READ, nullptr, nullptr),
+  const struct {
+    std::string path;
+    const char* shown;
+  } cases[] = {{fifo, "T:\\pipe.ivr"}, {dir.file("missing.ivr"), "T:\\missing.ivr"}, {dir.path(), "T:\\"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IVR_Analyse(c.path.c_str(), dir.file("e").c_str(), acceptAll, IVR_MODE_READ, nullptr, nullptr),
               IVR_CANNOT_READ)
-        << path;
-    EXPECT_NE(dir.read("e").find(path), std::string::npos) << path;
+        << c.path;
+    const std::string listing = dir.read("e");
+    EXPECT_EQ(listing.rfind(std::string(c.shown) + ":0: ", 0), 0u) << listing;
+    EXPECT_EQ(listing.find(dir.path()), std::string::npos) << "a machine path: " << listing;
   }
   EXPECT_EQ(IVR_OpenDataFile(fifo.c_str()), IVR_CANNOT_READ);
 }

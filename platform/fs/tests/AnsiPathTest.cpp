@@ -111,4 +111,34 @@ TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
   }
 }
 
+// A record's file name beside the folder it is read in: the name's text only where it leads
+// back to that entry, the UTF-8 twin of a name in GBK bytes refused naming the twin.
+TEST(AnsiPathTest, ANameOfAFolderBecomesTextOnlyWhereItLeadsBackToIt) {
+  testsupport::TempDir dir;
+  const std::string gbkMeasure = "\xb2\xe2\xc1\xbf.crf";             // 测量.crf in GBK
+  const std::string utf8Measure = "\xe6\xb5\x8b\xe9\x87\x8f.crf";    // 测量.crf in UTF-8
+  const std::string utf8Data = "\xe6\x95\xb0\xe6\x8d\xae.crf";       // 数据.crf in UTF-8
+  for (const std::string& name : {gbkMeasure, utf8Measure, utf8Data, std::string("back\\slash.crf")})
+    std::filesystem::create_directories(dir.path() + "/" + name);
+  struct Case {
+    const char* what;
+    std::string name;
+    std::optional<std::string> text;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a UTF-8 name alone", utf8Data, "\xca\xfd\xbe\xdd.crf", ""},
+      {"a name in GBK bytes beside its UTF-8 twin", gbkMeasure, gbkMeasure, ""},
+      {"the UTF-8 twin", utf8Measure, std::nullopt,
+       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/" + gbkMeasure) + " (GBK)"},
+      {"a name holding a backslash", "back\\slash.crf", std::nullopt, "a name in it holds a backslash"},
+      {"bytes neither encoding holds", "\xff.crf", std::nullopt, "a part of it is no GBK text"},
+  };
+  for (const Case& c : cases) {
+    const platform::fs::AnsiText got = platform::fs::ansiNameFromNative(dir.path(), c.name);
+    EXPECT_EQ(got.text, c.text) << c.what;
+    EXPECT_TRUE(got.refusal.ends_with(c.refusal)) << c.what << ": " << got.refusal;
+  }
+}
+
 }  // namespace

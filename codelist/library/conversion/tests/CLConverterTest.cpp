@@ -5,6 +5,7 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/tests/SampleCodelist.h"
 #include "codelist/library/model/CLException.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -31,6 +32,21 @@ TEST(CLConverter, ExportsCarryTheBannerAndRemoveTheErrorFile) {
   EXPECT_EQ(dir.read("out.ivr").rfind("HEADER 1,\"Kdr DLL, Version 9.8.7\",", 0), 0u);
   EXPECT_FALSE(platform::fs::fileExists(dir.file("树木.crf.ERR")));
   EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("out.ivr")), clctest::gbk("树木"));
+}
+
+// A code list named in UTF-8 beside its twin in GBK bytes is read from its own file, by
+// every export that reads a code list.
+TEST(CLConverter, AListBesideItsTwinInGbkBytesIsReadFromItsOwnFile) {
+  testsupport::TempDir dir;
+  clctest::writeSampleCodelist(dir.path(), "测量.crf");
+  dir.write(clctest::gbk("测量.crf"), "the twin, no code list");
+  const std::string own = dir.file("测量.crf");
+  EXPECT_EQ(clc::ClcExportCodelistIvra(own.c_str(), dir.file("out.ivr").c_str(), nullptr, clc::ClcCodelist), clc::ClcOk);
+  EXPECT_EQ(CCLConverter().ReadCodelistNameFromIvra(dir.file("out.ivr")), clctest::gbk("树木"));
+  // The sample's long text default is cut on its way to the instrument, as from a list alone.
+  EXPECT_EQ(clc::ClcWriteCodelistTesk(own.c_str(), dir.file("out.tesk").c_str(), nullptr, clc::ClcCodelist),
+            clc::ClcValuesCut);
+  EXPECT_EQ(dir.read(clctest::gbk("测量.crf")), "the twin, no code list");
 }
 
 TEST(CLConverter, ConvertChoosesByTheEndingWithoutRegardToCase) {
@@ -112,6 +128,7 @@ TEST(CLConverter, AnOlderCodeListWithoutCodesIsRefusedNamingTheFile) {
 
 TEST(CLConverter, ListedErrorsKeepTheErrorFileAndNameIt) {
   testsupport::TempDir dir;
+  const platform::fs::ScopedDrive drive('T', dir.path());
   std::string text = clctest::golden("sample-codelist.ivr");
   text.replace(text.find("BLOCK,10,23,24;"), 15, "BLOCK,10,23,25;");
   dir.write("bad.ivr", text);
@@ -124,7 +141,8 @@ TEST(CLConverter, ListedErrorsKeepTheErrorFileAndNameIt) {
     EXPECT_EQ(e.GetID(), 4);
     EXPECT_NE(e.GetText().find(dir.file("bad.ivr.ERR")), std::string::npos) << e.GetText();
   }
-  EXPECT_NE(dir.read("bad.ivr.ERR").find(dir.file("bad.ivr") + ":2: unknown field 25"), std::string::npos);
+  // The listing the user is sent to names the file by its drive path.
+  EXPECT_NE(dir.read("bad.ivr.ERR").find("T:\\bad.ivr:2: unknown field 25"), std::string::npos);
   EXPECT_EQ(dir.read("list.crf"), "old");
   EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("bad.ivr")), "");
 }

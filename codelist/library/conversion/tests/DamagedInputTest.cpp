@@ -4,6 +4,7 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/tests/SampleCodelist.h"
 #include "tools/testsupport/SpecialFiles.h"
+#include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,15 @@ TEST(DamagedInput, DamagedInterchangeFilesGiveFourAndLeaveTheDatabase) {
   };
   for (const DamagedIvra& c : cases) {
     testsupport::TempDir dir;
+    // The listing names the source by its drive path.
+    const platform::fs::ScopedDrive drive('T', dir.path());
     const std::string ivr = dir.write("坏.ivr", c.text);
     const std::string crf = dir.write("目标.crf", "the old database");
     const std::string errors = dir.file("坏.ivr.ERR");
     EXPECT_EQ(ClcAnalyseIvraFile(ivr.c_str(), crf.c_str(), errors.c_str(), ClcCodelist), ClcIvraErrors) << c.name;
     EXPECT_EQ(dir.read("目标.crf"), "the old database") << c.name;
     const std::string listing = dir.read("坏.ivr.ERR");
-    EXPECT_EQ(listing.rfind(ivr + ":" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << listing;
+    EXPECT_EQ(listing.rfind("T:\\坏.ivr:" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << listing;
   }
 }
 

@@ -426,26 +426,28 @@ TEST_F(PointRule, AShortCutRefusedInABoxAnsweredWithEnterLeavesTheCellEmptyAndTh
   EXPECT_EQ(listing.find("shortcut 9"), std::string::npos) << listing;
 }
 
-TEST_F(ListPanes, TheExportDialogFollowsTheSaveQuestionWhateverTheSaveDid) {
+// The export converts the list's file: a save asked for and cancelled stops it, and says so.
+TEST_F(ListPanes, ACancelledSaveBeforeTheExportStopsItAndSaysSo) {
   build();
   show(*codelists);
   type(*codelists, 2, 1, "One");
   manager->SetCurrentCodelist("One");
   FileDialogScripts dialogs;
   dialogs.cancel();  // Save As of the new list
-  dialogs.cancel();  // the export file dialog
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::Ok);
   codelists->RunCommand(41037);
-  EXPECT_EQ(dialogs.shown(), 2);
-  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown(), 1) << "no export file dialog";
+  ASSERT_EQ(prompt_.shown().size(), 2u);
   EXPECT_EQ(prompt_.shown()[0].text, "\"Save the code block before output Ivra format, or not?\"");
+  EXPECT_EQ(prompt_.shown()[1].text, "The code list was not saved, so it was not output to Ivra.");
 
   // Cancel to the question: nothing follows.
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::Cancel);
   codelists->RunCommand(41037);
-  EXPECT_EQ(dialogs.shown(), 2);
+  EXPECT_EQ(dialogs.shown(), 1);
+  EXPECT_EQ(prompt_.shown().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "tests/name-seams/FlowRules.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <regex>
+#include <string>
+#include <utility>
+
+namespace nameseams {
+namespace {
+
+constexpr std::string_view kDiskNameWhy =
+    "a name's GBK text from gbkFromDiskName handed to a resolver of GBK text: a UTF-8 name and its twin in GBK "
+    "bytes read alike, so the text may lead to the twin; take the text that leads back to the file from platform/fs "
+    "AnsiPath.h ansiFromNative/ansiNameFromNative (refused with its reason), or act on the file's own bytes";
+constexpr std::string_view kPathFromTextWhy =
+    "a path rebuilt from text its own way: a list's entry is acted on by its bytes (platform/fs DiskFile.h), "
+    "typed text comes back through FileFromText.h fileFromText/fileFromGbkText (refused with its reason), the "
+    "program's folder through platform/process executableFolder";
+
+// Where the rules' own patterns are spelt: no finding.
+constexpr std::string_view kHome = "tests/name-seams/FlowRules.cpp";
+
+constexpr const char* kResolvers = R"(\b(fileFromGbkText|pathOfGbkText|nativeFromAnsi|nativeFromAnsiName)\s*\()";
+
+std::regex re(const std::string& pattern) { return std::regex(pattern, std::regex::ECMAScript | std::regex::optimize); }
+
+// The variables a file keeps the results of a call in: "auto name = call(...)", "name = call(",
+// "std::optional<std::string> name(call(" and "const auto name{call(".
+std::vector<std::string> variablesFrom(const std::string& words, const std::string& call) {
+  const std::regex assigned(R"((\w+)\s*(=|\(|\{)\s*[\w:]*\b()" + call + R"()\s*\()");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(words.begin(), words.end(), assigned); it != std::sregex_iterator(); ++it)
+    if (std::find(names.begin(), names.end(), (*it)[1].str()) == names.end()) names.push_back((*it)[1]);
+  return names;
+}
+
+std::string alternatives(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : "|") + name;
+  return all;
+}
+
+class Reporter {
+ public:
+  Reporter(std::string_view file, std::string_view words, std::string_view source)
+      : file_(file), words_(words), source_(source) {}
+
+  void report(std::size_t at, std::string_view rule, std::string_view why) {
+    const std::size_t line = static_cast<std::size_t>(std::count(words_.begin(), words_.begin() + static_cast<long>(at), '\n')) + 1;
+    if (std::find(reported_.begin(), reported_.end(), std::make_pair(line, std::string(rule))) != reported_.end()) return;
+    reported_.emplace_back(line, std::string(rule));
+    findings_.push_back(Finding{std::string(file_), line, lineTextAt(source_, at), std::string(rule), std::string(why)});
+  }
+
+  // Every match of pattern in the words, reported at its start.
+  void each(const std::regex& pattern, std::string_view rule, std::string_view why) {
+    const std::string words(words_);
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), pattern); it != std::sregex_iterator(); ++it)
+      report(static_cast<std::size_t>(it->position(0)), rule, why);
+  }
+
+  std::vector<Finding> take() { return std::move(findings_); }
+
+ private:
+  std::string_view file_;
+  std::string_view words_;
+  std::string_view source_;
+  std::vector<std::pair<std::size_t, std::string>> reported_;
+  std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> flowFindingsOf(std::string_view file, std::string_view wordsView, std::string_view source) {
+  if (file == kHome || file.starts_with("platform/fs/") || file.starts_with("platform/text/")) return {};
+  const std::string words(wordsView);
+  Reporter reporter(file, wordsView, source);
+
+  // gbkFromDiskName's text reaching a resolver, in its call or through a variable.
+  if (words.find("gbkFromDiskName") != std::string::npos) {
+    std::string reaching = "gbkFromDiskName\\s*\\(";
+    const std::vector<std::string> kept = variablesFrom(words, "gbkFromDiskName");
+    if (!kept.empty()) reaching = "(" + reaching + "|\\b(" + alternatives(kept) + ")\\b)";
+    reporter.each(re(std::string(kResolvers) + R"((?=(?:[^();]|\((?:[^();]|\([^();]*\))*\))*)" + reaching + ")"),
+                  "disk-name-resolved", kDiskNameWhy);
+  }
+
+  // A widget's text kept in a variable, then handed to a file call (read only where both are).
+  const auto holds = [&words](std::initializer_list<const char*> parts) {
+    return std::any_of(parts.begin(), parts.end(), [&words](const char* part) { return words.find(part) != std::string::npos; });
+  };
+  const bool widgetTextAndFileCall = holds({"text()", "Text()"}) && holds({"QFile", "QDir", "fopen", "fstream", "::path"});
+  static const std::regex keptText(R"(^\s*(?:[\w:<>&*]+\s+)*(\w+)\s*=\s*[^=]*?(\.|->)\s*(text|currentText|toPlainText|displayText)\s*\(\s*\))");
+  std::vector<std::string> texts;
+  // Statement by statement: only those that take a widget's text are read by the pattern.
+  for (std::size_t start = 0; widgetTextAndFileCall && start < words.size();) {
+    const std::size_t end = std::min(words.find_first_of(";{}", start), words.size());
+    const std::string statement = words.substr(start, end - start);
+    std::smatch kept;
+    if ((statement.find("text()") != std::string::npos || statement.find("Text()") != std::string::npos) &&
+        std::regex_search(statement, kept, keptText) &&
+        std::find(texts.begin(), texts.end(), kept[1].str()) == texts.end())
+      texts.push_back(kept[1]);
+    start = end + 1;
+  }
+  if (!texts.empty()) {
+    const std::string fileCalls =
+        R"((\bQFile|\bQFileInfo|\bQDir|\bfopen|\bstd::[io]?fstream|\bstd::filesystem::path|\bstdfs::path|\bfs::path)(\s+\w+)?\s*[({])";
+    reporter.each(re(fileCalls + R"((?=(?:[^();]|\((?:[^();]|\([^();]*\))*\))*\b()" + alternatives(texts) + R"()\b))"),
+                  "path-from-text", kPathFromTextWhy);
+  }
+
+  // The program's path and a URL's path, however the lines break.
+  if (words.find("applicationFilePath") != std::string::npos || words.find("url") != std::string::npos ||
+      words.find("Url") != std::string::npos)
+    reporter.each(re(R"(\bapplicationFilePath\s*\(|\b\w*[uU]rl\s*(\.|->)\s*path\s*\()"), "path-from-text", kPathFromTextWhy);
+  return reporter.take();
+}
+
+}  // namespace nameseams
