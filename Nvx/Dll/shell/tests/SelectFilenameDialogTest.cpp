@@ -723,6 +723,16 @@ bool ClickRow(QAbstractItemView* list, const QString& shown) {
   return true;
 }
 
+// The dialog active, its real list with a.txt clicked (the field reads it); nullptr where not.
+QAbstractItemView* ListWithAChosen(CNvxSelectFilenameDlgCV& dialog) {
+  dialog.activateWindow();
+  if (!QTest::qWaitForWindowActive(&dialog)) return nullptr;
+  QAbstractItemView* list = ContentList(dialog);
+  if (list == nullptr || !ClickRow(list, "a.txt")) return nullptr;
+  auto* field = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+  return field && field->text() == "a.txt" ? list : nullptr;
+}
+
 // F2 on a selected file: the field reads the name it took (also one the filter does not
 // list); a name that would leave the folder is refused saying why, and the field keeps the name.
 TEST_F(SelectFilenameDialogTest, F2GivesTheFieldTheNewNameOrSaysWhyItIsRefused) {
@@ -748,12 +758,8 @@ TEST_F(SelectFilenameDialogTest, F2GivesTheFieldTheNewNameOrSaysWhyItIsRefused) 
     dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
     dialog.SetFilter("Texts (*.txt)|*.txt||");
     Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-      d.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-      QAbstractItemView* list = ContentList(d);
+      QAbstractItemView* list = ListWithAChosen(d);
       ASSERT_NE(list, nullptr);
-      ASSERT_TRUE(ClickRow(list, "a.txt"));
-      ASSERT_EQ(NameField(d)->text(), "a.txt");
       QTest::keyClick(list, Qt::Key_F2);
       QWidget* editor = QApplication::focusWidget();
       ASSERT_NE(editor, list);
@@ -784,12 +790,8 @@ TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextEmptiesTheFieldSayingWhy) {
   dialog.m_aStyles.bOpen = TRUE;
   dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
   Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    QAbstractItemView* list = ContentList(d);
+    QAbstractItemView* list = ListWithAChosen(d);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(ClickRow(list, "a.txt"));
-    ASSERT_EQ(NameField(d)->text(), "a.txt");
     ASSERT_TRUE(ClickRow(list, QString::fromStdString(utf8Twin)));
     EXPECT_EQ(NameField(d)->text(), "");
     EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
