@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 #include <system_error>
@@ -216,6 +217,7 @@ void CNvxFileList::findFilesIn(const CString& directory, platform::fs::FindHandl
         CNvxFindData entry(*m_work);
         entry.SetFullFilename(directory + data->cFileName);
         entry.SetDiskPath(platform::fs::FindDiskPath(search));
+        markWhetherTextNamesIt(entry);
         m_entries.push_back(entry);
       }
       if (stopped()) {
@@ -248,15 +250,22 @@ void CNvxFileList::FindFile(const CString& filePath, int addNames) {
   CNvxFindData entry(*m_work);
   entry.SetFullFilename(filePath);
   entry.SetDiskPath(platform::fs::pathOfGbkText(filePath).native());
+  markWhetherTextNamesIt(entry);
   m_entries.push_back(entry);
   if (addNames) appendNames(entry);
+}
+
+void CNvxFileList::markWhetherTextNamesIt(CNvxFindData& entry) {
+  const std::string& disk = entry.GetDiskPath();
+  entry.SetTextNamesIt(!disk.empty() && platform::fs::pathOfGbkText(entry.GetFullFilename()).lexically_normal() ==
+                                            std::filesystem::path(disk).lexically_normal());
 }
 
 void CNvxFileList::appendNames(const CNvxFindData& entry) {
   const WIN32_FIND_DATAA* data = entry;
   m_filenames.emplace_back(data->cFileName);
   m_alternateFilenames.emplace_back(data->cAlternateFileName);
-  m_fullFilenames.push_back(entry.GetFullFilename());
+  if (entry.TextNamesIt()) m_fullFilenames.push_back(entry.GetFullFilename());
 }
 
 void CNvxFileList::sortEntries() {
@@ -268,12 +277,11 @@ void CNvxFileList::Sort(eSortMode mode) {
   Wait();
   m_sortMode = mode;
   sortEntries();
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    const WIN32_FIND_DATAA* data = m_entries[i];
-    if (i < m_filenames.size()) m_filenames[i] = data->cFileName;
-    if (i < m_alternateFilenames.size()) m_alternateFilenames[i] = data->cAlternateFileName;
-    if (i < m_fullFilenames.size()) m_fullFilenames[i] = m_entries[i].GetFullFilename();
-  }
+  const std::size_t named = m_filenames.size();
+  m_filenames.clear();
+  m_alternateFilenames.clear();
+  m_fullFilenames.clear();
+  for (std::size_t i = 0; i < named && i < m_entries.size(); ++i) appendNames(m_entries[i]);
 }
 
 void CNvxFileList::Search(HWND window) {

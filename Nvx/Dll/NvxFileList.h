@@ -6,7 +6,7 @@
 // beside them, the path by the disk's bytes. Every file of a folder is listed: a name in GBK
 // bytes by its characters, a name no GBK text leads back to (one GBK cannot hold, one holding
 // a backslash, one in GBK bytes beside its UTF-8 twin) by its shown text with '?' for what
-// GBK cannot hold; open a hit by GetDiskPath. Folders reached through a symbolic link are
+// GBK cannot hold, a text AllFullFilenames leaves out; open a hit by GetDiskPath. Folders reached through a symbolic link are
 // not entered.
 
 #include "Nvx/Dll/NvxPaths.h"
@@ -36,6 +36,10 @@ class NVX_API CNvxFindData {
   // The file's native path by the disk's bytes: what opens it, whatever its text reads.
   const std::string& GetDiskPath() const { return m_diskPath; }
   void SetDiskPath(const std::string& path) { m_diskPath = path; }
+  // Whether the full file name leads back to this file (not to a twin, a decoy its '?' form
+  // names, or two files): only then is it among AllFullFilenames.
+  bool TextNamesIt() const { return m_textNamesIt; }
+  void SetTextNamesIt(bool namesIt) { m_textNamesIt = namesIt; }
   // Before other in the owner's sort mode (a strict order; modes 1 and 3 descending).
   virtual int operator<(const CNvxFindData& other) const;
 
@@ -43,6 +47,7 @@ class NVX_API CNvxFindData {
   WIN32_FIND_DATAA m_data;
   CString m_fullFilename;
   std::string m_diskPath;
+  bool m_textNamesIt = false;
   CNvxFileList* m_owner = nullptr;
 };
 
@@ -83,6 +88,8 @@ class NVX_API CNvxFileList : public CObject {
 
   const std::vector<CString>& AllFilenames();
   const std::vector<CString>& AllAlternateFilenames();
+  // The full file names of the hits they lead back to, each once: a caller acting on each
+  // acts on each file at most once (the other hits open by GetDiskPath).
   const std::vector<CString>& AllFullFilenames();
   int Failed();
   DWORD GetLastError();
@@ -106,6 +113,7 @@ class NVX_API CNvxFileList : public CObject {
   bool stopped();
   void recordError(DWORD code, bool stop);
   void sortEntries();
+  static void markWhetherTextNamesIt(CNvxFindData& entry);
   void appendNames(const CNvxFindData& entry);
   // Posts the in-directory message with a copy of the text that lives as long as the list.
   void announceSearchIn(const CString& directory);

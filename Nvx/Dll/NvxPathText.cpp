@@ -12,6 +12,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
+#include "platform/ui/PlatformReasons.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,6 +167,13 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   std::string shellPath = platform::fs::nativeToDrive(native.native(), gbkPath[0]);
   if (shellPath.empty()) return std::nullopt;
   return shellPath;
+}
+
+CString NvxNoGbkTextReason(const std::filesystem::path& file) {
+  const platform::fs::TextOfFile text = platform::fs::gbkDrivePath(file);
+  const std::string reason =
+      text ? "cannot name " + platform::fs::shownPathMarked(file) + " as GBK text: a part of it is no GBK text" : text.refusal;
+  return platform::text::utf8ToGbk(platform::ui::shownReason(reason));
 }
 
 CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {

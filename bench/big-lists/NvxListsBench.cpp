@@ -1,6 +1,8 @@
-// The class library's customised file dialog opening a folder of 10,000 and 100,000 files of
-// the type its filter lists (p0.tesk, p1.tesk, ...), extensions hidden as the shell hides them
-// and shown: from DoModal until every row shows, then Cancel. Reports the time, the window
+// The class library's customised file dialog on a folder of 10,000 and 100,000 files of the
+// type its filter lists (p0.tesk, p1.tesk, ...): opening it, extensions hidden as the shell
+// hides them and shown (from DoModal until every row shows, then Cancel); Ctrl+A on its rows;
+// one file another program adds (until its row shows). Run one case a process
+// (--benchmark_filter) for its own peak memory. Reports the time, the window
 // thread's longest gap and the peak memory (WindowMeter.h). The folders are made once in a
 // private temporary folder mapped as drive C:, with the library's profile beside them.
 // The class library's list view of 10,000 and 100,000 rows: select all, deselect all, invert.
@@ -15,6 +17,8 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -22,6 +26,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -121,5 +126,83 @@ BENCHMARK(SelectAllRows)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// The dialog open on a listed folder of count files: act runs once every row shows, and its
+// cost alone is measured; then Cancel.
+biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvxDialogCustomFile&, QListWidget&)>& act,
+                                       bool& listed) {
+  const std::string folder = MakeFolder(count);
+  HideExtensions(false);
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
+                              "Tesk files (*.tesk)|*.tesk||");
+  dialog.AllowMultiSelect(-1);
+  dialog.SetInitialFolder(folder.c_str());
+  biglists::WindowCost cost;
+  listed = false;
+  QTimer shown;
+  shown.setInterval(5);
+  QObject::connect(&shown, &QTimer::timeout, [&] {
+    platform::ui::FileDialog* files = dialog.FileDialog();
+    if (files == nullptr || !files->listed() || files->list()->count() != count) return;
+    shown.stop();
+    listed = true;
+    cost = biglists::measureOnWindowThread([&] { act(dialog, *files->list()); });
+    files->reject();
+  });
+  shown.start();
+  dialog.DoModal();
+  return cost;
+}
+
+// Ctrl+A on the list: every row chosen, the name field and the results following.
+void ChooseEveryRow(benchmark::State& state) {
+  const long count = state.range(0);
+  for (auto _ : state) {
+    bool listed = false;
+    const biglists::WindowCost cost = OnTheListedFolder(
+        count,
+        [](CNvxDialogCustomFile&, QListWidget& list) {
+          list.setFocus();
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+          QApplication::sendEvent(&list, &press);
+        },
+        listed);
+    biglists::report(state, cost);
+    if (!listed) state.SkipWithError("the folder was not listed whole");
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(ChooseEveryRow)->ArgNames({"files"})->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Another program adds one file to the folder shown: from the file made until its row shows.
+void OneFileAdded(benchmark::State& state) {
+  const long count = state.range(0);
+  for (auto _ : state) {
+    bool listed = false;
+    bool shownNew = false;
+    const biglists::WindowCost cost = OnTheListedFolder(
+        count,
+        [&](CNvxDialogCustomFile& dialog, QListWidget& list) {
+          const std::filesystem::path added = dialog.FileDialog()->folder() / "added.tesk";
+          const int fd = ::open(added.c_str(), O_WRONLY | O_CREAT, 0600);
+          if (fd >= 0) ::close(fd);
+          QEventLoop wait;
+          QTimer poll;
+          QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (list.count() != count + 1) return;
+            shownNew = true;
+            wait.quit();
+          });
+          poll.start(2);
+          QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+          wait.exec();
+          std::filesystem::remove(added);
+        },
+        listed);
+    biglists::report(state, cost);
+    if (!listed || !shownNew) state.SkipWithError("the new file never showed");
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(OneFileAdded)->ArgNames({"files"})->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

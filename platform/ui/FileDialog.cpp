@@ -443,8 +443,11 @@ void FileDialog::onSelectionChanged() {
     text.clear();
     for (const auto& [shown, bytes] : chosen) text += QLatin1Char('"') + shown + QStringLiteral("\" ");
   }
-  name_->setText(text.trimmed());
+  // The field holds so many characters only: the rows chosen are carried by themselves while
+  // it reads as they set it (so from its first change on).
   offered_ = std::move(chosen);
+  offeredText_ = text.trimmed().left(name_->maxLength());
+  name_->setText(offeredText_);
   if (offered_.size() == 1) saveName_ = offered_.front();
 }
 
@@ -558,16 +561,18 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
+fs::DiskFile FileDialog::fileOfOffered(const std::string& bytes) const {
   // A name offered stands for its bytes in the folder shown (a caller may set the folder
   // after the name); a row chosen in the list with the identity it was listed with.
-  for (const auto& [shown, bytes] : offered_) {
-    if (shown != typed) continue;
-    const auto listed = offeredIdentities_.find(bytes);
-    if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
-      return fs::DiskFile(folder_ / bytes, listed->second);
-    return fs::DiskFile(folder_ / bytes);
-  }
+  const auto listed = offeredIdentities_.find(bytes);
+  if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
+    return fs::DiskFile(folder_ / bytes, listed->second);
+  return fs::DiskFile(folder_ / bytes);
+}
+
+std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
+  for (const auto& [shown, bytes] : offered_)
+    if (shown == typed) return fileOfOffered(bytes);
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
@@ -616,13 +621,35 @@ bool FileDialog::acceptFolder(const QString& typed) {
   return true;
 }
 
+bool FileDialog::fieldShowsChosenRows(const QString& typed) const {
+  return mode_ == Mode::OpenMany && offered_.size() > 1 && typed == offeredText_.trimmed();
+}
+
+bool FileDialog::nameBoxShowsChosenRows() const { return fieldShowsChosenRows(name_->text().trimmed()); }
+
+std::size_t FileDialog::namesInField() const {
+  const QString typed = name_->text().trimmed();
+  if (typed.isEmpty()) return 0;
+  if (fieldShowsChosenRows(typed)) return offered_.size();
+  return mode_ == Mode::OpenMany ? static_cast<std::size_t>(namesOf(typed).size()) : 1;
+}
+
 bool FileDialog::acceptTyped(const QString& typed) {
-  const QStringList names = mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
+  // Rows chosen in the list are taken by their bytes, however many the field could show.
+  const bool chosenRows = fieldShowsChosenRows(typed);
+  const QStringList names = chosenRows ? QStringList() : mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
+  const std::size_t count = chosenRows ? offered_.size() : static_cast<std::size_t>(names.size());
+  if (maxFiles_ > 0 && count > maxFiles_) {
+    prompt::show(texts::tooManyFiles(count, maxFiles_), windowTitle().toStdString(), prompt::Buttons::Ok,
+                 prompt::Icon::Warning);
+    return false;
+  }
   std::vector<fs::DiskFile> chosen;
-  for (const QString& name : names) {
-    std::optional<fs::DiskFile> target = fileOfTyped(name);
+  for (std::size_t at = 0; at < count; ++at) {
+    std::optional<fs::DiskFile> target =
+        chosenRows ? fileOfOffered(offered_[at].second) : fileOfTyped(names[static_cast<qsizetype>(at)]);
     if (!target) return false;
-    if (names.size() == 1 && isFolder(target->path())) {
+    if (count == 1 && isFolder(target->path())) {
       setFolder(target->path());
       offerSaveNameAgain();
       return false;

@@ -96,6 +96,13 @@ class FileDialog : public QDialog {
   void setConfirmReplace(bool ask) { confirmReplace_ = ask; }
   // Open: whether a name that does not exist is refused (it is, unless told otherwise).
   void setFileMustExist(bool must) { fileMustExist_ = must; }
+  // OpenMany: the most files one choice may take (0: any number); more are refused saying so.
+  void setMaxFiles(std::size_t maximum) { maxFiles_ = maximum; }
+  // The names the name box stands for: the rows chosen in the list while it reads as they set
+  // it (it holds so many characters only), else the names typed.
+  std::size_t namesInField() const;
+  // Whether the name box reads as several rows chosen in the list set it.
+  bool nameBoxShowsChosenRows() const;
   // The one open file this save may replace (a document's own), which the suite's
   // refusals would otherwise refuse as open.
   void setOwnFile(Check isOwnFile) { isOwnFile_ = std::move(isOwnFile); }
@@ -187,7 +194,9 @@ class FileDialog : public QDialog {
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   void backToName();
+  fs::DiskFile fileOfOffered(const std::string& bytes) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
+  bool fieldShowsChosenRows(const QString& typed) const;
   bool mayTake(fs::DiskFile& file);
   bool mayOpen(const fs::DiskFile& file);
   bool askToReplace(const std::filesystem::path& target);
@@ -215,6 +224,7 @@ class FileDialog : public QDialog {
   std::string defaultSuffix_;
   bool confirmReplace_ = true;
   bool fileMustExist_ = true;
+  std::size_t maxFiles_ = 0;
   Check isOwnFile_;
   Check fileCheck_;
   DeleteRows deleteRows_;
@@ -228,6 +238,8 @@ class FileDialog : public QDialog {
   // The names the box shows as given or chosen, with the bytes they stand for, and the
   // identity each row chosen in the list was listed with.
   std::vector<std::pair<QString, std::string>> offered_;
+  // The name box's text as the rows chosen set it.
+  QString offeredText_;
   std::map<std::string, fs::FileIdentity> offeredIdentities_;
   // The name a save offered last (given, chosen in the list or following the type), kept
   // while the user walks through folders by typing their names.

@@ -68,5 +68,9 @@ std::string isAFolder(const std::string& path) {
                   path);
 }
 
-
+std::string tooManyFiles(std::size_t chosen, std::size_t maximum) {
+  return strings::insertArgs(in("%1 files are chosen; at most %2 can be opened at once.\nChoose fewer files and try again.",
+                                "已选择 %1 个文件；一次最多可打开 %2 个。\n请少选一些文件，然后重试。"),
+                             {std::to_string(chosen), std::to_string(maximum)});
+}
 }  // namespace platform::ui::texts

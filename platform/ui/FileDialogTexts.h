@@ -30,5 +30,7 @@ std::string replaceExistingWith(const std::string& path, const std::string& type
 std::string fileNotFound(const std::string& path);
 std::string folderNotFound(const std::string& path);
 std::string isAFolder(const std::string& path);
+// More files chosen than one choice may take.
+std::string tooManyFiles(std::size_t chosen, std::size_t maximum);
 
 }  // namespace platform::ui::texts

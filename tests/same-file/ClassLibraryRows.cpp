@@ -1,6 +1,6 @@
 // The class library's surfaces: its file dialog (a row chosen and opened, saved over, Delete,
-// F2), a bitmap and a map picture loaded by their GBK paths, and the file list walking
-// subfolders.
+// F2, chosen with 3,000 more), a bitmap and a map picture loaded by their GBK paths, and the
+// file list walking subfolders (its hits, its full file names).
 
 #include "tests/same-file/SameFileRow.h"
 
@@ -8,20 +8,24 @@
 #include "Nvx/Dll/NvxFileList.h"
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/text/ShownName.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace samefile {
@@ -89,20 +93,18 @@ void chooseAndPressReturn(CNvxDialogCustomFile& dialog, QListWidgetItem* row) {
   QTest::keyClick(list, Qt::Key_Return);
 }
 
-// The file the dialog's results name: GetPathName's text where it names a file (it must be
-// the one chosen), else the file by its bytes.
-stdfs::path resultOf(const CNvxDialogCustomFile& dialog) {
-  const stdfs::path named = CNvxDialogCustomFile::NativePathOf(dialog.GetPathName());
-  std::error_code error;
-  if (!named.empty() && stdfs::exists(named, error)) return named;
-  return dialog.SelectedPaths().empty() ? stdfs::path() : dialog.SelectedPaths().front();
-}
+// The file the dialog's results name: a host opens or saves by GetPathName's text.
+stdfs::path resultOf(const CNvxDialogCustomFile& dialog) { return CNvxDialogCustomFile::NativePathOf(dialog.GetPathName()); }
+
+// What the dialog's text results cannot carry: a name whose GBK drive path leads to another
+// file, and one GBK cannot hold (its '?' form names a decoy).
+bool resultsCannotCarry(const std::string& name) { return gbkTextNamesAnother(name) || !gbkCanName(name); }
 
 Row dialogOpenRow() {
   Row row;
   row.surface = "class library file dialog: a row chosen, Return, the results read";
   row.act = Act::Read;
-  row.refuses = gbkTextNamesAnother;
+  row.refuses = resultsCannotCarry;
   row.run = [](const Zoo& zoo, const std::string& name) {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "All|*.*||");
     Outcome outcome;
@@ -119,7 +121,7 @@ Row dialogSaveRow() {
   row.surface = "class library file dialog: saved over a row chosen, Yes to replace";
   row.act = Act::Wrote;
   row.answers = {platform::prompt::Answer::Yes};
-  row.refuses = gbkTextNamesAnother;
+  row.refuses = resultsCannotCarry;
   row.run = [](const Zoo& zoo, const std::string& name) {
     CNvxDialogCustomFile dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "All|*.*||");
     Outcome outcome;
@@ -269,7 +271,85 @@ Row fileListRow() {
       outcome.refusal = "listed twice: " + zoo.relative(name);
     }
     // Every file of the zoo, each once.
-    if (list.Size() != allNames().size()) ADD_FAILURE() << "the list holds " << list.Size() << " files";
+    if (list.Size() != allNames().size() + decoyNames().size()) ADD_FAILURE() << "the list holds " << list.Size() << " files";
+    return outcome;
+  };
+  return row;
+}
+
+// A caller acts on every full file name of the list: the picked file is read through the one
+// text that leads back to it, or it has none there (its hit opens by its bytes).
+Row fileListFullNamesRow() {
+  Row row;
+  row.surface = "file list through subfolders: every full file name read";
+  row.act = Act::Read;
+  row.refuses = resultsCannotCarry;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Outcome outcome;
+    const platform::fs::TextOfFile folder = platform::fs::gbkDrivePath(zoo.folder());
+    CNvxFileList list(folder.text.value_or(CString()) + "\\*.tesk", 1, 0, 1);
+    int read = 0;
+    for (const CString& full : list.AllFullFilenames()) {
+      if (platform::fs::pathOfGbkText(full) != stdfs::path(zoo.path(name))) continue;
+      ++read;
+      outcome.act = Act::Read;
+      outcome.seen = readAll(platform::fs::pathOfGbkText(full));
+    }
+    if (read > 1) ADD_FAILURE() << "the picked file is read " << read << " times";
+    if (read == 0)
+      outcome.refusal = "not among the full file names: " +
+                        platform::text::shownName(stdfs::path(zoo.relative(name)).filename().string());
+    return outcome;
+  };
+  return row;
+}
+
+// The picked row and 3,000 files beside it chosen at once: more names than the file-name
+// field holds. Every result names a file chosen, each once, and the picked one is read.
+Row dialogManyChosenRow() {
+  Row row;
+  row.surface = "class library file dialog: the picked row and 3,000 more chosen, OK, every result read";
+  row.act = Act::Read;
+  row.refuses = resultsCannotCarry;
+  // The names whose text the field and the results carry otherwise (3,000 files a name).
+  row.names = {kUtf8Twin, kGbkTwin, kEndsIn5C, kPin, kNoText, kInGbkFolder};
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const int fillers = 3000;
+    const stdfs::path folder = stdfs::path(zoo.path(name)).parent_path();
+    std::set<stdfs::path> chosen = {zoo.path(name)};
+    for (int at = 0; at < fillers; ++at) {
+      const stdfs::path filler = folder / ("zz-levelling-line-record-" + std::to_string(10000 + at) + ".tesk");
+      std::ofstream(filler, std::ios::binary) << "filler";
+      chosen.insert(filler);
+    }
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "All|*.*||");
+    dialog.AllowMultiSelect(-1);
+    Outcome outcome;
+    const int result = runDialog(dialog, zoo, name, [&](CNvxDialogCustomFile& shown, QListWidgetItem* picked) {
+      QListWidget* list = shown.FileDialog()->list();
+      QApplication::setActiveWindow(&shown);
+      list->setFocus();
+      // The picked row, then the fillers beside it, which stand together: one range.
+      int first = list->count();
+      int last = -1;
+      for (int at = 0; at < list->count(); ++at)
+        if (platform::ui::FileDialog::itemBytes(list->item(at)).rfind("zz-", 0) == 0) {
+          first = std::min(first, at);
+          last = std::max(last, at);
+        }
+      list->selectionModel()->select(list->indexFromItem(picked), QItemSelectionModel::ClearAndSelect);
+      list->selectionModel()->select(QItemSelection(list->model()->index(first, 0), list->model()->index(last, 0)),
+                                     QItemSelectionModel::Select);
+      QTest::mouseClick(shown.FileDialogOkButton(), Qt::LeftButton);
+    });
+    if (result != 1) return outcome;
+    std::multiset<stdfs::path> named;
+    for (int position = dialog.GetStartPosition(); position != 0;)
+      named.insert(CNvxDialogCustomFile::NativePathOf(dialog.GetNextPathName(position)));
+    if (named != std::multiset<stdfs::path>(chosen.begin(), chosen.end()))
+      ADD_FAILURE() << named.size() << " results for the " << chosen.size() << " files chosen";
+    outcome.act = Act::Read;
+    outcome.seen = readAll(named.count(zoo.path(name)) == 1 ? stdfs::path(zoo.path(name)) : stdfs::path());
     return outcome;
   };
   return row;
@@ -278,7 +358,8 @@ Row fileListRow() {
 }  // namespace
 
 std::vector<Row> classLibraryRows() {
-  return {dialogOpenRow(), dialogSaveRow(), dialogDeleteRow(), dialogRenameRow(), bitmapRow(), fileListRow()};
+  return {dialogOpenRow(), dialogSaveRow(),  dialogDeleteRow(),      dialogRenameRow(),
+          bitmapRow(),     fileListRow(),    fileListFullNamesRow(), dialogManyChosenRow()};
 }
 
 }  // namespace samefile

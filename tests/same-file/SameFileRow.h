@@ -28,9 +28,14 @@ inline const std::string kPin = "a📍";                          // GBK cannot 
 inline const std::string kFire = "a🔥";
 inline const std::string kNoText = "\xFF\x80";                 // bytes that are no GBK text
 inline const std::string kInGbkFolder = "\xCA\xFD\xBE\xDD/f";  // in 数据, a folder in GBK bytes
+// Decoys beside them, never picked: what a '?' form of a name GBK cannot hold names.
+inline const std::string kPinDecoy = "a?";
+inline const std::string kNoTextDecoy = "??";
 
 // Every name a row may pick (without the row's extension).
 std::vector<std::string> allNames();
+// The zoo's decoys (without the row's extension): files every row must leave as they are.
+std::vector<std::string> decoyNames();
 // The names whose every part GBK can hold as text (the rest cannot be carried by a
 // surface that keeps paths as GBK text).
 bool gbkCanName(const std::string& name);

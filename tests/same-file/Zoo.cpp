@@ -17,6 +17,8 @@ std::vector<std::string> allNames() {
           kPin,      kFire,    kNoText,   kInGbkFolder};
 }
 
+std::vector<std::string> decoyNames() { return {kPinDecoy, kNoTextDecoy}; }
+
 bool gbkCanName(const std::string& name) {
   // Each part as it reads: UTF-8 as it is, GBK bytes as their characters.
   for (std::size_t start = 0;;) {
@@ -41,6 +43,7 @@ Zoo::Zoo(std::string folder, std::string extension, const std::function<std::str
     std::ofstream(file, std::ios::binary) << bytes;
     bytes_[names[index]] = bytes;
   }
+  for (const std::string& decoy : decoyNames()) std::ofstream(path(decoy), std::ios::binary) << "a decoy, never picked\r\n";
 }
 
 void makeUtf8TwinOfItsFolder(const std::string& pickedPath) {

@@ -141,9 +141,15 @@ std::optional<CString> NvxCustomFileFolderToStore(const CString& path, BOOL mult
   return path.substr(0, last + 1);
 }
 
+std::vector<CString> NvxCustomFileNames(const CString& specification) { return namesOf(specification); }
+
 CString NvxCustomFileNextPath(const CString& drive, const CString& folder, const CString& specification,
                               int& position) {
-  const std::vector<CString> names = namesOf(specification);
+  return NvxCustomFileNextPath(drive, folder, namesOf(specification), position);
+}
+
+CString NvxCustomFileNextPath(const CString& drive, const CString& folder, const std::vector<CString>& names,
+                              int& position) {
   const int count = static_cast<int>(names.size());
   const CString name = position >= 1 && position <= count ? names[static_cast<std::size_t>(position - 1)] : CString();
   position = position >= 1 && position < count ? position + 1 : 0;

@@ -45,6 +45,11 @@ NVX_API std::optional<CString> NvxCustomFileFolderToStore(const CString& path, B
 // one unquoted name); position moves on, to 0 after the last name.
 NVX_API CString NvxCustomFileNextPath(const CString& drive, const CString& folder, const CString& specification,
                                       int& position);
+// The same over the names of a specification split once (NvxCustomFileNames): a walk over
+// many names splits it once, not once a name.
+NVX_API std::vector<CString> NvxCustomFileNames(const CString& specification);
+NVX_API CString NvxCustomFileNextPath(const CString& drive, const CString& folder, const std::vector<CString>& names,
+                                      int& position);
 
 // Where the dialog stands and what the field holds.
 struct NVX_API NvxCustomFileState {

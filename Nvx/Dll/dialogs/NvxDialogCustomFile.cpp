@@ -10,7 +10,6 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
-#include "platform/text/ShownName.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/prompt/Prompt.h"
@@ -61,20 +60,11 @@ std::vector<std::pair<QString, QString>> describedFiltersOf(const CString& filte
 // A name or path from the disk as GBK text, by how it reads.
 CString gbkOfDiskName(const std::string& name) { return text::gbkFromDiskName(name).value_or(CString()); }
 
-// A chosen file's name as the results give it: its GBK text, or, for a name GBK cannot hold
-// (a📍.tesk), its characters with '?' for those GBK lacks: a text that names no other file
-// (the file itself is SelectedPaths's).
-CString resultNameOf(const std::string& name) {
-  if (std::optional<CString> gbk = text::gbkFromDiskName(name)) return *gbk;
-  return text::utf8ToGbk(text::shownName(name));
-}
-
-// Whether the GBK drive path of a file chosen leads back to it; a text that would lead to
-// another file (a name in GBK bytes's UTF-8 twin, a name holding a backslash) is refused with
-// its reason, the file dialog staying open. A name GBK cannot hold names no other file.
+// Whether the GBK drive path of a file chosen leads back to it: GetPathName and its siblings
+// give that text, and a host acts on it. A file it cannot name (a name or folder GBK cannot
+// hold, whose '?' form may name another file; a name in GBK bytes's UTF-8 twin; a name holding
+// a backslash) is refused with its reason, the file dialog staying open.
 bool resultsCarry(const std::filesystem::path& file, const QString& caption) {
-  const std::string drive = platform::fs::nativeToDrive(file.lexically_normal().native());
-  if (drive.empty() || !text::gbkFromDiskName(drive)) return true;
   const platform::fs::TextOfFile carried = platform::fs::gbkDrivePath(file);
   if (carried) return true;
   platform::prompt::show(platform::ui::shownReason(carried.refusal), caption.toStdString(), platform::prompt::Buttons::Ok,
@@ -222,7 +212,12 @@ CString CNvxDialogCustomFile::GetPathName() const {
 }
 
 CString CNvxDialogCustomFile::GetNextPathName(int& position) const {
-  return NvxCustomFileNextPath(m_state.drive, m_state.folder, m_state.specification, position);
+  // A host walks every name: the specification is split once, not once a name.
+  if (m_splitSpecification != m_state.specification || m_specificationNames.empty()) {
+    m_splitSpecification = m_state.specification;
+    m_specificationNames = NvxCustomFileNames(m_state.specification);
+  }
+  return NvxCustomFileNextPath(m_state.drive, m_state.folder, m_specificationNames, position);
 }
 
 void CNvxDialogCustomFile::ForceOK() {
@@ -259,8 +254,13 @@ int CNvxDialogCustomFile::DoModal() {
   LoadCustomProperties(m_strSection);
   m_bForcedOk = FALSE;
   m_vecSelectedPaths.clear();
+  const NvxCustomFileState opened = m_state;
   int result = CDialog::DoModal();
-  if (result != IDOK && !m_bForcedOk) return IDCANCEL;
+  if (result != IDOK && !m_bForcedOk) {
+    // Cancel chose nothing: the results read as before the dialog, never as a name typed.
+    m_state = opened;
+    return IDCANCEL;
+  }
   result = IDOK;
   StorePreviousPath();
   StoreCustomProperties(m_strSection);
@@ -313,6 +313,7 @@ void CNvxDialogCustomFile::BuildTemplate() {
   // The library's own question and checks come first; the file dialog keeps the suite's.
   fileDialog->setConfirmReplace((m_dwFlags & OFN_OVERWRITEPROMPT) != 0);
   fileDialog->setFileMustExist(m_bOpen && (m_dwFlags & OFN_FILEMUSTEXIST) != 0);
+  if (mode == Mode::OpenMany) fileDialog->setMaxFiles(static_cast<std::size_t>(m_nMaxFiles));
   const std::vector<std::pair<QString, QString>> filters = describedFiltersOf(m_strFilter);
   fileDialog->setDescribedFilters(filters,
                                   std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
@@ -492,8 +493,7 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& 
 }
 
 BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
-  // A name with a separator, "." or ".." would move the file out of its folder.
-  if (!NvxIsPlainItemName(newName)) {
+  if (!NvxShellHelper::MayRenameTo(platform::fs::nativeToDrive(row.string()), newName)) {
     NvxMessageBeep();
     return FALSE;
   }
@@ -530,7 +530,9 @@ void CNvxDialogCustomFile::OnSelectionChanged() {
 }
 
 void CNvxDialogCustomFile::OnFieldChanged(const QString& typed) {
-  if (m_bSettingField) return;
+  // Rows chosen in the list are no text typed: OnSelectionChanged takes them by their bytes
+  // (read as typed, the names would each be looked for in the folder, every change again).
+  if (m_bSettingField || (m_pFileDialog && m_pFileDialog->nameBoxShowsChosenRows())) return;
   TakeFieldText(typed);
   OnEditChanged();
 }
@@ -611,7 +613,7 @@ void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {
     CString title, extension;
     NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
     std::vector<CString> names;
-    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(resultNameOf(file.filename().string()));
+    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(gbkOfDiskName(file.filename().string()));
     m_state.specification = quotedNames(names);
   } else if (m_bForcedOk) {
     m_vecSelectedPaths.clear();

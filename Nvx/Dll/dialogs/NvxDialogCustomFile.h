@@ -251,6 +251,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   CNvxCustomFileAliases m_aliases;
   CString m_strSection;
   std::vector<std::filesystem::path> m_vecSelectedPaths;
+  // The specification GetNextPathName split last, and its names.
+  mutable CString m_splitSpecification;
+  mutable std::vector<CString> m_specificationNames;
   QPointer<platform::ui::FileDialog> m_pFileDialog;
   QPointer<QWidget> m_pChildArea;
   // An open dialog's watch of the folder shown: files made, removed or renamed there list

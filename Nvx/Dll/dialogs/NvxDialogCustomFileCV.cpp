@@ -148,9 +148,8 @@ CWnd* CNvxDialogCustomFileCV::ValidateAllDlgCtrls(int mode, int command, unsigne
   if (CNvxDialogCV* child = ValidatingChild()) return child->ValidateAllDlgCtrls(mode, command, errorId, message);
   if (!State().specification.empty() && MaxFiles() > 1 && FileDialog() &&
       FileDialog()->mode() == platform::ui::FileDialog::Mode::OpenMany) {
-    std::vector<CString> names;
-    NvxExtractTokens(FieldText(), names);
-    if (static_cast<int>(names.size()) > MaxFiles()) {
+    // The rows chosen count by themselves: the field holds only so many characters.
+    if (FileDialog()->namesInField() > static_cast<std::size_t>(MaxFiles())) {
       message = maximumFilesText(MaxFiles());
       return &m_edit;
     }

@@ -203,9 +203,8 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
     return FALSE;
   }
   ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
-  // A name with a separator, "." or ".." would move the entry out of its folder.
   const std::string folderPath = m_folder->strPath;
-  if (!data.bCanRename || !NvxIsPlainItemName(newName) || folderPath.empty() ||
+  if (!data.bCanRename || !NvxShellHelper::MayRenameTo(data.strPath, newName) || folderPath.empty() ||
       NvxShellHelper::IsVirtualPath(folderPath) || data.strPath.empty()) {
     NvxMessageBeep();
     return FALSE;
@@ -226,6 +225,9 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   data.strPath = renamed.strPath;
   data.strParseName = renamed.strParseName;
   m_pListCtrl->CurrentView()->viewport()->update();
+  // The windows that read the selection read the new name (a file-name field, whatever the
+  // filter lists).
+  NotifySelectionChanged();
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
 #include "Nvx/Dll/views/NvxView.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <filesystem>
 #include <unordered_set>
 
 
@@ -581,19 +583,23 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   // and the field must not keep an earlier name while such a file is highlighted.
   // A name's text is refused where it would lead to another file (a twin whose name is the
   // same characters in UTF-8); a folder that cannot be named is refused on its own.
-  const CNvxShellFolderNames folder(GetTree() ? GetTree()->GetFilePath() : std::string());
+  const std::string shellFolder = GetTree() ? GetTree()->GetFilePath() : std::string();
+  const CNvxShellFolderNames folder(shellFolder);
   std::vector<CString> names;
-  bool nameless = false;
+  std::optional<std::string> nameless;
   for (const INvxSelectFilenameContent::ITEM& item : items) {
     if (!isFile(item)) continue;
     if (const std::optional<CString> name = folder.GbkNameOf(item.strDisplayName))
       names.push_back(*name);
-    else
-      nameless = true;
+    else if (!nameless)
+      nameless = item.strDisplayName;
   }
-  if (nameless)
+  if (nameless) {
+    // The user is told why the field empties and OK greys.
     m_editFilename.Empty();
-  else if (names.size() == 1 && items.size() == 1)
+    ShowTextAt(m_editFilename.GetSafeHwnd(),
+               NvxNoGbkTextReason(std::filesystem::path(platform::fs::pathOfText(shellFolder)) / *nameless));
+  } else if (names.size() == 1 && items.size() == 1)
     m_editFilename.SetString(names.front());
   else if (!names.empty())
     m_editFilename.SetString(NvxQuotedSelectionText(names));

@@ -26,6 +26,7 @@ enum : UINT {
   IDS_NVX_SHELL_PASTE_ELSEWHERE = 26929,
   IDS_NVX_SHELL_NO_OPENER = 26930,
   IDS_NVX_SHELL_NOT_RENAMED = 26931,
+  IDS_NVX_SHELL_NOT_A_PLAIN_NAME = 26932,
 };
 
 // The texts of one command's failure message: one item ("\"%s\" was not pasted: %s") and

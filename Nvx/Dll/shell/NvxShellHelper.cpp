@@ -271,6 +271,14 @@ BOOL RenameItem(const std::string& path, const std::string& fromNative, const st
   return FALSE;
 }
 
+BOOL MayRenameTo(const std::string& path, const std::string& newName) {
+  if (NvxIsPlainItemName(newName)) return TRUE;
+  NvxShellFailures failures;
+  failures.addReason(path, IDS_NVX_SHELL_NOT_A_PLAIN_NAME);
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
+  return FALSE;
+}
+
 BOOL ProcessDefaultCommand(const std::string& path) { return ProcessContextMenuCommand(path, "open"); }
 
 }  // namespace NvxShellHelper

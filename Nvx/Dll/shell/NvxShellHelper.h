@@ -93,6 +93,10 @@ NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath);
 // replacing what stands at the new name (NvxRenameNoReplace); FALSE after one message naming
 // the item and why.
 NVX_API BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative);
+// Whether an item (path as the name space gives it) may take newName: a name with a separator,
+// "." or ".." would move it out of its folder: it is refused, the user told why (the caller
+// beeps as its window does).
+NVX_API BOOL MayRenameTo(const std::string& path, const std::string& newName);
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
 NVX_API BOOL ProcessDefaultCommand(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "Nvx/Dll/NvxMessages.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/ui/Window.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -94,6 +96,37 @@ TEST(NvxFileListNames, EveryNameTheDiskHoldsIsListedByItsBytes) {
   const std::vector<CString> texts = names(list);
   EXPECT_EQ((std::set<CString>{"a.tesk", "a\\b.tesk", "\xB2\xE2.tesk", "?.tesk", "\xB8\xDF\xB3\xCC.tesk"}),
             std::set<CString>(texts.begin(), texts.end()));
+}
+
+// A caller acts on each full file name: each leads back to its own file, once. Twins, a name
+// whose '?' form names a decoy beside it, and x\\y beside x/y list by their bytes only.
+TEST(NvxFileListNames, EachFullFilenameNamesItsOwnFileOnce) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // below the drive's folder
+    std::vector<std::string> named;  // the files the full file names lead to
+  };
+  const std::string gbkTwin = "\xB2\xE2\xC1\xBF.tesk";
+  const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.tesk";
+  const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
+  const Case cases[] = {
+      {"twins", {gbkTwin, utf8Twin, "b.tesk"}, {gbkTwin, "b.tesk"}},
+      {"a decoy", {pin, "a?.tesk"}, {"a?.tesk"}},
+      {"no decoy", {pin}, {}},
+      {"x\\y beside x/y", {"x\\y/in.tesk", "x/y/in.tesk"}, {}},
+      {"x/y alone", {"x/y/in.tesk"}, {"x/y/in.tesk"}},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    platform::fs::ScopedDrive drive('U', dir.path());
+    for (const std::string& file : c.files) dir.write(file, file);
+    CNvxFileList list("U:\\*.tesk", 1, 0, 1);
+    EXPECT_EQ(c.files.size(), list.Size()) << c.what << ": every file is a hit";
+    std::multiset<std::string> named;
+    for (const CString& full : list.AllFullFilenames())
+      named.insert(std::filesystem::relative(platform::fs::pathOfGbkText(full), dir.path()).string());
+    EXPECT_EQ(std::multiset<std::string>(c.named.begin(), c.named.end()), named) << c.what;
+  }
 }
 
 TEST_F(NvxFileListTest, RecursiveSearchListsEachFolderBeforeItsSubfoldersAndNeverFollowsLinks) {

@@ -526,7 +526,7 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
 
 BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string path = GetPathFromItem(hItem);
-  if (m_bNoRename || !hItem || !NvxIsPlainItemName(newText) || path.size() < 4 || !IsPathValid(path)) {
+  if (m_bNoRename || !hItem || !NvxShellHelper::MayRenameTo(path, newText) || path.size() < 4 || !IsPathValid(path)) {
     Beep();
     return FALSE;
   }

@@ -8,9 +8,11 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/tests/DialogHostFixture.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/ShownName.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -24,9 +26,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -109,6 +113,14 @@ std::optional<std::string> fileBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = fileBytes(entry.path().string()).value_or("");
+  return files;
 }
 
 // Drive C: on a fixture folder, a registry and the library INI of the test's own.
@@ -233,15 +245,11 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
        "C:\\data\\other\\a.txt already exists"},
       {true, FALSE, Shell::Shows, texts, nullptr, "..\\other\\b", "data/other/b.txt", nullptr},
       {false, FALSE, Shell::Unknown, texts, nullptr, "C:\\two\\a\\b", nullptr, "could name either of two files"},
-      // A folder GBK cannot name (a📍) is taken as typed.
-      {false, FALSE, Shell::Hides, texts, nullptr, "C:\\data\\a\xF0\x9F\x93\x8D\\new", "data/a\xF0\x9F\x93\x8D/new.txt",
-       nullptr},
   };
   const std::string advanced = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
   for (const Case& c : cases) {
     const std::string row = std::string(c.open ? "open " : "save ") + c.typed;
     std::filesystem::create_directories(root.path() + "/other");
-    std::filesystem::create_directories(root.path() + "/data/a\xF0\x9F\x93\x8D");
     std::filesystem::remove(root.path() + "/other/report.txt");
     std::filesystem::remove(root.path() + "/data/other/b.txt");
     root.write("data/sub/a.txt", "decoy a");
@@ -286,9 +294,7 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
       const std::filesystem::path expected = std::filesystem::path(root.path()) / c.file;
       EXPECT_EQ(result, 1) << row;
       EXPECT_EQ(dialog->SelectedPaths(), std::vector{expected}) << row;
-      // GetPathName is GBK text: a folder GBK cannot name has no such text.
-      if (const CString drivePath = CNvxDialogCustomFile::DrivePathOf(expected); !drivePath.empty())
-        EXPECT_EQ(dialog->GetPathName(), drivePath) << row;
+      EXPECT_EQ(dialog->GetPathName(), CNvxDialogCustomFile::DrivePathOf(expected)) << row;
       // What the program then does with the file: it opens it, or writes it.
       for (const std::filesystem::path& chosen : dialog->SelectedPaths()) {
         if (c.open) EXPECT_EQ(fileBytes(chosen.string()), "other a") << row;
@@ -304,6 +310,135 @@ TEST_F(DialogCustomFileTest, ANameTypedWithAFolderPartIsTheFileOfThatFolder) {
     EXPECT_EQ(fileBytes(root.path() + "/two/a\\b.txt"), "backslash") << row;
     EXPECT_EQ(fileBytes(root.path() + "/two/a/b.txt"), "slash") << row;
     EXPECT_FALSE(std::filesystem::exists(root.path() + "/data/sub/report.txt")) << row;
+  }
+}
+
+// GetPathName and its siblings are GBK text, on which a host opens or saves: a file that text
+// cannot name (a name or a folder GBK cannot hold, whose '?' form names another file beside it)
+// is refused with its reason, in both modes, and nothing is read or made.
+TEST_F(DialogCustomFileTest, AFileItsGbkTextCannotNameIsRefusedWithItsReason) {
+  namespace prompt = platform::prompt;
+  const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
+  const std::string noText = "\xFF\x80.tesk";
+  const std::string pinFolder = "pinfold\xF0\x9F\x93\x8D";
+  struct Case {
+    BOOL open;
+    std::string folder;  // below the drive's folder
+    std::string row;     // the row chosen and taken with Return; empty: typed is
+    std::string typed;
+    std::string named;   // what the refusal names, as it reads
+  };
+  const Case cases[] = {
+      {TRUE, "emoji", pin, "", pin},
+      {FALSE, "emoji", pin, "", pin},
+      {TRUE, "emoji", noText, "", platform::text::shownName(noText)},
+      {FALSE, "emoji", "", "b\xF0\x9F\x94\xA5.tesk", "b\xF0\x9F\x94\xA5.tesk"},
+      {TRUE, pinFolder, "f.tesk", "", pinFolder},
+      {FALSE, pinFolder, "", "new.tesk", pinFolder},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = std::string(c.open ? "open " : "save ") + c.folder + "/" + c.row + c.typed;
+    for (const auto& [name, bytes] : std::map<std::string, std::string>{{"emoji/" + pin, "picked"},
+                                                                        {"emoji/a?.tesk", "decoy"},
+                                                                        {"emoji/" + noText, "no text"},
+                                                                        {"emoji/??.tesk", "decoy"},
+                                                                        {pinFolder + "/f.tesk", "in pin folder"}}) {
+      std::filesystem::create_directories(std::filesystem::path(root.path() + "/" + name).parent_path());
+      root.write(name, bytes);
+    }
+    const auto before = filesBelow(root.path());
+    prompt::ScriptedPrompt answers;
+    answers.queue(prompt::Answer::Yes);
+    CNvxDialogCustomFile dialog(c.open, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tesk|*.tesk||");
+    dialog.SetInitialFolder("C:\\");
+    const int result = runWith(dialog, [&] {
+      const std::filesystem::path folder = std::filesystem::path(root.path()) / c.folder;
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
+      dialog.FileDialog()->setFolder(folder);
+      if (!c.row.empty()) {
+        QListWidgetItem* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+          QListWidget* list = dialog.FileDialog()->list();
+          for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
+            if (platform::ui::FileDialog::itemBytes(list->item(at)) == c.row) row = list->item(at);
+          return row != nullptr;
+        })) << trace;
+        QListWidget* list = dialog.FileDialog()->list();
+        QApplication::setActiveWindow(&dialog);
+        list->setFocus();
+        list->setCurrentItem(row);
+        press(Qt::Key_Return);
+      } else {
+        ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
+        type(dialog, c.typed.c_str());
+        clickOk(dialog);
+      }
+      // The refusal leaves the dialog open; the user gives up.
+      if (dialog.isVisible()) press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 2) << trace << ": " << dialog.GetPathName();
+    EXPECT_TRUE(dialog.SelectedPaths().empty()) << trace;
+    ASSERT_EQ(answers.shown().size(), 1u) << trace;
+    EXPECT_NE(answers.shown().front().text.find(c.named), std::string::npos) << trace << ": " << answers.shown().front().text;
+    EXPECT_EQ(filesBelow(root.path()), before) << trace << ": no file read over or made";
+  }
+}
+
+// A selection of more names than the name field holds is carried by its rows: every file
+// chosen comes back whole, or the choice is refused saying so where it exceeds the maximum.
+TEST_F(DialogCustomFileTest, ASelectionLongerThanTheNameFieldComesBackWholeOrIsRefused) {
+  namespace prompt = platform::prompt;
+  const int count = 3000;
+  std::vector<std::filesystem::path> files;
+  std::filesystem::create_directories(root.path() + "/many");
+  for (int at = 0; at < count; ++at) {
+    char name[64];
+    std::snprintf(name, sizeof name, "levelling-line-record-%04d.dat", at);
+    root.write(std::string("many/") + name, name);
+    files.push_back(std::filesystem::path(root.path()) / "many" / name);
+  }
+  struct Case {
+    bool validating;
+    int maximum;
+    bool taken;
+  };
+  for (const Case& c : {Case{false, -1, true}, Case{true, -1, true}, Case{false, 2000, false}}) {
+    const std::string trace = std::string(c.validating ? "validating, " : "") + "at most " + std::to_string(c.maximum);
+    prompt::ScriptedPrompt answers;
+    std::unique_ptr<CNvxDialogCustomFile> dialog;
+    if (c.validating) dialog = std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    else dialog = std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+    dialog->AllowMultiSelect(c.maximum);
+    dialog->SetInitialFolder("C:\\many\\");
+    const int result = runWith(*dialog, [&] {
+      QListWidget* list = dialog->FileDialog()->list();
+      ASSERT_TRUE(waitUntil([&] { return dialog->FileDialog()->listed() && list->count() == count; })) << trace;
+      QApplication::setActiveWindow(dialog.get());
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+      QTest::mouseClick(dialog->FileDialogOkButton(), Qt::LeftButton);
+      if (dialog->isVisible()) {
+        dialog->FileNameEdit()->setFocus();
+        press(Qt::Key_Escape);
+      }
+    });
+    if (c.taken) {
+      EXPECT_EQ(result, 1) << trace;
+      std::vector<std::filesystem::path> chosen = dialog->SelectedPaths();
+      std::sort(chosen.begin(), chosen.end());
+      EXPECT_EQ(chosen, files) << trace;
+      std::vector<std::filesystem::path> named;
+      for (int position = dialog->GetStartPosition(); position != 0;)
+        named.push_back(CNvxDialogCustomFile::NativePathOf(dialog->GetNextPathName(position)));
+      std::sort(named.begin(), named.end());
+      EXPECT_EQ(named, files) << trace;
+      EXPECT_TRUE(answers.shown().empty()) << trace;
+    } else {
+      EXPECT_EQ(result, 2) << trace;
+      EXPECT_TRUE(dialog->SelectedPaths().empty()) << trace;
+      ASSERT_EQ(answers.shown().size(), 1u) << trace;
+      EXPECT_NE(answers.shown().front().text.find("2000"), std::string::npos) << answers.shown().front().text;
+    }
   }
 }
 
@@ -560,13 +695,14 @@ TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
 
 // A name that would move the file out of its folder ("a/b", "..") is refused with the beep the
 // other lists give, the file keeping its name.
-TEST_F(DialogCustomFileTest, F2RefusesANameThatLeavesTheFolderWithABeep) {
-  for (const char* typed : {"a/b", ".."}) {
+TEST_F(DialogCustomFileTest, F2RefusesANameThatLeavesTheFolderWithABeepAndItsReason) {
+  for (const char* typed : {"a/b", "..", "x\\y.txt"}) {
     root.write("points/0001.dat", "one");
     hideExtensions(false);
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
     dialog.SetInitialFolder("C:\\points\\");
     CNvxBeepRecorder beeps;
+    platform::prompt::ScriptedPrompt answers;
     runWith(dialog, [&] {
       ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "0001.dat") != nullptr; }));
       QListWidget* list = dialog.FileDialog()->list();
@@ -586,8 +722,14 @@ TEST_F(DialogCustomFileTest, F2RefusesANameThatLeavesTheFolderWithABeep) {
       press(Qt::Key_Escape);
     });
     EXPECT_EQ(beeps.Count(), 1) << typed;
+    EXPECT_EQ(answers.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED}) << typed;
+    for (const platform::prompt::Message& message : answers.shown())
+      EXPECT_EQ(message.text, NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\points\\0001.dat",
+                                                                            NvxShellText(IDS_NVX_SHELL_NOT_A_PLAIN_NAME)}))
+          << typed;
     EXPECT_EQ(fileBytes(root.path() + "/points/0001.dat"), "one") << typed;
     EXPECT_FALSE(std::filesystem::exists(root.path() + "/points/a")) << typed;
+    EXPECT_FALSE(std::filesystem::exists(root.path() + "/points/x\\y.txt")) << typed;
   }
 }
 
@@ -799,6 +941,10 @@ TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
                 press(Qt::Key_Escape);
               }),
               2);
+    // Cancel chose nothing: no name typed stands in the results.
+    EXPECT_EQ(dialog.GetFileName(), "");
+    EXPECT_EQ(dialog.GetPathName(), "C:\\texts\\");
+    EXPECT_EQ(dialog.GetStartPosition(), 0);
   }
   EXPECT_EQ(fileBytes(iniPath()), before) << "Cancel leaves the INI as it was";
   {

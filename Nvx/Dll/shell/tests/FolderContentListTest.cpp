@@ -160,18 +160,22 @@ TEST_F(FolderContentListTest, F2OnAnEntryThatCannotBeRenamedBeeps) {
 TEST_F(FolderContentListTest, RenamesFollowTheNameRulesAndNeverReplace) {
   Make();
   Show("C:\\");
-  // A name taken by another file is said with its reason; a name that is no name beeps.
+  // A name taken by another file is said with its reason; a name that is no name beeps and
+  // is said with its own.
+  const std::string taken = std::strerror(EEXIST);
+  const std::string noName = NvxShellText(IDS_NVX_SHELL_NOT_A_PLAIN_NAME);
   const struct {
     const char* newName;
     bool taken;
     const char* label;
     int beeps;
     std::vector<unsigned> shown;
-  } cases[] = {{"B.frt", false, "a.tesk", 0, {IDS_NVX_SHELL_NOT_RENAMED}},
-               {"..", false, "a.tesk", 1, {}},
-               {"x/y", false, "a.tesk", 1, {}},
-               {"x\\y", false, "a.tesk", 1, {}},
-               {"z.tesk", true, "z.tesk", 0, {}}};
+    std::string reason;
+  } cases[] = {{"B.frt", false, "a.tesk", 0, {IDS_NVX_SHELL_NOT_RENAMED}, taken},
+               {"..", false, "a.tesk", 1, {IDS_NVX_SHELL_NOT_RENAMED}, noName},
+               {"x/y", false, "a.tesk", 1, {IDS_NVX_SHELL_NOT_RENAMED}, noName},
+               {"x\\y", false, "a.tesk", 1, {IDS_NVX_SHELL_NOT_RENAMED}, noName},
+               {"z.tesk", true, "z.tesk", 0, {}, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.newName);
     beeps.Clear();
@@ -188,7 +192,7 @@ TEST_F(FolderContentListTest, RenamesFollowTheNameRulesAndNeverReplace) {
     EXPECT_EQ(prompt.shownIds(), c.shown);
     if (!c.shown.empty())
       EXPECT_EQ(prompt.shown().at(0).text,
-                NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\a.tesk", std::strerror(EEXIST)}));
+                NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\a.tesk", c.reason}));
     EXPECT_NE(Row(c.label), -1);
     EXPECT_EQ(Exists("c/z.tesk"), c.taken);
   }

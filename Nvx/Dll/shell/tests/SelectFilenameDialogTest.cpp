@@ -15,6 +15,7 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxFolderContentModel.h"
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
@@ -704,6 +705,101 @@ TEST_F(SelectFilenameDialogTest, DeletedFilesLeaveTheFileNameField) {
     });
     EXPECT_EQ(dialog.GetFilename(), c.result);
   }
+}
+
+
+// The real list of the folder: a row found by its name as the list shows it, and clicked.
+QAbstractItemView* ContentList(CNvxSelectFilenameDlgCV& dialog) {
+  auto* view = dynamic_cast<CNvxFolderContentView*>(dialog.GetContent());
+  return view ? view->GetListCtrl().CurrentView() : nullptr;
+}
+
+bool ClickRow(QAbstractItemView* list, const QString& shown) {
+  const QModelIndexList found =
+      list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, shown, 1, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  list->scrollTo(found.first());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(found.first()).center());
+  return true;
+}
+
+// The dialog active, its real list with a.txt clicked (the field reads it); nullptr where not.
+QAbstractItemView* ListWithAChosen(CNvxSelectFilenameDlgCV& dialog) {
+  dialog.activateWindow();
+  if (!QTest::qWaitForWindowActive(&dialog)) return nullptr;
+  QAbstractItemView* list = ContentList(dialog);
+  if (list == nullptr || !ClickRow(list, "a.txt")) return nullptr;
+  auto* field = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CNvxSelectFilenameDlgCV::IDC_FILENAME));
+  return field && field->text() == "a.txt" ? list : nullptr;
+}
+
+// F2 on a selected file: the field reads the name it took (also one the filter does not
+// list); a name that would leave the folder is refused saying why, and the field keeps the name.
+TEST_F(SelectFilenameDialogTest, F2GivesTheFieldTheNewNameOrSaysWhyItIsRefused) {
+  struct Case {
+    const char* typed;
+    const char* fieldAfter;
+    const char* fileAfter;  // below home/Data
+    bool refused;
+  };
+  const Case cases[] = {
+      {"renamed.txt", "renamed.txt", "renamed.txt", false},
+      {"renamed.dat", "renamed.dat", "renamed.dat", false},
+      {"x\\y.txt", "a.txt", "a.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(dir.path() + "/home/Data/renamed.txt");
+    std::filesystem::remove(dir.path() + "/home/Data/renamed.dat");
+    std::ofstream(dir.path() + "/home/Data/a.txt") << "x";
+    platform::prompt::ScriptedPrompt prompt;
+    CNvxSelectFilenameDlgCV dialog;
+    dialog.m_aStyles.bOpen = TRUE;
+    dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+    dialog.SetFilter("Texts (*.txt)|*.txt||");
+    Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      QAbstractItemView* list = ListWithAChosen(d);
+      ASSERT_NE(list, nullptr);
+      QTest::keyClick(list, Qt::Key_F2);
+      QWidget* editor = QApplication::focusWidget();
+      ASSERT_NE(editor, list);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, c.typed);
+      QTest::keyClick(editor, Qt::Key_Return);
+      EXPECT_EQ(NameField(d)->text().toStdString(), c.fieldAfter);
+      d.reject();
+    });
+    EXPECT_TRUE(Exists(std::string("home/Data/") + c.fileAfter));
+    if (c.refused) {
+      ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+      EXPECT_EQ(prompt.shown().at(0).text,
+                NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Data\\a.txt", NvxShellText(IDS_NVX_SHELL_NOT_A_PLAIN_NAME)}));
+    } else {
+      EXPECT_TRUE(prompt.shown().empty());
+    }
+  }
+}
+
+// The UTF-8 row of a GBK twin pair has no GBK text: the field empties and OK greys, and the
+// user reads why, the file named by its drive path.
+TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextEmptiesTheFieldSayingWhy) {
+  const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.txt";  // 测量.txt
+  std::ofstream(dir.path() + "/home/Data/" + utf8Twin) << "utf-8";
+  std::ofstream(dir.path() + "/home/Data/\xB2\xE2\xC1\xBF.txt") << "gbk";
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.bOpen = TRUE;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+  Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    QAbstractItemView* list = ListWithAChosen(d);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRow(list, QString::fromStdString(utf8Twin)));
+    EXPECT_EQ(NameField(d)->text(), "");
+    EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
+    const std::string said = d.Tooltip().DisplayText();
+    EXPECT_NE(said.find("C:\\Data\\"), std::string::npos) << said;
+    EXPECT_NE(said.find("GBK"), std::string::npos) << said;
+    d.reject();
+  });
 }
 
 }  // namespace

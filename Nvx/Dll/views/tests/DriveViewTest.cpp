@@ -194,7 +194,10 @@ TEST_P(DriveViewRenameTest, BadNamesBeepAndTakenNamesAreSaid) {
     EXPECT_EQ(prompt.shown().at(0).text,
               NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Jobs\\2026", std::strerror(EEXIST)}));
   } else {
-    EXPECT_TRUE(prompt.shown().empty());
+    // The user is told why, naming the folder.
+    ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
+    EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED,
+                                                            {"C:\\Jobs\\2026", NvxShellText(IDS_NVX_SHELL_NOT_A_PLAIN_NAME)}));
   }
   EXPECT_TRUE(fs::is_directory(dir.path() + "/fixed/Jobs/2026"));
   EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/Existing/points.tesk"));
