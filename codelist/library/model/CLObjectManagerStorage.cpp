@@ -288,11 +288,11 @@ bool CCLObjectManager::LoadSelectedCodelist(std::string path) {
     // make one); a name with a character no file name can hold is refused.
     if (platform::text::gbkFindFirstOf(codelist->GetName(), kdr::STR_INVALID_NAME_CHARS) != std::string::npos ||
         codelist->GetName().empty())
-      ThrowCLObjectException(kCodelistKind, 101, path);
+      ThrowCLObjectException(kCodelistKind, 101, kdr::shownFilePath(path));
     if (GetCodelistIndex(codelist->GetName()) != kNotFound) {
       ClearCurrentCLObject();
       ClearPreChoosenCLObject();
-      ThrowCLObjectException(kCodelistKind, 100, path);
+      ThrowCLObjectException(kCodelistKind, 100, kdr::shownFilePath(path));
     }
     if (!codelists_.Add(codelist.get(), listOwner_)) ThrowCLObjectException(kCodelistKind, 120, codelist->GetName());
     codelist.release();

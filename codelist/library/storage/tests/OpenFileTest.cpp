@@ -4,6 +4,7 @@
 
 #include "codelist/library/model/KdrConstants.h"
 #include "maker/tarn025/Tarn025.h"
+#include "platform/fs/DiskFile.h"
 
 #include <sqlite3.h>
 
@@ -154,7 +155,9 @@ TEST_F(OpenFile, BadInputGivesItsMessageNamingThePathAndLeavesTheOpenListsAlone)
     ASSERT_EQ(prompt_.shown().size(), shown + 1) << c.what;
     const std::string text = prompt_.shown().back().text;
     EXPECT_EQ(text.rfind(c.message, 0), 0u) << c.what << ": " << text;
-    EXPECT_NE(text.find(folder() + "/" + c.file), std::string::npos) << c.what << ": " << text;
+    // Named as the user reads it: by its drive path, never this machine's.
+    EXPECT_NE(text.find(platform::fs::shownPath(folder() + "/" + c.file)), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(text.find(folder()), std::string::npos) << c.what << ": " << text;
     EXPECT_EQ(::CLObjectManagerTestAccess::dump(*m), before) << c.what;
     EXPECT_FALSE(m->IsStorageAttached()) << c.what;
   }
@@ -164,7 +167,7 @@ TEST_F(OpenFile, BadInputGivesItsMessageNamingThePathAndLeavesTheOpenListsAlone)
   ASSERT_EQ(prompt_.shown().size(), shown + 2);
   EXPECT_EQ(prompt_.shown()[shown].text,
             "\"Version 2.1 Code block is not matching the version 2.0 database, please update.\"");
-  EXPECT_NE(prompt_.shown()[shown + 1].text.find(folder() + "/Newer.crf"), std::string::npos);
+  EXPECT_NE(prompt_.shown()[shown + 1].text.find(platform::fs::shownPath(folder() + "/Newer.crf")), std::string::npos);
   EXPECT_EQ(::CLObjectManagerTestAccess::dump(*m), before);
 }
 

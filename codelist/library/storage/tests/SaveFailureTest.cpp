@@ -3,6 +3,7 @@
 #include "StorageFixture.h"
 
 #include "codelist/library/storage/CLDBInterface.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/ui/PlatformReasons.h"
@@ -147,7 +148,8 @@ TEST_P(RefusedSave, SaysTheReasonInTheProgramsLanguageAfterTheLibrarysTextAndKee
   } catch (const CCLObjectException& error) {
     EXPECT_EQ(error.GetID(), 320);
     const std::string text = kdrtest::utf8(error.GetText());
-    const std::string partText = "Fail to save the file " + file + "\nMaybe file is read-only or locked by another application.\n";
+    const std::string partText =
+        "Fail to save the file " + platform::fs::shownPath(file) + "\nMaybe file is read-only or locked by another application.\n";
     ASSERT_EQ(text.rfind(partText, 0), 0u) << text;
     const std::string reasonLine = text.substr(partText.size());
     EXPECT_NE(reasonLine.find(c.reason), std::string::npos) << reasonLine;
@@ -179,7 +181,7 @@ TEST_F(SaveFailure, ATargetThatIsNoRegularFileIsNeverReplacedAndGivesTheReadOnly
     ADD_FAILURE() << "saved over a folder";
   } catch (const CCLObjectException& error) {
     EXPECT_EQ(error.GetID(), 320);
-    EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + nativeFile("Roads.crf") +
+    EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + platform::fs::shownPath(nativeFile("Roads.crf")) +
                                                   "\nMaybe file is read-only or locked by another application.\n"
                                                   "cannot write " + nativeFile("Roads.crf") +
                                                   ": it is a folder, not a regular file");
