@@ -1011,6 +1011,9 @@ TEST(SheetBulkRowNumbers, TheRowNumberColumnWidensForTheRowsABulkUpdateBrings) {
     const int last = sheet.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("100001"));
     const int margins = 2 * sheet.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, sheet.verticalHeader());
     EXPECT_GE(sheet.verticalHeader()->width(), last + margins) << (set ? "a width set" : "no width set");
+  }
+}
+
 // Rows inserted or removed one at a time inside a bulk update, each at the place the loop
 // has come to: the rows move about once in all, not once per change, and every row keeps its
 // text.
