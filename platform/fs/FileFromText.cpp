@@ -243,11 +243,14 @@ std::vector<std::string> FolderListings::readingAs(const stdfs::path& folder, co
   std::shared_ptr<Folder>& known = folders_[folder.native()];
   if (!known) {
     known = std::make_shared<Folder>();
-    const std::optional<std::vector<FolderEntry>> entries = listFolder(folder, Links::Kept);
+    const std::vector<FolderEntry> entries = listFolder(folder, Links::Kept).value_or(std::vector<FolderEntry>());
     std::unordered_set<std::string> names;
-    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) names.insert(entry.name);
+    names.reserve(entries.size());
+    known->byReading.reserve(entries.size());
+    known->byKey.reserve(entries.size());
+    for (const FolderEntry& entry : entries) names.insert(entry.name);
     const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
-    for (const FolderEntry& entry : entries.value_or(std::vector<FolderEntry>())) {
+    for (const FolderEntry& entry : entries) {
       const std::string shown = text::shownName(entry.name);
       known->byReading[shown].push_back(entry.name);
       if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)

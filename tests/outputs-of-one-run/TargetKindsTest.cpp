@@ -79,41 +79,35 @@ struct Converter {
   std::function<Answer(const std::string& source, const std::string& target, const std::string& work)> run;
 };
 
+// Adds source to converter and converts into target: the answer with the produced files.
+Answer conversion(IConverter& converter, const std::string& source, const std::string& target,
+                  const std::string& work) {
+  if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
+  Answer answer;
+  CConvertedFiles produced;
+  answer.success = converter.Convert(target, &produced, work) == S_OK;
+  converter.get_Error(&answer.error);
+  answer.listed = listedOf(produced);
+  return answer;
+}
+
 const Converter kConverters[] = {
     {"quality control", rawSource,
      [](const std::string& source, const std::string& target, const std::string&) {
        CQrd42QC converter;
        converter.put_ElevationCutoff(10.0);
-       Answer answer;
-       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
-       CConvertedFiles produced;
-       answer.success = converter.Convert(target, &produced, "") == S_OK;
-       converter.get_Error(&answer.error);
-       answer.listed = listedOf(produced);
-       return answer;
+       return conversion(converter, source, target, "");
      }},
     {"RINEX", rawSource,
      [](const std::string& source, const std::string& target, const std::string& work) {
        CQrd42Rinex converter;
        converter.put_TargetFileTypes(TargetFileObservation | TargetFileNavigation);
-       Answer answer;
-       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
-       CConvertedFiles produced;
-       answer.success = converter.Convert(target, &produced, work) == S_OK;
-       converter.get_Error(&answer.error);
-       answer.listed = listedOf(produced);
-       return answer;
+       return conversion(converter, source, target, work);
      }},
     {"compact RINEX", observationSource,
      [](const std::string& source, const std::string& target, const std::string&) {
        CRinex2CRinex converter;
-       Answer answer;
-       if (converter.AddSourceFile(source) != S_OK) return Answer{false, "source refused", {}};
-       CConvertedFiles produced;
-       answer.success = converter.Convert(target, &produced, "") == S_OK;
-       converter.get_Error(&answer.error);
-       answer.listed = listedOf(produced);
-       return answer;
+       return conversion(converter, source, target, "");
      }},
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -81,21 +82,26 @@ std::string siteOf(const std::string& report) {
 
 class PointChangeAtFileBoundary : public ::testing::TestWithParam<Case> {};
 
-TEST_P(PointChangeAtFileBoundary, TheRinexFileNamesEachPointFromItsOwnTrack) {
-  const Case c = GetParam();
-  testsupport::TempDir dir;
+// The case's calls, each with its sources: one call, or b0 then b0 and b1 in an append series.
+// call (its sources, and the append mode's final flag or -1 without append mode) converts.
+void convertCalls(const testsupport::TempDir& dir, const Case& c,
+                  const std::function<void(const std::vector<std::string>& sources, int final)>& call) {
   const std::vector<std::string> sources = sourcesOf(dir, c);
-  std::vector<std::vector<std::string>> calls = {sources};
-  if (c.sources == Sources::AppendSeries) calls = {{sources[0]}, sources};
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    auto converter = conversiontest::makeConverter(c.generation);
+  if (c.sources != Sources::AppendSeries) return call(sources, -1);
+  call({sources[0]}, 0);
+  call(sources, 1);
+}
+
+TEST_P(PointChangeAtFileBoundary, TheRinexFileNamesEachPointFromItsOwnTrack) {
+  testsupport::TempDir dir;
+  convertCalls(dir, GetParam(), [&](const std::vector<std::string>& sources, int final) {
+    auto converter = conversiontest::makeConverter(GetParam().generation);
     converter->put_TargetFileTypes(TargetFileObservation);
-    if (c.sources == Sources::AppendSeries)
-      ASSERT_EQ(converter->put_AppendMode(dir.file("state") + "/", "series", i + 1 == calls.size()), S_OK);
+    if (final >= 0) ASSERT_EQ(converter->put_AppendMode(dir.file("state") + "/", "series", final), S_OK);
     const conversiontest::Conversion run =
-        conversiontest::convert(*converter, calls[i], dir.file("rinex"), dir.file("work"));
+        conversiontest::convert(*converter, sources, dir.file("rinex"), dir.file("work"));
     ASSERT_EQ(run.result, S_OK) << run.error;
-  }
+  });
   const std::map<std::string, std::string> files = conversiontest::filesBelow(dir.file("rinex"));
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(markerNames(files.begin()->second),
@@ -103,18 +109,13 @@ TEST_P(PointChangeAtFileBoundary, TheRinexFileNamesEachPointFromItsOwnTrack) {
 }
 
 TEST_P(PointChangeAtFileBoundary, EachPointHasTheQualityReportOfItsOwnEpochs) {
-  const Case c = GetParam();
   testsupport::TempDir dir;
-  const std::vector<std::string> sources = sourcesOf(dir, c);
-  std::vector<std::vector<std::string>> calls = {sources};
-  if (c.sources == Sources::AppendSeries) calls = {{sources[0]}, sources};
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    auto converter = qctest::makeConverter(c.generation);
-    if (c.sources == Sources::AppendSeries)
-      ASSERT_EQ(converter->put_AppendMode(dir.file("state") + "/", "series", i + 1 == calls.size()), S_OK);
-    const qctest::Run run = qctest::convert(*converter, calls[i], dir.file("reports"));
+  convertCalls(dir, GetParam(), [&](const std::vector<std::string>& sources, int final) {
+    auto converter = qctest::makeConverter(GetParam().generation);
+    if (final >= 0) ASSERT_EQ(converter->put_AppendMode(dir.file("state") + "/", "series", final), S_OK);
+    const qctest::Run run = qctest::convert(*converter, sources, dir.file("reports"));
     ASSERT_EQ(run.result, S_OK) << run.error;
-  }
+  });
   std::map<std::string, std::string> sites;
   for (const auto& [name, report] : conversiontest::filesBelow(dir.file("reports"))) sites[name] = siteOf(report);
   EXPECT_EQ(sites, (std::map<std::string, std::string>{{"QC_QG01_20210101_0300.log", "P1"},
