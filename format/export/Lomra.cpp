@@ -296,7 +296,15 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
     return kConversionOk;
   }
   // The format run-time writes the whole output beside its name; the run puts it in place.
+  // It is handed that name by GBK text: a name no such text leads back to (a character GBK
+  // lacks, a backslash within it) is refused before anything is written.
   const std::string staged = plan.stagingName(claim);
+  if (!LomraHandedText(staged)) {
+    failure_ = "cannot write " + LomraShownPath(claim.path) + ": no GBK text names this file, so the export cannot be given it";
+    outputFailed_ = true;
+    plan.discardStaged(failure_);
+    return kConversionFailed;
+  }
   const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(format), LomraWidePath(staged), sortCriterion);
   if (written != LMR::kLmrOk) {
     const bool atOutput = written == LMR::kLmrOutputFile;
