@@ -9,10 +9,9 @@
 #include "maker/gx/Utl.h"
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <vector>
@@ -144,10 +143,7 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
   return kConversionOk;
 }
 
-std::string LomraShownPath(const std::string& nativePath) {
-  const std::string drive = platform::fs::nativeToDrive(nativePath);
-  return drive.empty() ? platform::text::shownName(nativePath) : drive;
-}
+std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPath(nativePath); }
 
 void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
 

@@ -133,4 +133,18 @@ TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {
   }
 }
 
+// A message names an output in GBK bytes by its characters.
+TEST(LomraProgram, AMessageNamesAnOutputInGbkBytesAsItReads) {
+  testsupport::TempDir home;
+  home.write("Proj/JDQ/.keep", "");
+  home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/DATA/\xB2\xE2\xC1\xBF.d/.keep", "");  // a folder where the output would go
+  gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
+  const LomraRun run = runLomra(home.path(), {"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o",
+                                              "C:\\Proj\\DATA\\\xB2\xE2\xC1\xBF.d", "/p", "C:\\Proj\\JDQ"});
+  EXPECT_EQ(run.output.rfind("cannot write C:\\Proj\\DATA\\测量.d: ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find("\xB2\xE2"), std::string::npos) << run.output;
+  EXPECT_NE(run.exitCode, 0);
+}
+
 }  // namespace
