@@ -9,10 +9,9 @@
 #include "maker/gx/Utl.h"
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
-#include "platform/fs/DriveMap.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/ShownName.h"
 
 #include <filesystem>
 #include <vector>
@@ -144,10 +143,7 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
   return kConversionOk;
 }
 
-std::string LomraShownPath(const std::string& nativePath) {
-  const std::string drive = platform::fs::nativeToDrive(nativePath);
-  return drive.empty() ? platform::text::shownName(nativePath) : drive;
-}
+std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPath(nativePath); }
 
 void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
 
@@ -296,7 +292,15 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
     return kConversionOk;
   }
   // The format run-time writes the whole output beside its name; the run puts it in place.
+  // It is handed that name by GBK text: a name no such text leads back to (a character GBK
+  // lacks, a backslash within it) is refused before anything is written.
   const std::string staged = plan.stagingName(claim);
+  if (!LomraHandedText(staged)) {
+    failure_ = "cannot write " + LomraShownPath(claim.path) + ": no GBK text names this file, so the export cannot be given it";
+    outputFailed_ = true;
+    plan.discardStaged(failure_);
+    return kConversionFailed;
+  }
   const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(format), LomraWidePath(staged), sortCriterion);
   if (written != LMR::kLmrOk) {
     const bool atOutput = written == LMR::kLmrOutputFile;

@@ -21,14 +21,28 @@ namespace {
 // A job list is one line per job of one folder.
 constexpr std::size_t kMaxJobListBytes = std::size_t{64} << 20;
 
-// The format file's name without its folder and its last four characters, as GBK text: a
-// name in UTF-8 (from the disk or an argument) by its characters.
-std::string formatNameOf(const std::string& formatFile) {
+// The format file's name without its folder and its last four characters, its bytes as they
+// came (from the disk or an argument).
+std::string formatFileNameOf(const std::string& formatFile) {
   std::string name = formatFile.substr(LomraFolderOf(formatFile).size());
   if (!name.empty() && (name[0] == '\\' || name[0] == '/')) name.erase(0, 1);
   if (name.size() <= 4) return {};
   name.erase(name.size() - 4);
+  return name;
+}
+
+// The format file's name as GBK text: a name in UTF-8 (from the disk or an argument) by its
+// characters.
+std::string formatNameOf(const std::string& formatFile) {
+  const std::string name = formatFileNameOf(formatFile);
   return platform::text::gbkFromDiskName(name).value_or(name);
+}
+
+// A part of an output's name as its characters, each read in its own encoding: UTF-8 as it
+// is, else GBK; none for bytes neither holds.
+std::optional<std::string> charactersOf(const std::string& part) {
+  if (platform::text::utf8ToUtf16Strict(part)) return part;
+  return platform::text::gbkToUtf8Strict(part);
 }
 
 const char* sortingText(std::int16_t sorting) { return sorting == 1 ? "ID" : "Time"; }
@@ -187,23 +201,26 @@ void LomraBatch::LomraParseJobListLine(const std::string& line) {
 
 std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                                        std::int16_t setupMeasurements) const {
-  return outputFolder_ + "\\" + outputName(formatFile, sorting, pointFilter, setupMeasurements);
+  return outputFolder_ + "\\" + outputName(formatFile, sorting, pointFilter, setupMeasurements).value_or(std::string());
 }
 
-std::string LomraBatch::outputName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
-                                   std::int16_t setupMeasurements) const {
-  const std::string formatName = formatNameOf(formatFile);
-  return LomraSafeNamePart(jobName_) + "_" + LomraSafeNamePart(formatName) + "_" + pointFilterText(pointFilter) + "_" +
-         sortingText(sorting) + "_" + setupText(setupMeasurements) + ".txt";
+std::optional<std::string> LomraBatch::outputName(const std::string& formatFile, std::int16_t sorting,
+                                                  std::int16_t pointFilter, std::int16_t setupMeasurements) const {
+  // The job's name and the format file's may be of two encodings (a job stored in UTF-8, a
+  // format file a program of code page 936 named): each is read in its own.
+  const auto job = charactersOf(LomraSafeNamePart(jobName_));
+  const auto format = charactersOf(LomraSafeNamePart(formatFileNameOf(formatFile)));
+  if (!job || !format) return std::nullopt;
+  return *job + "_" + *format + "_" + pointFilterText(pointFilter) + "_" + sortingText(sorting) + "_" +
+         setupText(setupMeasurements) + ".txt";
 }
 
-std::optional<std::string> LomraBatch::outputPath(const std::string& name) const {
+std::optional<std::string> LomraBatch::outputPath(const std::optional<std::string>& name) const {
   // A new name in the output folder as the folder was found, spelt by its characters (UTF-8),
   // as every new name of the suite: the folder's text and the name's may be of two encodings.
   const auto folder = LomraNativePath(outputFolder_);
-  const auto characters = platform::text::gbkToUtf8Strict(name);
-  if (!folder || !characters) return std::nullopt;
-  return platform::fs::join(*folder, *characters);
+  if (!folder || !name) return std::nullopt;
+  return platform::fs::join(*folder, *name);
 }
 
 platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) {

@@ -60,10 +60,11 @@ class LomraBatch : public Lomra {
   void declareFormatsAndDatabases();
   void collectFormatFiles(const std::string& formatFile);
   void claimLog();
-  // The output's name (GBK text) and its native path in the output folder.
-  std::string outputName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
-                         std::int16_t setupMeasurements) const;
-  std::optional<std::string> outputPath(const std::string& name) const;
+  // The output's name by its characters (UTF-8; none for a name neither encoding holds) and
+  // its native path in the output folder.
+  std::optional<std::string> outputName(const std::string& formatFile, std::int16_t sorting,
+                                        std::int16_t pointFilter, std::int16_t setupMeasurements) const;
+  std::optional<std::string> outputPath(const std::optional<std::string>& name) const;
   // What the current job's conversion with formatFile and options is made of: the job in its
   // database's file, the format file.
   platform::fs::OutputOrigin originOf(const std::string& formatFile, const std::string& options);

@@ -42,18 +42,23 @@ std::optional<std::string> LomraArgumentText(std::string_view argument) {
   return std::nullopt;
 }
 
-std::wstring LomraWidePath(const std::string& nativePath) {
+std::optional<std::string> LomraHandedText(const std::string& nativePath) {
   // The maker's export reads its wide paths back as GBK text through the one resolver
   // (pathOfGbkText): the text that leads back to the path, its own bytes (a name in GBK bytes,
-  // a UTF-8 twin beside one) or else its GBK reading (a new name). A path no text leads back
-  // to goes as its characters, which name no other file.
+  // a UTF-8 twin beside one) or else its GBK reading (a new name).
   const std::filesystem::path target = std::filesystem::path(nativePath).lexically_normal();
   for (const std::optional<std::string>& text :
        {platform::text::gbkToUtf8Strict(nativePath) ? std::optional<std::string>(nativePath) : std::nullopt,
         platform::text::gbkFromDiskName(nativePath)}) {
-    if (text && platform::fs::pathOfGbkText(*text) == target) return UTL::AsciiToUnicode(*text);
+    if (text && platform::fs::pathOfGbkText(*text) == target) return text;
   }
-  return UTL::AsciiToUnicode(platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
+  return std::nullopt;
+}
+
+std::wstring LomraWidePath(const std::string& nativePath) {
+  // A path no text leads back to goes as its characters, which name no other file.
+  const std::optional<std::string> text = LomraHandedText(nativePath);
+  return UTL::AsciiToUnicode(text ? *text : platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
 }
 
 bool LomraFileExists(const std::string& text) {

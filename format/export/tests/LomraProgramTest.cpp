@@ -4,7 +4,9 @@
 #include "format/export/tests/LomraProject.h"
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +95,56 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
   EXPECT_EQ(usage.exitCode, 0);
   EXPECT_EQ(usage.output.rfind("----------------------------------\n Lomra - Corvex\n", 0), 0u);
   EXPECT_EQ(usage.output.substr(usage.output.size() - 28), "\n\nPress any key to continue!");
+}
+
+// An output name the export cannot be handed (no GBK text leads back to it) is refused with
+// its reason before anything is written: the folder keeps only what it held.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().native());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {
+  struct Row {
+    std::string name;  // in Proj/DATA
+    std::string shown;
+  } rows[] = {
+      {"a\xF0\x9F\x93\x8D.txt", "a\xF0\x9F\x93\x8D.txt"},  // a character GBK lacks
+      {"a\\b.txt", "a\\b.txt"},                              // a backslash in the name itself
+  };
+  for (const Row& row : rows) {
+    testsupport::TempDir home;
+    home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
+    home.write("Proj/JDQ/.keep", "");
+    home.write("Proj/DATA/a/.keep", "");
+    home.write("Proj/DATA/" + row.name, "kept");
+    gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
+    const LomraRun run = runLomra(home.path(), {"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o",
+                                                "C:\\Proj\\DATA\\" + row.name, "/p", "C:\\Proj\\JDQ"});
+    EXPECT_EQ(run.exitCode, 1) << row.shown;
+    EXPECT_EQ(run.output, "cannot write C:\\Proj\\DATA\\" + row.shown +
+                              ": no GBK text names this file, so the export cannot be given it\nError 1:  Conversion failed")
+        << row.shown;
+    EXPECT_EQ(home.read("Proj/DATA/" + row.name), "kept") << row.shown;
+    EXPECT_EQ(namesIn(home.file("Proj/DATA")), (std::vector<std::string>{"a", row.name})) << row.shown;
+    EXPECT_EQ(namesIn(home.file("Proj/DATA/a")), (std::vector<std::string>{".keep"})) << row.shown;
+  }
+}
+
+// A message names an output in GBK bytes by its characters.
+TEST(LomraProgram, AMessageNamesAnOutputInGbkBytesAsItReads) {
+  testsupport::TempDir home;
+  home.write("Proj/JDQ/.keep", "");
+  home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/DATA/\xB2\xE2\xC1\xBF.d/.keep", "");  // a folder where the output would go
+  gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
+  const LomraRun run = runLomra(home.path(), {"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o",
+                                              "C:\\Proj\\DATA\\\xB2\xE2\xC1\xBF.d", "/p", "C:\\Proj\\JDQ"});
+  EXPECT_EQ(run.output.rfind("cannot write C:\\Proj\\DATA\\测量.d: ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find("\xB2\xE2"), std::string::npos) << run.output;
+  EXPECT_NE(run.exitCode, 0);
 }
 
 }  // namespace
