@@ -92,7 +92,7 @@ bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
       info.creator_ = UTL::AsciiToUnicode(job.text(3));
       info.description_ = UTL::AsciiToUnicode(job.text(4));
       info.created_ = job.real(5);
-      info.databaseName_ = databaseName;
+      info.databaseName_ = *databaseName;
       return true;
     } catch (const DbErrorC&) {
       // Not a job database of ours: passed over like any other file.
