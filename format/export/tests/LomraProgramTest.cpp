@@ -108,28 +108,33 @@ std::vector<std::string> namesIn(const std::string& folder) {
 
 TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {
   struct Row {
-    std::string name;  // in Proj/DATA
-    std::string shown;
+    std::string name;  // in Proj/DATA, shown so
+    bool existing;     // a file of that name is there before the run
   } rows[] = {
-      {"a\xF0\x9F\x93\x8D.txt", "a\xF0\x9F\x93\x8D.txt"},  // a character GBK lacks
-      {"a\\b.txt", "a\\b.txt"},                              // a backslash in the name itself
+      {"a\xF0\x9F\x93\x8D.txt", true},  // a character GBK lacks
+      {"a\xF0\x9F\x93\x8D.txt", false},
+      {"a\\b.txt", true},  // a backslash in the name itself
   };
   for (const Row& row : rows) {
     testsupport::TempDir home;
     home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
     home.write("Proj/JDQ/.keep", "");
     home.write("Proj/DATA/a/.keep", "");
-    home.write("Proj/DATA/" + row.name, "kept");
+    if (row.existing) home.write("Proj/DATA/" + row.name, "kept");
     gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
     const LomraRun run = runLomra(home.path(), {"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o",
                                                 "C:\\Proj\\DATA\\" + row.name, "/p", "C:\\Proj\\JDQ"});
-    EXPECT_EQ(run.exitCode, 1) << row.shown;
-    EXPECT_EQ(run.output, "cannot write C:\\Proj\\DATA\\" + row.shown +
+    EXPECT_EQ(run.exitCode, 1) << row.name;
+    EXPECT_EQ(run.output, "cannot write C:\\Proj\\DATA\\" + row.name +
                               ": no GBK text names this file, so the export cannot be given it\nError 1:  Conversion failed")
-        << row.shown;
-    EXPECT_EQ(home.read("Proj/DATA/" + row.name), "kept") << row.shown;
-    EXPECT_EQ(namesIn(home.file("Proj/DATA")), (std::vector<std::string>{"a", row.name})) << row.shown;
-    EXPECT_EQ(namesIn(home.file("Proj/DATA/a")), (std::vector<std::string>{".keep"})) << row.shown;
+        << row.name;
+    std::vector<std::string> left{"a"};
+    if (row.existing) {
+      EXPECT_EQ(home.read("Proj/DATA/" + row.name), "kept") << row.name;
+      left.push_back(row.name);
+    }
+    EXPECT_EQ(namesIn(home.file("Proj/DATA")), left) << row.name;
+    EXPECT_EQ(namesIn(home.file("Proj/DATA/a")), (std::vector<std::string>{".keep"})) << row.name;
   }
 }
 
