@@ -699,14 +699,22 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   }
   std::string name = file.path().filename().string();
   // A name without an extension gets the default one, as the chosen filter writes it where
-  // it names one kind ("*.tesk"); a name ending in a dot asks for none, and its trailing dots
-  // go as Windows drops them ("tdot." names "tdot"); an open file named as typed stays.
+  // it names one kind ("*.tesk"); a new name ending in a dot asks for none, and its trailing
+  // dots and blanks go as Windows drops them ("tdot." names "tdot", a name of dots alone none);
+  // an entry the folder holds by these very bytes ("pick.") is that entry; an open file named
+  // as typed stays.
   if (mode_ == Mode::Save || !existsAt(file.path())) {
-    const std::size_t kept = name.find_last_not_of('.');
-    if (kept != std::string::npos && kept + 1 < name.size())
+    if (!name.empty() && name.back() == '.' && !existsAt(file.path())) {
+      const std::size_t kept = name.find_last_not_of(". ");
+      if (kept == std::string::npos) {
+        prompt::show(texts::fileNotFound(fs::shownPath(file.path())), caption, prompt::Buttons::Ok,
+                     prompt::Icon::Warning);
+        return false;
+      }
       name.erase(kept + 1);
-    else if (!defaultSuffix_.empty() && !hasExtension(name))
+    } else if (!defaultSuffix_.empty() && !hasExtension(name)) {
       name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
+    }
   }
   // An existing file whose name differs only in the case of ASCII letters, in the same
   // encoding, is the one meant, as the folder holds it now (one made since it was listed too);

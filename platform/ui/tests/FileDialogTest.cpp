@@ -111,6 +111,7 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
   GbkFolder disk;
   testsupport::makeFifo((disk.folder / "pipe.frt").string());
   disk.dir.write(kGbkFolder + "/held.frt", "held");
+  disk.dir.write(kGbkFolder + "/pick.", "named with a dot");
   const platform::fs::OpenFile held((disk.folder / "held.frt").string());
   platform::prompt::ScriptedPrompt prompt;
   if (c.asks) prompt.queue(Answer::Yes);
@@ -156,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A trailing dot asks for no extension, and goes, as Windows drops it.
                       SaveCase{"ANameEndingInADotGetsNone", "tdot.", "tdot", false, ""},
                       SaveCase{"ANameEndingInDotsLosesThemAll", "tdot..", "tdot", false, ""},
+                      SaveCase{"BlanksBeforeTheDotGoToo", "tsp .", "tsp", false, ""},
+                      // An entry the folder holds by these very bytes is that entry.
+                      SaveCase{"AnEntryNamedWithADotIsThatEntry", "pick.", "pick.", true, "pick. already exists"},
+                      SaveCase{"DotsAloneNameNoFile", "...", nullptr, false, "File not found"},
                       SaveCase{"AnExistingNameEndingInADotIsTheFile", "two.frt.", "two.frt", true,
                                "two.frt already exists"},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},
