@@ -188,7 +188,8 @@ bool checkSources(const CString& from, const NativeFiles& files, platform::fs::S
   for (const std::string& name : files.danglingLinks) {
     NvxStoreError(platform::fs::kErrorFileNotFound, error, message);
     if (message)
-      *message = platform::text::gbkLeft("cannot copy " + from + messageName(name) + ": it is a link to a file that does not exist", 259);
+      *message = platform::text::gbkLeft(
+          "cannot copy " + from + messageName(name) + ": " + platform::fs::describeBrokenLink(files.path(name)), 259);
     return false;
   }
   if (const std::optional<std::string> twin = nameReadingAsAnother(files.names)) {

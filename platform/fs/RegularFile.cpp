@@ -18,6 +18,12 @@ const char* describeFileType(mode_t mode) {
   return "of an unknown kind";
 }
 
+const char* describeBrokenLink(std::string_view path) {
+  struct stat followed {};
+  const bool loops = ::stat(std::string(path).c_str(), &followed) != 0 && errno == ELOOP;
+  return loops ? "it is a link that leads round to itself" : "it is a link to a file that does not exist";
+}
+
 namespace {
 
 Result notRegular(const std::string& name, mode_t mode) {

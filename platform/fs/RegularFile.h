@@ -20,6 +20,10 @@ Result openRegularFile(std::string_view path, int& fd, std::uint64_t& size);
 
 // What a file of this mode is, for messages: "a FIFO", "a character device", "a folder" …
 const char* describeFileType(mode_t mode);
+// Why a link leads to no file, for messages: "it is a link that leads round to itself" where
+// following it comes back to it (a link to itself, two links to each other), else "it is a
+// link to a file that does not exist".
+const char* describeBrokenLink(std::string_view path);
 
 // Whether a file of this mode is read-only: no write permission bit at all, as Windows' read-
 // only attribute. Every writer refuses such a file with EACCES, also for the superuser, whom

@@ -679,7 +679,7 @@ bool FileDialog::mayOpen(const fs::DiskFile& file) {
   struct stat followed {};
   std::string refusal;
   if (::stat(target.c_str(), &followed) != 0)
-    refusal = file.shown() + ": it is a link to a file that does not exist";
+    refusal = file.shown() + ": " + fs::describeBrokenLink(target.native());
   else if (!S_ISREG(followed.st_mode))
     refusal = file.shown() + " is " + fs::describeFileType(followed.st_mode) + ", not a regular file";
   if (!refusal.empty()) {

@@ -81,6 +81,7 @@ constexpr Phrase kReasons[] = {
     {"it is open in another program", "此文件已在另一个程序中打开"},
     {"another append writes it now", "另一个追加写入正在写此文件"},
     {"it is a link to a file that does not exist", "它是指向不存在的文件的链接"},
+    {"it is a link that leads round to itself", "它是绕回自身的链接"},
     {"it is a link to %1, a file this run reads", "它是指向本次运行读取的文件 %1 的链接"},
     {"it is a link to %1", "它是指向 %1 的链接"},
     {"it is %1, a file this run reads", "它是本次运行读取的文件 %1"},

@@ -886,6 +886,7 @@ TEST_P(FileDialogOpen, TakesWhatTheFolderHoldsWhenTheNameIsTakenAndNothingElse) 
   GbkFolder disk;
   testsupport::makeFifo((disk.folder / "pipe.frt").string());
   std::filesystem::create_symlink(disk.folder / "gone.frt", disk.folder / "dangling.frt");
+  std::filesystem::create_symlink(disk.folder / "loop.frt", disk.folder / "loop.frt");
   platform::fs::ScopedDrive drive('T', disk.dir.path());
   platform::prompt::ScriptedPrompt prompt;
   FileDialog dialog(nullptr, FileDialog::Mode::Open);
@@ -930,6 +931,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"AFifo", "pipe.frt", nullptr, nullptr, "T:\\数据\\pipe.frt is a FIFO, not a regular file"},
                       OpenCase{"ALinkToNothing", "dangling.frt", nullptr, nullptr,
                                "T:\\数据\\dangling.frt: it is a link to a file that does not exist"},
+                      OpenCase{"ALinkToItself", "loop.frt", nullptr, nullptr,
+                               "T:\\数据\\loop.frt: it is a link that leads round to itself"},
                       OpenCase{"ARowReplacedSinceItWasListed", nullptr, "two.frt", nullptr,
                                "T:\\数据\\two.frt: it was replaced by another file since it was listed"},
                       OpenCase{"ADrivePathPastedAsTheDialogShowsIt", "T:\\数据\\乗.frt", nullptr, "\x81\x5C.frt",
