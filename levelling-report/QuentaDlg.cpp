@@ -7,6 +7,7 @@
 #include "levelling-report/ReportDlg.h"
 #include "levelling-report/core/LevraSchema.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/ui/LabelEditor.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/process/Clock.h"
@@ -268,7 +269,7 @@ void CQuentaDlg::OnOpenData() {
 void CQuentaDlg::setDataFile(const QString& path) {
   m_strFile = path;
   m_strFileShown = path.isEmpty() ? QString()
-                                  : QString::fromStdString(platform::fs::shownPath(platform::text::toFileName(path)));
+                                  : QString::fromStdString(platform::fs::shownPathMarked(platform::text::toFileName(path)));
 }
 
 void CQuentaDlg::OpenDataFile(const QString& path) {

@@ -12,6 +12,8 @@
 #include "format/engine/FrtCodes.h"
 #include "format/engine/FrtEngine.h"
 #include "format/engine/Utility.h"
+#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/text/ShownName.h"
@@ -41,10 +43,12 @@ unsigned short HeaderFailureMessage(const format::CDocFormat& document) {
 // platform's reason, in the program's language.
 void ShowHeaderFailure(const format::CDocFormat& document, const std::string& path) {
   const std::uint32_t line = document.LastLine();
-  std::string where = "\n" + platform::text::utf8ToGbk(platform::text::shownName(path));
+  // The file by its drive path, a part in GBK bytes beside its UTF-8 twin marked.
+  std::string where = "\n" + platform::text::utf8ToGbk(platform::fs::shownPathMarked(path));
   if (line > 0) where += ":" + std::to_string(line);
   if (!document.LastFileError().empty())
-    where = "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(document.LastFileError()));
+    where = "\n" + platform::text::utf8ToGbk(
+                       platform::ui::shownReason(platform::fs::reasonShowing(document.LastFileError(), path)));
   CErrorMessage::Show(HeaderFailureMessage(document), true, where);
 }
 
