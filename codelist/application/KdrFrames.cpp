@@ -280,6 +280,9 @@ void CChildFrame::CloseCodelistFrame(bool ask) {
 bool CChildFrame::MayClose() {
   CKDRTreeView* tree = FrameTreeView();
   if (tree == nullptr) return true;
+  // A value typed into a pane's cell belongs to the list before the question is asked: the
+  // edit ends as it does when the focus leaves it.
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
   const int answer = tree->SaveCodelistBeforeDestroyingWindow();
   if (answer == ui::IDYES) return tree->SaveAll();
   return answer == ui::IDNO;

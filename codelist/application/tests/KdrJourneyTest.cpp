@@ -24,6 +24,7 @@
 #include "codelist/library/dialogs/PSPageSetup.h"
 #include "codelist/library/views/KDRCodelistView.h"
 #include "codelist/library/views/KDRFormView.h"
+#include "codelist/library/views/KDRLayerView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "maker/uxk002/CustomFileDialog.h"
 #include "platform/fs/DiskFile.h"
@@ -37,6 +38,7 @@
 #include "tools/testsupport/CommandWalk.h"
 #include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
+#include "tools/testsupport/Hand.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -1631,6 +1633,37 @@ TEST_F(KdrCommands, FileCloseAsksOnceAndDoesAsAnswered) {
   settle(200);
   EXPECT_EQ(frame().MDIGetActive(), nullptr) << "no question is left over the empty frame";
   EXPECT_EQ(layersIn("道路.crf"), theirs);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+// A layer's name typed into the layer pane's grid, then the window's close box: the save
+// question sees the name typed, and Yes stores it in the file.
+TEST_F(KdrCommands, ANameTypedIntoTheLayerGridReachesTheCloseBoxsSaveQuestion) {
+  using platform::prompt::Answer;
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  ASSERT_EQ(layersIn("道路.crf"), "道路层;");
+  select({QStringLiteral("道路")});
+  settle(50);
+  auto* layers = dynamic_cast<CKDRLayerView*>(explorer()->GetRightPane());
+  ASSERT_NE(layers, nullptr) << "the layer pane is shown";
+  CKDRLayerSheet& grid = layers->GetSheet();
+  const QModelIndex name = grid.model()->index(0, 1);
+  QApplication::setActiveWindow(&frame());
+  grid.setFocus();
+  hand::click(&grid, name);
+  hand::waitPastDoubleClick();
+  hand::click(&grid, name);
+  settle(20);
+  ASSERT_TRUE(grid.GetEditMode()) << "the name is being edited";
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("水系"));
+  const std::vector<std::string> asked =
+      testsupport::questionsAsked({Answer::Yes}, [this] { frame().MDIGetActive()->close(); });
+  settle(200);
+  EXPECT_EQ(asked.size(), 1u) << "the close box asks to save the name typed: " << testing::PrintToString(asked);
+  EXPECT_EQ(frame().MDIGetActive(), nullptr);
+  EXPECT_EQ(layersIn("道路.crf"), "水系;") << "the name typed is in the file";
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
