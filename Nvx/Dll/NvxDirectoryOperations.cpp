@@ -234,7 +234,8 @@ const char* targetRefusal(const std::string& target, const platform::fs::SourceF
 // (a FIFO in the folder is refused as no regular file, not as a file not found).
 int moveAcrossFileSystems(const std::string& source, const std::string& target, const CString& from, const CString& to,
                           DWORD* error, CString* message) {
-  const std::vector<std::pair<std::string, CString>> names = {{source, from}, {target, to}};
+  const std::vector<std::pair<std::string, CString>> names = {
+      {source + "/", from + "\\"}, {target + "/", to + "\\"}, {source, from}, {target, to}};
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     NvxStoreError(platform::fs::kErrorAlreadyExists, error, message);

@@ -291,7 +291,7 @@ bool foldersAboveHoldABackslashName(const stdfs::path& folder, const stdfs::path
     const std::optional<std::vector<FolderEntry>> entries = listFolder(above, Links::Kept);
     if (!entries) return true;
     for (const FolderEntry& entry : *entries)
-      if (entry.name.find('\\') != std::string::npos) return true;
+      if (text::findNameSeparator(entry.name) != std::string::npos) return true;
     if (above == start) break;
   }
   return false;

@@ -67,7 +67,7 @@ Result copyEntry(const std::string& source, const std::string& destination, cons
   if (lstat(source.c_str(), &st) != 0) return Result::failure("cannot read " + source + ": " + reason());
   if (S_ISLNK(st.st_mode)) return copyLink(source, destination);
   if (S_ISREG(st.st_mode)) return copyFile(source, destination, rules, times);
-  if (!S_ISDIR(st.st_mode)) return Result::failure("cannot copy " + source + ": not a file, folder or link");
+  if (!S_ISDIR(st.st_mode)) return Result::failure("cannot copy " + source + ": not a file, folder or link", EINVAL);
 
   struct stat existing {};
   if (lstat(destination.c_str(), &existing) == 0) {

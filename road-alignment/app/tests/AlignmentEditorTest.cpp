@@ -1,3 +1,4 @@
+#include "platform/fs/DiskFile.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoView.h"
@@ -288,14 +289,14 @@ TEST_F(AlignmentEditorTest, ABinaryFileGivesOneMessageNamingTheFileAndTheCount) 
   const std::string ipt = dir_.write("图片.ipt", bytes);
   EXPECT_TRUE(answerFileDialog(ipt, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadIntersectionLines});
-  EXPECT_NE(prompt_.shown()[0].text.find(ipt + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(ipt) + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
   EXPECT_EQ(table(IDC_IP_LIST)->model()->rowCount(), 75);
 
   prompt_.clear();
   const std::string hln = dir_.write("图片.hln", bytes);
   EXPECT_TRUE(answerFileDialog(hln, [&] { click(view_->GetDlgItem(IDC_MP_OPEN)); }));
   ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{kTextBadMainPointLines});
-  EXPECT_NE(prompt_.shown()[0].text.find(hln + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(hln) + "：75 行"), std::string::npos) << prompt_.shown()[0].text;
 }
 
 TEST_F(AlignmentEditorTest, DuplicateIntersectionPointsAreRefusedNamingBothRows) {

@@ -37,8 +37,9 @@ TEST_F(Startup, AFreshWindowsFolderGetsTheFramesDefaultsAndTheSharedFile) {
             (std::vector<std::pair<std::string, std::string>>{{"Baudrate", "9600"}, {"COMPort", "0:"}}));
   // The guard's record went to the default profile file, before the registry key was set.
   EXPECT_EQ(platform::profile::getString(windowsFile("Fenlo.INI"), "SingleInstance", "MutexName", ""), "Fenlo Class");
+  // The profile's rectangle is the outer one, the window's frame included.
   EXPECT_EQ(frame().pos(), QPoint(0, 0));
-  EXPECT_EQ(frame().size(), QSize(640, 480));
+  EXPECT_EQ(frame().frameGeometry().size(), QSize(640, 480));
 }
 
 TEST_F(Startup, AProfileInTheProgramsFolderIsUsedAndNothingIsCreated) {
@@ -50,7 +51,7 @@ TEST_F(Startup, AProfileInTheProgramsFolderIsUsedAndNothingIsCreated) {
   EXPECT_EQ(document().m_strProfileFile, own);
   EXPECT_FALSE(std::filesystem::exists(windowsFile("Fenlo")));
   EXPECT_EQ(frame().pos(), QPoint(100, 50));
-  EXPECT_EQ(frame().size(), QSize(400, 300));
+  EXPECT_EQ(frame().frameGeometry().size(), QSize(400, 300));
 }
 
 TEST_F(Startup, ANameTakenByAFolderIsNeverReplaced) {
