@@ -107,12 +107,15 @@ std::string RunPlan::sameNameOnDisk(const std::string& path) const {
   if (::lstat(path.c_str(), &at) == 0) return {};
   const std::string name = nativeFileName(path);
   const std::string folder = path.substr(0, path.size() - name.size());
-  const std::optional<std::vector<FolderEntry>> entries = listFolder(folder.empty() ? "." : folder, Links::Kept);
-  if (!entries) return {};
-  const std::string key = text::fileNameKey(name);
-  for (const FolderEntry& entry : *entries)
-    if (text::fileNameKey(entry.name) == key) return folder + entry.name;
-  return {};
+  auto listed = namesByKey_.find(folder);
+  if (listed == namesByKey_.end()) {
+    std::map<std::string, std::string> names;
+    if (const std::optional<std::vector<FolderEntry>> entries = listFolder(folder.empty() ? "." : folder, Links::Kept))
+      for (const FolderEntry& entry : *entries) names.emplace(text::fileNameKey(entry.name), entry.name);
+    listed = namesByKey_.emplace(folder, std::move(names)).first;
+  }
+  const auto same = listed->second.find(text::fileNameKey(name));
+  return same == listed->second.end() ? std::string() : folder + same->second;
 }
 
 // What on the disk refuses path as an output of this run, naming it; success where none.
@@ -175,7 +178,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
   const std::string owner(ownerView);
   // A relative path is the working folder's, which is no place of the run's.
   if (path.empty() || path.front() != '/')
-    return refuse(item(owner), "cannot write \"" + text::shownName(path) + "\" for \"" + owner + "\": " +
+    return refuse(item(owner), "cannot write " + text::shownName(path) + " for \"" + owner + "\": " +
                                    (path.empty() ? "no path is given" : "it is no full path"),
                   EINVAL);
   const std::string key = keyOf(path);

@@ -193,6 +193,9 @@ class RunPlan {
   std::map<std::string, int> nextForm_;
   // Each folder's real path, looked up once.
   mutable std::map<std::string, std::string> folders_;
+  // Each output folder's names by their keys, listed once a run: one listing per folder
+  // whatever the number of its outputs.
+  mutable std::map<std::string, std::map<std::string, std::string>> namesByKey_;
   std::vector<Item> items_;
   std::vector<std::string> claimNotes_;
   std::vector<std::pair<std::size_t, std::unique_ptr<ReplacementFile>>> staged_;

@@ -703,8 +703,8 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   // dots and blanks go as Windows drops them ("tdot." names "tdot", a name of dots alone none);
   // an entry the folder holds by these very bytes ("pick.") is that entry; an open file named
   // as typed stays.
-  if (mode_ == Mode::Save || !existsAt(file.path())) {
-    if (!name.empty() && name.back() == '.' && !existsAt(file.path())) {
+  if (!name.empty() && name.back() == '.') {
+    if (!existsAt(file.path())) {
       const std::size_t kept = name.find_last_not_of(". ");
       if (kept == std::string::npos) {
         prompt::show(texts::fileNotFound(fs::shownPath(file.path())), caption, prompt::Buttons::Ok,
@@ -712,9 +712,9 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
         return false;
       }
       name.erase(kept + 1);
-    } else if (!defaultSuffix_.empty() && !hasExtension(name)) {
-      name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
     }
+  } else if ((mode_ == Mode::Save || !existsAt(file.path())) && !defaultSuffix_.empty() && !hasExtension(name)) {
+    name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);
   }
   // An existing file whose name differs only in the case of ASCII letters, in the same
   // encoding, is the one meant, as the folder holds it now (one made since it was listed too);

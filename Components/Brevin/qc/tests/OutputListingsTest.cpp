@@ -105,9 +105,10 @@ TEST(OutputListings, ARunListsItsTargetFolderOnceWhateverTheNumberOfItsOutputs) 
     ListingCounter counter(folder);
     const std::size_t outputs = c.convert(source, folder, dir);
     ASSERT_GE(outputs, 1u);
-    // One listing matches the outputs' names; the other is the process's one look, per
-    // folder, for parts left by writers that died.
-    EXPECT_LE(counter.listings(), 2) << outputs << " outputs";
+    // One listing matches the outputs' names, one finds the names that read alike for the run's
+    // claims; the other is the process's one look, per folder, for parts left by writers that
+    // died. None grows with the outputs.
+    EXPECT_LE(counter.listings(), 3) << outputs << " outputs";
   }
 }
 
