@@ -404,7 +404,9 @@ TEST_F(VexaJourney, WhileUpdateRunsThePathBarNeverShowsTheNodeItReplaces) {
     QStringList seen;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (!rebuild.sheet || QApplication::activeModalWidget() == nullptr) seen << label->text();
+      // The sheet aside: the wait of the instruments' connection has a modal window of its own.
+      if (!rebuild.sheet || qobject_cast<platform::ui::PropertySheet*>(QApplication::activeModalWidget()) == nullptr)
+        seen << label->text();
     });
     watch.start(5);
     rebuild.run();
