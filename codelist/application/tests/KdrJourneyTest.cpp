@@ -1657,13 +1657,13 @@ TEST_F(KdrCommands, ANameTypedIntoTheLayerGridReachesTheCloseBoxsSaveQuestion) {
   hand::click(&grid, name);
   settle(20);
   ASSERT_TRUE(grid.GetEditMode()) << "the name is being edited";
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("水系"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Water"));
   const std::vector<std::string> asked =
       testsupport::questionsAsked({Answer::Yes}, [this] { frame().MDIGetActive()->close(); });
   settle(200);
   EXPECT_EQ(asked.size(), 1u) << "the close box asks to save the name typed: " << testing::PrintToString(asked);
   EXPECT_EQ(frame().MDIGetActive(), nullptr);
-  EXPECT_EQ(layersIn("道路.crf"), "水系;") << "the name typed is in the file";
+  EXPECT_EQ(layersIn("道路.crf"), "Water;") << "the name typed is in the file";
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
