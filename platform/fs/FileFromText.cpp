@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -164,7 +165,7 @@ class Resolver {
 
   const std::vector<Part>& parts_;
   const bool gbk_;
-  FolderListings own_;
+  FolderListings own_{FolderListings::Keep::No};
   FolderListings& listings_;
   std::size_t deepest_ = 0;
   stdfs::path deepestFolder_;
@@ -228,7 +229,7 @@ FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPa
 // A relative text stays relative, below the working folder (a bare name a library search
 // looks up, a path a child program is given).
 stdfs::path pathOfText(std::string_view text) {
-  FolderListings once;
+  FolderListings once(FolderListings::Keep::No);
   return pathOfText(text, once);
 }
 
@@ -237,33 +238,47 @@ stdfs::path pathOfText(std::string_view text) {
 struct FolderListings::Folder {
   std::unordered_map<std::string, std::vector<std::string>> byReading;
   std::unordered_map<std::string, std::vector<std::string>> byKey;
+
+  // folder's entries, or only those that may read as *only: a name that is UTF-8 reads as
+  // itself, also without regard to ASCII case, so it reads as no name of another length.
+  static std::shared_ptr<Folder> of(const stdfs::path& folder, const std::string* only) {
+    auto indexed = std::make_shared<Folder>();
+    const std::vector<FolderEntry> entries = listFolder(folder, Links::Kept).value_or(std::vector<FolderEntry>());
+    std::optional<std::unordered_set<std::string>> names;
+    const auto spelt = [&](const std::string& bytes) {
+      if (!names) {
+        names.emplace();
+        names->reserve(entries.size());
+        for (const FolderEntry& entry : entries) names->insert(entry.name);
+      }
+      return names->count(bytes) != 0;
+    };
+    for (const FolderEntry& entry : entries) {
+      if (only && entry.name.size() != only->size() && text::utf8ToUtf16Strict(entry.name)) continue;
+      const std::string shown = text::shownName(entry.name);
+      indexed->byReading[shown].push_back(entry.name);
+      if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)
+        indexed->byReading[beside].push_back(entry.name);
+      indexed->byKey[text::fileNameKey(entry.name)].push_back(entry.name);
+    }
+    return indexed;
+  }
+
+  std::vector<std::string> readingAs(const std::string& name) const {
+    if (const auto reading = byReading.find(name); reading != byReading.end()) return reading->second;
+    std::vector<std::string> folded;
+    if (const auto key = byKey.find(text::fileNameKey(name)); key != byKey.end())
+      for (const std::string& entry : key->second)
+        if (text::fileNamesEqualNoCase(entry, name)) folded.push_back(entry);
+    return folded;
+  }
 };
 
 std::vector<std::string> FolderListings::readingAs(const stdfs::path& folder, const std::string& name) {
+  if (!keep_) return Folder::of(folder, &name)->readingAs(name);
   std::shared_ptr<Folder>& known = folders_[folder.native()];
-  if (!known) {
-    known = std::make_shared<Folder>();
-    const std::vector<FolderEntry> entries = listFolder(folder, Links::Kept).value_or(std::vector<FolderEntry>());
-    std::unordered_set<std::string> names;
-    names.reserve(entries.size());
-    known->byReading.reserve(entries.size());
-    known->byKey.reserve(entries.size());
-    for (const FolderEntry& entry : entries) names.insert(entry.name);
-    const auto spelt = [&names](const std::string& bytes) { return names.count(bytes) != 0; };
-    for (const FolderEntry& entry : entries) {
-      const std::string shown = text::shownName(entry.name);
-      known->byReading[shown].push_back(entry.name);
-      if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)
-        known->byReading[beside].push_back(entry.name);
-      known->byKey[text::fileNameKey(entry.name)].push_back(entry.name);
-    }
-  }
-  if (const auto reading = known->byReading.find(name); reading != known->byReading.end()) return reading->second;
-  std::vector<std::string> folded;
-  if (const auto key = known->byKey.find(text::fileNameKey(name)); key != known->byKey.end())
-    for (const std::string& entry : key->second)
-      if (text::fileNamesEqualNoCase(entry, name)) folded.push_back(entry);
-  return folded;
+  if (!known) known = Folder::of(folder, nullptr);
+  return known->readingAs(name);
 }
 
 stdfs::path pathOfText(std::string_view text, FolderListings& listings) {

@@ -76,6 +76,11 @@ std::size_t wholeTextResolves();
 // another program adds meanwhile is not seen.
 class FolderListings {
  public:
+  // No: each call lists the folder again and looks at the names that may read as its own
+  // alone (one text's resolve, which must not cost a pass over every name of a big folder).
+  enum class Keep { Yes, No };
+  explicit FolderListings(Keep keep = Keep::Yes) : keep_(keep == Keep::Yes) {}
+
   // The names of folder's entries that read as name, its very bytes aside: those whose shown
   // text is name (a GBK twin by its mark), else those that read as it without regard to ASCII
   // case. The folder is listed, and its names indexed, at the first call for it.
@@ -83,6 +88,7 @@ class FolderListings {
 
  private:
   struct Folder;
+  bool keep_;
   std::map<std::string, std::shared_ptr<Folder>> folders_;
 };
 // pathOfText, matching names in the run's listings.

@@ -8,7 +8,8 @@ namespace platform::fs {
 
 namespace {
 
-FolderEntry describe(std::string name, std::filesystem::file_type own, const std::filesystem::path& at,
+// folder: where the entry is, for a link to be followed.
+FolderEntry describe(std::string name, std::filesystem::file_type own, const std::filesystem::path& folder,
                      Links links) {
   FolderEntry entry;
   entry.name = std::move(name);
@@ -16,7 +17,7 @@ FolderEntry describe(std::string name, std::filesystem::file_type own, const std
   std::filesystem::file_type type = own;
   if (entry.link && links == Links::Followed) {
     std::error_code error;
-    type = std::filesystem::status(at, error).type();
+    type = std::filesystem::status(folder / entry.name, error).type();
   }
   entry.folder = type == std::filesystem::file_type::directory;
   entry.hidden = !entry.name.empty() && entry.name[0] == '.';
@@ -33,7 +34,7 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::filesystem::path& 
   std::filesystem::file_type type;
   const std::uint64_t device = reader.device();
   while (reader.next(name, type)) {
-    entries.push_back(describe(name, type, folder / name, links));
+    entries.push_back(describe(name, type, folder, links));
     entries.back().device = device;
     entries.back().inode = reader.inode();
   }
@@ -48,7 +49,7 @@ std::optional<FolderEntry> folderEntryOf(const std::filesystem::path& folder, co
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(at, error);
   if (error || !std::filesystem::exists(status)) return std::nullopt;
-  FolderEntry entry = describe(name, status.type(), at, links);
+  FolderEntry entry = describe(name, status.type(), folder, links);
   struct stat own {};
   if (::lstat(at.c_str(), &own) == 0) {
     entry.device = own.st_dev;

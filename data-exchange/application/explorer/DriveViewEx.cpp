@@ -310,6 +310,14 @@ CDriveViewEx::Node CDriveViewEx::InsertListedNode(Node parent, const explorer::L
   return node;
 }
 
+void CDriveViewEx::UpdateListedIdentity(Node node, const explorer::ListedEntry& entry) {
+  // Each change of a node's data is a notice to the tree: an unchanged entry sends none.
+  const bool same = entry.inode == 0 ? !node->data(0, kInodeRole).isValid()
+                                     : node->data(0, kInodeRole).toULongLong() == entry.inode &&
+                                           node->data(0, kDeviceRole).toULongLong() == entry.device;
+  if (!same) SetListedIdentity(node, entry);
+}
+
 void CDriveViewEx::SetListedIdentity(Node node, const explorer::ListedEntry& entry) {
   if (entry.inode == 0) {
     node->setData(0, kDeviceRole, QVariant());
@@ -531,14 +539,6 @@ TreeItemData folderData(const explorer::ListedEntry& entry, bool inRoot, bool ca
   return tid::kFolder;
 }
 
-// Whether a name is one of the listing's: a name in GBK bytes beside its UTF-8 twin is marked.
-std::function<bool(const std::string&)> spellings(const explorer::FolderListing& listing) {
-  auto names = std::make_shared<std::unordered_set<std::string>>();
-  for (const explorer::ListedEntry& entry : listing.folders) names->insert(entry.name);
-  for (const explorer::ListedEntry& entry : listing.files) names->insert(entry.name);
-  return [names](const std::string& name) { return names->count(name) != 0; };
-}
-
 }  // namespace
 
 int CDriveViewEx::FillFolder(Node node, const std::string& path) {
@@ -550,7 +550,7 @@ int CDriveViewEx::FillFolder(Node node, const std::string& path) {
     m_watchers[static_cast<std::size_t>(drive)]->watchFolder(native);
   bool medium = false;
   const bool cardDrive = IsMemoryCardRoot(path.substr(0, 3), medium);
-  const auto spelt = spellings(listing);
+  const auto spelt = explorer::spellings(listing);
   for (const explorer::ListedEntry& entry : listing.folders) {
     Node child = InsertListedNode(node, entry, explorer::kImageCallback, spelt);
     SetNodeData(child, folderData(entry, IsRootItem(node), cardDrive));
@@ -836,42 +836,35 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
   const auto found = look.listings.find(folder);
   // A node opened after the look listed its folder itself, later.
   if (found == look.listings.end()) return;
-  const explorer::FolderListing& listing = found->second;
-  std::unordered_map<std::string, const explorer::ListedEntry*> listedFolders;
-  std::unordered_map<std::string, const explorer::ListedEntry*> listedFiles;
-  for (const explorer::ListedEntry& entry : listing.folders) listedFolders.emplace(entry.name, &entry);
-  for (const explorer::ListedEntry& entry : listing.files) listedFiles.emplace(entry.name, &entry);
+  const explorer::LookedFolder& looked = found->second;
+  const explorer::FolderListing& listing = looked.listing;
   // Nodes whose entry is gone (or no longer shown) go; the others stand for the entry listed
   // now: a file replaced under its own name (a save by rename, a copy's Yes to replace) is
-  // the file the node acts on from this listing on.
-  std::unordered_set<std::string> shownFolders;
-  std::unordered_set<std::string> shownFiles;
+  // the file the node acts on from this listing on. A name in GBK bytes whose UTF-8 twin
+  // came or went is shown again.
+  std::vector<bool> shownFolders(listing.folders.size(), false);
+  std::vector<bool> shownFiles(listing.files.size(), false);
   for (int i = node->childCount() - 1; i >= 0; --i) {
     Node child = node->child(i);
     const std::string name = NodeName(child);
     const bool isFolder = IsFolderItem(child);
-    const auto& listed = isFolder ? listedFolders : listedFiles;
-    const auto entry = name.empty() ? listed.end() : listed.find(name);
-    if (entry == listed.end()) {
+    const explorer::ListedKind& kind = isFolder ? looked.folders : looked.files;
+    const auto at = name.empty() ? kind.indexOf.end() : kind.indexOf.find(name);
+    if (at == kind.indexOf.end()) {
       RemoveNode(child);
       continue;
     }
-    SetListedIdentity(child, *entry->second);
-    (isFolder ? shownFolders : shownFiles).insert(name);
+    UpdateListedIdentity(child, (isFolder ? listing.folders : listing.files)[at->second]);
+    const QString& shown = kind.shown[at->second];
+    if (child->text(0) != shown) child->setText(0, shown);
+    (isFolder ? shownFolders : shownFiles)[at->second] = true;
   }
-  // New entries are put in their places; a name in GBK bytes whose UTF-8 twin came or went
-  // is shown again.
   bool medium = false;
   const bool cardDrive = IsMemoryCardRoot(NodeName(GetRootItem(node)).substr(0, 3), medium);
-  const auto spelt = spellings(listing);
-  for (int i = 0; i < node->childCount(); ++i) {
-    Node child = node->child(i);
-    const QString shown = platform::text::shownFileNameBeside(NodeName(child), spelt);
-    if (child->text(0) != shown) child->setText(0, shown);
-  }
-  const auto insertAt = [&](const explorer::ListedEntry& entry, int image, bool isFolder) {
+  const auto insertAt = [&](const explorer::ListedEntry& entry, const QString& shown, int image, bool isFolder) {
     const int at = SortedPosition(node, entry.name, isFolder);
-    Node child = InsertListedNode(node, entry, image, spelt, at > 0 ? node->child(at - 1) : nullptr);
+    Node child = InsertNode(node, entry.name, shown, image, at > 0 ? node->child(at - 1) : nullptr);
+    SetListedIdentity(child, entry);
     if (at == 0) {
       // InsertNode appends without a predecessor; this one goes first.
       node->removeChild(child);
@@ -879,15 +872,17 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
     }
     return child;
   };
-  for (const explorer::ListedEntry& entry : listing.folders) {
-    if (shownFolders.count(entry.name) != 0) continue;
-    Node child = insertAt(entry, explorer::kImageCallback, true);
+  for (std::size_t i = 0; i < listing.folders.size(); ++i) {
+    if (shownFolders[i]) continue;
+    const explorer::ListedEntry& entry = listing.folders[i];
+    Node child = insertAt(entry, looked.folders.shown[i], explorer::kImageCallback, true);
     SetNodeData(child, folderData(entry, IsRootItem(node), cardDrive));
     AddExpandButton(child, explorer::nativeJoin(folder, entry.name));
   }
-  for (const explorer::ListedEntry& entry : listing.files) {
-    if (shownFiles.count(entry.name) != 0) continue;
-    Node child = insertAt(entry, GetIconIndex(entry.name, true), false);
+  for (std::size_t i = 0; i < listing.files.size(); ++i) {
+    if (shownFiles[i]) continue;
+    const explorer::ListedEntry& entry = listing.files[i];
+    Node child = insertAt(entry, looked.files.shown[i], GetIconIndex(entry.name, true), false);
     SetNodeData(child, entry.readOnly ? tid::kReadOnlyFile : tid::kFile);
   }
   if (node->childCount() == 0) {
@@ -897,9 +892,10 @@ void CDriveViewEx::RefreshChildren(Node node, const std::string& folder, const e
     UpdateFolderImage(node);
     return;
   }
-  for (int i = 0; i < node->childCount(); ++i) {
+  // Folders come first: the walk ends at the first file.
+  for (int i = 0; i < node->childCount() && IsFolderItem(node->child(i)); ++i) {
     Node child = node->child(i);
-    if (IsFolderItem(child)) RefreshChildren(child, explorer::nativeJoin(folder, NodeName(child)), look);
+    RefreshChildren(child, explorer::nativeJoin(folder, NodeName(child)), look);
   }
 }
 

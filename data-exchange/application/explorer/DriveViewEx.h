@@ -237,6 +237,7 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   Node InsertListedNode(Node parent, const explorer::ListedEntry& entry, int image,
                         const std::function<bool(const std::string&)>& spelt, Node after = nullptr);
   // The node stands for the entry as listed: its device and inode (none where the listing gave none).
+  static void UpdateListedIdentity(Node node, const explorer::ListedEntry& entry);
   static void SetListedIdentity(Node node, const explorer::ListedEntry& entry);
   // A node of the program's own text (UTF-8), such as "<no memory card plugged in>".
   Node InsertTextNode(Node parent, const std::string& text, int image);
