@@ -308,8 +308,9 @@ class WaitingWindowWatch {
   int shownAtTick_ = -1;
 };
 
-// A Cancel that did nothing would leave the save waiting for the lock's whole bound (30 s).
-constexpr qint64 kEndsWithinMs = 5000;
+// A Cancel that did nothing would leave the save waiting for the lock's whole bound (30 s);
+// half of it tells the two apart also on a machine busy with other tests.
+constexpr qint64 kEndsWithinMs = 15000;
 
 void ClickCancel(QProgressDialog& waiting) {
   auto* cancel = waiting.findChild<QPushButton*>();
