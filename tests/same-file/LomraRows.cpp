@@ -24,6 +24,13 @@ namespace {
 // a file in a folder named in GBK bytes. (The maker's export takes its files as GBK text: a
 // name GBK cannot hold reaches it by no text.)
 const std::vector<std::string> kArgumentNames = {kUtf8Twin, kGbkTwin, kEndsIn5C, kInGbkFolder};
+// The format file's names: those above; names GBK cannot hold (whose own bytes the export is
+// handed, as GBK text that leads back to them); and names no GBK text leads back to (测 in
+// UTF-8, whose reading names its twin; 测📍, whose '?' form names the decoy 测?.frt; a '\' in
+// a name, which a drive path reads as a separator), each refused with its reason before the
+// export is given any text.
+const std::vector<std::string> kFormatNames = {kUtf8Twin, kGbkTwin,      kEndsIn5C, kInGbkFolder, kPin,
+                                               kFire,     kBackslash,    kLoneUtf8Twin, kLoneGbkTwin, kLonePin};
 // A job is named, not a path: the job databases of one folder.
 const std::vector<std::string> kJobNames = {kUtf8Twin, kGbkTwin, kEndsIn5C};
 
@@ -55,7 +62,7 @@ std::string zooFormat(std::size_t index) {
 
 std::string zooDatabase(std::size_t index) {
   testsupport::TempDir dir;
-  gx::fixtures::WriteJob(dir.path(), "job", zooJob(allNames()[index], index));
+  gx::fixtures::WriteJob(dir.path(), "job", zooJob(everyName()[index], index));
   return dir.read("job.jdq");
 }
 
@@ -93,7 +100,7 @@ Outcome convert(const std::string& job, const std::string& format, const std::st
 }
 
 std::size_t indexOf(const std::string& name) {
-  const std::vector<std::string> names = allNames();
+  const std::vector<std::string> names = everyName();
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
@@ -122,7 +129,10 @@ Row outputRow() {
 }
 
 Row formatRow() {
-  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kArgumentNames);
+  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kFormatNames);
+  row.refuses = [](const std::string& name) {
+    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
+  };
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
@@ -130,7 +140,7 @@ Row formatRow() {
     if (code != 0) return outcome;
     // The zoo file whose format, copied alone, makes the same output.
     outcome.act = Act::Read;
-    for (const std::string& candidate : allNames()) {
+    for (const std::string& candidate : everyName()) {
       const std::string copy = "ref" + std::to_string(indexOf(candidate));
       project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
       int made = -1;
@@ -153,7 +163,7 @@ Row jobRow() {
     // The job's points carry the index of the database they came from.
     const std::string output = project.dir.read("out/job.txt");
     outcome.act = Act::Read;
-    for (const std::string& candidate : allNames())
+    for (const std::string& candidate : everyName())
       if (output.find("Z" + std::to_string(indexOf(candidate)) + "-") != std::string::npos)
         outcome.seen += zoo.bytesOf(candidate);
     return outcome;
