@@ -6,6 +6,7 @@
 // name GBK cannot hold or holding a '\') is refused naming it.
 
 #include "tests/same-file/CodeListFiles.h"
+#include "tests/same-file/PickInDialog.h"
 #include "tests/same-file/SameFileRow.h"
 
 #include "StorageFixture.h"
@@ -18,14 +19,11 @@
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/Document.h"
-#include "platform/ui/FileDialog.h"
-#include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -48,6 +46,16 @@ namespace ui = platform::ui;
 // beside its GBK twin, whose own name its text is; a '\' in a name reads as a separator.
 bool kdrRefuses(const std::string& name) {
   return !gbkCanName(name) || name == kUtf8Twin || name == kBackslash || name == kInBackslashFolder;
+}
+
+// The first entry of the menus (submenus walked) that answers is.
+QAction* firstEntry(const QList<QAction*>& actions, const std::function<bool(const QAction&)>& is) {
+  for (QAction* action : actions) {
+    if (action->menu() == nullptr && is(*action)) return action;
+    if (action->menu() != nullptr)
+      if (QAction* inner = firstEntry(action->menu()->actions(), is)) return inner;
+  }
+  return nullptr;
 }
 
 // The program as a test starts it: its code-list storage, office database and profile in
@@ -87,49 +95,38 @@ class KdrStage : public kdrtest::StorageTest {
 
   static void settle(int ms = 50) { QTest::qWait(ms); }
   CMainFrame* frame() const { return app_ ? app_->MainFrame() : nullptr; }
-  // The list of the active window, by its name in the list ("" where no window shows one).
-  std::string activeList() const {
+  // The explorer of the active window; none where no window shows one.
+  CKDRNeskView* activeExplorer() const {
     CMainFrame* main = frame();
     auto* child = main != nullptr ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
-    if (child == nullptr || child->GetActiveView() == nullptr) return {};
+    if (child == nullptr || child->GetActiveView() == nullptr) return nullptr;
     for (ui::View* view : child->GetActiveView()->GetDocument()->Views())
-      if (auto* explorer = dynamic_cast<CKDRNeskView*>(view)) {
-        CCLObjectManager& manager = explorer->GetCLObjectManager();
-        if (manager.GetCountOfCodelist() == 0) return {};
-        return manager.GetCodelist(0);
-      }
-    return {};
+      if (auto* explorer = dynamic_cast<CKDRNeskView*>(view)) return explorer;
+    return nullptr;
+  }
+  // The list of the active window, by its name in the list ("" where no window shows one).
+  std::string activeList() const {
+    CKDRNeskView* explorer = activeExplorer();
+    if (explorer == nullptr || explorer->GetCLObjectManager().GetCountOfCodelist() == 0) return {};
+    return explorer->GetCLObjectManager().GetCodelist(0);
   }
   // The active window's tree with nothing selected and the focus, as a click beside its items
   // leaves it: 数据 then offers what belongs to no item (导入…).
   void selectNothing() {
-    CMainFrame* main = frame();
-    auto* child = main != nullptr ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
-    if (child == nullptr || child->GetActiveView() == nullptr) return;
-    for (ui::View* view : child->GetActiveView()->GetDocument()->Views())
-      if (auto* explorer = dynamic_cast<CKDRNeskView*>(view)) {
-        QTreeWidget& tree = explorer->GetKDRTreeView()->GetTreeCtrl();
-        tree.setCurrentItem(nullptr);
-        tree.clearSelection();
-        QApplication::setActiveWindow(main);
-        explorer->GetKDRTreeView()->setFocus();
-        settle(20);
-      }
+    CKDRNeskView* explorer = activeExplorer();
+    if (explorer == nullptr) return;
+    QTreeWidget& tree = explorer->GetKDRTreeView()->GetTreeCtrl();
+    tree.setCurrentItem(nullptr);
+    tree.clearSelection();
+    QApplication::setActiveWindow(frame());
+    explorer->GetKDRTreeView()->setFocus();
+    settle(20);
   }
   // The entry of the recent files' menu that reads as the number shown before the file.
   bool triggerRecentEntry(int number) {
     const QString prefix = QStringLiteral("&%1 ").arg(number);
-    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
-      for (QAction* action : actions) {
-        if (action->menu() != nullptr) {
-          if (QAction* inner = find(action->menu()->actions())) return inner;
-        } else if (action->text().startsWith(prefix)) {
-          return action;
-        }
-      }
-      return nullptr;
-    };
-    QAction* entry = find(frame()->menuBar()->actions());
+    QAction* entry = firstEntry(frame()->menuBar()->actions(),
+                                [&prefix](const QAction& action) { return action.text().startsWith(prefix); });
     if (entry == nullptr || !entry->isEnabled()) return false;
     entry->trigger();
     settle();
@@ -137,21 +134,15 @@ class KdrStage : public kdrtest::StorageTest {
   }
   // The layers of the active window's list, joined by ';'.
   std::string activeLayers() const {
-    CMainFrame* main = frame();
-    auto* child = main != nullptr ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
-    if (child == nullptr || child->GetActiveView() == nullptr) return {};
-    for (ui::View* view : child->GetActiveView()->GetDocument()->Views())
-      if (auto* explorer = dynamic_cast<CKDRNeskView*>(view)) {
-        CCLObjectManager& manager = explorer->GetCLObjectManager();
-        if (manager.GetCountOfCodelist() == 0) return {};
-        manager.SaveCurrentCLObject();
-        manager.SetCurrentCodelist(manager.GetCodelist(0));
-        std::string layers;
-        for (unsigned l = 0; l < manager.GetCountOfLayer(); ++l) layers += manager.GetLayer(l) + ";";
-        manager.RestoreCurrentCLObject();
-        return layers;
-      }
-    return {};
+    CKDRNeskView* explorer = activeExplorer();
+    if (explorer == nullptr || explorer->GetCLObjectManager().GetCountOfCodelist() == 0) return {};
+    CCLObjectManager& manager = explorer->GetCLObjectManager();
+    manager.SaveCurrentCLObject();
+    manager.SetCurrentCodelist(manager.GetCodelist(0));
+    std::string layers;
+    for (unsigned l = 0; l < manager.GetCountOfLayer(); ++l) layers += manager.GetLayer(l) + ";";
+    manager.RestoreCurrentCLObject();
+    return layers;
   }
   // The frame's action for id, triggered as its menu or key does.
   bool trigger(int id) {
@@ -165,24 +156,15 @@ class KdrStage : public kdrtest::StorageTest {
   // An entry of the "数据" menu as it opens (nothing selected in the tree), triggered.
   bool triggerDataMenu(int id) {
     frame()->OnInitMenu();
-    for (QAction* entry : frame()->menuBar()->actions()) {
-      if (entry->menu() == nullptr || entry->text() != QString::fromUtf8("数据")) continue;
-      emit entry->menu()->aboutToShow();
-      std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
-        for (QAction* action : menu->actions()) {
-          if (action->menu() != nullptr) {
-            if (QAction* inner = find(action->menu())) return inner;
-          } else if (action->data().toInt() == id) {
-            return action;
-          }
-        }
-        return nullptr;
-      };
-      if (QAction* action = find(entry->menu())) {
-        action->trigger();
-        settle();
-        return true;
-      }
+    for (QAction* menu : frame()->menuBar()->actions()) {
+      if (menu->menu() == nullptr || menu->text() != QString::fromUtf8("数据")) continue;
+      emit menu->menu()->aboutToShow();
+      QAction* entry =
+          firstEntry(menu->menu()->actions(), [id](const QAction& action) { return action.data().toInt() == id; });
+      if (entry == nullptr) return false;
+      entry->trigger();
+      settle();
+      return true;
     }
     return false;
   }
@@ -202,29 +184,6 @@ class KdrStage : public kdrtest::StorageTest {
 
   std::unique_ptr<CKDRNeskApp> app_;
 };
-
-// The picked file's row chosen in the file dialog showing its folder, by the row's bytes, and
-// Return pressed; the dialog cancelled where no row holds them.
-std::function<void(QWidget&)> pickRow(const stdfs::path& file) {
-  return [file](QWidget& window) {
-    auto* dialog = qobject_cast<ui::FileDialog*>(&window);
-    if (dialog == nullptr) dialog = window.findChild<ui::FileDialog*>();
-    if (dialog == nullptr) return;
-    dialog->setFolder(file.parent_path());
-    ui::FileDialog* listed = testsupport::listedFileDialog(*dialog);
-    if (listed == nullptr) return;
-    QListWidget* list = listed->list();
-    for (int row = 0; row < list->count(); ++row)
-      if (ui::FileDialog::itemBytes(list->item(row)) == file.filename().string()) {
-        list->setFocus();
-        list->setCurrentItem(list->item(row));
-        QTest::keyClick(list, Qt::Key_Return);
-        break;
-      }
-    QApplication::processEvents();
-    if (window.isVisible()) QTest::keyClick(&window, Qt::Key_Escape);
-  };
-}
 
 Row kdrRow(std::string surface) {
   Row row;
