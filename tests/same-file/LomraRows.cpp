@@ -83,7 +83,7 @@ struct Project {
 // from the databases of folder jobs through format into output (drive paths). Its exit code in
 // code; what it said where it failed.
 Outcome convert(const std::string& job, const std::string& format, const std::string& output, const std::string& jobs,
-                int& code) {
+                int& code, const std::vector<std::string>& options = {}) {
   std::ostringstream said;
   const lomra::LomraConsole console{said, {}};
   std::vector<std::string> arguments;
@@ -93,6 +93,7 @@ Outcome convert(const std::string& job, const std::string& format, const std::st
     if (!text) return {Act::Refused, {}, {}, "an argument of no text"};
     arguments.push_back(*text);
   }
+  arguments.insert(arguments.end(), options.begin(), options.end());
   code = lomra::LomraMain(arguments, console);
   Outcome outcome;
   if (code != 0) outcome.refusal = said.str();
@@ -102,6 +103,20 @@ Outcome convert(const std::string& job, const std::string& format, const std::st
 std::size_t indexOf(const std::string& name) {
   const std::vector<std::string> names = everyName();
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// The zoo files whose format, copied alone, makes output of the project's job (with options).
+std::string formatsMaking(const Zoo& zoo, Project& project, const std::string& output,
+                          const std::vector<std::string>& options = {}) {
+  std::string seen;
+  for (const std::string& candidate : everyName()) {
+    const std::string copy = "ref" + std::to_string(indexOf(candidate));
+    project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
+    int made = -1;
+    convert("Alpha", "U:\\" + copy + ".frt", "U:\\out\\" + copy + ".txt", "U:\\JDQ", made, options);
+    if (made == 0 && project.dir.read("out/" + copy + ".txt") == output) seen += zoo.bytesOf(candidate);
+  }
+  return seen;
 }
 
 // A row of one argument: its surface, the zoo's extension and contents, the names tried.
@@ -138,17 +153,40 @@ Row formatRow() {
     int code = -1;
     Outcome outcome = convert("Alpha", driveArgument(zoo, name), "U:\\out\\picked.txt", "U:\\JDQ", code);
     if (code != 0) return outcome;
-    // The zoo file whose format, copied alone, makes the same output.
-    outcome.act = Act::Read;
-    for (const std::string& candidate : everyName()) {
-      const std::string copy = "ref" + std::to_string(indexOf(candidate));
-      project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
-      int made = -1;
-      convert("Alpha", "U:\\" + copy + ".frt", "U:\\out\\" + copy + ".txt", "U:\\JDQ", made);
-      if (made == 0 && project.dir.read("out/" + copy + ".txt") == project.dir.read("out/picked.txt"))
-        outcome.seen += zoo.bytesOf(candidate);
-    }
-    return outcome;
+    return Outcome{Act::Read, formatsMaking(zoo, project, project.dir.read("out/picked.txt")), {}, {}};
+  };
+  return row;
+}
+
+// The batch (/p with /d) on a project whose format folder is the zoo, the format column named
+// by /f as the name's own bytes: the one output it makes is the picked format's conversion.
+// (A format named with a character GBK lacks names its output so too, and that output is what
+// the batch refuses, naming it: the batch's own tests hold that.)
+Row batchFormatRow() {
+  std::vector<std::string> names;
+  for (const std::string& name : kFormatNames)
+    if (name != kPin && name != kFire) names.push_back(name);
+  Row row = argumentRow("Lomra batch /f", ".frt", zooFormat, names);
+  row.refuses = [](const std::string& name) {
+    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
+  };
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Project project;
+    std::filesystem::create_symlink(zoo.folder(), project.dir.file("CONVERT"));
+    std::filesystem::create_directories(project.dir.file("DATA"));
+    std::string format = zoo.relative(name);
+    std::replace(format.begin(), format.end(), '/', '\\');
+    std::ostringstream said;
+    const std::vector<std::string> options = {"/s", "1", "/r", "1"};
+    std::vector<std::string> arguments = {"/p", "U:", "/d", "Tgm", "/f", format};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const int code = lomra::LomraMain(arguments, {said, {}});
+    std::vector<std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(project.dir.file("DATA")))
+      if (entry.path().extension() == ".txt" && entry.path().filename() != "JobList.txt")
+        outputs.push_back(project.dir.read("DATA/" + entry.path().filename().string()));
+    if (code != 0 || outputs.size() != 1) return Outcome{Act::Refused, {}, {}, said.str()};
+    return Outcome{Act::Read, formatsMaking(zoo, project, outputs.front(), options), {}, {}};
   };
   return row;
 }
@@ -173,6 +211,6 @@ Row jobRow() {
 
 }  // namespace
 
-std::vector<Row> lomraRows() { return {outputRow(), formatRow(), jobRow()}; }
+std::vector<Row> lomraRows() { return {outputRow(), formatRow(), batchFormatRow(), jobRow()}; }
 
 }  // namespace samefile
