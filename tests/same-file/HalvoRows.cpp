@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace samefile {
 namespace {
@@ -116,22 +117,24 @@ class HalvoEditor {
   CFixPtView* view_ = nullptr;
 };
 
-Row openRow() {
+Row tableRow(std::string surface, Act act) {
   Row row;
-  row.surface = "Halvo: the alignment editor's 打开, the picked table's row chosen and Return";
+  row.surface = std::move(surface);
   row.extension = ".ipt";
   row.content = intersectionTable;
-  row.act = Act::Read;
+  row.act = act;
+  return row;
+}
+
+Row openRow() {
+  Row row = tableRow("Halvo: the alignment editor's 打开, the picked table's row chosen and Return", Act::Read);
   row.run = [](const Zoo& zoo, const std::string& name) { return HalvoEditor().open(zoo, name); };
   return row;
 }
 
 Row saveRow() {
-  Row row;
-  row.surface = "Halvo: the alignment editor's 保存 of the opened table, a point added, the offered name taken";
-  row.extension = ".ipt";
-  row.content = intersectionTable;
-  row.act = Act::Wrote;
+  Row row = tableRow("Halvo: the alignment editor's 保存 of the opened table, a point added, the offered name taken",
+                     Act::Wrote);
   row.run = [](const Zoo& zoo, const std::string& name) {
     HalvoEditor editor;
     const Outcome opened = editor.open(zoo, name);
