@@ -9,7 +9,7 @@
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellNamespace.h"
 #include "fuzz/FuzzWorkspace.h"
-#include "platform/fs/AnsiPath.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/DriveMap.h"
 
 #include <fcntl.h>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(entry && entry->strPath == item.strPath && entry->bFolder == item.bFolder,
                   "a listed name looked up alone is the same entry");
     if (const std::optional<CString> text = names.GbkNameOf(item.strParseName))
-      fuzz::require(platform::fs::nativeFromAnsi("C:\\" + *text) == folder + "/" + item.strParseName,
+      fuzz::require(platform::fs::pathOfGbkText("C:\\" + *text).native() == folder + "/" + item.strParseName,
                     "a name's text in its folder leads to exactly that item");
     if (const std::optional<CString> gbk = NvxGbkPathOfShellPath(item.strPath))
       fuzz::require(NvxShellPathOfGbkPath(*gbk) == item.strPath, "a path GBK can hold comes back unchanged");

@@ -27,7 +27,7 @@ inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 // The one crossing between these GBK paths and the shell name space's paths (the folder
 // tree's, the drive view's and the content view's: the file system's bytes, UTF-8, with
 // drive letters, "C:\测量"). A name the disk holds in GBK bytes crosses as its characters,
-// and platform/fs nativeFromAnsi leads its text back to those bytes. Empty when the other
+// and platform/fs fileFromGbkText leads its text back to those bytes. Empty when the other
 // side cannot hold the text: GBK bytes that are no character, a name that is neither UTF-8
 // nor GBK or holds a character GBK lacks, a drive path whose text would lead to another file
 // (the same characters spelt in UTF-8 beside it).

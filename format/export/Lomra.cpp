@@ -189,6 +189,12 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
   for (const std::string& read : {formatFile, geoidFile, rgcsFile}) {
     if (const auto native = read.empty() ? std::nullopt : LomraNativePath(read)) output.plan.reads(*native);
   }
+  // The format run-time is handed its format file by GBK text: a file no such text leads back
+  // to (its reading names its twin, its '?' form another file) is refused before anything runs.
+  if (const auto format = LomraNativePath(formatFile); format && !LomraHandedText(*format))
+    return outputFailure(output, "cannot read " + LomraShownPath(*format) +
+                                     ": no GBK text names this file, so the export cannot be given it",
+                         kConversionFailed);
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;

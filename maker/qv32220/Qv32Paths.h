@@ -38,7 +38,7 @@ int Qv32DriveIsEqual(const char* first, const char* second);
 int Qv32GetModulePath(HINSTANCE module, char* buffer, int size);
 
 // Creates a new empty file "<folder>/<prefix>XXXXXX" (mkstemp; the process's temporary
-// folder when folder is null or empty; folder is found as platform/fs nativeFromAnsi finds it) and puts its path into buffer. Answers the length
+// folder when folder is null or empty; folder is found as platform/fs fileFromGbkText finds it) and puts its path into buffer. Answers the length
 // of the path; a length not below size means the buffer was too small (the file is then
 // removed again); 0 when no file could be made.
 int Qv32TempFilename(char* buffer, int size, const char* folder, const char* prefix);

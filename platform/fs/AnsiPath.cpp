@@ -1,5 +1,7 @@
 #include "platform/fs/AnsiPath.h"
 
+#include "platform/fs/AnsiPathResolve.h"
+
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"

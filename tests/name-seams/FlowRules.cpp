@@ -18,6 +18,11 @@ constexpr std::string_view kPathFromTextWhy =
     "typed text comes back through FileFromText.h fileFromText/fileFromGbkText (refused with its reason), the "
     "program's folder through platform/process executableFolder";
 
+constexpr std::string_view kPrivateResolverWhy =
+    "platform/fs's private resolver (AnsiPathResolve.h: nativeFromAnsi, nativeFromAnsiName) used outside platform/fs: "
+    "GBK text becomes a file through FileFromText.h fileFromGbkText (refused with its reason), a file's GBK text "
+    "comes from AnsiPath.h ansiFromNative/ansiNameFromNative, which hand out only a text that leads back";
+
 // Where the rules' own patterns are spelt: no finding.
 constexpr std::string_view kHome = "tests/name-seams/FlowRules.cpp";
 
@@ -84,6 +89,17 @@ std::vector<Finding> flowFindingsOf(std::string_view file, std::string_view word
     if (!kept.empty()) reaching = "(" + reaching + "|\\b(" + alternatives(kept) + ")\\b)";
     reporter.each(re(std::string(kResolvers) + R"((?=(?:[^();]|\((?:[^();]|\([^();]*\))*\))*)" + reaching + ")"),
                   "disk-name-resolved", kDiskNameWhy);
+  }
+
+  // The private resolver named anywhere (a call, its address, a using-declaration, over lines),
+  // or its header included.
+  if (words.find("nativeFromAnsi") != std::string::npos)
+    reporter.each(re(R"(\bnativeFromAnsi(Name)?\b)"), "private-resolver", kPrivateResolverWhy);
+  if (source.find("AnsiPathResolve.h") != std::string::npos) {
+    const std::string text(source);
+    static const std::regex included(R"(#\s*include\s*[<"][^>"]*\bAnsiPathResolve\.h[>"])");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), included); it != std::sregex_iterator(); ++it)
+      reporter.report(static_cast<std::size_t>(it->position(0)), "private-resolver", kPrivateResolverWhy);
   }
 
   // A widget's text kept in a variable, then handed to a file call (read only where both are).

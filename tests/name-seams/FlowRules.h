@@ -7,6 +7,10 @@
 //   text (fileFromGbkText, pathOfGbkText, nativeFromAnsi, nativeFromAnsiName): the text may
 //   lead to the twin. The text that leads back to the file is platform/fs AnsiPath.h
 //   ansiFromNative / ansiNameFromNative.
+// - `private-resolver`: platform/fs's private resolver of GBK text (AnsiPathResolve.h:
+//   nativeFromAnsi, nativeFromAnsiName) named or its header included outside platform/fs, in a
+//   call, an address or a using-declaration, however the lines break: GBK text becomes a file
+//   through FileFromText.h, a file's text comes from AnsiPath.h's codec.
 // - `path-from-text` (its flow part): a widget's text kept in a variable and handed to a file
 //   call (QFile, QFileInfo, QDir, fopen, a stream, a std::filesystem::path), and the program's
 //   path from applicationFilePath() or a URL's path() written over several lines.

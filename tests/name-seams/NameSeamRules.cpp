@@ -182,7 +182,7 @@ std::vector<Pattern> pathFromTextPatterns() {
   const std::string pathSink =
       R"((\bfilesystem::path\s*\w*\s*[({=]|\bfs::path\s*\w*\s*[({=]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\s*=[^=]|\bsetFolder\s*\(|\bsetFileName\s*\())";
   return {
-      {Form::Words, "oNative|nativeFromAnsi|pathFromGbk", re(R"(\b(toNative|driveToNative|nativeFromAnsi|nativeFromAnsiName|pathFromGbk)\s*\()")},
+      {Form::Words, "oNative|pathFromGbk", re(R"(\b(toNative|driveToNative|pathFromGbk)\s*\()")},
       {Form::Words, "toLocalFile", re(R"(\btoLocalFile\s*\()")},
       {Form::Words, "applicationDirPath", re(R"(\bapplicationDirPath\s*\()")},
       {Form::Words, "text|GetWindowText", re(pathSink + "[^;]*" + widgetText), "fileFromText|fileFromGbkText"},

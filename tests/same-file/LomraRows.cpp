@@ -24,6 +24,13 @@ namespace {
 // a file in a folder named in GBK bytes. (The maker's export takes its files as GBK text: a
 // name GBK cannot hold reaches it by no text.)
 const std::vector<std::string> kArgumentNames = {kUtf8Twin, kGbkTwin, kEndsIn5C, kInGbkFolder};
+// The format file's names: those above; names GBK cannot hold (whose own bytes the export is
+// handed, as GBK text that leads back to them); and names no GBK text leads back to (测 in
+// UTF-8, whose reading names its twin; 测📍, whose '?' form names the decoy 测?.frt; a '\' in
+// a name, which a drive path reads as a separator), each refused with its reason before the
+// export is given any text.
+const std::vector<std::string> kFormatNames = {kUtf8Twin, kGbkTwin,      kEndsIn5C, kInGbkFolder, kPin,
+                                               kFire,     kBackslash,    kLoneUtf8Twin, kLoneGbkTwin, kLonePin};
 // A job is named, not a path: the job databases of one folder.
 const std::vector<std::string> kJobNames = {kUtf8Twin, kGbkTwin, kEndsIn5C};
 
@@ -55,7 +62,7 @@ std::string zooFormat(std::size_t index) {
 
 std::string zooDatabase(std::size_t index) {
   testsupport::TempDir dir;
-  gx::fixtures::WriteJob(dir.path(), "job", zooJob(allNames()[index], index));
+  gx::fixtures::WriteJob(dir.path(), "job", zooJob(everyName()[index], index));
   return dir.read("job.jdq");
 }
 
@@ -76,7 +83,7 @@ struct Project {
 // from the databases of folder jobs through format into output (drive paths). Its exit code in
 // code; what it said where it failed.
 Outcome convert(const std::string& job, const std::string& format, const std::string& output, const std::string& jobs,
-                int& code) {
+                int& code, const std::vector<std::string>& options = {}) {
   std::ostringstream said;
   const lomra::LomraConsole console{said, {}};
   std::vector<std::string> arguments;
@@ -86,6 +93,7 @@ Outcome convert(const std::string& job, const std::string& format, const std::st
     if (!text) return {Act::Refused, {}, {}, "an argument of no text"};
     arguments.push_back(*text);
   }
+  arguments.insert(arguments.end(), options.begin(), options.end());
   code = lomra::LomraMain(arguments, console);
   Outcome outcome;
   if (code != 0) outcome.refusal = said.str();
@@ -93,8 +101,22 @@ Outcome convert(const std::string& job, const std::string& format, const std::st
 }
 
 std::size_t indexOf(const std::string& name) {
-  const std::vector<std::string> names = allNames();
+  const std::vector<std::string> names = everyName();
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// The zoo files whose format, copied alone, makes output of the project's job (with options).
+std::string formatsMaking(const Zoo& zoo, Project& project, const std::string& output,
+                          const std::vector<std::string>& options = {}) {
+  std::string seen;
+  for (const std::string& candidate : everyName()) {
+    const std::string copy = "ref" + std::to_string(indexOf(candidate));
+    project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
+    int made = -1;
+    convert("Alpha", "U:\\" + copy + ".frt", "U:\\out\\" + copy + ".txt", "U:\\JDQ", made, options);
+    if (made == 0 && project.dir.read("out/" + copy + ".txt") == output) seen += zoo.bytesOf(candidate);
+  }
+  return seen;
 }
 
 // A row of one argument: its surface, the zoo's extension and contents, the names tried.
@@ -122,23 +144,49 @@ Row outputRow() {
 }
 
 Row formatRow() {
-  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kArgumentNames);
+  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kFormatNames);
+  row.refuses = [](const std::string& name) {
+    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
+  };
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
     Outcome outcome = convert("Alpha", driveArgument(zoo, name), "U:\\out\\picked.txt", "U:\\JDQ", code);
     if (code != 0) return outcome;
-    // The zoo file whose format, copied alone, makes the same output.
-    outcome.act = Act::Read;
-    for (const std::string& candidate : allNames()) {
-      const std::string copy = "ref" + std::to_string(indexOf(candidate));
-      project.dir.write(copy + ".frt", zooFormat(indexOf(candidate)));
-      int made = -1;
-      convert("Alpha", "U:\\" + copy + ".frt", "U:\\out\\" + copy + ".txt", "U:\\JDQ", made);
-      if (made == 0 && project.dir.read("out/" + copy + ".txt") == project.dir.read("out/picked.txt"))
-        outcome.seen += zoo.bytesOf(candidate);
-    }
-    return outcome;
+    return Outcome{Act::Read, formatsMaking(zoo, project, project.dir.read("out/picked.txt")), {}, {}};
+  };
+  return row;
+}
+
+// The batch (/p with /d) on a project whose format folder is the zoo, the format column named
+// by /f as the name's own bytes: the one output it makes is the picked format's conversion.
+// (A format named with a character GBK lacks names its output so too, and that output is what
+// the batch refuses, naming it: the batch's own tests hold that.)
+Row batchFormatRow() {
+  std::vector<std::string> names;
+  for (const std::string& name : kFormatNames)
+    if (name != kPin && name != kFire) names.push_back(name);
+  Row row = argumentRow("Lomra batch /f", ".frt", zooFormat, names);
+  row.refuses = [](const std::string& name) {
+    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
+  };
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    Project project;
+    std::filesystem::create_symlink(zoo.folder(), project.dir.file("CONVERT"));
+    std::filesystem::create_directories(project.dir.file("DATA"));
+    std::string format = zoo.relative(name);
+    std::replace(format.begin(), format.end(), '/', '\\');
+    std::ostringstream said;
+    const std::vector<std::string> options = {"/s", "1", "/r", "1"};
+    std::vector<std::string> arguments = {"/p", "U:", "/d", "Tgm", "/f", format};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const int code = lomra::LomraMain(arguments, {said, {}});
+    std::vector<std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(project.dir.file("DATA")))
+      if (entry.path().extension() == ".txt" && entry.path().filename() != "JobList.txt")
+        outputs.push_back(project.dir.read("DATA/" + entry.path().filename().string()));
+    if (code != 0 || outputs.size() != 1) return Outcome{Act::Refused, {}, {}, said.str()};
+    return Outcome{Act::Read, formatsMaking(zoo, project, outputs.front(), options), {}, {}};
   };
   return row;
 }
@@ -153,7 +201,7 @@ Row jobRow() {
     // The job's points carry the index of the database they came from.
     const std::string output = project.dir.read("out/job.txt");
     outcome.act = Act::Read;
-    for (const std::string& candidate : allNames())
+    for (const std::string& candidate : everyName())
       if (output.find("Z" + std::to_string(indexOf(candidate)) + "-") != std::string::npos)
         outcome.seen += zoo.bytesOf(candidate);
     return outcome;
@@ -163,6 +211,6 @@ Row jobRow() {
 
 }  // namespace
 
-std::vector<Row> lomraRows() { return {outputRow(), formatRow(), jobRow()}; }
+std::vector<Row> lomraRows() { return {outputRow(), formatRow(), batchFormatRow(), jobRow()}; }
 
 }  // namespace samefile

@@ -31,9 +31,21 @@ inline const std::string kInGbkFolder = "\xCA\xFD\xBE\xDD/f";  // in 数据, a f
 // Decoys beside them, never picked: what a '?' form of a name GBK cannot hold names.
 inline const std::string kPinDecoy = "a?";
 inline const std::string kNoTextDecoy = "??";
+// Names whose own bytes are no GBK text (a UTF-8 name of an odd number of three-byte
+// characters), so that the only GBK text of each is its reading: 测 beside its GBK twin, whose
+// own name that reading is, and 测📍, whose reading "测?" names its decoy. Made only for the
+// rows that name them.
+inline const std::string kLoneUtf8Twin = "测";
+inline const std::string kLoneGbkTwin = "\xB2\xE2";
+inline const std::string kLonePin = "测📍";
+inline const std::string kLonePinDecoy = "测?";
 
-// Every name a row may pick (without the row's extension).
+// Every name a row picks by default (without the row's extension).
 std::vector<std::string> allNames();
+// The names only rows that name them make and pick.
+std::vector<std::string> loneNames();
+// Every name of the zoo, the lone ones last: a file's index, as its content has it.
+std::vector<std::string> everyName();
 // The zoo's decoys (without the row's extension): files every row must leave as they are.
 std::vector<std::string> decoyNames();
 // The names whose every part GBK can hold as text (the rest cannot be carried by a
@@ -43,8 +55,10 @@ bool gbkCanName(const std::string& name);
 class Zoo {
  public:
   // Makes every name with the extension (".tesk"; "" for none) below folder, each file's bytes
-  // from content (its index in allNames()).
-  Zoo(std::string folder, std::string extension, const std::function<std::string(std::size_t)>& content);
+  // from content (its index in everyName()); the lone names and their decoy too where
+  // withLoneNames.
+  Zoo(std::string folder, std::string extension, const std::function<std::string(std::size_t)>& content,
+      bool withLoneNames = false);
 
   const std::string& folder() const { return folder_; }
   // The file of a name, its bytes, and its relative path (with the extension).

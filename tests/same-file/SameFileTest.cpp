@@ -36,7 +36,11 @@ std::string shownLastPart(const Zoo& zoo, const std::string& name) {
 
 void check(const Row& row, const std::string& name) {
   testsupport::TempDir dir;
-  const Zoo zoo(dir.path() + "/zoo", row.extension, row.content);
+  const std::vector<std::string> lone = loneNames();
+  const bool withLoneNames = std::any_of(row.names.begin(), row.names.end(), [&lone](const std::string& picked) {
+    return std::find(lone.begin(), lone.end(), picked) != lone.end();
+  });
+  const Zoo zoo(dir.path() + "/zoo", row.extension, row.content, withLoneNames);
   platform::fs::ScopedDrive drive('T', zoo.folder());
   const std::map<std::string, Zoo::Kept> before = zoo.files();
   const std::string picked = zoo.relative(name);

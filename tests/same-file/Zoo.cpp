@@ -17,6 +17,14 @@ std::vector<std::string> allNames() {
           kPin,      kFire,    kNoText,   kInGbkFolder};
 }
 
+std::vector<std::string> loneNames() { return {kLoneUtf8Twin, kLoneGbkTwin, kLonePin}; }
+
+std::vector<std::string> everyName() {
+  std::vector<std::string> names = allNames();
+  for (const std::string& lone : loneNames()) names.push_back(lone);
+  return names;
+}
+
 std::vector<std::string> decoyNames() { return {kPinDecoy, kNoTextDecoy}; }
 
 bool gbkCanName(const std::string& name) {
@@ -33,9 +41,10 @@ bool gbkCanName(const std::string& name) {
   }
 }
 
-Zoo::Zoo(std::string folder, std::string extension, const std::function<std::string(std::size_t)>& content)
+Zoo::Zoo(std::string folder, std::string extension, const std::function<std::string(std::size_t)>& content,
+         bool withLoneNames)
     : folder_(std::move(folder)), extension_(std::move(extension)) {
-  const std::vector<std::string> names = allNames();
+  const std::vector<std::string> names = withLoneNames ? everyName() : allNames();
   for (std::size_t index = 0; index < names.size(); ++index) {
     const std::string bytes = content ? content(index) : "zoo file " + std::to_string(index) + " of its own\r\n";
     const stdfs::path file = path(names[index]);
@@ -43,7 +52,9 @@ Zoo::Zoo(std::string folder, std::string extension, const std::function<std::str
     std::ofstream(file, std::ios::binary) << bytes;
     bytes_[names[index]] = bytes;
   }
-  for (const std::string& decoy : decoyNames()) std::ofstream(path(decoy), std::ios::binary) << "a decoy, never picked\r\n";
+  std::vector<std::string> decoys = decoyNames();
+  if (withLoneNames) decoys.push_back(kLonePinDecoy);
+  for (const std::string& decoy : decoys) std::ofstream(path(decoy), std::ios::binary) << "a decoy, never picked\r\n";
 }
 
 void makeUtf8TwinOfItsFolder(const std::string& pickedPath) {

@@ -1,4 +1,5 @@
 #include "platform/fs/AnsiPath.h"
+#include "platform/fs/AnsiPathResolve.h"
 
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"

@@ -12,7 +12,7 @@
 #include "Nvx/Dll/shell/NvxFolderContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameDlgCV.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
-#include "platform/fs/AnsiPath.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ControlMap.h"
@@ -190,7 +190,7 @@ TEST_F(SelectFilenameChineseFolderTest, ATypedChineseNameIsSavedInTheChineseFold
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\" + kReport + ".txt");
-  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()),
+  EXPECT_EQ(platform::fs::pathOfGbkText(dialog.GetFilename()).native(),
             dir.path() + "/home/" + kSurveyUtf8 + "/" + kReportUtf8 + ".txt");
 }
 
@@ -254,7 +254,7 @@ TEST_F(SelectFilenameChineseFolderTest, AFileNamedInGbkBytesIsTheFileTheDialogGi
     const int result = ClickAndOk(dialog, c.shownFolder, c.shown);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetFilename(), c.expected);
-    EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), native);
+    EXPECT_EQ(platform::fs::pathOfGbkText(dialog.GetFilename()).native(), native);
     std::string read;
     EXPECT_TRUE(NvxReadWholeFile(dialog.GetFilename(), read, 1000));
     EXPECT_EQ(read, bytes) << "the result opens the GBK-named file";
@@ -297,7 +297,7 @@ TEST_F(SelectFilenameChineseFolderTest, AGbkNameBesideItsUtf8TwinNeverGivesTheTw
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dialog.GetFilename(), "C:\\" + kSurvey + "\\\xd6\xd0.tesk");
-  EXPECT_EQ(platform::fs::nativeFromAnsi(dialog.GetFilename()), folder + "/" + gbk);
+  EXPECT_EQ(platform::fs::pathOfGbkText(dialog.GetFilename()).native(), folder + "/" + gbk);
 }
 
 // A file whose name is neither UTF-8 nor GBK, and files that are none (a FIFO, a socket): clicking
