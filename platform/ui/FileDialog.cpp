@@ -48,6 +48,8 @@ namespace {
 
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
+// The rows the list lays out in one turn of the events.
+constexpr int kRowsLaidOutPerTurn = 1000;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -127,10 +129,8 @@ void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& s
   rows.reserve(entries.size());
   for (fs::FolderEntry& entry : entries)
     rows.emplace_back(text::shownFileNameBeside(entry.name, spelt), std::move(entry));
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    if (a.second.folder != b.second.folder) return a.second.folder;
-    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return listedBefore(a.second.folder, a.first, b.second.folder, b.first); });
   entries.clear();
   shown.clear();
   shown.reserve(rows.size());
@@ -183,6 +183,10 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("listView"));
+  // The rows' places are worked out a batch each turn of the events: each row's size is its
+  // text laid out, some microseconds a row, and a big folder's rows come in batches too.
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(kRowsLaidOutPerTurn);
   keepRowKeysFirst(list_);
   grid->addWidget(list_, 1, 0, 1, 3);
   makeDetails();
@@ -217,6 +221,9 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   poll_ = new QTimer(this);
   poll_->setInterval(kPollMs);
   connect(poll_, &QTimer::timeout, this, [this] { pollListing(); });
+  fill_ = new QTimer(this);
+  fill_->setInterval(0);
+  connect(fill_, &QTimer::timeout, this, [this] { addNextRows(); });
   connect(accept_, &QPushButton::clicked, this, &FileDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &FileDialog::reject);
   connect(up, &QToolButton::clicked, this, [this] {
@@ -336,13 +343,16 @@ void FileDialog::setAcceptText(const QString& text) { accept_->setText(text); }
 void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
 void FileDialog::startListing() {
+  fill_->stop();
+  rowsToAdd_.clear();
   list_->clear();
   readFolder();
 }
 
 void FileDialog::listAgain() {
-  // Changes that come while the folder is read are read by one more listing after it.
-  if (pending_) {
+  // Changes that come while the folder is read, or its rows are put into the list, are read
+  // by one more listing after it.
+  if (!listed()) {
     listAgainAfter_ = true;
     return;
   }
@@ -351,6 +361,7 @@ void FileDialog::listAgain() {
 
 void FileDialog::readFolder() {
   listAgainAfter_ = false;
+  namesAgainAfter_.clear();
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
@@ -371,49 +382,117 @@ void FileDialog::readFolder() {
   poll_->start();
 }
 
+void FileDialog::listNamesAgain(std::vector<std::string> names) {
+  const bool allAscii = std::all_of(names.begin(), names.end(), [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  if (!allAscii || renaming_ != nullptr) return listAgain();
+  // Names that change while the folder or other names are read, or the rows are put in, are
+  // read once that ends.
+  if (!listed()) {
+    namesAgainAfter_.insert(namesAgainAfter_.end(), names.begin(), names.end());
+    return;
+  }
+  if (!shown_ || !shown_->entries || shown_->folder != folder_) return listAgain();
+  readNames(std::move(names));
+}
+
+void FileDialog::readWhatChangedMeanwhile() {
+  if (listAgainAfter_) return listAgain();
+  if (!namesAgainAfter_.empty()) listNamesAgain(std::exchange(namesAgainAfter_, {}));
+}
+
+void FileDialog::readNames(std::vector<std::string> names) {
+  auto listing = std::make_shared<Listing>();
+  listing->folder = folder_;
+  listing->names = std::move(names);
+  pending_ = listing;
+  std::thread([listing] {
+    std::vector<std::optional<fs::FolderEntry>> named;
+    std::unordered_map<std::string, EntryFacts> facts;
+    for (const std::string& name : listing->names) {
+      named.push_back(fs::folderEntryOf(listing->folder, name, fs::Links::Followed));
+      if (named.back()) facts.emplace(name, factsOf(listing->folder / name));
+    }
+    const std::lock_guard<std::mutex> lock(listing->mutex);
+    listing->named = std::move(named);
+    listing->facts = std::move(facts);
+    listing->finished = true;
+  }).detach();
+  poll_->start();
+}
+
 void FileDialog::pollListing() {
   if (!pending_) return poll_->stop();
   {
     const std::lock_guard<std::mutex> lock(pending_->mutex);
     if (!pending_->finished) return;
   }
-  shown_ = std::move(pending_);
+  std::shared_ptr<Listing> arrived = std::move(pending_);
   pending_.reset();
   poll_->stop();
+  if (!arrived->names.empty()) {
+    // A name changed while it was read, or the folder left meanwhile: read the whole folder.
+    if (renaming_ != nullptr || !shown_ || arrived->folder != shown_->folder) return listAgain();
+    mergeNames(*arrived);
+    return readWhatChangedMeanwhile();
+  }
+  shown_ = std::move(arrived);
   // A folder removed while it was listed: the nearest folder above it that can be read is
   // shown instead, not an empty list of a folder that is gone.
   std::filesystem::path above = shown_->folder;
   while (above.has_relative_path() && !readableFolder(above)) above = above.parent_path();
   if (above != shown_->folder) return setFolder(above);
+  listingArriving_ = true;
   fillList();
-  emit listingShown();
-  chooseRenamedRow();
-  if (listAgainAfter_) listAgain();
 }
 
 void FileDialog::fillList() {
+  // A fill under way is begun again with the rows chosen now.
+  if (!rowsToAdd_.empty()) {
+    fill_->stop();
+    rowsToAdd_.clear();
+    list_->clear();
+  }
   if (!shown_ || !shown_->entries) {
     list_->clear();
-    return;
+    return rowsComplete();
   }
-  const std::vector<std::size_t> rows = rowsToShow();
+  std::vector<std::size_t> rows = rowsToShow();
   fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
   folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
-  if (list_->count() == 0) addRows(rows);
-  else refreshRows(rows);
+  if (list_->count() != 0) {
+    refreshRows(rows);
+    return rowsComplete();
+  }
+  addRows(std::move(rows));
+}
+
+void FileDialog::rowsComplete() {
   refreshDetails();
+  emit rowsFilled();
+  if (std::exchange(listingArriving_, false)) {
+    emit listingShown();
+    chooseRenamedRow();
+  }
+  readWhatChangedMeanwhile();
+}
+
+bool FileDialog::showsEntry(const fs::FolderEntry& entry, const std::vector<std::string>& patterns) const {
+  if (entry.hidden) return false;
+  return entry.folder || (mode_ != Mode::Folder && matchesAny(patterns, entry.name));
+}
+
+std::vector<std::string> FileDialog::rowPatterns() const {
+  return typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
 }
 
 std::vector<std::size_t> FileDialog::rowsToShow() const {
-  const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
+  const std::vector<std::string> patterns = rowPatterns();
   std::vector<std::size_t> rows;
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const fs::FolderEntry& entry = entries[index];
-    if (entry.hidden) continue;
-    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
-    rows.push_back(index);
-  }
+  for (std::size_t index = 0; index < entries.size(); ++index)
+    if (showsEntry(entries[index], patterns)) rows.push_back(index);
   return rows;
 }
 
@@ -429,22 +508,31 @@ void FileDialog::fillLookIn() {
 }
 
 void FileDialog::onSelectionChanged() {
+  // One pass over the rows chosen; the program reads them from chosenRows().
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
   std::vector<std::pair<QString, std::string>> chosen;
+  chosen.reserve(static_cast<std::size_t>(selected.size()));
   offeredIdentities_.clear();
-  for (QListWidgetItem* item : list_->selectedItems())
+  offeredIdentities_.reserve(static_cast<std::size_t>(selected.size()));
+  for (QListWidgetItem* item : selected)
     if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
       chosen.emplace_back(item->text(), bytesOf(item));
-      if (const std::optional<fs::FileIdentity> listed = itemFile(item).identity())
-        offeredIdentities_[bytesOf(item)] = *listed;
+      if (const auto inode = item->data(kInodeRole).toULongLong(); inode != 0)
+        offeredIdentities_.emplace(chosen.back().second, fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode});
     }
+  choiceTookRows_ = !chosen.empty();
   if (chosen.empty()) return;
   QString text = chosen.front().first;
   if (chosen.size() > 1) {
+    // The field holds so many characters only: the names past them are not written out.
     text.clear();
-    for (const auto& [shown, bytes] : chosen) text += QLatin1Char('"') + shown + QStringLiteral("\" ");
+    for (const auto& [shown, bytes] : chosen) {
+      if (text.size() > name_->maxLength()) break;
+      text += QLatin1Char('"') + shown + QStringLiteral("\" ");
+    }
   }
-  // The field holds so many characters only: the rows chosen are carried by themselves while
-  // it reads as they set it (so from its first change on).
+  // The rows chosen are carried by themselves while the field reads as they set it (so from
+  // its first change on).
   offered_ = std::move(chosen);
   offeredText_ = text.trimmed().left(name_->maxLength());
   name_->setText(offeredText_);

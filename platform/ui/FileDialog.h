@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,12 @@ class FileDialog : public QDialog {
   std::size_t namesInField() const;
   // Whether the name box reads as several rows chosen in the list set it.
   bool nameBoxShowsChosenRows() const;
+  // The rows chosen in the list as its last change of choice took them (files; folders in
+  // Mode::Folder), each as it reads and by its bytes.
+  const std::vector<std::pair<QString, std::string>>& chosenRows() const {
+    static const std::vector<std::pair<QString, std::string>> none;
+    return choiceTookRows_ ? offered_ : none;
+  }
   // The one open file this save may replace (a document's own), which the suite's
   // refusals would otherwise refuse as open.
   void setOwnFile(Check isOwnFile) { isOwnFile_ = std::move(isOwnFile); }
@@ -157,16 +164,29 @@ class FileDialog : public QDialog {
   // the rows chosen, the current row and the row at the top stay as they were where their
   // files are still there. Calls while it is read make one more reading after it.
   void listAgain();
-  // Whether the listing of the folder shown is in the list.
-  bool listed() const { return !pending_; }
+  // Reads the names given again (another program made, removed, renamed or replaced them in
+  // the folder shown) on the worker, and brings their rows up to date, the other rows
+  // untouched: rowsGoing before rows leave, rowsCame once new ones are in. Names not all
+  // ASCII (one may be the UTF-8 twin of a GBK name, which then reads otherwise), a row being
+  // renamed list the folder again instead; names given while a reading or a fill runs are
+  // read once it ends.
+  void listNamesAgain(std::vector<std::string> names);
+  // Whether the listing of the folder shown is in the list, every row of it.
+  bool listed() const { return !pending_ && rowsToAdd_.empty(); }
 
   void accept() override;
 
  signals:
   void folderEntered();
   void filterChosen(int index);
+  // After listingShown's listing, a filter chosen or a pattern typed: the list holds every
+  // row they choose.
+  void rowsFilled();
   void listingShown();
   void detailsFilled();
+  // listNamesAgain: the rows about to leave the list, and the rows it put in.
+  void rowsGoing(const QList<QListWidgetItem*>& rows);
+  void rowsCame(const QList<QListWidgetItem*>& rows);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,9 +195,23 @@ class FileDialog : public QDialog {
   struct Listing;
   void startListing();
   void readFolder();
+  void readNames(std::vector<std::string> names);
+  // What listAgain and listNamesAgain were asked for while a reading or a fill ran.
+  void readWhatChangedMeanwhile();
+  // The names read again merged into the listing shown and its rows.
+  void mergeNames(const Listing& changes);
+  // The row place of a listed entry: the first row that does not come before it.
+  int rowPlace(bool folder, const QString& shown) const;
+  // The patterns the rows are chosen by (a pattern typed, else the type's), and whether an
+  // entry of the listing has a row.
+  std::vector<std::string> rowPatterns() const;
+  bool showsEntry(const fs::FolderEntry& entry, const std::vector<std::string>& patterns) const;
   std::vector<std::size_t> rowsToShow() const;
   QListWidgetItem* makeRow(std::size_t entry) const;
-  void addRows(const std::vector<std::size_t>& rows);
+  void addRows(std::vector<std::size_t> rows);
+  void addNextRows();
+  // The list holds every row: the program hears of it, and of a listing shown.
+  void rowsComplete();
   void refreshRows(const std::vector<std::size_t>& rows);
   void pollListing();
   void fillList();
@@ -238,9 +272,11 @@ class FileDialog : public QDialog {
   // The names the box shows as given or chosen, with the bytes they stand for, and the
   // identity each row chosen in the list was listed with.
   std::vector<std::pair<QString, std::string>> offered_;
+  // Whether the last change of choice in the list took rows into offered_.
+  bool choiceTookRows_ = false;
   // The name box's text as the rows chosen set it.
   QString offeredText_;
-  std::map<std::string, fs::FileIdentity> offeredIdentities_;
+  std::unordered_map<std::string, fs::FileIdentity> offeredIdentities_;
   // The name a save offered last (given, chosen in the list or following the type), kept
   // while the user walks through folders by typing their names.
   std::pair<QString, std::string> saveName_;
@@ -249,6 +285,13 @@ class FileDialog : public QDialog {
   std::vector<fs::DiskFile> chosenFiles_;
   std::shared_ptr<Listing> pending_;
   bool listAgainAfter_ = false;
+  std::vector<std::string> namesAgainAfter_;
+  // A listing that arrived and is put into the list (listingShown once its rows are in).
+  bool listingArriving_ = false;
+  // The rows of a big listing not yet in the list, added a batch each turn of the events.
+  std::vector<std::size_t> rowsToAdd_;
+  std::size_t rowsAdded_ = 0;
+  QTimer* fill_ = nullptr;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;
