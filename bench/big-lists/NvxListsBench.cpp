@@ -153,9 +153,10 @@ biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvx
   return cost;
 }
 
-// A key on the list: range(1) 0 is Ctrl+A (every row chosen), 1 Shift+Ctrl+End from the first
-// row (every row from there to the last); the name field and the results follow, and the
-// rows chosen are drawn.
+// A key on the list: range(1) 0 is Ctrl+A (every row chosen), 1 Shift+End from the first row
+// (every row from there to the last; the list's Shift+Ctrl+End moves without choosing, as
+// Ctrl with a move key does); the name field and the results follow, and the rows chosen are
+// drawn.
 void ChooseEveryRow(benchmark::State& state) {
   const long count = state.range(0);
   const bool toTheEnd = state.range(1) != 0;
@@ -168,8 +169,7 @@ void ChooseEveryRow(benchmark::State& state) {
           list.setFocus();
           list.setCurrentRow(0);
           QKeyEvent press(QEvent::KeyPress, toTheEnd ? Qt::Key_End : Qt::Key_A,
-                          toTheEnd ? Qt::ShiftModifier | Qt::ControlModifier : Qt::ControlModifier,
-                          toTheEnd ? QString() : QStringLiteral("a"));
+                          toTheEnd ? Qt::ShiftModifier : Qt::ControlModifier, toTheEnd ? QString() : QStringLiteral("a"));
           QApplication::sendEvent(&list, &press);
           biglists::serveEvents(300);
           chosen = static_cast<long>(list.selectionModel()->selectedRows().size());
@@ -177,7 +177,7 @@ void ChooseEveryRow(benchmark::State& state) {
         listed);
     biglists::report(state, cost);
     if (!listed) state.SkipWithError("the folder was not listed whole");
-    if (chosen != count) state.SkipWithError("not every row was chosen");
+    if (chosen != count) state.SkipWithError(("not every row was chosen: " + std::to_string(chosen)).c_str());
   }
   state.SetComplexityN(count);
 }

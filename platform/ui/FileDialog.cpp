@@ -48,8 +48,6 @@ namespace {
 
 // How often the window's thread looks whether the worker's listing has arrived.
 constexpr int kPollMs = 10;
-// The rows the list lays out in one turn of the events.
-constexpr int kRowsLaidOutPerTurn = 1000;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -183,10 +181,6 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("listView"));
-  // The rows' places are worked out a batch each turn of the events: each row's size is its
-  // text laid out, some microseconds a row, and a big folder's rows come in batches too.
-  list_->setLayoutMode(QListView::Batched);
-  list_->setBatchSize(kRowsLaidOutPerTurn);
   keepRowKeysFirst(list_);
   grid->addWidget(list_, 1, 0, 1, 3);
   makeDetails();
@@ -303,13 +297,14 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   const QString shown = text::shownFileName(bytes);
   name_->setText(shown);
   offered_ = {{shown, bytes}};
-  offeredIdentities_.clear();
+  offeredIdentities_ = {std::nullopt};
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
     return;
   }
   saveName_ = offered_.front();
+  saveIdentity_.reset();
   nameFollowsType();
 }
 
@@ -511,14 +506,13 @@ void FileDialog::onSelectionChanged() {
   // One pass over the rows chosen; the program reads them from chosenRows().
   const QList<QListWidgetItem*> selected = list_->selectedItems();
   std::vector<std::pair<QString, std::string>> chosen;
+  std::vector<std::optional<fs::FileIdentity>> identities;
   chosen.reserve(static_cast<std::size_t>(selected.size()));
-  offeredIdentities_.clear();
-  offeredIdentities_.reserve(static_cast<std::size_t>(selected.size()));
+  identities.reserve(static_cast<std::size_t>(selected.size()));
   for (QListWidgetItem* item : selected)
     if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
       chosen.emplace_back(item->text(), bytesOf(item));
-      if (const auto inode = item->data(kInodeRole).toULongLong(); inode != 0)
-        offeredIdentities_.emplace(chosen.back().second, fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode});
+      identities.push_back(itemFile(item).identity());
     }
   choiceTookRows_ = !chosen.empty();
   if (chosen.empty()) return;
@@ -534,9 +528,13 @@ void FileDialog::onSelectionChanged() {
   // The rows chosen are carried by themselves while the field reads as they set it (so from
   // its first change on).
   offered_ = std::move(chosen);
+  offeredIdentities_ = std::move(identities);
   offeredText_ = text.trimmed().left(name_->maxLength());
   name_->setText(offeredText_);
-  if (offered_.size() == 1) saveName_ = offered_.front();
+  if (offered_.size() == 1) {
+    saveName_ = offered_.front();
+    saveIdentity_ = offeredIdentities_.front();
+  }
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -563,7 +561,9 @@ bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
       prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
       // Told, the user chooses again from the folder as it is now: the name offered stands for
       // the file listed there next.
-      if (row.path().parent_path() == folder_) offeredIdentities_.erase(row.path().filename().string());
+      if (row.path().parent_path() == folder_)
+        for (std::size_t at = 0; at < offered_.size(); ++at)
+          if (offered_[at].second == row.path().filename().string()) offeredIdentities_[at].reset();
       listAgain();
       return false;
     }
@@ -649,18 +649,18 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-fs::DiskFile FileDialog::fileOfOffered(const std::string& bytes) const {
+fs::DiskFile FileDialog::fileOfOffered(std::size_t at) const {
   // A name offered stands for its bytes in the folder shown (a caller may set the folder
   // after the name); a row chosen in the list with the identity it was listed with.
-  const auto listed = offeredIdentities_.find(bytes);
-  if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
-    return fs::DiskFile(folder_ / bytes, listed->second);
+  const std::string& bytes = offered_[at].second;
+  if (at < offeredIdentities_.size() && offeredIdentities_[at] && shown_ && shown_->folder == folder_)
+    return fs::DiskFile(folder_ / bytes, offeredIdentities_[at]);
   return fs::DiskFile(folder_ / bytes);
 }
 
 std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
-  for (const auto& [shown, bytes] : offered_)
-    if (shown == typed) return fileOfOffered(bytes);
+  for (std::size_t at = 0; at < offered_.size(); ++at)
+    if (offered_[at].first == typed) return fileOfOffered(at);
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
@@ -735,7 +735,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
   std::vector<fs::DiskFile> chosen;
   for (std::size_t at = 0; at < count; ++at) {
     std::optional<fs::DiskFile> target =
-        chosenRows ? fileOfOffered(offered_[at].second) : fileOfTyped(names[static_cast<qsizetype>(at)]);
+        chosenRows ? fileOfOffered(at) : fileOfTyped(names[static_cast<qsizetype>(at)]);
     if (!target) return false;
     if (count == 1 && isFolder(target->path())) {
       setFolder(target->path());

@@ -37,7 +37,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,6 +149,9 @@ class FileDialog : public QDialog {
   fs::DiskFile itemFile(const QListWidgetItem* item) const;
   // A listed row's name as the listing shows it, whatever a program retitled it to.
   static QString itemListedText(const QListWidgetItem* item);
+  // A program retitles rows (an alias, a name without its extension) through here: the rows'
+  // sizes follow their texts, and the list lays its rows out once for them all.
+  void retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles);
   QListWidget* list() const { return list_; }
   // The list's two looks: names only, or details, one row per listed row with the size and
   // the time of the last change in columns a program may retitle, fill or cut once
@@ -210,6 +212,8 @@ class FileDialog : public QDialog {
   QListWidgetItem* makeRow(std::size_t entry) const;
   void addRows(std::vector<std::size_t> rows);
   void addNextRows();
+  void sizeRow(QListWidgetItem& item);
+  QSize rowSize(const QString& text) const;
   // The list holds every row: the program hears of it, and of a listing shown.
   void rowsComplete();
   void refreshRows(const std::vector<std::size_t>& rows);
@@ -228,7 +232,7 @@ class FileDialog : public QDialog {
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   void backToName();
-  fs::DiskFile fileOfOffered(const std::string& bytes) const;
+  fs::DiskFile fileOfOffered(std::size_t at) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool fieldShowsChosenRows(const QString& typed) const;
   bool mayTake(fs::DiskFile& file);
@@ -269,17 +273,18 @@ class FileDialog : public QDialog {
   QString renamingText_;
   // The name, as bytes, of the row renamed last, chosen once the folder is read again.
   std::string renamedTo_;
-  // The names the box shows as given or chosen, with the bytes they stand for, and the
-  // identity each row chosen in the list was listed with.
+  // The names the box shows as given or chosen, with the bytes they stand for, and, index for
+  // index, the identity each row chosen in the list was listed with.
   std::vector<std::pair<QString, std::string>> offered_;
+  std::vector<std::optional<fs::FileIdentity>> offeredIdentities_;
   // Whether the last change of choice in the list took rows into offered_.
   bool choiceTookRows_ = false;
   // The name box's text as the rows chosen set it.
   QString offeredText_;
-  std::unordered_map<std::string, fs::FileIdentity> offeredIdentities_;
   // The name a save offered last (given, chosen in the list or following the type), kept
   // while the user walks through folders by typing their names.
   std::pair<QString, std::string> saveName_;
+  std::optional<fs::FileIdentity> saveIdentity_;
   std::string kind_;
   std::vector<std::filesystem::path> chosen_;
   std::vector<fs::DiskFile> chosenFiles_;
@@ -291,6 +296,9 @@ class FileDialog : public QDialog {
   // The rows of a big listing not yet in the list, added a batch each turn of the events.
   std::vector<std::size_t> rowsToAdd_;
   std::size_t rowsAdded_ = 0;
+  // A row's height, and what its icon and margins add to its text's width.
+  int rowHeight_ = 0;
+  int rowBesideText_ = 0;
   QTimer* fill_ = nullptr;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;

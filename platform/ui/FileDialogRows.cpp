@@ -54,11 +54,53 @@ void FileDialog::addNextRows() {
   // they are put in; each row is whole before the list takes it (data set on a listed row
   // makes the list lay out every row again, once per row).
   const std::size_t end = std::min(rowsToAdd_.size(), rowsAdded_ + kRowsPerBatch);
-  for (; rowsAdded_ < end; ++rowsAdded_) list_->addItem(makeRow(rowsToAdd_[rowsAdded_]));
+  for (; rowsAdded_ < end; ++rowsAdded_) {
+    QListWidgetItem* item = makeRow(rowsToAdd_[rowsAdded_]);
+    sizeRow(*item);
+    list_->addItem(item);
+  }
   if (rowsAdded_ < rowsToAdd_.size()) return fill_->start();
   fill_->stop();
   rowsToAdd_.clear();
   rowsComplete();
+}
+
+void FileDialog::sizeRow(QListWidgetItem& item) {
+  // The list lays out every row again once a batch came: a row's size measured by its
+  // delegate lays its text out each time, some microseconds a row. Rows differ by their
+  // text's width alone, so each carries its size, measured once: the first row listed gives
+  // the height and what the icon and margins add to the text.
+  if (rowHeight_ == 0) {
+    if (list_->count() == 0) return;
+    const QListWidgetItem* first = list_->item(0);
+    const QSize measured = list_->sizeHintForIndex(list_->indexFromItem(first));
+    rowHeight_ = measured.height();
+    rowBesideText_ = measured.width() - list_->fontMetrics().horizontalAdvance(first->text());
+  }
+  item.setSizeHint(rowSize(item.text()));
+}
+
+QSize FileDialog::rowSize(const QString& text) const {
+  return {list_->fontMetrics().horizontalAdvance(text) + rowBesideText_, rowHeight_};
+}
+
+void FileDialog::retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles) {
+  bool retitled = false;
+  {
+    // Told row by row, the list would look at each row's place on its own.
+    const QSignalBlocker quiet(list_->model());
+    for (const auto& [item, text] : titles) {
+      if (item->text() == text) continue;
+      // A name without its extension fits the size measured for the whole name.
+      if (item->data(Qt::SizeHintRole).isValid() && !itemListedText(item).startsWith(text))
+        item->setSizeHint(rowSize(text));
+      item->setText(text);
+      retitled = true;
+    }
+  }
+  if (!retitled) return;
+  list_->doItemsLayout();
+  list_->viewport()->update();
 }
 
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {

@@ -437,19 +437,22 @@ void CNvxDialogCustomFile::ApplyAliases() {
   OnStartBuildAliasFilename(folder);
   QListWidget* list = m_pFileDialog->list();
   std::vector<QListWidgetItem*> hiding;
+  std::vector<std::pair<QListWidgetItem*, QString>> titles;
   for (int row = list->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list->item(row);
     if (platform::ui::FileDialog::itemIsFolder(item)) continue;
-    switch (TitleRow(folder, item)) {
+    QString alias;
+    switch (TitleRow(folder, item, alias)) {
       case RowTitle::Removed: delete list->takeItem(row); break;
       case RowTitle::Hiding: hiding.push_back(item); break;
-      case RowTitle::Aliased: break;
+      case RowTitle::Aliased: titles.emplace_back(item, alias); break;
       case RowTitle::Listed:
         // A row read again keeps no title of an earlier reading.
-        item->setText(platform::ui::FileDialog::itemListedText(item));
+        titles.emplace_back(item, platform::ui::FileDialog::itemListedText(item));
         break;
     }
   }
+  m_pFileDialog->retitleRows(titles);
   HideExtensions(hiding);
   // Where aliases show, the rows stand for other names and are not renamed.
   if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
@@ -460,7 +463,8 @@ void CNvxDialogCustomFile::ApplyAliases() {
   m_pFileDialog->refreshDetails();
 }
 
-CNvxDialogCustomFile::RowTitle CNvxDialogCustomFile::TitleRow(const CString& folder, QListWidgetItem* item) {
+CNvxDialogCustomFile::RowTitle CNvxDialogCustomFile::TitleRow(const CString& folder, const QListWidgetItem* item,
+                                                              QString& aliasText) {
   const CString name = gbkOfDiskName(platform::ui::FileDialog::itemBytes(item));
   const CString drivePath = folder + name;
   CString alias;
@@ -469,7 +473,7 @@ CNvxDialogCustomFile::RowTitle CNvxDialogCustomFile::TitleRow(const CString& fol
   if (remove) return RowTitle::Removed;
   if (accepted && !alias.empty() && alias != name) {
     m_aliases.Add(alias, name, drivePath);
-    item->setText(text::fromGbk(alias));
+    aliasText = text::fromGbk(alias);
     return RowTitle::Aliased;
   }
   return m_bShellSettingsKnown && m_bHideExtensions ? RowTitle::Hiding : RowTitle::Listed;
@@ -477,19 +481,20 @@ CNvxDialogCustomFile::RowTitle CNvxDialogCustomFile::TitleRow(const CString& fol
 
 namespace {
 
-QString withoutExtension(const QString& shown) {
+QStringView withoutExtension(QStringView shown) {
   const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
   return dot > 0 ? shown.left(dot) : shown;
 }
 
 }  // namespace
 
-QString CNvxDialogCustomFile::ReadingOf(const QListWidgetItem* item) const {
-  // What a row reads as with extensions hidden (a folder or an alias as it reads): the text
-  // two rows must not share.
+std::size_t CNvxDialogCustomFile::ReadingOf(const QListWidgetItem* item) const {
+  // What a row reads as with extensions hidden (a folder or an alias as it reads), by its
+  // hash: two rows must not share it. Two readings of one hash keep their extensions, which
+  // tells them apart all the same.
   const bool hides = !platform::ui::FileDialog::itemIsFolder(item) &&
                      !(m_aliases.InUse() && m_aliases.IsAlias(text::toGbk(item->text())));
-  return hides ? withoutExtension(platform::ui::FileDialog::itemListedText(item)) : item->text();
+  return hides ? qHash(withoutExtension(platform::ui::FileDialog::itemListedText(item))) : qHash(item->text());
 }
 
 void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& rows) {
@@ -502,10 +507,14 @@ void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& r
   if (!m_bShellSettingsKnown || !m_bHideExtensions) return;
   m_readings.reserve(static_cast<std::size_t>(list->count()));
   for (int row = 0; row < list->count(); ++row) ++m_readings[ReadingOf(list->item(row))];
+  std::vector<std::pair<QListWidgetItem*, QString>> titles;
+  titles.reserve(rows.size());
   for (QListWidgetItem* item : rows) {
-    const QString shown = withoutExtension(platform::ui::FileDialog::itemListedText(item));
-    item->setText(m_readings[shown] == 1 ? shown : platform::ui::FileDialog::itemListedText(item));
+    const QString listed = platform::ui::FileDialog::itemListedText(item);
+    const QStringView shown = withoutExtension(listed);
+    titles.emplace_back(item, m_readings[qHash(shown)] == 1 ? shown.toString() : listed);
   }
+  m_pFileDialog->retitleRows(titles);
 }
 
 void CNvxDialogCustomFile::OnRowsGoing(const QList<QListWidgetItem*>& rows) {
@@ -524,7 +533,8 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   QListWidget* list = m_pFileDialog->list();
   for (QListWidgetItem* item : rows) {
     const bool folderRow = platform::ui::FileDialog::itemIsFolder(item);
-    const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item);
+    QString alias;
+    const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item, alias);
     if (title == RowTitle::Removed) {
       delete list->takeItem(list->row(item));
       continue;
@@ -533,7 +543,9 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
     if (!m_bShellSettingsKnown || !m_bHideExtensions) continue;
     // A reading another row has already: both are read again.
     if (++m_readings[ReadingOf(item)] > 1) return ApplyAliases();
-    if (title == RowTitle::Hiding) item->setText(ReadingOf(item));
+    if (title == RowTitle::Hiding)
+      m_pFileDialog->retitleRows(
+          {{item, withoutExtension(platform::ui::FileDialog::itemListedText(item)).toString()}});
   }
   SwitchViewStyle();
   m_pFileDialog->refreshDetails();

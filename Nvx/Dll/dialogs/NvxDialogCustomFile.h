@@ -203,13 +203,13 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFolderChanged();
   // Aliases and removals of a derived class on the rows listed.
   void ApplyAliases();
-  // A file's row as the derived class titles it: removed, its alias, or as listed (without
-  // its extension where the shell hides them).
+  // A file's row as the derived class titles it: removed, its alias (aliasText), or as
+  // listed (without its extension where the shell hides them).
   enum class RowTitle { Removed, Aliased, Hiding, Listed };
-  RowTitle TitleRow(const CString& folder, QListWidgetItem* item);
+  RowTitle TitleRow(const CString& folder, const QListWidgetItem* item, QString& aliasText);
   // Rows of files that read without their extensions where the shell hides them.
   void HideExtensions(const std::vector<QListWidgetItem*>& rows);
-  QString ReadingOf(const QListWidgetItem* item) const;
+  std::size_t ReadingOf(const QListWidgetItem* item) const;
   // Rows another program's change brought or took, the other rows as they read.
   void OnRowsGoing(const QList<QListWidgetItem*>& rows);
   void OnRowsCame(const QList<QListWidgetItem*>& rows);
@@ -260,9 +260,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int m_nFilterIndex = 1;
   std::vector<CString> m_vecFilterExtensions;
   CNvxCustomFileAliases m_aliases;
-  // How many rows read as each text, extensions hidden (HideExtensions); stale once a row
-  // that kept its extension beside another may read without it.
-  std::unordered_map<QString, int> m_readings;
+  // How many rows read as each text (by its hash), extensions hidden (HideExtensions); stale
+  // once a row that kept its extension beside another may read without it.
+  std::unordered_map<std::size_t, int> m_readings;
   BOOL m_bReadingsStale = FALSE;
   CString m_strSection;
   std::vector<std::filesystem::path> m_vecSelectedPaths;
