@@ -251,11 +251,14 @@ std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
-fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+std::optional<fs::FileIdentity> FileDialog::itemIdentity(const QListWidgetItem* item) {
   const auto inode = item->data(kInodeRole).toULongLong();
-  std::optional<fs::FileIdentity> identity;
-  if (inode != 0) identity = fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
-  return fs::DiskFile(folder_ / bytesOf(item), identity);
+  if (inode == 0) return std::nullopt;
+  return fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
+}
+
+fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+  return fs::DiskFile(folder_ / bytesOf(item), itemIdentity(item));
 }
 
 QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
@@ -512,7 +515,7 @@ void FileDialog::onSelectionChanged() {
   for (QListWidgetItem* item : selected)
     if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
       chosen.emplace_back(item->text(), bytesOf(item));
-      identities.push_back(itemFile(item).identity());
+      identities.push_back(itemIdentity(item));
     }
   choiceTookRows_ = !chosen.empty();
   if (chosen.empty()) return;

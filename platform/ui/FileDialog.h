@@ -147,6 +147,7 @@ class FileDialog : public QDialog {
   static bool itemIsFolder(const QListWidgetItem* item);
   // A listed row of the folder shown as its file, with the identity it was listed with.
   fs::DiskFile itemFile(const QListWidgetItem* item) const;
+  static std::optional<fs::FileIdentity> itemIdentity(const QListWidgetItem* item);
   // A listed row's name as the listing shows it, whatever a program retitled it to.
   static QString itemListedText(const QListWidgetItem* item);
   // A program retitles rows (an alias, a name without its extension) through here: the rows'

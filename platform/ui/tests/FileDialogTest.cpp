@@ -1188,8 +1188,9 @@ TEST(FileDialog, NamesReadAgainTouchTheirRowsAlone) {
     dir.write("big/p10a.frt", "");
     dir.write("big/new.txt", "");
     std::filesystem::remove(dir.file("big/p5.frt"));
-    std::filesystem::remove(dir.file("big/p7.frt"));
-    dir.write("big/p7.frt", "another file");
+    // Another file renamed over p7.frt: made while p7.frt is there, it has an inode of its own.
+    dir.write("big/p7.tmp", "another file");
+    std::filesystem::rename(dir.file("big/p7.tmp"), dir.file("big/p7.frt"));
     dialog.listNamesAgain({"p10a.frt", "new.txt", "p5.frt", "p7.frt"});
     ASSERT_TRUE(serveUntil([&] { return dialog.listed() && list->count() == count + 1; }));
     EXPECT_EQ(listings, 0) << "no listing of the whole folder";
