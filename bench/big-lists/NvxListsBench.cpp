@@ -153,56 +153,81 @@ biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvx
   return cost;
 }
 
-// Ctrl+A on the list: every row chosen, the name field and the results following.
+// A key on the list: range(1) 0 is Ctrl+A (every row chosen), 1 Shift+End from the first row
+// (every row from there to the last; the list's Shift+Ctrl+End moves without choosing, as
+// Ctrl with a move key does); the name field and the results follow, and the rows chosen are
+// drawn.
 void ChooseEveryRow(benchmark::State& state) {
   const long count = state.range(0);
+  const bool toTheEnd = state.range(1) != 0;
   for (auto _ : state) {
     bool listed = false;
+    long chosen = 0;
     const biglists::WindowCost cost = OnTheListedFolder(
         count,
-        [](CNvxDialogCustomFile&, QListWidget& list) {
+        [&](CNvxDialogCustomFile&, QListWidget& list) {
           list.setFocus();
-          QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+          list.setCurrentRow(0);
+          QKeyEvent press(QEvent::KeyPress, toTheEnd ? Qt::Key_End : Qt::Key_A,
+                          toTheEnd ? Qt::ShiftModifier : Qt::ControlModifier, toTheEnd ? QString() : QStringLiteral("a"));
           QApplication::sendEvent(&list, &press);
+          biglists::serveEvents(300);
+          chosen = static_cast<long>(list.selectionModel()->selectedRows().size());
         },
         listed);
     biglists::report(state, cost);
     if (!listed) state.SkipWithError("the folder was not listed whole");
+    if (chosen != count) state.SkipWithError(("not every row was chosen: " + std::to_string(chosen)).c_str());
   }
   state.SetComplexityN(count);
 }
-BENCHMARK(ChooseEveryRow)->ArgNames({"files"})->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ChooseEveryRow)
+    ->ArgNames({"files", "to_end"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// Another program adds one file to the folder shown: from the file made until its row shows.
-void OneFileAdded(benchmark::State& state) {
+// Another program adds one file to the folder shown (range(1) 0), or removes one of its files
+// (1): from the change made until the list shows it.
+void OneFileChanged(benchmark::State& state) {
   const long count = state.range(0);
+  const bool removed = state.range(1) != 0;
   for (auto _ : state) {
     bool listed = false;
-    bool shownNew = false;
+    bool shown = false;
     const biglists::WindowCost cost = OnTheListedFolder(
         count,
         [&](CNvxDialogCustomFile& dialog, QListWidget& list) {
-          const std::filesystem::path added = dialog.FileDialog()->folder() / "added.tesk";
-          const int fd = ::open(added.c_str(), O_WRONLY | O_CREAT, 0600);
+          const std::filesystem::path changed = dialog.FileDialog()->folder() / (removed ? "p7.tesk" : "added.tesk");
+          if (removed) std::filesystem::remove(changed);
+          const int fd = removed ? -1 : ::open(changed.c_str(), O_WRONLY | O_CREAT, 0600);
           if (fd >= 0) ::close(fd);
           QEventLoop wait;
           QTimer poll;
           QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (list.count() != count + 1) return;
-            shownNew = true;
+            if (list.count() != count + (removed ? -1 : 1)) return;
+            shown = true;
             wait.quit();
           });
           poll.start(2);
           QTimer::singleShot(60000, &wait, &QEventLoop::quit);
           wait.exec();
-          std::filesystem::remove(added);
+          biglists::serveEvents(300);
+          if (removed) ::close(::open(changed.c_str(), O_WRONLY | O_CREAT, 0600));
+          else std::filesystem::remove(changed);
         },
         listed);
     biglists::report(state, cost);
-    if (!listed || !shownNew) state.SkipWithError("the new file never showed");
+    if (!listed || !shown) state.SkipWithError("the change never showed");
   }
   state.SetComplexityN(count);
 }
-BENCHMARK(OneFileAdded)->ArgNames({"files"})->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OneFileChanged)
+    ->ArgNames({"files", "removed"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,12 @@ double residentMb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+void serveEvents(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 WindowCost measureOnWindowThread(const std::function<void()>& operation) {
   WindowCost cost;
   cost.beforeMb = residentMb();

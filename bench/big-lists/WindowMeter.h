@@ -21,6 +21,10 @@ WindowCost measureOnWindowThread(const std::function<void()>& operation);
 // The resident memory of the process now, in MB.
 double residentMb();
 
+// Serves the window's events for ms: called at the end of an operation, the work it left to
+// the event loop (a layout, a paint, rows put in a batch a turn) is in its cost too.
+void serveEvents(int ms);
+
 }  // namespace biglists
 
 namespace benchmark {

@@ -168,6 +168,9 @@ std::optional<std::string> gbkToUtf8Strict(std::string_view gbk) {
 }
 
 std::optional<std::string> utf8ToGbkStrict(std::string_view utf8) {
+  // ASCII reads the same in both: most names are, and a list of 100,000 of them is turned at once.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
   return utf8ToGbkConverter().run(utf8.data(), utf8.size(), nullptr, {});
 }
 

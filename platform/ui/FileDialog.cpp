@@ -127,10 +127,8 @@ void shownInOrder(std::vector<fs::FolderEntry>& entries, std::vector<QString>& s
   rows.reserve(entries.size());
   for (fs::FolderEntry& entry : entries)
     rows.emplace_back(text::shownFileNameBeside(entry.name, spelt), std::move(entry));
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    if (a.second.folder != b.second.folder) return a.second.folder;
-    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return listedBefore(a.second.folder, a.first, b.second.folder, b.first); });
   entries.clear();
   shown.clear();
   shown.reserve(rows.size());
@@ -217,6 +215,9 @@ FileDialog::FileDialog(QWidget* parent, Mode mode, const QString& caption) : QDi
   poll_ = new QTimer(this);
   poll_->setInterval(kPollMs);
   connect(poll_, &QTimer::timeout, this, [this] { pollListing(); });
+  fill_ = new QTimer(this);
+  fill_->setInterval(0);
+  connect(fill_, &QTimer::timeout, this, [this] { addNextRows(); });
   connect(accept_, &QPushButton::clicked, this, &FileDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &FileDialog::reject);
   connect(up, &QToolButton::clicked, this, [this] {
@@ -250,11 +251,14 @@ std::string FileDialog::itemBytes(const QListWidgetItem* item) { return bytesOf(
 
 bool FileDialog::itemIsFolder(const QListWidgetItem* item) { return item->data(kFolderRole).toBool(); }
 
-fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+std::optional<fs::FileIdentity> FileDialog::itemIdentity(const QListWidgetItem* item) {
   const auto inode = item->data(kInodeRole).toULongLong();
-  std::optional<fs::FileIdentity> identity;
-  if (inode != 0) identity = fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
-  return fs::DiskFile(folder_ / bytesOf(item), identity);
+  if (inode == 0) return std::nullopt;
+  return fs::FileIdentity{item->data(kDeviceRole).toULongLong(), inode};
+}
+
+fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
+  return fs::DiskFile(folder_ / bytesOf(item), itemIdentity(item));
 }
 
 QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
@@ -296,13 +300,14 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   const QString shown = text::shownFileName(bytes);
   name_->setText(shown);
   offered_ = {{shown, bytes}};
-  offeredIdentities_.clear();
+  offeredIdentities_ = {std::nullopt};
   if (fs::hasWildcard(bytes)) {
     typedPattern_ = bytes;
     fillList();
     return;
   }
   saveName_ = offered_.front();
+  saveIdentity_.reset();
   nameFollowsType();
 }
 
@@ -336,13 +341,16 @@ void FileDialog::setAcceptText(const QString& text) { accept_->setText(text); }
 void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
 void FileDialog::startListing() {
+  fill_->stop();
+  rowsToAdd_.clear();
   list_->clear();
   readFolder();
 }
 
 void FileDialog::listAgain() {
-  // Changes that come while the folder is read are read by one more listing after it.
-  if (pending_) {
+  // Changes that come while the folder is read, or its rows are put into the list, are read
+  // by one more listing after it.
+  if (!listed()) {
     listAgainAfter_ = true;
     return;
   }
@@ -351,6 +359,7 @@ void FileDialog::listAgain() {
 
 void FileDialog::readFolder() {
   listAgainAfter_ = false;
+  namesAgainAfter_.clear();
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
@@ -371,49 +380,117 @@ void FileDialog::readFolder() {
   poll_->start();
 }
 
+void FileDialog::listNamesAgain(std::vector<std::string> names) {
+  const bool allAscii = std::all_of(names.begin(), names.end(), [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  if (!allAscii || renaming_ != nullptr) return listAgain();
+  // Names that change while the folder or other names are read, or the rows are put in, are
+  // read once that ends.
+  if (!listed()) {
+    namesAgainAfter_.insert(namesAgainAfter_.end(), names.begin(), names.end());
+    return;
+  }
+  if (!shown_ || !shown_->entries || shown_->folder != folder_) return listAgain();
+  readNames(std::move(names));
+}
+
+void FileDialog::readWhatChangedMeanwhile() {
+  if (listAgainAfter_) return listAgain();
+  if (!namesAgainAfter_.empty()) listNamesAgain(std::exchange(namesAgainAfter_, {}));
+}
+
+void FileDialog::readNames(std::vector<std::string> names) {
+  auto listing = std::make_shared<Listing>();
+  listing->folder = folder_;
+  listing->names = std::move(names);
+  pending_ = listing;
+  std::thread([listing] {
+    std::vector<std::optional<fs::FolderEntry>> named;
+    std::unordered_map<std::string, EntryFacts> facts;
+    for (const std::string& name : listing->names) {
+      named.push_back(fs::folderEntryOf(listing->folder, name, fs::Links::Followed));
+      if (named.back()) facts.emplace(name, factsOf(listing->folder / name));
+    }
+    const std::lock_guard<std::mutex> lock(listing->mutex);
+    listing->named = std::move(named);
+    listing->facts = std::move(facts);
+    listing->finished = true;
+  }).detach();
+  poll_->start();
+}
+
 void FileDialog::pollListing() {
   if (!pending_) return poll_->stop();
   {
     const std::lock_guard<std::mutex> lock(pending_->mutex);
     if (!pending_->finished) return;
   }
-  shown_ = std::move(pending_);
+  std::shared_ptr<Listing> arrived = std::move(pending_);
   pending_.reset();
   poll_->stop();
+  if (!arrived->names.empty()) {
+    // A name changed while it was read, or the folder left meanwhile: read the whole folder.
+    if (renaming_ != nullptr || !shown_ || arrived->folder != shown_->folder) return listAgain();
+    mergeNames(*arrived);
+    return readWhatChangedMeanwhile();
+  }
+  shown_ = std::move(arrived);
   // A folder removed while it was listed: the nearest folder above it that can be read is
   // shown instead, not an empty list of a folder that is gone.
   std::filesystem::path above = shown_->folder;
   while (above.has_relative_path() && !readableFolder(above)) above = above.parent_path();
   if (above != shown_->folder) return setFolder(above);
+  listingArriving_ = true;
   fillList();
-  emit listingShown();
-  chooseRenamedRow();
-  if (listAgainAfter_) listAgain();
 }
 
 void FileDialog::fillList() {
+  // A fill under way is begun again with the rows chosen now.
+  if (!rowsToAdd_.empty()) {
+    fill_->stop();
+    rowsToAdd_.clear();
+    list_->clear();
+  }
   if (!shown_ || !shown_->entries) {
     list_->clear();
-    return;
+    return rowsComplete();
   }
-  const std::vector<std::size_t> rows = rowsToShow();
+  std::vector<std::size_t> rows = rowsToShow();
   fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
   folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
-  if (list_->count() == 0) addRows(rows);
-  else refreshRows(rows);
+  if (list_->count() != 0) {
+    refreshRows(rows);
+    return rowsComplete();
+  }
+  addRows(std::move(rows));
+}
+
+void FileDialog::rowsComplete() {
   refreshDetails();
+  emit rowsFilled();
+  if (std::exchange(listingArriving_, false)) {
+    emit listingShown();
+    chooseRenamedRow();
+  }
+  readWhatChangedMeanwhile();
+}
+
+bool FileDialog::showsEntry(const fs::FolderEntry& entry, const std::vector<std::string>& patterns) const {
+  if (entry.hidden) return false;
+  return entry.folder || (mode_ != Mode::Folder && matchesAny(patterns, entry.name));
+}
+
+std::vector<std::string> FileDialog::rowPatterns() const {
+  return typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
 }
 
 std::vector<std::size_t> FileDialog::rowsToShow() const {
-  const std::vector<std::string>& patterns = typedPattern_.empty() ? patterns_ : std::vector{typedPattern_};
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
+  const std::vector<std::string> patterns = rowPatterns();
   std::vector<std::size_t> rows;
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const fs::FolderEntry& entry = entries[index];
-    if (entry.hidden) continue;
-    if (!entry.folder && (mode_ == Mode::Folder || !matchesAny(patterns, entry.name))) continue;
-    rows.push_back(index);
-  }
+  for (std::size_t index = 0; index < entries.size(); ++index)
+    if (showsEntry(entries[index], patterns)) rows.push_back(index);
   return rows;
 }
 
@@ -429,26 +506,38 @@ void FileDialog::fillLookIn() {
 }
 
 void FileDialog::onSelectionChanged() {
+  // One pass over the rows chosen; the program reads them from chosenRows().
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
   std::vector<std::pair<QString, std::string>> chosen;
-  offeredIdentities_.clear();
-  for (QListWidgetItem* item : list_->selectedItems())
+  std::vector<std::optional<fs::FileIdentity>> identities;
+  chosen.reserve(static_cast<std::size_t>(selected.size()));
+  identities.reserve(static_cast<std::size_t>(selected.size()));
+  for (QListWidgetItem* item : selected)
     if (item->data(kFolderRole).toBool() == (mode_ == Mode::Folder)) {
       chosen.emplace_back(item->text(), bytesOf(item));
-      if (const std::optional<fs::FileIdentity> listed = itemFile(item).identity())
-        offeredIdentities_[bytesOf(item)] = *listed;
+      identities.push_back(itemIdentity(item));
     }
+  choiceTookRows_ = !chosen.empty();
   if (chosen.empty()) return;
   QString text = chosen.front().first;
   if (chosen.size() > 1) {
+    // The field holds so many characters only: the names past them are not written out.
     text.clear();
-    for (const auto& [shown, bytes] : chosen) text += QLatin1Char('"') + shown + QStringLiteral("\" ");
+    for (const auto& [shown, bytes] : chosen) {
+      if (text.size() > name_->maxLength()) break;
+      text += QLatin1Char('"') + shown + QStringLiteral("\" ");
+    }
   }
-  // The field holds so many characters only: the rows chosen are carried by themselves while
-  // it reads as they set it (so from its first change on).
+  // The rows chosen are carried by themselves while the field reads as they set it (so from
+  // its first change on).
   offered_ = std::move(chosen);
+  offeredIdentities_ = std::move(identities);
   offeredText_ = text.trimmed().left(name_->maxLength());
   name_->setText(offeredText_);
-  if (offered_.size() == 1) saveName_ = offered_.front();
+  if (offered_.size() == 1) {
+    saveName_ = offered_.front();
+    saveIdentity_ = offeredIdentities_.front();
+  }
 }
 
 void FileDialog::activate(QListWidgetItem* item) {
@@ -475,7 +564,9 @@ bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
       prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
       // Told, the user chooses again from the folder as it is now: the name offered stands for
       // the file listed there next.
-      if (row.path().parent_path() == folder_) offeredIdentities_.erase(row.path().filename().string());
+      if (row.path().parent_path() == folder_)
+        for (std::size_t at = 0; at < offered_.size(); ++at)
+          if (offered_[at].second == row.path().filename().string()) offeredIdentities_[at].reset();
       listAgain();
       return false;
     }
@@ -561,18 +652,18 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-fs::DiskFile FileDialog::fileOfOffered(const std::string& bytes) const {
+fs::DiskFile FileDialog::fileOfOffered(std::size_t at) const {
   // A name offered stands for its bytes in the folder shown (a caller may set the folder
   // after the name); a row chosen in the list with the identity it was listed with.
-  const auto listed = offeredIdentities_.find(bytes);
-  if (listed != offeredIdentities_.end() && shown_ && shown_->folder == folder_)
-    return fs::DiskFile(folder_ / bytes, listed->second);
+  const std::string& bytes = offered_[at].second;
+  if (at < offeredIdentities_.size() && offeredIdentities_[at] && shown_ && shown_->folder == folder_)
+    return fs::DiskFile(folder_ / bytes, offeredIdentities_[at]);
   return fs::DiskFile(folder_ / bytes);
 }
 
 std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const {
-  for (const auto& [shown, bytes] : offered_)
-    if (shown == typed) return fileOfOffered(bytes);
+  for (std::size_t at = 0; at < offered_.size(); ++at)
+    if (offered_[at].first == typed) return fileOfOffered(at);
   // A path as typed or pasted, matched against the folders as they are now; a last part that
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
@@ -647,7 +738,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
   std::vector<fs::DiskFile> chosen;
   for (std::size_t at = 0; at < count; ++at) {
     std::optional<fs::DiskFile> target =
-        chosenRows ? fileOfOffered(offered_[at].second) : fileOfTyped(names[static_cast<qsizetype>(at)]);
+        chosenRows ? fileOfOffered(at) : fileOfTyped(names[static_cast<qsizetype>(at)]);
     if (!target) return false;
     if (count == 1 && isFolder(target->path())) {
       setFolder(target->path());

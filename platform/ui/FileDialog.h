@@ -103,6 +103,12 @@ class FileDialog : public QDialog {
   std::size_t namesInField() const;
   // Whether the name box reads as several rows chosen in the list set it.
   bool nameBoxShowsChosenRows() const;
+  // The rows chosen in the list as its last change of choice took them (files; folders in
+  // Mode::Folder), each as it reads and by its bytes.
+  const std::vector<std::pair<QString, std::string>>& chosenRows() const {
+    static const std::vector<std::pair<QString, std::string>> none;
+    return choiceTookRows_ ? offered_ : none;
+  }
   // The one open file this save may replace (a document's own), which the suite's
   // refusals would otherwise refuse as open.
   void setOwnFile(Check isOwnFile) { isOwnFile_ = std::move(isOwnFile); }
@@ -141,8 +147,12 @@ class FileDialog : public QDialog {
   static bool itemIsFolder(const QListWidgetItem* item);
   // A listed row of the folder shown as its file, with the identity it was listed with.
   fs::DiskFile itemFile(const QListWidgetItem* item) const;
+  static std::optional<fs::FileIdentity> itemIdentity(const QListWidgetItem* item);
   // A listed row's name as the listing shows it, whatever a program retitled it to.
   static QString itemListedText(const QListWidgetItem* item);
+  // A program retitles rows (an alias, a name without its extension) through here: the rows'
+  // sizes follow their texts, and the list lays its rows out once for them all.
+  void retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles);
   QListWidget* list() const { return list_; }
   // The list's two looks: names only, or details, one row per listed row with the size and
   // the time of the last change in columns a program may retitle, fill or cut once
@@ -157,16 +167,29 @@ class FileDialog : public QDialog {
   // the rows chosen, the current row and the row at the top stay as they were where their
   // files are still there. Calls while it is read make one more reading after it.
   void listAgain();
-  // Whether the listing of the folder shown is in the list.
-  bool listed() const { return !pending_; }
+  // Reads the names given again (another program made, removed, renamed or replaced them in
+  // the folder shown) on the worker, and brings their rows up to date, the other rows
+  // untouched: rowsGoing before rows leave, rowsCame once new ones are in. Names not all
+  // ASCII (one may be the UTF-8 twin of a GBK name, which then reads otherwise), a row being
+  // renamed list the folder again instead; names given while a reading or a fill runs are
+  // read once it ends.
+  void listNamesAgain(std::vector<std::string> names);
+  // Whether the listing of the folder shown is in the list, every row of it.
+  bool listed() const { return !pending_ && rowsToAdd_.empty(); }
 
   void accept() override;
 
  signals:
   void folderEntered();
   void filterChosen(int index);
+  // After listingShown's listing, a filter chosen or a pattern typed: the list holds every
+  // row they choose.
+  void rowsFilled();
   void listingShown();
   void detailsFilled();
+  // listNamesAgain: the rows about to leave the list, and the rows it put in.
+  void rowsGoing(const QList<QListWidgetItem*>& rows);
+  void rowsCame(const QList<QListWidgetItem*>& rows);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,9 +198,25 @@ class FileDialog : public QDialog {
   struct Listing;
   void startListing();
   void readFolder();
+  void readNames(std::vector<std::string> names);
+  // What listAgain and listNamesAgain were asked for while a reading or a fill ran.
+  void readWhatChangedMeanwhile();
+  // The names read again merged into the listing shown and its rows.
+  void mergeNames(const Listing& changes);
+  // The row place of a listed entry: the first row that does not come before it.
+  int rowPlace(bool folder, const QString& shown) const;
+  // The patterns the rows are chosen by (a pattern typed, else the type's), and whether an
+  // entry of the listing has a row.
+  std::vector<std::string> rowPatterns() const;
+  bool showsEntry(const fs::FolderEntry& entry, const std::vector<std::string>& patterns) const;
   std::vector<std::size_t> rowsToShow() const;
   QListWidgetItem* makeRow(std::size_t entry) const;
-  void addRows(const std::vector<std::size_t>& rows);
+  void addRows(std::vector<std::size_t> rows);
+  void addNextRows();
+  void sizeRow(QListWidgetItem& item);
+  QSize rowSize(const QString& text) const;
+  // The list holds every row: the program hears of it, and of a listing shown.
+  void rowsComplete();
   void refreshRows(const std::vector<std::size_t>& rows);
   void pollListing();
   void fillList();
@@ -194,7 +233,7 @@ class FileDialog : public QDialog {
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   void backToName();
-  fs::DiskFile fileOfOffered(const std::string& bytes) const;
+  fs::DiskFile fileOfOffered(std::size_t at) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool fieldShowsChosenRows(const QString& typed) const;
   bool mayTake(fs::DiskFile& file);
@@ -235,20 +274,33 @@ class FileDialog : public QDialog {
   QString renamingText_;
   // The name, as bytes, of the row renamed last, chosen once the folder is read again.
   std::string renamedTo_;
-  // The names the box shows as given or chosen, with the bytes they stand for, and the
-  // identity each row chosen in the list was listed with.
+  // The names the box shows as given or chosen, with the bytes they stand for, and, index for
+  // index, the identity each row chosen in the list was listed with.
   std::vector<std::pair<QString, std::string>> offered_;
+  std::vector<std::optional<fs::FileIdentity>> offeredIdentities_;
+  // Whether the last change of choice in the list took rows into offered_.
+  bool choiceTookRows_ = false;
   // The name box's text as the rows chosen set it.
   QString offeredText_;
-  std::map<std::string, fs::FileIdentity> offeredIdentities_;
   // The name a save offered last (given, chosen in the list or following the type), kept
   // while the user walks through folders by typing their names.
   std::pair<QString, std::string> saveName_;
+  std::optional<fs::FileIdentity> saveIdentity_;
   std::string kind_;
   std::vector<std::filesystem::path> chosen_;
   std::vector<fs::DiskFile> chosenFiles_;
   std::shared_ptr<Listing> pending_;
   bool listAgainAfter_ = false;
+  std::vector<std::string> namesAgainAfter_;
+  // A listing that arrived and is put into the list (listingShown once its rows are in).
+  bool listingArriving_ = false;
+  // The rows of a big listing not yet in the list, added a batch each turn of the events.
+  std::vector<std::size_t> rowsToAdd_;
+  std::size_t rowsAdded_ = 0;
+  // A row's height, and what its icon and margins add to its text's width.
+  int rowHeight_ = 0;
+  int rowBesideText_ = 0;
+  QTimer* fill_ = nullptr;
   std::shared_ptr<Listing> shown_;
   QComboBox* lookIn_ = nullptr;
   QListWidget* list_ = nullptr;

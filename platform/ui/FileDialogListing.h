@@ -36,12 +36,19 @@ struct EntryFacts {
 // Read on the worker (the path's own status, a link followed).
 EntryFacts factsOf(const std::filesystem::path& path);
 
+// Whether an entry comes before another in the list: folders first, then by the names shown,
+// letters of either case together.
+bool listedBefore(bool folder, const QString& shown, bool otherFolder, const QString& otherShown);
+
 struct FileDialog::Listing {
   std::filesystem::path folder;
+  // Where not empty, these names alone are read again (named, index for index).
+  std::vector<std::string> names;
   std::mutex mutex;
   bool finished = false;
   std::optional<std::vector<fs::FolderEntry>> entries;
   std::vector<QString> shown;  // entries' names as shown, index for index
+  std::vector<std::optional<fs::FolderEntry>> named;
   std::unordered_map<std::string, EntryFacts> facts;
 };
 

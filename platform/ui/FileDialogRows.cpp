@@ -1,22 +1,35 @@
-// The file dialog's rows: filled at once for a folder entered, brought up to date in place
-// when the folder is read again, so that a folder another program keeps changing neither
-// loses the user's choice nor moves under the mouse.
+// The file dialog's rows: filled for a folder entered (a big one a batch each turn of the
+// events), brought up to date in place when the folder or some of its names are read again,
+// so that a folder another program keeps changing neither loses the user's choice nor moves
+// under the mouse.
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/FileDialogListing.h"
+#include "platform/text/qt/QtText.h"
 
 #include <QItemSelectionModel>
 #include <QListWidget>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <unordered_map>
 
 namespace platform::ui {
 
 namespace {
 
+// The rows put into the list in one turn of the events.
+constexpr std::size_t kRowsPerBatch = 2000;
+
 std::string bytesOfRow(const QListWidgetItem* item) { return item->data(kNameRole).toByteArray().toStdString(); }
 
 }  // namespace
+
+bool listedBefore(bool folder, const QString& shown, bool otherFolder, const QString& otherShown) {
+  if (folder != otherFolder) return folder;
+  return shown.compare(otherShown, Qt::CaseInsensitive) < 0;
+}
 
 QListWidgetItem* FileDialog::makeRow(std::size_t index) const {
   const fs::FolderEntry& entry = (*shown_->entries)[index];
@@ -30,10 +43,64 @@ QListWidgetItem* FileDialog::makeRow(std::size_t index) const {
   return item;
 }
 
-void FileDialog::addRows(const std::vector<std::size_t>& rows) {
-  // Each row is whole before the list takes it: data set on a listed row makes the list lay
-  // out every row again, once per row.
-  for (const std::size_t index : rows) list_->addItem(makeRow(index));
+void FileDialog::addRows(std::vector<std::size_t> rows) {
+  rowsToAdd_ = std::move(rows);
+  rowsAdded_ = 0;
+  addNextRows();
+}
+
+void FileDialog::addNextRows() {
+  // A big folder's rows come a batch each turn of the events, so the window answers while
+  // they are put in; each row is whole before the list takes it (data set on a listed row
+  // makes the list lay out every row again, once per row).
+  const std::size_t end = std::min(rowsToAdd_.size(), rowsAdded_ + kRowsPerBatch);
+  for (; rowsAdded_ < end; ++rowsAdded_) {
+    QListWidgetItem* item = makeRow(rowsToAdd_[rowsAdded_]);
+    sizeRow(*item);
+    list_->addItem(item);
+  }
+  if (rowsAdded_ < rowsToAdd_.size()) return fill_->start();
+  fill_->stop();
+  rowsToAdd_.clear();
+  rowsComplete();
+}
+
+void FileDialog::sizeRow(QListWidgetItem& item) {
+  // The list lays out every row again once a batch came: a row's size measured by its
+  // delegate lays its text out each time, some microseconds a row. Rows differ by their
+  // text's width alone, so each carries its size, measured once: the first row listed gives
+  // the height and what the icon and margins add to the text.
+  if (rowHeight_ == 0) {
+    if (list_->count() == 0) return;
+    const QListWidgetItem* first = list_->item(0);
+    const QSize measured = list_->sizeHintForIndex(list_->indexFromItem(first));
+    rowHeight_ = measured.height();
+    rowBesideText_ = measured.width() - list_->fontMetrics().horizontalAdvance(first->text());
+  }
+  item.setSizeHint(rowSize(item.text()));
+}
+
+QSize FileDialog::rowSize(const QString& text) const {
+  return {list_->fontMetrics().horizontalAdvance(text) + rowBesideText_, rowHeight_};
+}
+
+void FileDialog::retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles) {
+  bool retitled = false;
+  {
+    // Told row by row, the list would look at each row's place on its own.
+    const QSignalBlocker quiet(list_->model());
+    for (const auto& [item, text] : titles) {
+      if (item->text() == text) continue;
+      // A name without its extension fits the size measured for the whole name.
+      if (item->data(Qt::SizeHintRole).isValid() && !itemListedText(item).startsWith(text))
+        item->setSizeHint(rowSize(text));
+      item->setText(text);
+      retitled = true;
+    }
+  }
+  if (!retitled) return;
+  list_->doItemsLayout();
+  list_->viewport()->update();
 }
 
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
@@ -92,6 +159,85 @@ void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
     ++at;
   }
   if (top != nullptr) list_->scrollToItem(top, QAbstractItemView::PositionAtTop);
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+int FileDialog::rowPlace(bool folder, const QString& shown) const {
+  int low = 0;
+  int high = list_->count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    const QListWidgetItem* item = list_->item(middle);
+    if (listedBefore(itemIsFolder(item), itemListedText(item), folder, shown)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+void FileDialog::mergeNames(const Listing& changes) {
+  // The listing and the rows are in the list's order: each name read again finds its place by
+  // halving, and only its own row is touched.
+  std::vector<fs::FolderEntry>& entries = *shown_->entries;
+  std::vector<QString>& shownNames = shown_->shown;
+  const std::vector<std::string> patterns = rowPatterns();
+  QList<QListWidgetItem*> came;
+  for (std::size_t at = 0; at < changes.names.size(); ++at) {
+    const std::string& name = changes.names[at];
+    const std::optional<fs::FolderEntry>& now = changes.named[at];
+    const auto before = std::find_if(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == name; });
+    if (before != entries.end()) {
+      const auto index = static_cast<std::size_t>(before - entries.begin());
+      int row = rowPlace(before->folder, shownNames[index]);
+      while (row < list_->count() && bytesOfRow(list_->item(row)) != name &&
+             !listedBefore(before->folder, shownNames[index], itemIsFolder(list_->item(row)), itemListedText(list_->item(row))))
+        ++row;
+      QListWidgetItem* item = row < list_->count() && bytesOfRow(list_->item(row)) == name ? list_->item(row) : nullptr;
+      if (now && now->folder == before->folder) {
+        // The same name, perhaps another file now (replaced under it): the row is that file.
+        *before = *now;
+        if (item != nullptr) {
+          item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(now->device));
+          item->setData(kInodeRole, QVariant::fromValue<qulonglong>(now->inode));
+        }
+        shown_->facts[name] = changes.facts.at(name);
+        continue;
+      }
+      if (item != nullptr) {
+        emit rowsGoing({item});
+        // A current row that goes takes the choice along (refreshRows says why).
+        if (item == list_->currentItem())
+          list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        delete list_->takeItem(row);
+      }
+      entries.erase(before);
+      shownNames.erase(shownNames.begin() + static_cast<std::ptrdiff_t>(index));
+      shown_->facts.erase(name);
+    }
+    if (!now) continue;
+    const QString shown = text::shownFileName(name);
+    std::size_t index = 0;
+    for (std::size_t count = entries.size(); count > 0;) {
+      const std::size_t half = count / 2;
+      if (listedBefore(entries[index + half].folder, shownNames[index + half], now->folder, shown)) {
+        index += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), *now);
+    shownNames.insert(shownNames.begin() + static_cast<std::ptrdiff_t>(index), shown);
+    shown_->facts[name] = changes.facts.at(name);
+    if (!showsEntry(*now, patterns)) continue;
+    QListWidgetItem* item = makeRow(index);
+    list_->insertItem(rowPlace(now->folder, shown), item);
+    came << item;
+  }
+  refreshDetails();
+  emit rowsCame(came);
 }
 
 }  // namespace platform::ui

@@ -120,7 +120,9 @@ void FileDialog::nameFollowsType() {
   const QString following = text::shownFileName(bytes);
   name_->setText(following);
   offered_ = {{following, bytes}};
+  offeredIdentities_ = {std::nullopt};
   saveName_ = offered_.front();
+  saveIdentity_.reset();
 }
 
 void FileDialog::offerSaveNameAgain() {
@@ -130,6 +132,7 @@ void FileDialog::offerSaveNameAgain() {
   }
   name_->setText(saveName_.first);
   offered_ = {saveName_};
+  offeredIdentities_ = {saveIdentity_};
 }
 
 bool FileDialog::askToReplace(const std::filesystem::path& target) {

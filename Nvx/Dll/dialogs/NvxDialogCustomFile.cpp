@@ -30,8 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 IMPLEMENT_DYNAMIC(CNvxDialogCustomFile, CObject)
 
@@ -82,10 +80,13 @@ QString typedLeadOf(const QString& typed) {
 
 CString quotedNames(const std::vector<CString>& names) {
   if (names.size() == 1) return names.front();
+  std::size_t length = 0;
+  for (const CString& name : names) length += name.size() + 3;
   CString joined;
+  joined.reserve(length);
   for (const CString& name : names) {
     if (!joined.empty()) joined += ' ';
-    joined += '"' + name + '"';
+    joined.append(1, '"').append(name).append(1, '"');
   }
   return joined;
 }
@@ -342,11 +343,13 @@ void CNvxDialogCustomFile::BuildTemplate() {
   SetControl(IDCANCEL, FileDialogCancelButton());
 
   QObject::connect(fileDialog, &platform::ui::FileDialog::folderEntered, this, [this] { OnFolderChanged(); });
-  QObject::connect(fileDialog, &platform::ui::FileDialog::listingShown, this, [this] { ApplyAliases(); });
-  QObject::connect(fileDialog, &platform::ui::FileDialog::filterChosen, this, [this](int index) {
-    OnTypeChanged(index + 1);
-    ApplyAliases();
-  });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::rowsFilled, this, [this] { ApplyAliases(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::rowsGoing, this,
+                   [this](const QList<QListWidgetItem*>& rows) { OnRowsGoing(rows); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::rowsCame, this,
+                   [this](const QList<QListWidgetItem*>& rows) { OnRowsCame(rows); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::filterChosen, this,
+                   [this](int index) { OnTypeChanged(index + 1); });
   QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
@@ -430,29 +433,26 @@ void CNvxDialogCustomFile::ApplyAliases() {
   CString folder = m_state.drive + m_state.folder;
   // Each reading of the rows starts the tables afresh: a file gone takes its alias along.
   m_aliases.Clear();
+  m_bReadingsStale = FALSE;
   OnStartBuildAliasFilename(folder);
   QListWidget* list = m_pFileDialog->list();
   std::vector<QListWidgetItem*> hiding;
+  std::vector<std::pair<QListWidgetItem*, QString>> titles;
   for (int row = list->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list->item(row);
     if (platform::ui::FileDialog::itemIsFolder(item)) continue;
-    const CString name = gbkOfDiskName(platform::ui::FileDialog::itemBytes(item));
-    const CString drivePath = folder + name;
-    CString alias;
-    int remove = FALSE;
-    const BOOL accepted = BuildAliasFilename(drivePath, name, alias, remove);
-    if (remove) {
-      delete list->takeItem(row);
-    } else if (accepted && !alias.empty() && alias != name) {
-      m_aliases.Add(alias, name, drivePath);
-      item->setText(text::fromGbk(alias));
-    } else if (m_bShellSettingsKnown && m_bHideExtensions) {
-      hiding.push_back(item);
-    } else {
-      // A row read again keeps no title of an earlier reading.
-      item->setText(platform::ui::FileDialog::itemListedText(item));
+    QString alias;
+    switch (TitleRow(folder, item, alias)) {
+      case RowTitle::Removed: delete list->takeItem(row); break;
+      case RowTitle::Hiding: hiding.push_back(item); break;
+      case RowTitle::Aliased: titles.emplace_back(item, alias); break;
+      case RowTitle::Listed:
+        // A row read again keeps no title of an earlier reading.
+        titles.emplace_back(item, platform::ui::FileDialog::itemListedText(item));
+        break;
     }
   }
+  m_pFileDialog->retitleRows(titles);
   HideExtensions(hiding);
   // Where aliases show, the rows stand for other names and are not renamed.
   if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
@@ -463,26 +463,92 @@ void CNvxDialogCustomFile::ApplyAliases() {
   m_pFileDialog->refreshDetails();
 }
 
+CNvxDialogCustomFile::RowTitle CNvxDialogCustomFile::TitleRow(const CString& folder, const QListWidgetItem* item,
+                                                              QString& aliasText) {
+  const CString name = gbkOfDiskName(platform::ui::FileDialog::itemBytes(item));
+  const CString drivePath = folder + name;
+  CString alias;
+  int remove = FALSE;
+  const BOOL accepted = BuildAliasFilename(drivePath, name, alias, remove);
+  if (remove) return RowTitle::Removed;
+  if (accepted && !alias.empty() && alias != name) {
+    m_aliases.Add(alias, name, drivePath);
+    aliasText = text::fromGbk(alias);
+    return RowTitle::Aliased;
+  }
+  return m_bShellSettingsKnown && m_bHideExtensions ? RowTitle::Hiding : RowTitle::Listed;
+}
+
+namespace {
+
+QStringView withoutExtension(QStringView shown) {
+  const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? shown.left(dot) : shown;
+}
+
+}  // namespace
+
+std::size_t CNvxDialogCustomFile::ReadingOf(const QListWidgetItem* item) const {
+  // What a row reads as with extensions hidden (a folder or an alias as it reads), by its
+  // hash: two rows must not share it. Two readings of one hash keep their extensions, which
+  // tells them apart all the same.
+  const bool hides = !platform::ui::FileDialog::itemIsFolder(item) &&
+                     !(m_aliases.InUse() && m_aliases.IsAlias(text::toGbk(item->text())));
+  return hides ? qHash(withoutExtension(platform::ui::FileDialog::itemListedText(item))) : qHash(item->text());
+}
+
 void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& rows) {
   // The rows read as the shell shows them; choosing one still takes the file's own bytes. A
   // row that would then read as another one does (report.txt and report.log, a folder
-  // report) keeps its extension, so that the two are told apart.
+  // report) keeps its extension, so that the two are told apart. The readings are kept, so
+  // that a row that comes or goes alone is weighed against them without a pass over the rows.
   QListWidget* list = m_pFileDialog->list();
-  std::map<QString, int> reading;
-  const auto withoutExtension = [](const QString& shown) {
-    const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? shown.left(dot) : shown;
-  };
-  const std::set<QListWidgetItem*> hidden(rows.begin(), rows.end());
-  const auto listed = [](const QListWidgetItem* item) { return platform::ui::FileDialog::itemListedText(item); };
-  for (int row = 0; row < list->count(); ++row) {
-    QListWidgetItem* item = list->item(row);
-    ++reading[hidden.count(item) != 0 ? withoutExtension(listed(item)) : item->text()];
-  }
+  m_readings.clear();
+  if (!m_bShellSettingsKnown || !m_bHideExtensions) return;
+  m_readings.reserve(static_cast<std::size_t>(list->count()));
+  for (int row = 0; row < list->count(); ++row) ++m_readings[ReadingOf(list->item(row))];
+  std::vector<std::pair<QListWidgetItem*, QString>> titles;
+  titles.reserve(rows.size());
   for (QListWidgetItem* item : rows) {
-    const QString shown = withoutExtension(listed(item));
-    item->setText(reading[shown] == 1 ? shown : listed(item));
+    const QString listed = platform::ui::FileDialog::itemListedText(item);
+    const QStringView shown = withoutExtension(listed);
+    titles.emplace_back(item, m_readings[qHash(shown)] == 1 ? shown.toString() : listed);
   }
+  m_pFileDialog->retitleRows(titles);
+}
+
+void CNvxDialogCustomFile::OnRowsGoing(const QList<QListWidgetItem*>& rows) {
+  if (!m_bShellSettingsKnown || !m_bHideExtensions) return;
+  // A row that kept its extension beside the one going may now read without it.
+  for (const QListWidgetItem* item : rows)
+    if (--m_readings[ReadingOf(item)] == 1) m_bReadingsStale = TRUE;
+}
+
+void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
+  if (!m_bOpen || !m_pFileDialog) return;
+  // Aliases stand for names across the rows: they are built again for all.
+  if (m_aliases.InUse() || m_bReadingsStale) return ApplyAliases();
+  const CString folder = m_state.drive + m_state.folder;
+  OnStartBuildAliasFilename(folder);
+  QListWidget* list = m_pFileDialog->list();
+  for (QListWidgetItem* item : rows) {
+    const bool folderRow = platform::ui::FileDialog::itemIsFolder(item);
+    QString alias;
+    const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item, alias);
+    if (title == RowTitle::Removed) {
+      delete list->takeItem(list->row(item));
+      continue;
+    }
+    if (title == RowTitle::Aliased) return ApplyAliases();
+    if (!m_bShellSettingsKnown || !m_bHideExtensions) continue;
+    // A reading another row has already: both are read again.
+    if (++m_readings[ReadingOf(item)] > 1) return ApplyAliases();
+    if (title == RowTitle::Hiding)
+      m_pFileDialog->retitleRows(
+          {{item, withoutExtension(platform::ui::FileDialog::itemListedText(item)).toString()}});
+  }
+  SwitchViewStyle();
+  m_pFileDialog->refreshDetails();
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
@@ -513,10 +579,11 @@ void CNvxDialogCustomFile::OnTypeChanged(int filterIndex) { m_nFilterIndex = fil
 
 void CNvxDialogCustomFile::OnSelectionChanged() {
   if (!m_pFileDialog) return;
+  // The rows the file dialog took from this change of choice: the list is not walked twice.
+  const std::vector<std::pair<QString, std::string>>& chosen = m_pFileDialog->chosenRows();
   std::vector<CString> names;
-  for (QListWidgetItem* item : m_pFileDialog->list()->selectedItems())
-    if (!platform::ui::FileDialog::itemIsFolder(item))
-      names.push_back(gbkOfDiskName(platform::ui::FileDialog::itemBytes(item)));
+  names.reserve(chosen.size());
+  for (const auto& [shown, bytes] : chosen) names.push_back(gbkOfDiskName(bytes));
   if (names.empty()) return;
   m_state.specification = quotedNames(names);
   m_state.lastDerived = m_state.specification;
@@ -635,9 +702,13 @@ BOOL CNvxDialogCustomFile::OnHelpInfo(const HELPINFO* info) {
 
 LRESULT CNvxDialogCustomFile::CHelpWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NVX_DLGCUSTOMFILE_FILENAME_CHANGED) {
+    // The names that changed are read again off the window's thread, and their rows alone
+    // follow; the whole folder only where the watcher lost count.
     bool everything = false;
-    m_owner.m_watcher.TakeChanges(everything);
-    if (m_owner.m_pFileDialog) m_owner.m_pFileDialog->listAgain();
+    std::vector<std::string> names = m_owner.m_watcher.TakeChanges(everything);
+    if (!m_owner.m_pFileDialog) return 0;
+    if (everything || names.empty()) m_owner.m_pFileDialog->listAgain();
+    else m_owner.m_pFileDialog->listNamesAgain(std::move(names));
     return 0;
   }
   switch (message) {

@@ -32,10 +32,13 @@
 #include "platform/ui/MfcNames.h"
 #include "platform/ui/winapi/RuntimeClass.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QLineEdit;
@@ -200,8 +203,16 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnFolderChanged();
   // Aliases and removals of a derived class on the rows listed.
   void ApplyAliases();
+  // A file's row as the derived class titles it: removed, its alias (aliasText), or as
+  // listed (without its extension where the shell hides them).
+  enum class RowTitle { Removed, Aliased, Hiding, Listed };
+  RowTitle TitleRow(const CString& folder, const QListWidgetItem* item, QString& aliasText);
   // Rows of files that read without their extensions where the shell hides them.
   void HideExtensions(const std::vector<QListWidgetItem*>& rows);
+  std::size_t ReadingOf(const QListWidgetItem* item) const;
+  // Rows another program's change brought or took, the other rows as they read.
+  void OnRowsGoing(const QList<QListWidgetItem*>& rows);
+  void OnRowsCame(const QList<QListWidgetItem*>& rows);
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
   BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
@@ -249,6 +260,10 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int m_nFilterIndex = 1;
   std::vector<CString> m_vecFilterExtensions;
   CNvxCustomFileAliases m_aliases;
+  // How many rows read as each text (by its hash), extensions hidden (HideExtensions); stale
+  // once a row that kept its extension beside another may read without it.
+  std::unordered_map<std::size_t, int> m_readings;
+  BOOL m_bReadingsStale = FALSE;
   CString m_strSection;
   std::vector<std::filesystem::path> m_vecSelectedPaths;
   // The specification GetNextPathName split last, and its names.

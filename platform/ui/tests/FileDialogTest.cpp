@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -1096,4 +1098,121 @@ TEST(FileDialog, ListingABigFolderAsksTheStyleForItsPicturesAsOftenAsListingASma
     asked.push_back(style.asked);
   }
   EXPECT_EQ(asked[0], asked[1]);
+}
+
+namespace {
+
+// Lets the dialog's worker and batches run until ready holds (a bound on the rounds, not a
+// measure of speed).
+bool serveUntil(const std::function<bool()>& ready) {
+  for (int round = 0; round < 4000 && !ready(); ++round) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    if (!ready()) QThread::msleep(2);
+  }
+  return ready();
+}
+
+}  // namespace
+
+// A big folder's rows come into the list a batch each turn of the events, so the window
+// answers while they come: the rows put in one turn are as many for 2,500 files as for
+// 6,000, the dialog reads as listed only once every row is in, and the program hears of the
+// listing once.
+TEST(FileDialog, ABigFolderComesIntoTheListABoundedBatchATurn) {
+  std::vector<int> mostInOneTurn;
+  for (const int count : {2500, 6000}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < count; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed(); }));
+    int inThisTurn = 0;
+    int most = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] { inThisTurn = 0; });
+    QObject::connect(dialog.list()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { most = std::max(most, inThisTurn += last - first + 1); });
+    int filled = 0;
+    int listings = 0;
+    QObject::connect(&dialog, &FileDialog::rowsFilled, [&] { ++filled; });
+    QObject::connect(&dialog, &FileDialog::listingShown, [&] {
+      ++listings;
+      EXPECT_EQ(dialog.list()->count(), count) << "the listing is shown once its rows are in";
+    });
+    turn.start();
+    dialog.setFolder(dir.file("big"));
+    filled = 0;
+    ASSERT_TRUE(serveUntil([&] { return dialog.list()->count() > 0; }));
+    EXPECT_FALSE(dialog.listed()) << count;
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed(); }));
+    EXPECT_EQ(dialog.list()->count(), count);
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(listings, 1);
+    mostInOneTurn.push_back(most);
+  }
+  EXPECT_EQ(mostInOneTurn[0], mostInOneTurn[1]);
+}
+
+// Names another program made, removed or replaced are read again alone: their rows come, go
+// or take the new file in their places, the other rows untouched (the choice, the current
+// row), and the list is told of these rows only, for 1,000 files as for 4,000. A name that
+// is no ASCII (a GBK twin may then read otherwise) lists the folder again.
+TEST(FileDialog, NamesReadAgainTouchTheirRowsAlone) {
+  std::vector<int> notices;
+  for (const int count : {1000, 4000}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < count; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+    dir.write("big/sub/a.frt", "");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    dialog.setFilters({QStringLiteral("Format files (*.frt)")});
+    dialog.setFolder(dir.file("big"));
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.list()->count() == count + 1; }));
+    QListWidget* list = dialog.list();
+    QListWidgetItem* chosen = list->findItems(QStringLiteral("p20.frt"), Qt::MatchExactly).value(0);
+    ASSERT_NE(chosen, nullptr);
+    list->setCurrentItem(chosen);
+    int told = 0;
+    int listings = 0;
+    QStringList went, came;
+    QObject::connect(&dialog, &FileDialog::listingShown, [&] { ++listings; });
+    QObject::connect(&dialog, &FileDialog::rowsGoing, [&](const QList<QListWidgetItem*>& rows) {
+      for (const QListWidgetItem* row : rows) went << row->text();
+    });
+    QObject::connect(&dialog, &FileDialog::rowsCame, [&](const QList<QListWidgetItem*>& rows) {
+      for (const QListWidgetItem* row : rows) came << row->text();
+    });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      QObject::connect(list->model(), signal, [&] { ++told; });
+    QObject::connect(list->model(), &QAbstractItemModel::dataChanged, [&] { ++told; });
+    QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, [&] { ++told; });
+    dir.write("big/p10a.frt", "");
+    dir.write("big/new.txt", "");
+    std::filesystem::remove(dir.file("big/p5.frt"));
+    // Another file renamed over p7.frt: made while p7.frt is there, it has an inode of its own.
+    dir.write("big/p7.tmp", "another file");
+    std::filesystem::rename(dir.file("big/p7.tmp"), dir.file("big/p7.frt"));
+    dialog.listNamesAgain({"p10a.frt", "new.txt", "p5.frt", "p7.frt"});
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed() && list->count() == count + 1; }));
+    EXPECT_EQ(listings, 0) << "no listing of the whole folder";
+    EXPECT_EQ(went, QStringList{QStringLiteral("p5.frt")});
+    EXPECT_EQ(came, QStringList{QStringLiteral("p10a.frt")}) << "new.txt is no format file";
+    const int at = list->row(list->findItems(QStringLiteral("p10a.frt"), Qt::MatchExactly).value(0));
+    EXPECT_LT(list->item(at - 1)->text().compare(QStringLiteral("p10a.frt"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(list->item(at + 1)->text(), QStringLiteral("p11.frt"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("sub")) << "folders first";
+    QListWidgetItem* replaced = list->findItems(QStringLiteral("p7.frt"), Qt::MatchExactly).value(0);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_TRUE(dialog.itemFile(replaced).stillListed()) << "the row is the file that is there now";
+    EXPECT_EQ(list->currentItem(), chosen);
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{chosen});
+    notices.push_back(told);
+    // A name in GBK bytes beside its UTF-8 twin: the folder is read whole, the twin marked.
+    dir.write("big/" + platform::text::toFileName(QStringLiteral("数据.frt")), "");
+    dir.write("big/\xCA\xFD\xBE\xDD.frt", "");
+    dialog.listNamesAgain({"\xCA\xFD\xBE\xDD.frt"});
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed() && listings == 1; }));
+    EXPECT_EQ(list->findItems(QStringLiteral("数据.frt (GBK)"), Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(list->findItems(QStringLiteral("数据.frt"), Qt::MatchExactly).size(), 1);
+  }
+  EXPECT_EQ(notices[0], notices[1]);
 }

@@ -768,7 +768,9 @@ TEST_F(DialogCustomFileTest, ABusyFolderKeepsTheRowClickedAndTakesTheNextClick) 
   });
   int readings = 0;
   const int result = runWith(dialog, [&] {
+    // Each reading, of the folder or of the names that changed.
     QObject::connect(dialog.FileDialog(), &platform::ui::FileDialog::listingShown, [&] { ++readings; });
+    QObject::connect(dialog.FileDialog(), &platform::ui::FileDialog::rowsCame, [&] { ++readings; });
     ASSERT_TRUE(waitUntil([&] { return rowShowing(dialog, "0002.dat") != nullptr; }));
     QListWidget* list = dialog.FileDialog()->list();
     QApplication::setActiveWindow(&dialog);
@@ -1079,4 +1081,94 @@ TEST_F(DialogCustomFileTest, ListingABigFolderAgainTellsTheListOnlyOfTheNewRow) 
     }
     EXPECT_EQ(notices[0], notices[1]) << "hidden " << hide;
   }
+}
+
+namespace {
+
+// Counts the rows the derived class is asked to title.
+class TitleCountingDialog : public CNvxDialogCustomFile {
+ public:
+  TitleCountingDialog() : CNvxDialogCustomFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||") {}
+  int asked = 0;
+
+ protected:
+  BOOL BuildAliasFilename(const CString&, const CString&, CString&, int&) override {
+    ++asked;
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+// A file another program adds to or removes from a big folder: only its name is read again
+// and only its row is titled, for 1,000 files as for 4,000, extensions hidden and shown; the
+// folder is not listed whole.
+TEST_F(DialogCustomFileTest, AFileAddedOrRemovedByAnotherProgramTitlesItsRowAlone) {
+  const struct {
+    const char* change;
+    std::function<void(const std::string&)> make;
+    int rowsAfter;  // beside the rows before
+  } cases[] = {
+      {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
+      {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
+  };
+  for (const auto& c : cases)
+    for (const bool hide : {true, false}) {
+      hideExtensions(hide);
+      std::vector<int> titled;
+      for (const int count : {1000, 4000}) {
+        const std::string folder = std::string("many") + c.change + std::to_string(count) + (hide ? "h" : "s");
+        const std::string path = root.path() + "/" + folder;
+        std::filesystem::create_directories(path);
+        for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+        TitleCountingDialog dialog;
+        dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+        runWith(dialog, [&] {
+          QListWidget* list = dialog.FileDialog()->list();
+          ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count; }));
+          int listings = 0;
+          QObject::connect(dialog.FileDialog(), &platform::ui::FileDialog::listingShown, [&] { ++listings; });
+          dialog.asked = 0;
+          c.make(path);
+          EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count + c.rowsAfter; }))
+              << c.change;
+          EXPECT_EQ(listings, 0) << c.change << " hidden " << hide;
+          if (c.rowsAfter > 0) EXPECT_NE(rowShowing(dialog, hide ? "new" : "new.dat"), nullptr) << hide;
+          else EXPECT_EQ(rowShowing(dialog, hide ? "p7" : "p7.dat"), nullptr) << hide;
+          dialog.FileDialog()->reject();
+        });
+        titled.push_back(dialog.asked);
+      }
+      EXPECT_EQ(titled[0], titled[1]) << c.change << " hidden " << hide;
+    }
+}
+
+// Extensions hidden, a file that comes beside one reading as it would (report.txt shown as
+// "report", then report.log) makes both read with their extensions; once it goes again, the
+// first reads without its extension again; a folder named as a file reads without it keeps
+// the file's extension too.
+TEST_F(DialogCustomFileTest, RowsThatComeOrGoLeaveNoTwoRowsReadingAlike) {
+  hideExtensions(true);
+  std::filesystem::create_directories(root.path() + "/notes");
+  root.write("notes/report.txt", "x");
+  root.write("notes/plan.txt", "x");
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All|*.*||");
+  dialog.SetInitialFolder("C:\\notes\\");
+  runWith(dialog, [&] {
+    QListWidget* list = dialog.FileDialog()->list();
+    const auto reads = [&](std::vector<const char*> texts) {
+      return waitUntil([&] {
+        if (!dialog.FileDialog()->listed() || list->count() != static_cast<int>(texts.size())) return false;
+        return std::all_of(texts.begin(), texts.end(), [&](const char* text) { return rowShowing(dialog, text) != nullptr; });
+      });
+    };
+    EXPECT_TRUE(reads({"report", "plan"}));
+    root.write("notes/report.log", "x");
+    EXPECT_TRUE(reads({"report.txt", "report.log", "plan"}));
+    std::filesystem::remove(root.path() + "/notes/report.log");
+    EXPECT_TRUE(reads({"report", "plan"}));
+    std::filesystem::create_directories(root.path() + "/notes/plan");
+    EXPECT_TRUE(reads({"plan", "report", "plan.txt"}));
+    dialog.FileDialog()->reject();
+  });
 }
