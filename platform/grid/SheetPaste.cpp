@@ -32,7 +32,8 @@ PastedCells changedCells(const QString& text, const PasteArea& area, const Paste
     for (QStringView cell : line.tokenize(u'\t')) {
       if (col > area.cols) break;
       if (const std::optional<QString> value = valueOf(col, row, cell.toString())) {
-        pasted.cells.push_back({col, row, pasted.values.size(), value->size()});
+        pasted.cells.push_back({static_cast<std::int32_t>(col), static_cast<std::int32_t>(row),
+                                static_cast<std::uint32_t>(pasted.values.size()), static_cast<std::uint32_t>(value->size())});
         pasted.values += *value;
       }
       ++col;

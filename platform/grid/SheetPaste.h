@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,12 +26,13 @@ struct PasteArea {
   long rows = 0;
 };
 
-// A cell to change, its new text at offset in PastedCells::values.
+// A cell to change, its new text at offset in PastedCells::values (a pasted line has 32-bit
+// rows and columns as the sheet's view does; a cell costs 16 bytes besides its text).
 struct PastedCell {
-  long col = 0;
-  long row = 0;
-  qsizetype offset = 0;
-  qsizetype length = 0;
+  std::int32_t col = 0;
+  std::int32_t row = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
 };
 
 struct PastedCells {
