@@ -13,6 +13,7 @@
 #include "coordinate-editor/program/MirelDoc.h"
 #include "coordinate-editor/program/ListWizardView.h"
 #include "coordinate-editor/program/MirelView.h"
+#include "coordinate-editor/program/PointFileWork.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/strings/StringTable.h"
@@ -69,6 +70,10 @@ class Host : public mirel::PointFileHost {
   bool exportAscii(mirel::CMirelPointFile&, const std::string&) override { return false; }
   void begin() override {}
   void end() override {}
+  // Long reads and writes as the program runs them.
+  bool runLong(const std::string& label, const std::function<void(mirel::WorkSteps&)>& work) override {
+    return mirel::RunPointFileWork(label, work);
+  }
 };
 
 // A document and its grid view as the program makes them; with points, as an opened file

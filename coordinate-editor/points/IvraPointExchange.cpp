@@ -52,6 +52,29 @@ CMirelPointFile*& currentFile() {
   return file;
 }
 
+// The steps of the import or export under way (null: nobody watches); one runs at a time, as
+// the interchange library's calls do.
+WorkSteps*& currentSteps() {
+  static WorkSteps* steps = nullptr;
+  return steps;
+}
+
+bool stopRequested() { return currentSteps() != nullptr && currentSteps()->stopRequested(); }
+
+// Reports every so many records, not each one.
+void reportDone(std::size_t done) {
+  if (currentSteps() != nullptr && done % 1024 == 0) currentSteps()->setDone(done);
+}
+
+// Sets the steps for the life of one import or export.
+class StepsScope {
+ public:
+  explicit StepsScope(WorkSteps* steps) { currentSteps() = steps; }
+  ~StepsScope() { currentSteps() = nullptr; }
+  StepsScope(const StepsScope&) = delete;
+  StepsScope& operator=(const StepsScope&) = delete;
+};
+
 ExportWalk& walk() {
   static ExportWalk state;
   return state;
@@ -307,7 +330,8 @@ void SetCurrentIvraPointFile(CMirelPointFile* file) { currentFile() = file; }
 
 short IvraAnalyseCallback(short recordType, void* record) {
   CMirelPointFile* file = currentFile();
-  if (file == nullptr || record == nullptr) return IVR_STOP;
+  if (file == nullptr || record == nullptr || stopRequested()) return IVR_STOP;
+  reportDone(file->m_points.size());
   switch (recordType) {
     case kIvraRecordUnits: return analyseUnits(*file, *static_cast<const IvraUnitsRecord*>(record));
     case kIvraRecordDatabase: file->StoreIvraDatabase(record); return IVR_OK;
@@ -322,7 +346,9 @@ short IvraBuildCallback(short operation, short* type, void** record) {
   if (type == nullptr || record == nullptr) return IVR_NO_MORE;
   if (operation == kBuildFirst || operation == kBuildUp) return nextBlock(operation, type, record);
   if (operation != kBuildNext) return IVR_NO_MORE;
+  if (stopRequested()) return IVR_STOP;
   ExportWalk& state = walk();
+  reportDone(state.pointIndex);
   short answer;
   if (state.blockPending) {
     state.currentType = recordTypeOfBlock(state.currentType, state.currentType);
@@ -335,8 +361,9 @@ short IvraBuildCallback(short operation, short* type, void** record) {
   return nextBlock(kBuildNext, type, record);
 }
 
-int CMirelPointFile::ImportIvra(const std::string& path) {
+int CMirelPointFile::ImportIvra(const std::string& path, WorkSteps* steps) {
   if (path.empty()) return 0;
+  const StepsScope stepsScope(steps);
   SetCurrentIvraPointFile(this);
   SetIvraExtra(false);
   SetIvraError(false);
@@ -346,7 +373,6 @@ int CMirelPointFile::ImportIvra(const std::string& path) {
   if (scratch.path().empty()) return 0;
   short status;
   {
-    const WaitScope wait(host());
     long records = 0;
     long errors = 0;
     attributeTargets_.clear();
@@ -358,6 +384,7 @@ int CMirelPointFile::ImportIvra(const std::string& path) {
     m_unitSettings.decimals = decimals.decimals;
     IVR_CloseDataFile();
   }
+  if (stopRequested()) return 0;
   if (status == IVR_OK && m_unitSettings.unit != 0 && !GetIvraError()) {
     m_nFileUnit = kUnitMetre;
     if (GetIvraExtra()) showPointMessage(kMessageIvraExtraInformation);
@@ -367,8 +394,9 @@ int CMirelPointFile::ImportIvra(const std::string& path) {
   return 0;
 }
 
-int CMirelPointFile::ExportIvra(const std::string& path) {
+int CMirelPointFile::ExportIvra(const std::string& path, WorkSteps* steps) {
   if (path.empty()) return 0;
+  const StepsScope stepsScope(steps);
   if (GetIvraExtra() &&
       !askPointQuestion(pointMessageText(kMessageIvraExtraInformation) + "\n" + pointMessageText(kMessageProceedAnyway),
                         kMessageIvraExtraInformation))
@@ -382,6 +410,7 @@ int CMirelPointFile::ExportIvra(const std::string& path) {
 
   ExportWalk& state = walk();
   state = ExportWalk{};
+  if (steps != nullptr) steps->setTotal(m_points.size());
   const double factor = UnitFactor(m_nFileUnit);
   state.metres = m_points;
   for (PointRecord& point : state.metres) {
@@ -391,6 +420,7 @@ int CMirelPointFile::ExportIvra(const std::string& path) {
   }
   const short status = IVR_Build(path.c_str(), IvraBuildCallback);
   state.metres.clear();
+  if (stopRequested()) return 0;
   if (status != IVR_OK) {
     showPointMessage(kMessageIvraNotSaved, IVR_TakeWriteFailure());
     return 0;

@@ -105,15 +105,34 @@ int CMirelPointFile::Open(const std::string& path) {
 }
 
 int CMirelPointFile::readAs(int kind, const std::string& path) {
-  switch (kind) {
-    case kKindIvra: return ImportIvra(path);
-    case kKindTesk8:
-    case kKindTesk16: {
-      TeskReader reader(*this, host_);
-      return reader.ReadTeskFile(path) ? 1 : 0;
+  if (kind != kKindIvra && kind != kKindTesk8 && kind != kKindTesk16)
+    return host_ != nullptr && host_->importUserAscii(*this, path) ? 1 : 0;
+  int read = 0;
+  const bool finished = runLong(pointMessageText(kMessageReadingPoints), [&](WorkSteps& steps) {
+    if (kind == kKindIvra) {
+      read = ImportIvra(path, &steps);
+    } else {
+      TeskReader reader(*this, &steps);
+      read = reader.ReadTeskFile(path) ? 1 : 0;
     }
-    default: return host_ != nullptr && host_->importUserAscii(*this, path) ? 1 : 0;
-  }
+  });
+  // A cancelled read keeps none of the file's points.
+  if (!finished) m_points.clear();
+  return finished ? read : 0;
+}
+
+bool PointFileHost::runLong(const std::string&, const std::function<void(WorkSteps&)>& work) {
+  const WaitScope wait(this);
+  LocalSteps steps;
+  work(steps);
+  return true;
+}
+
+bool CMirelPointFile::runLong(const std::string& label, const std::function<void(WorkSteps&)>& work) {
+  if (host_ != nullptr) return host_->runLong(label, work);
+  LocalSteps steps;
+  work(steps);
+  return true;
 }
 
 int CMirelPointFile::Clear() {
@@ -179,13 +198,21 @@ int CMirelPointFile::SaveAsFormat(const std::string& path, int kind) {
   WriteLastUsedDirectory(FolderOfPath(path));
   switch (kind) {
     case kKindIvra:
-      WriteLastUsedExtension(kExtensionIvra);
-      return ExportIvra(path);
     case kKindTesk8:
     case kKindTesk16: {
-      WriteLastUsedExtension(kind == kKindTesk8 ? kExtensionTesk8 : kExtensionTesk16);
-      TeskWriter writer(*this);
-      return writer.WriteTeskFile(path, kind == kKindTesk8 ? kTeskVariant8 : kTeskVariant16) ? 1 : 0;
+      WriteLastUsedExtension(kind == kKindIvra   ? kExtensionIvra
+                             : kind == kKindTesk8 ? kExtensionTesk8
+                                                  : kExtensionTesk16);
+      int written = 0;
+      const bool finished = runLong(pointMessageText(kMessageWritingPoints), [&](WorkSteps& steps) {
+        if (kind == kKindIvra) {
+          written = ExportIvra(path, &steps);
+        } else {
+          TeskWriter writer(*this);
+          written = writer.WriteTeskFile(path, kind == kKindTesk8 ? kTeskVariant8 : kTeskVariant16, &steps) ? 1 : 0;
+        }
+      });
+      return finished ? written : 0;
     }
     case kKindUserAscii:
       WriteLastUsedExtension(kExtensionAscii);

@@ -13,10 +13,12 @@
 #include "coordinate-editor/points/PointRowList.h"
 #include "coordinate-editor/points/UserAsciiPort.h"
 #include "coordinate-editor/points/WaitIndicator.h"
+#include "coordinate-editor/points/WorkSteps.h"
 #include "maker/txq002/UserAsciiTemplate.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +71,10 @@ class PointFileHost : public WaitIndicator {
   virtual std::optional<SaveAsChoice> runSaveAsDialog(const SaveAsRequest& request) = 0;
   virtual bool importUserAscii(CMirelPointFile& file, const std::string& path) = 0;
   virtual bool exportAscii(CMirelPointFile& file, const std::string& path) = 0;
+  // Runs work, a whole file read or written (label says which, GBK), as the program runs
+  // long work: off the window's thread with a progress and Cancel. False when the user
+  // cancelled it. Here: at once, on the caller's thread, with the wait indicator up.
+  virtual bool runLong(const std::string& label, const std::function<void(WorkSteps&)>& work);
 };
 
 class CMirelPointFile : public PointFileContents {
@@ -97,8 +103,10 @@ class CMirelPointFile : public PointFileContents {
   // the writer's result. m_szFileName and m_nKind are not changed here.
   int SaveAsFormat(const std::string& path, int kind);
 
-  int ImportIvra(const std::string& path);
-  int ExportIvra(const std::string& path);
+  // steps: where the import or export reports how far it is and hears a stop (null: none);
+  // a stopped one says nothing and returns 0.
+  int ImportIvra(const std::string& path, WorkSteps* steps = nullptr);
+  int ExportIvra(const std::string& path, WorkSteps* steps = nullptr);
   // Reads a user-defined ASCII file with the template chosen in the open dialog (from the
   // project database) or with one the wizard makes; non-zero when points were read.
   // Database failures are shown by the port, removed points (61564) here; every other
@@ -135,6 +143,8 @@ class CMirelPointFile : public PointFileContents {
 
  private:
   int readAs(int kind, const std::string& path);
+  // Runs work as the host runs long work (at once without a host); false when cancelled.
+  bool runLong(const std::string& label, const std::function<void(WorkSteps&)>& work);
   PointFileHost* host_;
   PointNumberIndex attributeTargets_;
 };

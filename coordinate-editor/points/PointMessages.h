@@ -30,6 +30,9 @@ enum PointMessage : unsigned {
   kMessageWrongCoordinatesRemoved = 61564,
   kMessageIvraProducer = 61565,
   kMessageTesk8Scope = 61566,
+  // The progress labels of a long read and write.
+  kMessageReadingPoints = 61600,
+  kMessageWritingPoints = 61601,
 };
 
 // The text of the message (GBK, as the string table holds it); empty when it has none.

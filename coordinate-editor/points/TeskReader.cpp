@@ -85,7 +85,7 @@ std::string printable(const char* p, const char* end) {
 
 }  // namespace
 
-TeskReader::TeskReader(PointFileContents& file, WaitIndicator* wait) : file_(file), wait_(wait) {}
+TeskReader::TeskReader(PointFileContents& file, WorkSteps* steps) : file_(file), steps_(steps) {}
 
 int TeskReader::invalid(const char* lineStart, std::string reason) {
   failOffset_ = static_cast<std::size_t>(lineStart - block_);
@@ -237,8 +237,8 @@ bool TeskReader::ReadTeskFile(std::string_view path) {
   file_.m_points.clear();
   bool ok = true;
   {
-    WaitScope waiting(wait_);
     const std::uint64_t size = FileSizeOf(handle.get());
+    if (steps_ != nullptr) steps_->setTotal(static_cast<std::size_t>(size));
     // A point line with a position and a height takes at least 66 bytes in Tesk-8; room for
     // that many points spares the copies of a growing array on large files.
     try {
@@ -249,6 +249,14 @@ bool TeskReader::ReadTeskFile(std::string_view path) {
     std::uint64_t position = 0;
     std::uint64_t linesBefore = 0;
     while (position < size) {
+      if (steps_ != nullptr) {
+        if (steps_->stopRequested()) {
+          error_ = name + ": stopped at offset " + std::to_string(position);
+          file_.m_points.clear();
+          return false;
+        }
+        steps_->setDone(static_cast<std::size_t>(position));
+      }
       const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - position));
       block.resize(length);
       if (!SeekTo(handle.get(), position) || !ReadExactly(handle.get(), block.data(), length)) {

@@ -7,7 +7,7 @@
 // from the words it had, and points without a usable position or height are dropped.
 
 #include "coordinate-editor/points/PointFileContents.h"
-#include "coordinate-editor/points/WaitIndicator.h"
+#include "coordinate-editor/points/WorkSteps.h"
 
 #include <cstddef>
 #include <optional>
@@ -20,11 +20,13 @@ class TeskReader {
  public:
   static constexpr std::size_t kBlockSize = 32768;
 
-  explicit TeskReader(PointFileContents& file, WaitIndicator* wait = nullptr);
+  // steps: where the read reports the bytes read and hears a stop (null: none).
+  explicit TeskReader(PointFileContents& file, WorkSteps* steps = nullptr);
 
   // Replaces the points with those of the file. A file that cannot be opened fails without
   // a message; a file that breaks the format fails with message 61524; dropped points give
-  // message 61564 and the read succeeds. error() then says what and where.
+  // message 61564 and the read succeeds; a read stopped through its steps fails without a
+  // message and keeps no point. error() then says what and where.
   bool ReadTeskFile(std::string_view path);
 
   // Reads the lines of one block into the points: 1 when the block was read, or ended early
@@ -47,7 +49,7 @@ class TeskReader {
   std::size_t removeIncompletePoints();
 
   PointFileContents& file_;
-  WaitIndicator* wait_;
+  WorkSteps* steps_;
   const char* block_ = nullptr;
   std::size_t failOffset_ = 0;  // offset in the block of the line that broke the format
   std::string failReason_;

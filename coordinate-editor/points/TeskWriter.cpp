@@ -49,8 +49,10 @@ bool TeskWriter::appendPointLine(std::string& out, const PointRecord& point, std
   return true;
 }
 
-std::optional<std::string> TeskWriter::formatFile(std::size_t width) {
+std::optional<std::string> TeskWriter::formatFile(std::size_t width, WorkSteps* steps) {
   error_.clear();
+  stopped_ = false;
+  if (steps != nullptr) steps->setTotal(file_.m_points.size());
   const char unitDigit = EncodeTeskUnit(file_.m_unitSettings);
   const int decimals = TeskOutputUnit(file_.m_unitSettings).decimals;
   // Room for the longest line of every point, so the text is never moved while it grows.
@@ -59,6 +61,14 @@ std::optional<std::string> TeskWriter::formatFile(std::size_t width) {
   out.reserve(file_.m_points.size() * (1 + kWordsPerLine * tesk::wordStep(width) + 2));
   int lineNumber = 0;
   for (std::size_t row = 0; row < file_.m_points.size(); ++row) {
+    if (steps != nullptr && row % 1024 == 0) {
+      if (steps->stopRequested()) {
+        stopped_ = true;
+        error_ = "stopped at row " + std::to_string(row + 1);
+        return std::nullopt;
+      }
+      steps->setDone(row);
+    }
     const PointRecord& point = file_.m_points[row];
     // Every point counts, written or not, and the count starts again after 9999.
     if (++lineNumber > kLastLineNumber) lineNumber = 1;
@@ -68,16 +78,16 @@ std::optional<std::string> TeskWriter::formatFile(std::size_t width) {
   return out;
 }
 
-bool TeskWriter::WriteTeskFile(std::string_view path, int variant) {
+bool TeskWriter::WriteTeskFile(std::string_view path, int variant, WorkSteps* steps) {
   if (variant != kTeskVariant8 && variant != kTeskVariant16) {
     error_ = std::string(path) + ": no Tesk variant " + std::to_string(variant);
     return false;
   }
   const std::optional<std::string> bytes =
-      formatFile(variant == kTeskVariant8 ? tesk::kShortWidth : tesk::kLongWidth);
+      formatFile(variant == kTeskVariant8 ? tesk::kShortWidth : tesk::kLongWidth, steps);
   if (!bytes) {
     error_ = std::string(path) + ": " + error_;
-    showPointMessage(kMessageTesk8Scope);
+    if (!stopped_) showPointMessage(kMessageTesk8Scope);
     return false;
   }
   const platform::fs::Result saved = platform::fs::atomicSave(path, *bytes, platform::fs::userDocument(platform::fs::readsNothing()));

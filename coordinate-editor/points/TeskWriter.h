@@ -8,6 +8,7 @@
 // atomically, so a failed save leaves the old file as it was (message 61535).
 
 #include "coordinate-editor/points/PointFileContents.h"
+#include "coordinate-editor/points/WorkSteps.h"
 
 #include <cstddef>
 #include <optional>
@@ -23,11 +24,14 @@ class TeskWriter {
  public:
   explicit TeskWriter(const PointFileContents& file);
 
-  bool WriteTeskFile(std::string_view path, int variant);
+  // steps: where the write reports the points formatted and hears a stop (null: none); a
+  // stopped write says nothing and leaves the file as it was.
+  bool WriteTeskFile(std::string_view path, int variant, WorkSteps* steps = nullptr);
 
   // The bytes of the file for a data width of 8 or 16; empty when a coordinate does not
-  // fit (error() names the point and the value).
-  std::optional<std::string> formatFile(std::size_t width);
+  // fit (error() names the point and the value) or the steps asked to stop (stopped()).
+  std::optional<std::string> formatFile(std::size_t width, WorkSteps* steps = nullptr);
+  bool stopped() const { return stopped_; }
 
   const std::string& error() const { return error_; }
 
@@ -37,6 +41,7 @@ class TeskWriter {
 
   const PointFileContents& file_;
   std::string error_;
+  bool stopped_ = false;
 };
 
 }  // namespace mirel

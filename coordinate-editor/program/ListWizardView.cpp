@@ -1,9 +1,13 @@
 #include "coordinate-editor/program/ListWizardView.h"
+#include "coordinate-editor/program/MirelIds.h"
+#include "coordinate-editor/program/MirelTexts.h"
+#include "coordinate-editor/program/UserAsciiWizardRules.h"
 
 #include "coordinate-editor/program/WizardLinesModel.h"
 
-#include "maker/txq002/UserAsciiLines.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/BackgroundWork.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PropertyPage.h"
 
 #include <QFontMetrics>
@@ -108,29 +112,36 @@ int CListWizardView::SetLines(const std::vector<std::string>& lines) {
 }
 
 int CListWizardView::SplitLines(const std::string& separators, const std::vector<std::string>& lines, bool merge) {
+  if (lines.empty()) {
+    DeleteAllRows();
+    DeleteAllColumns();
+    return 0;
+  }
+  mirel::SplitPreview preview;
+  const auto split = [&](const std::function<bool(std::size_t, std::size_t)>& going) {
+    preview = mirel::SplitForPreview(lines, separators, merge, going);
+  };
+  // Many lines are split off the window's thread; Cancel leaves the preview as it was.
+  if (lines.size() < kLinesSplitOffWindowThread) {
+    split([](std::size_t, std::size_t) { return true; });
+  } else if (!platform::ui::runInBackground(this, window()->windowTitle(),
+                                            QString::fromStdString(mirel::programText(mirel::IDS_SPLITTING_LINES)),
+                                            QString::fromStdString(platform::ui::texts::cancel()),
+                                            [&split](platform::ui::WorkProgress& progress) {
+                                              split([&progress](std::size_t done, std::size_t total) {
+                                                progress.setTotal(total);
+                                                progress.setDone(done);
+                                                return !progress.stopRequested();
+                                              });
+                                            }) ||
+             preview.stopped) {
+    return 0;
+  }
   DeleteAllRows();
   DeleteAllColumns();
-  if (lines.empty()) return 0;
-  std::vector<std::vector<std::string>> split;
-  std::vector<int> widths;
-  for (const std::string& line : lines) {
-    split.push_back(UserAsciiFile::SplitFields(line, separators, merge));
-    if (widths.size() < split.back().size()) widths.resize(split.back().size(), 0);
-    for (std::size_t k = 0; k < split.back().size(); ++k)
-      widths[k] = std::max(widths[k], static_cast<int>(split.back()[k].size()));
-  }
   int total = 0;
-  for (const int width : widths) ruler_.insertBreak(total += width);
-  std::vector<std::string> texts;
-  for (const std::vector<std::string>& fields : split) {
-    std::string text;
-    for (std::size_t k = 0; k < widths.size(); ++k) {
-      const std::string field = k < fields.size() ? fields[k] : std::string();
-      text += field + std::string(static_cast<std::size_t>(widths[k]) - field.size(), ' ');
-    }
-    texts.push_back(std::move(text));
-  }
-  setRowTexts(std::move(texts));
+  for (const int width : preview.widths) ruler_.insertBreak(total += width);
+  setRowTexts(std::move(preview.texts));
   NumberColumns();
   return 1;
 }

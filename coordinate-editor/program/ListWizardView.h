@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,9 @@ class CListWizardView : public QTableView {
 
   // One column as wide as the longest line; 0 for no lines.
   int SetLines(const std::vector<std::string>& lines);
-  // Separated display; 0 for no lines, else 1.
+  // Separated display; 0 for no lines, else 1. Many lines are split off the window's thread
+  // with a progress: 0 when the user cancelled it, the preview as it was.
+  static constexpr std::size_t kLinesSplitOffWindowThread = 10000;
   int SplitLines(const std::string& separators, const std::vector<std::string>& lines, bool merge);
   int InsertBreak(int position);
   int DeleteBreak(int position);

@@ -13,6 +13,7 @@
 #include "coordinate-editor/program/ExportAsciiSheet.h"
 #include "coordinate-editor/program/UserAsciiTemplates.h"
 #include "coordinate-editor/program/UserAsciiWizard.h"
+#include "coordinate-editor/program/PointFileWork.h"
 #include "coordinate-editor/program/WaitCursor.h"
 #include "maker/uxk002/AboutDialog.h"
 #include "maker/uxk002/UxkInitialize.h"
@@ -155,3 +156,7 @@ bool CMirelApp::runAsciiExportSheet() {
 void CMirelApp::begin() { mirel::WaitCursor::instance().begin(); }
 
 void CMirelApp::end() { mirel::WaitCursor::instance().end(); }
+
+bool CMirelApp::runLong(const std::string& label, const std::function<void(mirel::WorkSteps&)>& work) {
+  return mirel::RunPointFileWork(label, work);
+}

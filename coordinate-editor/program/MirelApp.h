@@ -3,7 +3,7 @@
 // (guard, locale, common controls, profile, office database, project database, template,
 // main frame, command line without opening a file), the File Open command with its
 // template list, About, and what the point files ask of the program (PointFileHost): the
-// open kind, the Save As dialog and the wait cursor; and what their user-ASCII import and
+// open kind, the Save As dialog, the wait cursor and long reads and writes off the window's thread; and what their user-ASCII import and
 // ASCII export ask (UserAsciiPort): the template chosen, the wizard, the stored template
 // and the export sheet.
 
@@ -44,6 +44,7 @@ class CMirelApp : public platform::ui::Application, public mirel::PointFileHost,
   bool exportAscii(mirel::CMirelPointFile& file, const std::string& path) override;
   void begin() override;
   void end() override;
+  bool runLong(const std::string& label, const std::function<void(mirel::WorkSteps&)>& work) override;
 
   // UserAsciiPort.
   std::string openTemplate() override { return m_szOpenTemplate; }

@@ -54,6 +54,7 @@ enum MirelId : unsigned {
   IDS_PRINT_CODE = 61553,
   IDS_PRINT_FILE = 61562,
   IDS_PRINT_DATE = 61563,
+  IDS_SPLITTING_LINES = 61602,
 };
 
 // Grid controls of the view.

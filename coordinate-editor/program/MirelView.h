@@ -41,6 +41,8 @@ class CMirelView : public platform::ui::View {
   static constexpr double kNarrowRowNumbers = 4.5;
   static constexpr double kWideRowNumbers = 7.5;
   static constexpr long kWideFrom = 1000;
+  // An insertion of this many rows makes the points' larger array off the window's thread.
+  static constexpr long kRowsGrownOffWindowThread = 10000;
   // The coordinates go to the clipboard with this many decimals.
   static constexpr int kStageDecimals = 5;
 
@@ -112,7 +114,10 @@ class CMirelView : public platform::ui::View {
   void UpdateRowHeaderWidth();
   void AppendEmptyRow();
   // count empty rows and all-zero points before row (a current row of at least 1).
-  void InsertEmptyRows(long row, long count);
+  // count empty rows before row; false when the user cancelled (nothing inserted).
+  bool InsertEmptyRows(long row, long count);
+  // Takes back what InsertEmptyRows(row, count) added.
+  void RemoveEmptyRows(long row, long count);
   // The grid shows the document's points with the display's factor and decimals.
   void ShowPoints();
   void SetCellText(CSpreadSheet& grid, long col, long row, const QString& text);

@@ -83,7 +83,11 @@ void CMirelView::OnEditPaste() {
   const long count = lineCount(QGuiApplication::clipboard()->text());
   // The rows the lines need are inserted before the current row at once, as as many
   // insertions there would.
-  if (row >= 1 && row + count > m_nRows) InsertEmptyRows(row, row + count - m_nRows - 1);
+  const long added = row >= 1 && row + count > m_nRows ? row + count - m_nRows - 1 : 0;
+  if (added > 0 && !InsertEmptyRows(row, added)) {
+    m_grid->SetReDraw(true);
+    return;
+  }
   CSpreadSheet::BulkUpdate bulk(*m_grid);
   if (row >= 1) {
     // The paste starts at the first cell of what was selected.
@@ -93,6 +97,7 @@ void CMirelView::OnEditPaste() {
     m_grid->SetAction(grid::ActionActiveCell);
     m_grid->clearSelection();
   }
-  m_grid->SetAction(grid::ActionClipboardPaste);
+  // A cancelled paste changed no cell: the rows added for it go again.
+  if (!m_grid->PasteClipboard() && added > 0) RemoveEmptyRows(row, added);
   m_grid->SetReDraw(true);
 }

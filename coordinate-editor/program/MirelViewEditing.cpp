@@ -11,6 +11,8 @@
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/BackgroundWork.h"
+#include "platform/ui/FrameworkTexts.h"
 
 #include <QContextMenuEvent>
 
@@ -121,17 +123,46 @@ void CMirelView::OnInsertRow() {
   InsertEmptyRows(row, 1);
 }
 
-void CMirelView::InsertEmptyRows(long row, long count) {
+bool CMirelView::InsertEmptyRows(long row, long count) {
   std::vector<PointRecord>* points = Points();
-  if (row < 1 || count < 1 || !points) return;
+  if (row < 1 || count < 1 || !points) return false;
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(row - 1), points->size());
+  // The points' larger array is made beside the old one: for many rows, off the window's
+  // thread, since filling that much fresh memory is what such an insertion costs.
+  std::vector<PointRecord> grown;
+  const auto grow = [&] {
+    grown.reserve(points->size() + static_cast<std::size_t>(count));
+    grown.insert(grown.end(), points->begin(), points->begin() + static_cast<std::ptrdiff_t>(at));
+    grown.insert(grown.end(), static_cast<std::size_t>(count), PointRecord{});
+    grown.insert(grown.end(), points->begin() + static_cast<std::ptrdiff_t>(at), points->end());
+  };
+  if (count < kRowsGrownOffWindowThread)
+    grow();
+  else if (!platform::ui::runInBackground(this, window()->windowTitle(),
+                                          QString::fromStdString(platform::ui::texts::pasting()),
+                                          QString::fromStdString(platform::ui::texts::cancel()),
+                                          [&grow](platform::ui::WorkProgress&) { grow(); }))
+    return false;
+  points->swap(grown);
   const long before = m_nRows;
   m_nRows += count;
   // One insertion the grid tells as one, its rows formatted as one block.
   m_grid->InsertRows(std::min(row, before + 1), count);
   FormatRows(row, row + count - 1, false);
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(row - 1), points->size());
-  points->insert(points->begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), PointRecord{});
   if (before < kWideFrom && m_nRows >= kWideFrom) UpdateRowHeaderWidth();
+  return true;
+}
+
+void CMirelView::RemoveEmptyRows(long row, long count) {
+  std::vector<PointRecord>* points = Points();
+  if (row < 1 || count < 1 || !points || row + count - 1 > m_nRows) return;
+  const long before = m_nRows;
+  m_nRows -= count;
+  m_grid->RemoveRows(row, count);
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(row - 1), points->size());
+  const auto end = std::min<std::size_t>(at + static_cast<std::size_t>(count), points->size());
+  points->erase(points->begin() + static_cast<std::ptrdiff_t>(at), points->begin() + static_cast<std::ptrdiff_t>(end));
+  if (before >= kWideFrom && m_nRows < kWideFrom) UpdateRowHeaderWidth();
 }
 
 void CMirelView::OnDeleteSelectedRows() {

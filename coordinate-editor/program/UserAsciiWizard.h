@@ -119,6 +119,8 @@ class CUserAsciiWizardPage2 : public CUserAsciiWizardPage {
 
  private:
   void showControls(bool separated);
+  // The check boxes as the template's separators and format say.
+  void showSeparators(const UserAsciiFile::_USERDEFTEMPLATE& record);
   bool m_bUpdating = false;
 };
 

@@ -237,16 +237,7 @@ bool CUserAsciiWizardPage2::OnSetActive() {
   if (!m_pView) return result;
   if (separated) {
     if (record.separators[0] == '\0') copyField(record.separators, sizeof record.separators, ";,");
-    const mirel::SeparatorChoice choice = mirel::ChoiceOfSeparators(fieldOf(record.separators, sizeof record.separators));
-    m_bUpdating = true;
-    control<QCheckBox>(this, mirel::IDC_SEP_TAB)->setChecked(choice.tab);
-    control<QCheckBox>(this, mirel::IDC_SEP_COMMA)->setChecked(choice.comma);
-    control<QCheckBox>(this, mirel::IDC_SEP_SEMICOLON)->setChecked(choice.semicolon);
-    control<QCheckBox>(this, mirel::IDC_SEP_SPACE)->setChecked(choice.blank);
-    control<QCheckBox>(this, mirel::IDC_SEP_OTHER)->setChecked(!choice.other.empty());
-    control<QLineEdit>(this, mirel::IDC_SEP_OTHER_TEXT)->setText(platform::text::fromGbk(choice.other));
-    control<QCheckBox>(this, mirel::IDC_MERGE)->setChecked(record.format == UserAsciiFile::kFormatMerged);
-    m_bUpdating = false;
+    showSeparators(record);
     m_pView->DisableBreakEditing();
     m_pView->SplitLines(fieldOf(record.separators, sizeof record.separators), sheet->m_previewLines,
                         record.format == UserAsciiFile::kFormatMerged);
@@ -261,6 +252,19 @@ bool CUserAsciiWizardPage2::OnSetActive() {
   return result;
 }
 
+void CUserAsciiWizardPage2::showSeparators(const UserAsciiFile::_USERDEFTEMPLATE& record) {
+  const mirel::SeparatorChoice choice = mirel::ChoiceOfSeparators(fieldOf(record.separators, sizeof record.separators));
+  m_bUpdating = true;
+  control<QCheckBox>(this, mirel::IDC_SEP_TAB)->setChecked(choice.tab);
+  control<QCheckBox>(this, mirel::IDC_SEP_COMMA)->setChecked(choice.comma);
+  control<QCheckBox>(this, mirel::IDC_SEP_SEMICOLON)->setChecked(choice.semicolon);
+  control<QCheckBox>(this, mirel::IDC_SEP_SPACE)->setChecked(choice.blank);
+  control<QCheckBox>(this, mirel::IDC_SEP_OTHER)->setChecked(!choice.other.empty());
+  control<QLineEdit>(this, mirel::IDC_SEP_OTHER_TEXT)->setText(platform::text::fromGbk(choice.other));
+  control<QCheckBox>(this, mirel::IDC_MERGE)->setChecked(record.format == UserAsciiFile::kFormatMerged);
+  m_bUpdating = false;
+}
+
 void CUserAsciiWizardPage2::OnSeparatorsChanged() {
   if (m_bUpdating || !IsWindowCreated()) return;
   CUserAsciiWizardSheet* sheet = WizardSheet();
@@ -272,11 +276,17 @@ void CUserAsciiWizardPage2::OnSeparatorsChanged() {
   choice.semicolon = control<QCheckBox>(this, mirel::IDC_SEP_SEMICOLON)->isChecked();
   if (control<QCheckBox>(this, mirel::IDC_SEP_OTHER)->isChecked())
     choice.other = platform::text::toGbk(control<QLineEdit>(this, mirel::IDC_SEP_OTHER_TEXT)->text());
+  const UserAsciiFile::_USERDEFTEMPLATE before = record;
   copyField(record.separators, sizeof record.separators, mirel::SeparatorsOfChoice(choice));
   record.format = UserAsciiFile::kFormatSeparated;
-  if (m_pView)
-    m_pView->SplitLines(fieldOf(record.separators, sizeof record.separators), sheet->m_previewLines,
-                        control<QCheckBox>(this, mirel::IDC_MERGE)->isChecked());
+  // A split the user cancelled changes nothing: the preview, the template and the boxes stay.
+  if (m_pView &&
+      m_pView->SplitLines(fieldOf(record.separators, sizeof record.separators), sheet->m_previewLines,
+                          control<QCheckBox>(this, mirel::IDC_MERGE)->isChecked()) == 0 &&
+      !sheet->m_previewLines.empty()) {
+    record = before;
+    showSeparators(record);
+  }
 }
 
 bool CUserAsciiWizardPage2::OnKillActive() {

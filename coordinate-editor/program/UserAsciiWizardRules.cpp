@@ -1,5 +1,7 @@
 #include "coordinate-editor/program/UserAsciiWizardRules.h"
 
+#include "maker/txq002/UserAsciiLines.h"
+
 #include <algorithm>
 
 namespace mirel {
@@ -15,7 +17,41 @@ bool assigned(const std::vector<_COLUMN>& columns, int field) {
                      [&](const _COLUMN& column) { return groupOf(column) == 0 && fieldOf(column) == field; });
 }
 
+constexpr std::size_t kLinesPerStep = 1024;
+
 }  // namespace
+
+SplitPreview SplitForPreview(const std::vector<std::string>& lines, const std::string& separators, bool merge,
+                             const std::function<bool(std::size_t, std::size_t)>& going) {
+  SplitPreview preview;
+  const std::size_t steps = 2 * lines.size();
+  const auto stop = [&](std::size_t done) {
+    if (done % kLinesPerStep != 0 || going(done, steps)) return false;
+    preview = SplitPreview{};
+    preview.stopped = true;
+    return true;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (stop(i)) return preview;
+    const std::vector<std::string> fields = UserAsciiFile::SplitFields(lines[i], separators, merge);
+    if (preview.widths.size() < fields.size()) preview.widths.resize(fields.size(), 0);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      preview.widths[k] = std::max(preview.widths[k], static_cast<int>(fields[k].size()));
+  }
+  preview.texts.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (stop(lines.size() + i)) return preview;
+    const std::vector<std::string> fields = UserAsciiFile::SplitFields(lines[i], separators, merge);
+    std::string text;
+    for (std::size_t k = 0; k < preview.widths.size(); ++k) {
+      const std::size_t length = k < fields.size() ? fields[k].size() : 0;
+      if (k < fields.size()) text += fields[k];
+      text.append(static_cast<std::size_t>(preview.widths[k]) - length, ' ');
+    }
+    preview.texts.push_back(std::move(text));
+  }
+  return preview;
+}
 
 SeparatorChoice ChoiceOfSeparators(const std::string& separators) {
   SeparatorChoice choice;

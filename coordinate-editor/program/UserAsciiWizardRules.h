@@ -1,14 +1,28 @@
 #pragma once
-// The import wizard's rules on the template, without windows: the separator set and the
-// check boxes, the column list after page 2 (separated and fixed), the breaks of a fixed
+// The import wizard's rules on the template, without windows: the preview of lines split at
+// separators, the separator set and the check boxes, the column list after page 2 (separated and fixed), the breaks of a fixed
 // template, which codes belong to other data, and when Next is allowed on page 3.
 
 #include "maker/txq002/UserAsciiTemplate.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace mirel {
+
+// The preview of lines split at separators: each column as wide as its widest field, each
+// line's fields padded to their columns' widths.
+struct SplitPreview {
+  std::vector<int> widths;
+  std::vector<std::string> texts;
+  bool stopped = false;  // going asked to stop: nothing else is set
+};
+// going(lines done, lines in all), asked every so many lines: false stops. Two passes over
+// the lines (the widths, then the texts), nothing kept per field.
+SplitPreview SplitForPreview(const std::vector<std::string>& lines, const std::string& separators, bool merge,
+                             const std::function<bool(std::size_t, std::size_t)>& going);
 
 struct SeparatorChoice {
   bool tab = false;

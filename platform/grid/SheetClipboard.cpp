@@ -2,9 +2,12 @@
 
 #include "platform/grid/CellValidators.h"
 #include "platform/grid/SheetModel.h"
+#include "platform/grid/SheetPaste.h"
 #include "platform/grid/SpreadSheet.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/BackgroundWork.h"
+#include "platform/ui/FrameworkTexts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -48,8 +51,8 @@ void CSpreadSheet::clearText(const Block& area) {
       if (isEditable(c, r) && model_->hasText(c, r) && writeCell(c, r, QString())) emit Change(c, r);
 }
 
-bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
-  if (!isEditable(col, row)) return false;
+std::optional<QString> CSpreadSheet::typedValue(long col, long row, const QString& text) const {
+  if (!isEditable(col, row)) return std::nullopt;
   const auto& f = *FormatAt(col, row);
   QString value = text;
   if (f.type == platform::grid::TypeFloat || f.type == platform::grid::TypeInteger) {
@@ -57,7 +60,7 @@ bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
       const auto number = platform::text::parseDouble(value.trimmed().toStdString());
       const double low = f.type == platform::grid::TypeFloat ? f.floatMin : f.intMin;
       const double high = f.type == platform::grid::TypeFloat ? f.floatMax : f.intMax;
-      if (!number || *number < low || *number > high) return false;
+      if (!number || *number < low || *number > high) return std::nullopt;
       value = platform::grid::numberText(*number, f.type == platform::grid::TypeFloat ? f.decimals : 0);
     } else {
       value.clear();
@@ -66,25 +69,48 @@ bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
     // Cut at a whole character within the cell's bytes.
     while (platform::text::toGbk(value).size() > static_cast<std::size_t>(f.editLen)) value.chop(1);
   }
-  if (value == cellText(col, row)) return false;
-  return writeCell(col, row, value);
+  return value;
 }
 
-void CSpreadSheet::pasteText(const QString& text) {
+bool CSpreadSheet::writeAsTyped(long col, long row, const QString& text) {
+  const std::optional<QString> value = typedValue(col, row, text);
+  if (!value || *value == cellText(col, row)) return false;
+  return writeCell(col, row, *value);
+}
+
+bool CSpreadSheet::PasteClipboard() { return pasteText(clipboardText()); }
+
+bool CSpreadSheet::pasteText(const QString& text) {
   const Block area = clipboardArea();
-  if (area.col < 1 || text.isEmpty()) return;
-  QString body = text;
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (body.endsWith('\n')) body.chop(1);
-  const QStringList lines = body.split('\n');
-  for (int i = 0; i < lines.size(); ++i) {
-    const long row = area.row + i;
-    if (row > rowCount()) break;
-    const QStringList cells = lines[i].split('\t');
-    for (int j = 0; j < cells.size(); ++j) {
-      const long col = area.col + j;
-      if (col > columnCount()) break;
-      if (writeAsTyped(col, row, cells[j])) emit Change(col, row);
-    }
+  if (area.col < 1 || text.isEmpty()) return true;
+  const platform::grid::PasteArea target{area.col, area.row, columnCount(), rowCount()};
+  platform::grid::PastedCells pasted;
+  const auto read = [&](const platform::grid::PasteProgress& progress) {
+    pasted = platform::grid::changedCells(text, target, progress,
+                          [this](long col, long row, const QString& cell) -> std::optional<QString> {
+                            std::optional<QString> value = typedValue(col, row, cell);
+                            if (value && *value == cellText(col, row)) return std::nullopt;
+                            return value;
+                          });
+  };
+  // The sheet is only read meanwhile: the user's input waits, and the window's thread only
+  // serves its timers and painting.
+  if (text.size() < platform::grid::kPasteOnWorkerFrom) {
+    read([](std::size_t, std::size_t) { return true; });
+  } else if (!platform::ui::runInBackground(
+                 this, window() != nullptr ? window()->windowTitle() : QString(),
+                 QString::fromStdString(platform::ui::texts::pasting()),
+                 QString::fromStdString(platform::ui::texts::cancel()), [&](platform::ui::WorkProgress& progress) {
+                   read([&progress](std::size_t done, std::size_t total) {
+                     progress.setTotal(total);
+                     progress.setDone(done);
+                     return !progress.stopRequested();
+                   });
+                 })) {
+    return false;
   }
+  if (pasted.stopped) return false;
+  for (const platform::grid::PastedCell& cell : pasted.cells)
+    if (writeCell(cell.col, cell.row, pasted.values.mid(cell.offset, cell.length))) emit Change(cell.col, cell.row);
+  return true;
 }

@@ -297,7 +297,7 @@ void CSpreadSheet::SetAction(short action) {
       break;
     }
     case ActionClipboardPaste:
-      pasteText(clipboardText());
+      PasteClipboard();
       break;
     case ActionPrint:
       printSheet();

@@ -29,6 +29,7 @@
 #include <QTableWidgetSelectionRange>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,10 @@ class CSpreadSheet : public QTableView {
 
   // Sheet.
   void SetAction(short action);
+  // Action 24: pastes the clipboard's text into the selection's first cell on. A long text is
+  // read and checked against the cells off the window's thread, with a progress whose Cancel
+  // leaves every cell as it was, and then written at once. False when the user cancelled.
+  bool PasteClipboard();
   long GetActiveCol() const;
   long GetActiveRow() const;
   void SetMaxCols(long count);
@@ -312,9 +317,12 @@ class CSpreadSheet : public QTableView {
   Block clipboardArea() const;
   QString copyText(const Block& area) const;
   void clearText(const Block& area);
-  void pasteText(const QString& text);
+  bool pasteText(const QString& text);
   // Writes text into a cell as a user would: locks respected, the cell's limits applied.
   bool writeAsTyped(long col, long row, const QString& text);
+  // What writeAsTyped would write into the cell; empty when the cell refuses the text. Only
+  // reads the sheet, so a worker may ask while the window's thread serves its events.
+  std::optional<QString> typedValue(long col, long row, const QString& text) const;
   void printSheet();
   void drawPicture(QPainter& painter, const QRectF& cellRect, long col, long row) const;
   static void copyToClipboard(const QString& text);

@@ -87,6 +87,8 @@ std::string untitled() { return in("Untitled", "无标题"); }
 
 std::string cancel() { return in("Cancel", "取消"); }
 
+std::string pasting() { return in("Pasting...", "正在粘贴……"); }
+
 std::string waitingForProfile(const std::string& file) {
   return strings::insertArgs(in("Waiting for another program to finish with %1...", "正在等待另一个程序用完 %1……"), {file});
 }

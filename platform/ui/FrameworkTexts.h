@@ -28,6 +28,7 @@ std::string printToFileFilter();
 std::string printToFileDefault();
 std::string untitled();
 std::string cancel();                                              // the Cancel of the framework's waits
+std::string pasting();                                             // a long paste's progress
 std::string waitingForProfile(const std::string& file);            // a profile another program holds
 std::string doNotShowAgain();                                      // a named message's check box
 

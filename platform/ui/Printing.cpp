@@ -23,6 +23,12 @@
 #include <utility>
 
 namespace platform::ui {
+namespace {
+
+// Drawing pages for longer than this serves the window's events between them.
+constexpr qint64 kPagesServeEventsAfterMs = 100;
+
+}  // namespace
 
 PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDialog* status,
                       PumpedProgress* progress) {
@@ -53,13 +59,14 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   const bool knownLast = info.GetMaxPage() != PrintInfo::kUnknownMaxPage;
   const auto pages = static_cast<std::size_t>(knownLast ? std::abs(last - first) + 1 : 0);
   // Pages drawn in a moment serve no events: a preview that shows at once keeps the window's
-  // events for after it.
+  // events for after it. Longer drawing serves them well before its progress shows, so the
+  // window never waits long and the progress, once up, is drawn whole and hears Cancel.
   QElapsedTimer drawing;
   drawing.start();
   for (int page = first; descending ? page >= last : page <= last; page += step) {
     if (progress) {
       const auto done = static_cast<std::size_t>(std::abs(page - first));
-      const bool long_ = drawing.elapsed() >= static_cast<qint64>(PumpedProgress::kShowAfterMs);
+      const bool long_ = drawing.elapsed() >= kPagesServeEventsAfterMs;
       if (!(long_ ? progress->step(done, pages) : progress->update(done, pages))) break;
     }
     if (!job.goOn(page)) break;

@@ -11,6 +11,7 @@
 #include "platform/ui/PdfFileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/PumpedProgress.h"
 #include "platform/ui/View.h"
 #include "platform/ui/winapi/CurrentMessage.h"
 #include "tools/testsupport/DialogSteps.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -162,6 +164,28 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
   EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
   EXPECT_NE(view.events.find("page1;"), std::string::npos);
   EXPECT_NE(view.events.find("end;"), std::string::npos) << "the pages drawn are previewed";
+}
+
+// Pages that take a while to draw serve the window's events between them well before their
+// progress would show: the window never waits as long as that.
+TEST(PrintPreview, PagesThatTakeAWhileServeTheWindowsEventsBeforeTheirProgressShows) {
+  SlowPagedView view(600);
+  std::optional<qint64> firstTickWhileDrawing;
+  QElapsedTimer sinceStart;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (!firstTickWhileDrawing && view.events.find("page1;") != std::string::npos &&
+        view.events.find("end;") == std::string::npos)
+      firstTickWhileDrawing = sinceStart.elapsed();
+    if (QWidget* preview = QApplication::activeModalWidget(); preview && preview->isVisible()) preview->close();
+  });
+  tick.start();
+  sinceStart.start();
+  platform::ui::previewView(view, nullptr);
+  ASSERT_TRUE(firstTickWhileDrawing.has_value()) << "no event was served while the pages were drawn";
+  EXPECT_LT(*firstTickWhileDrawing, static_cast<qint64>(platform::ui::PumpedProgress::kShowAfterMs));
+  EXPECT_NE(view.events.find("page600;end;"), std::string::npos) << view.events;
 }
 
 // The preview's Print button is the suite's print: the print dialog without a file field, the
