@@ -11,21 +11,19 @@
 namespace userreads {
 
 std::vector<Row> rowsUnderTest() {
-  Row fifo;
-  fifo.program = "Dralo";
-  fifo.place = "the box of a format file on the command line that is a FIFO";
-  fifo.fileName = "管道.frt";
-  fifo.reason = "不是普通文件";
-  fifo.run = [](const std::string& file, const std::string&) {
-    ::mkfifo(file.c_str(), 0600);
-    dralo::test::DraloSuite suite;
-    CDraloApp app;
-    app.InitInstance({file});
-    if (CMainFrame* frame = app.MainFrame()) frame->close();
-    app.ExitInstance();
-    return std::string();
-  };
-  return {fifo};
+  return {Row{.program = "Dralo",
+              .place = "the box of a format file on the command line that is a FIFO",
+              .fileName = "管道.frt",
+              .reason = "不是普通文件",
+              .run = [](const std::string& file, const std::string&) {
+                ::mkfifo(file.c_str(), 0600);
+                dralo::test::DraloSuite suite;
+                CDraloApp app;
+                app.InitInstance({file});
+                if (CMainFrame* frame = app.MainFrame()) frame->close();
+                app.ExitInstance();
+                return std::string();
+              }}};
 }
 
 }  // namespace userreads

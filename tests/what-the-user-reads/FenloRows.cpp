@@ -2,13 +2,11 @@
 
 #include "tests/what-the-user-reads/ShownTextRow.h"
 
-#include "platform/fs/StoredPath.h"
 #include "platform/registry/AppProfile.h"
-#include "platform/registry/Registry.h"
 #include "settings/tests/UlmIniFixture.h"
+#include "software-upload/application/document/SettingsFiles.h"
 #include "software-upload/application/program/FenloApp.h"
 #include "software-upload/application/program/MainFrame.h"
-#include "software-upload/application/document/SettingsFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -22,27 +20,11 @@
 namespace userreads {
 namespace {
 
-// The suite's settings with no instrument on its port, registered in the test's registry.
-class Suite {
- public:
-  Suite() {
-    UlmIniAccess::reset();
-    suite_.write("Global/ulm.ini", std::string(kBaseIni) + "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nCOM1=\r\n");
-    using platform::registry::Hive;
-    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
-                                    platform::fs::storedPathText(suite_.path() + "/Shared"));
-    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
-                                    platform::fs::storedPathText(suite_.path()));
-  }
-  ~Suite() { UlmIniAccess::reset(); }
-
- private:
-  testsupport::TempDir suite_;
-};
-
+// Drops the file on the window of Fenlo started in this process, on a run-time and program
+// folder of its own.
 std::string dropped(const std::string& file, const std::string&) {
   ::mkfifo(file.c_str(), 0600);
-  Suite suite;
+  SuiteWithoutInstrument suite;
   testsupport::TempDir runtime;
   testsupport::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
   testsupport::TempDir programFolder;
@@ -70,13 +52,11 @@ std::string dropped(const std::string& file, const std::string&) {
 }  // namespace
 
 std::vector<Row> rowsUnderTest() {
-  Row fifo;
-  fifo.program = "Fenlo";
-  fifo.place = "the box of a FIFO dropped on the main window";
-  fifo.fileName = "管道.frt";
-  fifo.reason = "不是普通文件";
-  fifo.run = dropped;
-  return {fifo};
+  return {Row{.program = "Fenlo",
+              .place = "the box of a FIFO dropped on the main window",
+              .fileName = "管道.frt",
+              .reason = "不是普通文件",
+              .run = dropped}};
 }
 
 }  // namespace userreads

@@ -54,13 +54,11 @@ std::string openTooLarge(const std::string& file, const std::string& drivePath) 
 }  // namespace
 
 std::vector<Row> rowsUnderTest() {
-  Row tooLarge;
-  tooLarge.program = "Halvo";
-  tooLarge.place = "the box of an intersection-point table too large to open";
-  tooLarge.fileName = "大.ipt";
-  tooLarge.reason = "大于此类文件最多可有的";
-  tooLarge.run = openTooLarge;
-  return {tooLarge};
+  return {Row{.program = "Halvo",
+              .place = "the box of an intersection-point table too large to open",
+              .fileName = "大.ipt",
+              .reason = "大于此类文件最多可有的",
+              .run = openTooLarge}};
 }
 
 }  // namespace userreads

@@ -35,23 +35,21 @@ std::string boxesOf(const platform::prompt::ScriptedPrompt& prompt) {
 }  // namespace
 
 std::vector<Row> rowsUnderTest() {
-  Row fifo;
-  fifo.program = "Kdr";
-  fifo.place = "the box of a code-list file on the command line that is a FIFO";
-  fifo.fileName = "管道.crf";
-  fifo.reason = "不是普通文件";
-  fifo.run = [](const std::string& file, const std::string&) {
-    ::mkfifo(file.c_str(), 0600);
-    KdrSuite suite;
-    {
-      CKDRNeskApp app;
-      app.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"});
-      QTest::qWait(300);
-      if (CMainFrame* frame = app.MainFrame()) frame->close();
-    }
-    return boxesOf(suite.prompt());
-  };
-  return {fifo};
+  return {Row{.program = "Kdr",
+              .place = "the box of a code-list file on the command line that is a FIFO",
+              .fileName = "管道.crf",
+              .reason = "不是普通文件",
+              .run = [](const std::string& file, const std::string&) {
+                ::mkfifo(file.c_str(), 0600);
+                KdrSuite suite;
+                {
+                  CKDRNeskApp app;
+                  app.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"});
+                  QTest::qWait(300);
+                  if (CMainFrame* frame = app.MainFrame()) frame->close();
+                }
+                return boxesOf(suite.prompt());
+              }}};
 }
 
 }  // namespace userreads

@@ -30,8 +30,9 @@ std::string convertInto(const std::string& output) {
   std::ostringstream said;
   const lomra::LomraConsole console{said, {}};
   std::vector<std::string> arguments;
-  for (const std::string& word : {std::string("/j"), std::string("Alpha"), std::string("/f"), std::string("U:\\points.frt"),
-                                  std::string("/o"), output, std::string("/p"), std::string("U:\\JDQ")})
+  for (const std::string& word :
+       {std::string("/j"), std::string("Alpha"), std::string("/f"), std::string("U:\\points.frt"), std::string("/o"),
+        output, std::string("/p"), std::string("U:\\JDQ")})
     arguments.push_back(lomra::LomraArgumentText(word).value_or(word));
   lomra::LomraMain(arguments, console);
   return said.str();
@@ -40,18 +41,16 @@ std::string convertInto(const std::string& output) {
 }  // namespace
 
 std::vector<Row> rowsUnderTest() {
-  Row fifo;
-  fifo.program = "Lomra";
-  fifo.place = "the line that refuses an output /o that is a FIFO";
-  fifo.language = Language::English;
-  fifo.fileName = "管道.txt";
-  fifo.reason = "it is a FIFO, not a regular file";
-  fifo.run = [](const std::string& file, const std::string&) {
-    ::mkfifo(file.c_str(), 0600);
-    // The output as the user gives it: its drive path, the GBK folder by its own bytes.
-    return convertInto(platform::fs::nativeToDrive(file));
-  };
-  return {fifo};
+  return {Row{.program = "Lomra",
+              .place = "the line that refuses an output /o that is a FIFO",
+              .language = Language::English,
+              .fileName = "管道.txt",
+              .reason = "it is a FIFO, not a regular file",
+              .run = [](const std::string& file, const std::string&) {
+                ::mkfifo(file.c_str(), 0600);
+                // The output as the user gives it: its drive path, the GBK folder by its own bytes.
+                return convertInto(platform::fs::nativeToDrive(file));
+              }}};
 }
 
 }  // namespace userreads

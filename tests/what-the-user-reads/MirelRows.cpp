@@ -34,7 +34,8 @@ std::string printedHeader(const std::string& file, const std::string& drivePath)
   const std::string pdf = output.file("list.pdf");
   {
     CMirelApp app;
-    if (!app.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Mirel", "Terrak\\Gradia"})) return "Mirel did not start";
+    if (!app.InitInstance({}, orvik::CApplicationInfo{"/opt/suite/Mirel", "Terrak\\Gradia"}))
+      return "Mirel did not start";
     // File Open, the file's drive path typed into the open dialog.
     testsupport::ModalScripts dialogs;
     dialogs.add(testsupport::fileDialogStep(QString::fromStdString(drivePath), nullptr, true));
@@ -51,7 +52,8 @@ std::string printedHeader(const std::string& file, const std::string& drivePath)
     app.MainFrame()->close();
   }
   QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
   if (!process.waitForFinished(30000)) return "pdftotext did not finish";
   const std::string text = process.readAllStandardOutput().toStdString();
   // The header's line.
@@ -62,13 +64,11 @@ std::string printedHeader(const std::string& file, const std::string& drivePath)
 }  // namespace
 
 std::vector<Row> rowsUnderTest() {
-  Row header;
-  header.program = "Mirel";
-  header.place = "the printed page's header";
-  header.language = Language::English;
-  header.fileName = "job.tesk";
-  header.run = printedHeader;
-  return {header};
+  return {Row{.program = "Mirel",
+              .place = "the printed page's header",
+              .language = Language::English,
+              .fileName = "job.tesk",
+              .run = printedHeader}};
 }
 
 }  // namespace userreads

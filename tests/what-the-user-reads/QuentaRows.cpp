@@ -14,22 +14,20 @@
 namespace userreads {
 
 std::vector<Row> rowsUnderTest() {
-  Row field;
-  field.program = "Quenta";
-  field.place = "the data file field after 打开";
-  field.fileName = "二等.mdt";
-  field.run = [](const std::string& file, const std::string& drivePath) {
-    std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/levelling/second-order.mdt", file);
-    quenta::CQuentaDlg dialog;
-    dialog.Create(quenta::CQuentaDlg::kTemplate);
-    testsupport::ModalScripts dialogs;
-    dialogs.add(testsupport::fileDialogStep(QString::fromStdString(drivePath), nullptr, true));
-    QTest::mouseClick(dialog.GetDlgItem(quenta::CQuentaDlg::kOpenData), Qt::LeftButton);
-    const std::string shown = dialog.GetDlgItemText(quenta::CQuentaDlg::kFileEdit).toStdString();
-    dialog.close();
-    return dialogs.shown() == 1 ? shown : "the file dialog did not open";
-  };
-  return {field};
+  return {Row{.program = "Quenta",
+              .place = "the data file field after 打开",
+              .fileName = "二等.mdt",
+              .run = [](const std::string& file, const std::string& drivePath) {
+                std::filesystem::copy_file(TERRAK_TESTDATA_DIR "/levelling/second-order.mdt", file);
+                quenta::CQuentaDlg dialog;
+                dialog.Create(quenta::CQuentaDlg::kTemplate);
+                testsupport::ModalScripts dialogs;
+                dialogs.add(testsupport::fileDialogStep(QString::fromStdString(drivePath), nullptr, true));
+                QTest::mouseClick(dialog.GetDlgItem(quenta::CQuentaDlg::kOpenData), Qt::LeftButton);
+                const std::string shown = dialog.GetDlgItemText(quenta::CQuentaDlg::kFileEdit).toStdString();
+                dialog.close();
+                return dialogs.shown() == 1 ? shown : "the file dialog did not open";
+              }}};
 }
 
 }  // namespace userreads
