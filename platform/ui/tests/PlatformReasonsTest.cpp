@@ -2,10 +2,12 @@
 // of this machine by its drive form);
 // every phrase platform/fs, the serial ports and the profiles' locks write and every system
 // error text has its Chinese.
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/WindowsError.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/SuiteLook.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,23 @@ TEST(PlatformReasons, ANameInGbkBytesReadsAsItsCharacters) {
   testsupport::ProgramLookScope look;
   ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
   EXPECT_EQ(ui::shownReason(message), "无法将 Z:\\d\\数据\\Old3.dbd 移动到 Z:\\d\\测乗\\Old3.dbd：已有另一个数据库使用此名称");
+}
+
+// A folder in GBK bytes beside its UTF-8 twin reads with the twin's mark, so the reason tells
+// which of the two it means; the twin reads without it.
+TEST(PlatformReasons, AFolderInGbkBytesBesideItsUtf8TwinIsMarked) {
+  testsupport::TempDir dir;
+  const platform::fs::ScopedDrive drive('C', dir.path());
+  std::filesystem::create_directories(dir.file("\xB2\xE2\xC1\xBF"));
+  std::filesystem::create_directories(dir.file("测量"));
+  const std::string gbk = "cannot read " + dir.file("\xB2\xE2\xC1\xBF/a.frt") + ": it is a FIFO, not a regular file";
+  const std::string utf8 = "cannot read " + dir.file("测量/a.frt") + ": it is a FIFO, not a regular file";
+  EXPECT_EQ(ui::shownReason(gbk), "cannot read C:\\测量 (GBK)\\a.frt: it is a FIFO, not a regular file");
+  EXPECT_EQ(ui::shownReason(utf8), "cannot read C:\\测量\\a.frt: it is a FIFO, not a regular file");
+  testsupport::ProgramLookScope look;
+  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
+  EXPECT_EQ(ui::shownReason(gbk), "无法读取 C:\\测量 (GBK)\\a.frt：它是FIFO（命名管道），不是普通文件");
+  EXPECT_EQ(ui::shownReason(utf8), "无法读取 C:\\测量\\a.frt：它是FIFO（命名管道），不是普通文件");
 }
 
 // A literal's text as the program writes it: \" and \\ stand for one character.
