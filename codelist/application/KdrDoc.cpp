@@ -8,6 +8,7 @@
 #include "codelist/library/views/KDRFormView.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/prompt/Prompt.h"
@@ -130,7 +131,7 @@ bool CKDRNeskDoc::StartExplorer(CKDRExplorerView& view) {
     // the reason is the platform's own (a name holding a backslash, the file the text names).
     const platform::fs::AnsiText engine = kdr::enginePathOf(m_strOpenPath);
     if (!engine.text) {
-      kdr::refusePathText(platform::fs::shownPath(m_strOpenPath), engine.refusal, true);
+      kdr::refusePathText(platform::fs::shownPathMarked(m_strOpenPath), engine.refusal, true);
       return false;
     }
     path = *engine.text;

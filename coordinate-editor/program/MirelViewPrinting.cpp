@@ -4,7 +4,7 @@
 #include "coordinate-editor/program/MirelIds.h"
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/PrintLayout.h"
-#include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/process/Clock.h"
 #include "platform/text/qt/QtText.h"
 
@@ -77,8 +77,10 @@ void CMirelView::OnPrint(QPainter& painter, platform::ui::PrintInfo& info) {
   auto utf8Line = [&](int x, int lineNumber, const std::string& utf8) {
     painter.drawText(x, lineNumber * m_nLineHeight, QString::fromStdString(utf8));
   };
-  // The file as the user reads its path: its drive form.
-  const std::string file = document->GetFileName().empty() ? std::string() : platform::fs::shownPath(document->GetFileName());
+  // The file as the user reads its path: its drive form, a folder in GBK bytes beside its UTF-8
+  // twin marked.
+  const std::string file =
+      document->GetFileName().empty() ? std::string() : platform::fs::shownPathMarked(document->GetFileName());
   utf8Line(kLeft, 1, text(mirel::IDS_PRINT_FILE) + "  " + file);
   utf8Line(kLeft, 2, text(mirel::IDS_PRINT_DATE) + "  " + today());
   utf8Line(kLeft, 7,

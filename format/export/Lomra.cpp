@@ -10,6 +10,7 @@
 #include "platform/fs/AppendFile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Codepage.h"
 
@@ -143,7 +144,8 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
   return kConversionOk;
 }
 
-std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPath(nativePath); }
+// As every message names a file: its drive path, a folder in GBK bytes beside its UTF-8 twin marked.
+std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPathMarked(nativePath); }
 
 void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
 

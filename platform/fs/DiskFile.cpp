@@ -1,6 +1,7 @@
 #include "platform/fs/DiskFile.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/ShownName.h"
 
 #include <sys/stat.h>
@@ -25,7 +26,8 @@ std::string shownPath(const std::filesystem::path& path) {
 std::string reasonShowing(std::string reason, const std::filesystem::path& path) {
   const std::string& native = path.native();
   if (native.empty()) return reason;
-  const std::string shown = shownPath(path);
+  // A part in GBK bytes beside its UTF-8 twin marked, so the reason tells the two apart.
+  const std::string shown = shownPathMarked(path);
   for (std::size_t at = reason.find(native); at != std::string::npos; at = reason.find(native, at + shown.size()))
     reason.replace(at, native.size(), shown);
   return reason;

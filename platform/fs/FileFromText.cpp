@@ -405,11 +405,12 @@ TextOfFile driveText(const stdfs::path& file, bool gbk) {
     return {std::nullopt, "cannot name " + shownPath(normal) + " as " + form + ": no drive holds it"};
   for (const std::string& part : parts)
     if (text::findNameSeparator(part) != std::string::npos)
-      return {std::nullopt, "cannot name " + shownPath(normal) + " as " + form + ": a name in it holds a backslash"};
+      return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as " + form + ": a name in it holds a backslash"};
   std::string shown = text::shownName(drivePath);
   std::optional<std::string> carried = shown;
   if (gbk) carried = text::utf8ToGbkStrict(shown);
-  if (!carried) return {std::nullopt, "cannot name " + shownPath(normal) + " as GBK text: a part of it is no GBK text"};
+  if (!carried)
+    return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as GBK text: a part of it is no GBK text"};
   const FileFromText back = gbk ? fileFromGbkText(*carried, "/", LastPart::MayBeNew)
                                 : fileFromText(*carried, "/", LastPart::MayBeNew);
   if (!back || back.file->path().lexically_normal() != normal) {

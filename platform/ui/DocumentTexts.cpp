@@ -1,7 +1,7 @@
 #include "platform/ui/DocumentTexts.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/strings/StringTable.h"
-#include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
 
 namespace platform::ui::texts {
@@ -11,7 +11,7 @@ std::string replaceChangedFile(const std::string& path) {
       InProgramLanguage("%1 was changed on disk since it was opened or last saved.\n"
                         "Replace it with this document and lose those changes?",
                         "%1 在打开或上次保存之后已在磁盘上被更改。\n是否用此文档替换它并放弃那些更改？"),
-      {text::shownName(path)});
+      {fs::shownPathMarked(path)});
 }
 
 std::string openInAnotherWindow() {

@@ -1,6 +1,7 @@
 #include "platform/ui/FrameworkTexts.h"
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/ShownName.h"
@@ -34,18 +35,16 @@ std::string tooManyCharacters(int maximum) {
                              {text::crtFormat("%d", maximum)});
 }
 
+// The file as the user reads it, its drive form, a part in GBK bytes beside its UTF-8 twin
+// marked; also where the reason names it.
 std::string cannotOpenDocument(const std::string& path, const std::string& reason) {
-  // The file as the user reads it, its drive form, also where the reason names it.
-  const std::string shown = fs::shownPath(path);
-  std::string named = reason;
-  for (std::size_t at = named.find(path); !path.empty() && at != std::string::npos; at = named.find(path, at + shown.size()))
-    named.replace(at, path.size(), shown);
-  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"), {shown, shownReason(named)});
+  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"),
+                             {fs::shownPathMarked(path), shownReason(fs::reasonShowing(reason, path))});
 }
 
 std::string cannotSaveDocument(const std::string& path, const std::string& reason) {
   return strings::insertArgs(in("Cannot save %1:\n%2\nThe file on disk is unchanged.", "无法保存 %1：\n%2\n磁盘上的文件没有改变。"),
-                             {text::shownName(path), shownReason(reason)});
+                             {fs::shownPathMarked(path), shownReason(fs::reasonShowing(reason, path))});
 }
 
 std::string saveChanges(const std::string& title) {

@@ -1,6 +1,7 @@
 #include "platform/ui/PlatformReasons.h"
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/SystemErrorTexts.h"
@@ -30,14 +31,15 @@ constexpr Phrase kOpenings[] = {
     {"cannot copy %1 into %2", "无法将 %1 复制到 %2 中"},
     {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
-    {"cannot name %1 as GBK text: a part of it is no GBK text", "无法将 %1 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
-    {"cannot name %1 as GBK text: the text would name another file, %2", "无法将 %1 表示为 GBK 文本：该文本会指向另一个文件 %2"},
-    {"cannot name %1 as GBK text: a name in it holds a backslash", "无法将 %1 表示为 GBK 文本：其中有名称含有反斜杠"},
+    {"cannot name %1 as GBK text: a part of it is no GBK text", "无法使用 %1：它的名称中有中文编码（GBK）写不出的字符"},
+    {"cannot name %1 as GBK text: the text would name another file, %2",
+     "无法使用 %1：它的名称以中文编码（GBK）写出后会指向另一个文件 %2"},
+    {"cannot name %1 as GBK text: a name in it holds a backslash", "无法使用 %1：路径中有名称含有反斜杠“\\”"},
     {"cannot name %1 as GBK text: it could name either of two files (a name holding a backslash, or names differing only "
      "in case)",
-     "无法将 %1 表示为 GBK 文本：它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
-    {"cannot name %1 as a drive path", "无法将 %1 表示为驱动器路径"},
-    {"cannot name %1 as GBK text", "无法将 %1 表示为 GBK 文本"},
+     "无法使用 %1：它的名称可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
+    {"cannot name %1 as a drive path", "无法用驱动器路径（C:\\…）表示 %1"},
+    {"cannot name %1 as GBK text", "无法使用 %1"},
     {"cannot write %1 (saving %2)", "无法写入 %1（保存 %2 时）"},
     {"cannot set the mode of %1", "无法设置 %1 的权限"},
     {"cannot read the link %1", "无法读取链接 %1"},
@@ -116,8 +118,8 @@ constexpr Phrase kReasons[] = {
     {"cannot copy folder %1 into itself (%2)", "无法将文件夹 %1 复制到它自身之中（%2）"},
     {"cannot write a copy twice", "无法将副本写入两次"},
     {"another database has that name", "已有另一个数据库使用此名称"},
-    {"its name is no GBK text", "它的名称不是 GBK 文本"},
-    {"the name cannot be written in code page 936", "此名称无法以代码页 936 写出"},
+    {"its name is no GBK text", "它的名称不是中文编码（GBK）的文字"},
+    {"the name cannot be written in code page 936", "此名称无法以中文编码（代码页 936）写出"},
     {"not open", "未打开"},
     {"it changed while it was opened", "打开它时它被更改了"},
     {"the print engine did not finish the job", "打印引擎没有完成这项作业"},
@@ -128,10 +130,10 @@ constexpr Phrase kReasons[] = {
     {"the folder %1 does not exist", "文件夹 %1 不存在"},
     {"its lock file %1 cannot be made (%2); whoever may write the folder must create it",
      "无法建立它的锁文件 %1（%2）；须由可以写入该文件夹的人建立它"},
-    {"no drive holds it", "没有驱动器包含它"},
-    {"a name in it holds a backslash", "其中有名称含有反斜杠"},
-    {"a part of it is no GBK text", "其中有一部分不是 GBK 文本"},
-    {"the text would name another file, %1", "该文本会指向另一个文件 %1"},
+    {"no drive holds it", "它不在任何驱动器上"},
+    {"a name in it holds a backslash", "路径中有名称含有反斜杠“\\”"},
+    {"a part of it is no GBK text", "它的名称中有中文编码（GBK）写不出的字符"},
+    {"the text would name another file, %1", "它的名称以中文编码（GBK）写出后会指向另一个文件 %1"},
     {"it could name either of two files (a name holding a backslash, or names differing only in case)",
      "它可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
     {"it was replaced by another file since it was listed", "列出之后它已被另一个文件替换"},
@@ -219,10 +221,12 @@ bool matches(std::string_view pattern, std::string_view text, Names& names) {
 // but keep their words) or in Chinese.
 thread_local bool inEnglish = false;
 
-// A name a phrase holds as the user reads it: a path of this machine by its drive form.
+// A name a phrase holds as the user reads it, from the disk's bytes: a path of this machine by
+// its drive form, a part in GBK bytes beside its UTF-8 twin marked; another name with a part
+// in GBK bytes as its characters.
 std::string shownNameOf(std::string_view name) {
-  if (name.empty() || name.front() != '/') return std::string(name);
-  return fs::shownPath(std::filesystem::path(std::string(name)));
+  if (name.empty() || name.front() != '/') return text::shownName(name);
+  return fs::shownPathMarked(std::filesystem::path(std::string(name)));
 }
 
 std::string filled(std::string_view pattern, const Names& names) {
@@ -312,17 +316,16 @@ std::string lineInChinese(std::string_view text) {
   // A reason the tables do not know stays as it came, after the last ": ".
   const std::size_t last = text.rfind(": ");
   const std::string_view opening = last == std::string_view::npos ? text : text.substr(0, last);
-  std::string shown = fromTable(kOpenings, opening).value_or(std::string(opening));
-  if (last != std::string_view::npos) shown += colonShown() + std::string(text.substr(last + 2));
+  std::string shown = fromTable(kOpenings, opening).value_or(text::shownName(opening));
+  if (last != std::string_view::npos) shown += colonShown() + text::shownName(text.substr(last + 2));
   return shown;
 }
 
 }  // namespace
 
-std::string shownReason(const std::string& reason) {
-  // The names a reason holds are the disk's bytes: they read as the user reads them, a path of
-  // this machine by its drive form.
-  const std::string message = text::shownName(reason);
+std::string shownReason(const std::string& message) {
+  // The names a message holds are the disk's bytes, read as the user reads them where the
+  // phrases find them (shownNameOf): a twin's mark needs the bytes of its name.
   inEnglish = ProgramLanguage() != ResourceLanguage::Chinese;
   // Names and reasons never span lines: a message of many lines (a list of refused files) is
   // shown line by line.

@@ -3,7 +3,8 @@
 // messages in English ("cannot write /a/b.frt: it is a FIFO, not a regular file", the C
 // library's error texts); a program whose resources are Chinese shows the opening verb and
 // the reason in Chinese, from one table, and the names in between as they read (the disk's
-// bytes through platform/text shownName: a name in GBK bytes as its characters). English
+// bytes through platform/text shownName: a name in GBK bytes as its characters; a path of this
+// machine by its drive form, a part in GBK bytes beside its UTF-8 twin marked "(GBK)"). English
 // programs show the message so too. The system's error texts, in Chinese from
 // SystemErrorTexts.h, are part of the table. UTF-8.
 

@@ -1,5 +1,6 @@
 #include "settings/tests/UlmIniFixture.h"
 
+#include "platform/fs/StoredPath.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/GbkPath.h"
@@ -20,6 +21,17 @@ void UlmIniAccess::reset() {
   m_arrInstruments.clear();
   m_arrGroups.clear();
 }
+
+SuiteWithoutInstrument::SuiteWithoutInstrument() {
+  UlmIniAccess::reset();
+  suite_.write("Global/ulm.ini", std::string(kBaseIni) + "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nCOM1=\r\n");
+  platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
+                                  platform::fs::storedPathText(suite_.path() + "/Shared"));
+  platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
+                                  platform::fs::storedPathText(suite_.path()));
+}
+
+SuiteWithoutInstrument::~SuiteWithoutInstrument() { UlmIniAccess::reset(); }
 
 UlmIniTest::UlmIniTest() { UlmIniAccess::reset(); }
 

@@ -21,6 +21,19 @@ class UlmIniAccess : public CUlmIni {
 // Header, three classes and their instruments: OstraB/D (Model 6, Model 8), Vint600/800 and Levra.
 extern const char* const kBaseIni;
 
+// The suite's settings with no instrument on its port (COM1), registered in the test's
+// registry, for a program started in the test's process; the store reset around it.
+class SuiteWithoutInstrument {
+ public:
+  SuiteWithoutInstrument();
+  ~SuiteWithoutInstrument();
+  SuiteWithoutInstrument(const SuiteWithoutInstrument&) = delete;
+  SuiteWithoutInstrument& operator=(const SuiteWithoutInstrument&) = delete;
+
+ private:
+  testsupport::TempDir suite_;
+};
+
 class UlmIniTest : public ::testing::Test {
  protected:
   UlmIniTest();

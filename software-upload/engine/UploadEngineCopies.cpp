@@ -32,6 +32,11 @@ constexpr std::uint32_t kSizeWhenUnlisted = 5000;
 // A copy back is held in memory until it is put in place; the instrument's files are far smaller.
 constexpr std::size_t kLargestInstrumentFile = std::size_t{64} << 20;
 
+std::string TooLargeForACopyBack(const std::string& instrumentPath) {
+  return ShownHeaderText(instrumentPath) + ": larger than the " + std::to_string(kLargestInstrumentFile) +
+         " bytes such a file may hold";
+}
+
 // The bar counts in int; the instrument's devices hold far less than that.
 int barValue(std::uint64_t bytes) {
   return static_cast<int>(std::min<std::uint64_t>(bytes, std::numeric_limits<int>::max()));
@@ -169,6 +174,11 @@ bool CUploadEngine::ReadFileFromInstrument(const std::string& instrumentPath, st
     return false;
   }
   FIL_EndList();
+  // Refused by its listed size before it is opened: the line would carry all of it first.
+  if (size > kLargestInstrumentFile) {
+    pcCopyError_ = TooLargeForACopyBack(instrumentPath);
+    return false;
+  }
   BeginStep(StepKind::Download, instrumentPath.c_str(), barValue(size));
 
   FIL_HANDLE handle = 0;
@@ -184,8 +194,7 @@ bool CUploadEngine::ReadFileFromInstrument(const std::string& instrumentPath, st
       break;
     }
     if (bytes.size() + block.count > kLargestInstrumentFile) {
-      pcCopyError_ = ShownHeaderText(instrumentPath) + ": larger than the " +
-                     std::to_string(kLargestInstrumentFile) + " bytes such a file may hold";
+      pcCopyError_ = TooLargeForACopyBack(instrumentPath);
       break;
     }
     bytes.append(block.data, block.count);

@@ -7,7 +7,6 @@
 #include "tests/same-file/SameFileRow.h"
 
 #include "platform/fs/DriveMap.h"
-#include "platform/fs/StoredPath.h"
 #include "platform/process/Clock.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/registry/Registry.h"
@@ -49,23 +48,6 @@ std::string readAll(const stdfs::path& path) {
   return bytes.str();
 }
 
-// The suite's settings with no instrument on its port, registered in the test's registry.
-class Suite {
- public:
-  Suite() {
-    UlmIniAccess::reset();
-    suite_.write("Global/ulm.ini", std::string(kBaseIni) + "[COM]\r\nSelected=1\r\nPortname1=COM1\r\nCOM1=\r\n");
-    using platform::registry::Hive;
-    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path",
-                                    platform::fs::storedPathText(suite_.path() + "/Shared"));
-    platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Gradia", "ApplicationPath",
-                                    platform::fs::storedPathText(suite_.path()));
-  }
-  ~Suite() { UlmIniAccess::reset(); }
-
- private:
-  testsupport::TempDir suite_;
-};
 
 // The program in this process, on a run-time and program folder of its own.
 class Program {
@@ -83,7 +65,7 @@ class Program {
     return view != nullptr ? view->GetDocument() : nullptr;
   }
 
-  Suite suite;
+  SuiteWithoutInstrument suite;
   testsupport::TempDir runtime_;
   testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
   testsupport::TempDir programFolder_;

@@ -1228,7 +1228,7 @@ TEST_F(KdrJourney, AGbkNamedSourceOrOneInAGbkFolderIsImportedAndAnUnnamableOneRe
       {"the UTF-8 twin of a name in GBK bytes", "乙/样本.ivr", {"乙/\xD1\xF9\xB1\xBE.ivr"},
        {QStringLiteral("乙"), QStringLiteral("样本.ivr")}, false, QStringLiteral("样本"), "代码块 - <drive path>"},
       // Pasted whole: a key gives no character outside the basic plane.
-      {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, false, {}, "GBK 文本"},
+      {"a name GBK cannot hold", "a\xF0\x9F\x93\x8D.ivr", {}, {}, false, {}, "中文编码（GBK）"},
       {"a name holding a backslash", "丙/x\\b.ivr", {"丙/x/b.ivr"}, {QStringLiteral("丙"), QStringLiteral("x\\b.ivr")},
        true, {}, "反斜杠"},
   };

@@ -299,7 +299,9 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   EXPECT_FALSE(first->DoFileSave());
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
-  EXPECT_NE(prompt.shown()[0].text.find(a), std::string::npos) << prompt.shown()[0].text;
+  // The file by its drive path, never the machine's.
+  EXPECT_NE(prompt.shown()[0].text.find(platform::fs::shownPath(a)), std::string::npos) << prompt.shown()[0].text;
+  EXPECT_EQ(prompt.shown()[0].text.find(a), std::string::npos) << prompt.shown()[0].text;
   EXPECT_EQ(files.read("a.note"), "theirs\n");
   EXPECT_TRUE(first->IsModified());
   // Enter in the question keeps their file too.

@@ -2,10 +2,12 @@
 // of this machine by its drive form);
 // every phrase platform/fs, the serial ports and the profiles' locks write and every system
 // error text has its Chinese.
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/WindowsError.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/SuiteLook.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +94,10 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
        "无法将 Z:\\d\\Old3.dbd 移动到 Z:\\d\\Db\\Old3.dbd：已有另一个数据库使用此名称"},
       {"cannot name /a/a\xF0\x9F\x93\x8D.ivr as GBK text: a part of it is no GBK text",
        "cannot name Z:\\a\\a\xF0\x9F\x93\x8D.ivr as GBK text: a part of it is no GBK text",
-       "无法将 Z:\\a\\a\xF0\x9F\x93\x8D.ivr 表示为 GBK 文本：其中有一部分不是 GBK 文本"},
+       "无法使用 Z:\\a\\a\xF0\x9F\x93\x8D.ivr：它的名称中有中文编码（GBK）写不出的字符"},
       {"C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
        "C:\\测量\\a.frt: its name is no GBK text\nC:\\测量\\b.frt: its name is no GBK text",
-       "C:\\测量\\a.frt：它的名称不是 GBK 文本\nC:\\测量\\b.frt：它的名称不是 GBK 文本"},
+       "C:\\测量\\a.frt：它的名称不是中文编码（GBK）的文字\nC:\\测量\\b.frt：它的名称不是中文编码（GBK）的文字"},
       {"COM1: the line was hung up (peer gone or adapter unplugged) while reading",
        "COM1: the line was hung up (peer gone or adapter unplugged) while reading",
        "COM1：读取时线路已挂断（对方已离开或适配器已拔出）"},
@@ -130,7 +132,7 @@ TEST(PlatformReasons, AChineseProgramShowsThePlatformsReasonsInChinese) {
        "无法读取 Z:\\数据\\空.frt：文件是空的"},
       {"/数据/ağb.FRT: the name cannot be written in code page 936",
        "Z:\\数据\\ağb.FRT: the name cannot be written in code page 936",
-       "Z:\\数据\\ağb.FRT：此名称无法以代码页 936 写出"},
+       "Z:\\数据\\ağb.FRT：此名称无法以中文编码（代码页 936）写出"},
       {"cannot write /数据/测量控制点代码列表一二三四五六七.crf: the code-list name \"测量控制点代码列表一二三四五六七\" is "
        "longer than 30 bytes",
        "cannot write Z:\\数据\\测量控制点代码列表一二三四五六七.crf: the code-list name \"测量控制点代码列表一二三四五六七\" is "
@@ -194,6 +196,23 @@ TEST(PlatformReasons, ANameInGbkBytesReadsAsItsCharacters) {
   testsupport::ProgramLookScope look;
   ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
   EXPECT_EQ(ui::shownReason(message), "无法将 Z:\\d\\数据\\Old3.dbd 移动到 Z:\\d\\测乗\\Old3.dbd：已有另一个数据库使用此名称");
+}
+
+// A folder in GBK bytes beside its UTF-8 twin reads with the twin's mark, so the reason tells
+// which of the two it means; the twin reads without it.
+TEST(PlatformReasons, AFolderInGbkBytesBesideItsUtf8TwinIsMarked) {
+  testsupport::TempDir dir;
+  const platform::fs::ScopedDrive drive('C', dir.path());
+  std::filesystem::create_directories(dir.file("\xB2\xE2\xC1\xBF"));
+  std::filesystem::create_directories(dir.file("测量"));
+  const std::string gbk = "cannot read " + dir.file("\xB2\xE2\xC1\xBF/a.frt") + ": it is a FIFO, not a regular file";
+  const std::string utf8 = "cannot read " + dir.file("测量/a.frt") + ": it is a FIFO, not a regular file";
+  EXPECT_EQ(ui::shownReason(gbk), "cannot read C:\\测量 (GBK)\\a.frt: it is a FIFO, not a regular file");
+  EXPECT_EQ(ui::shownReason(utf8), "cannot read C:\\测量\\a.frt: it is a FIFO, not a regular file");
+  testsupport::ProgramLookScope look;
+  ui::SetProgramLanguage(ui::ResourceLanguage::Chinese);
+  EXPECT_EQ(ui::shownReason(gbk), "无法读取 C:\\测量 (GBK)\\a.frt：它是FIFO（命名管道），不是普通文件");
+  EXPECT_EQ(ui::shownReason(utf8), "无法读取 C:\\测量\\a.frt：它是FIFO（命名管道），不是普通文件");
 }
 
 // A literal's text as the program writes it: \" and \\ stand for one character.

@@ -155,11 +155,11 @@ TEST(ProgramLook, TheFrameworksPromptsSpeakTheProgramsLanguage) {
       {"Please enter an integer.", "请输入一个整数。"},
       {"Please enter an integer between 1 and 20.", "请输入一个介于 1 和 20 之间的整数。"},
       {"Untitled", "无标题"},
-      {"/数据/a.frt was changed on disk since it was opened or last saved.\n"
+      {"Z:\\数据\\a.frt was changed on disk since it was opened or last saved.\n"
        "Replace it with this document and lose those changes?",
-       "/数据/a.frt 在打开或上次保存之后已在磁盘上被更改。\n是否用此文档替换它并放弃那些更改？"},
-      {"Cannot save /数据/a.frt:\nthe file is open in another window of this program\nThe file on disk is unchanged.",
-       "无法保存 /数据/a.frt：\n此文件已在本程序的另一个窗口中打开\n磁盘上的文件没有改变。"},
+       "Z:\\数据\\a.frt 在打开或上次保存之后已在磁盘上被更改。\n是否用此文档替换它并放弃那些更改？"},
+      {"Cannot save Z:\\数据\\a.frt:\nthe file is open in another window of this program\nThe file on disk is unchanged.",
+       "无法保存 Z:\\数据\\a.frt：\n此文件已在本程序的另一个窗口中打开\n磁盘上的文件没有改变。"},
   };
   const auto shownTexts = [&] {
     return std::vector<std::string>{texts::saveChanges("测量格式二.frt"),

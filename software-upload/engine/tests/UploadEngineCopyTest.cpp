@@ -143,5 +143,21 @@ TEST_F(UploadEngineCopy, AFailedCopyBackLeavesTheOldFile) {
   EXPECT_EQ(readAll(target), "old contents");
 }
 
+// A file the instrument lists as larger than a copy back may hold is refused by its listed
+// size, with its reason, before the instrument is asked to open it: the serial line would
+// carry all of it only to have it refused. (The instrument's file is sparse.)
+TEST_F(UploadEngineCopy, AFileListedLargerThanACopyBackMayHoldIsRefusedBeforeTheInstrumentOpensIt) {
+  start();
+  const std::string big = internal.path() + "/CONF/BIG.PAR";
+  std::ofstream(big, std::ios::binary).close();
+  std::filesystem::resize_file(big, (std::uintmax_t{64} << 20) + 1);
+  const std::string target = pc.write("BIG.PAR", "old contents");
+  EXPECT_FALSE(engine.CopyFileFromInstrument("C:\\CONF\\BIG.PAR", target));
+  EXPECT_EQ(engine.pcCopyError(), "C:\\CONF\\BIG.PAR: larger than the 67108864 bytes such a file may hold");
+  EXPECT_EQ(peer->count("FIL_Open"), 0);
+  EXPECT_EQ(peer->count("FIL_Read"), 0);
+  EXPECT_EQ(readAll(target), "old contents");
+}
+
 }  // namespace
 }  // namespace upload

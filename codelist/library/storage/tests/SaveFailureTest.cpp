@@ -4,6 +4,7 @@
 
 #include "codelist/library/storage/CLDBInterface.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/ui/PlatformReasons.h"
@@ -24,8 +25,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The code-list program speaks Chinese and shows the platform's reasons from its table; its
+// files lie on the drive C:.
 class SaveFailure : public kdrtest::StorageTest {
  protected:
+  SaveFailure() {
+    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+    platform::prompt::setReasonTable(&platform::ui::shownReason);
+  }
+  ~SaveFailure() override {
+    platform::prompt::setReasonTable(nullptr);
+    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  }
+  // A file of the code-list folder as the user reads it.
+  static std::string driveFile(const std::string& name) { return "C:\\代码表\\" + name; }
+
+  platform::fs::ScopedDrive driveC_{'C', folder_.path()};
   // Roads saved with one layer and code, loaded again and changed (a second code).
   std::unique_ptr<CCLObjectManager> changedRoads() {
     auto writer = newManager();
@@ -110,17 +125,7 @@ struct RefusedSaveCase {
   const char* reason;  // the reason's line, in Chinese, as it begins after the file's name
 };
 
-class RefusedSave : public SaveFailure, public ::testing::WithParamInterface<RefusedSaveCase> {
- protected:
-  RefusedSave() {
-    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
-    platform::prompt::setReasonTable(&platform::ui::shownReason);
-  }
-  ~RefusedSave() override {
-    platform::prompt::setReasonTable(nullptr);
-    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
-  }
-};
+class RefusedSave : public SaveFailure, public ::testing::WithParamInterface<RefusedSaveCase> {};
 
 TEST_P(RefusedSave, SaysTheReasonInTheProgramsLanguageAfterTheLibrarysTextAndKeepsTheOldFile) {
   const RefusedSaveCase& c = GetParam();
@@ -149,11 +154,12 @@ TEST_P(RefusedSave, SaysTheReasonInTheProgramsLanguageAfterTheLibrarysTextAndKee
     EXPECT_EQ(error.GetID(), 320);
     const std::string text = kdrtest::utf8(error.GetText());
     const std::string partText =
-        "Fail to save the file " + platform::fs::shownPath(file) + "\nMaybe file is read-only or locked by another application.\n";
+        "Fail to save the file " + driveFile("Roads.crf") + "\nMaybe file is read-only or locked by another application.\n";
     ASSERT_EQ(text.rfind(partText, 0), 0u) << text;
     const std::string reasonLine = text.substr(partText.size());
     EXPECT_NE(reasonLine.find(c.reason), std::string::npos) << reasonLine;
     EXPECT_EQ(reasonLine.find("cannot"), std::string::npos) << "no English: " << reasonLine;
+    EXPECT_EQ(reasonLine.find(folder_.path()), std::string::npos) << "no machine path: " << reasonLine;
   }
   held.reset();
   EXPECT_EQ(kdrtest::readBytes(file), oldBytes);
@@ -181,10 +187,9 @@ TEST_F(SaveFailure, ATargetThatIsNoRegularFileIsNeverReplacedAndGivesTheReadOnly
     ADD_FAILURE() << "saved over a folder";
   } catch (const CCLObjectException& error) {
     EXPECT_EQ(error.GetID(), 320);
-    EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + platform::fs::shownPath(nativeFile("Roads.crf")) +
+    EXPECT_EQ(kdrtest::utf8(error.GetText()), "Fail to save the file " + driveFile("Roads.crf") +
                                                   "\nMaybe file is read-only or locked by another application.\n"
-                                                  "cannot write " + nativeFile("Roads.crf") +
-                                                  ": it is a folder, not a regular file");
+                                                  "无法写入 " + driveFile("Roads.crf") + "：它是文件夹，不是普通文件");
   }
   EXPECT_TRUE(fs::is_directory(nativeFile("Roads.crf")));
   EXPECT_TRUE(m->IsCurrentCodelistNew());
