@@ -23,9 +23,12 @@ std::string shownPath(const std::filesystem::path& path) {
 }
 
 std::string reasonShowing(std::string reason, const std::filesystem::path& path) {
-  const std::string& native = path.native();
+  if (path.empty()) return reason;
+  return reasonShowing(std::move(reason), path.native(), shownPath(path));
+}
+
+std::string reasonShowing(std::string reason, std::string_view native, std::string_view shown) {
   if (native.empty()) return reason;
-  const std::string shown = shownPath(path);
   for (std::size_t at = reason.find(native); at != std::string::npos; at = reason.find(native, at + shown.size()))
     reason.replace(at, native.size(), shown);
   return reason;

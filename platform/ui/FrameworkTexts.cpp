@@ -36,11 +36,8 @@ std::string tooManyCharacters(int maximum) {
 
 std::string cannotOpenDocument(const std::string& path, const std::string& reason) {
   // The file as the user reads it, its drive form, also where the reason names it.
-  const std::string shown = fs::shownPath(path);
-  std::string named = reason;
-  for (std::size_t at = named.find(path); !path.empty() && at != std::string::npos; at = named.find(path, at + shown.size()))
-    named.replace(at, path.size(), shown);
-  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"), {shown, shownReason(named)});
+  return strings::insertArgs(in("Cannot open %1:\n%2", "无法打开 %1：\n%2"),
+                             {fs::shownPath(path), shownReason(fs::reasonShowing(reason, path))});
 }
 
 std::string cannotSaveDocument(const std::string& path, const std::string& reason) {
