@@ -7,6 +7,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Launch.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -158,7 +159,7 @@ int CDataLogger::CloseLogFile(const CString& trailer) {
 
 void CDataLogger::Clear() {
   StopAddData();
-  if (!temporaryName_.empty()) ::unlink(platform::fs::pathOfText(temporaryName_).native().c_str());
+  if (!temporaryName_.empty()) platform::fs::removeFile(platform::fs::pathOfText(temporaryName_).native());
   temporaryName_.clear();
   recordsLost_ = false;
 }

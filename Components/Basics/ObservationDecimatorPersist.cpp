@@ -6,6 +6,7 @@
 #include "platform/fs/Path.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -93,5 +94,5 @@ void CObservationDecimatorPersist::DeleteFileA() {
   const std::string path = platform::fs::pathOfText(fileName_).native();
   std::error_code failure;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
-  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) std::remove(path.c_str());
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) platform::fs::removeFile(path);
 }

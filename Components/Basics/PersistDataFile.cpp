@@ -7,6 +7,7 @@
 #include "platform/fs/Path.h"
 #include "platform/process/Launch.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -87,7 +88,7 @@ void CPersistDataFile::close() {
 
 void CPersistDataFile::Delete() {
   close();
-  if (!fileName_.empty()) ::unlink(platform::fs::pathOfText(fileName_).native().c_str());
+  if (!fileName_.empty()) platform::fs::removeFile(platform::fs::pathOfText(fileName_).native());
 }
 
 int CPersistDataFile::Save(IPersistData** objects, unsigned long count) {

@@ -10,7 +10,9 @@
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/Tree.h"
 #include "platform/fs/WindowsError.h"
@@ -70,9 +72,7 @@ void storeFailure(DWORD code, std::string text, const std::vector<std::pair<std:
                   DWORD* error, CString* message) {
   NvxStoreError(code, error, message);
   if (!message) return;
-  for (const auto& [native, shown] : names)
-    for (std::size_t at = text.find(native); !native.empty() && at != std::string::npos; at = text.find(native, at + shown.size()))
-      text.replace(at, native.size(), shown);
+  for (const auto& [native, shown] : names) text = platform::fs::reasonShowing(std::move(text), native, shown);
   *message = platform::text::gbkLeft(text, 259);
 }
 
@@ -355,8 +355,9 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   struct stat behind {};
   if (!native.empty() && ::lstat(native.c_str(), &named) == 0 && S_ISLNK(named.st_mode) &&
       ::stat(native.c_str(), &behind) == 0 && S_ISDIR(behind.st_mode)) {
-    if (::unlink(native.c_str()) == 0) return 1;
-    NvxStoreErrno(errno, error, message);
+    const platform::fs::Result removed = platform::fs::removeFile(native);
+    if (removed) return 1;
+    NvxStoreErrno(removed.code, error, message);
     return 0;
   }
   NvxEnsureTrailingBackslash(path);
@@ -369,8 +370,9 @@ int NvxDirectoryRemove(CString path, DWORD* error, CString* message) {
   std::vector<std::string> names = files.names;
   names.insert(names.end(), files.danglingLinks.begin(), files.danglingLinks.end());
   for (const std::string& name : names) {
-    if (::unlink(files.path(name).c_str()) != 0) {
-      NvxStoreErrno(errno, error, message);
+    // A file this or another program holds stays, as Windows refuses to delete an open file.
+    if (const platform::fs::Result removed = platform::fs::removeFile(files.path(name)); !removed) {
+      NvxStoreErrno(removed.code, error, message);
       return 0;
     }
   }

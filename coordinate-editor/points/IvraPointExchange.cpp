@@ -5,6 +5,7 @@
 #include "coordinate-editor/points/PointRow.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/ivra015/IvraFields.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Clock.h"
 #include "platform/text/CrtFormat.h"
@@ -314,7 +315,7 @@ class AnalysisScratchFile {
  public:
   AnalysisScratchFile() : path_(platform::fs::makeUniqueFile(platform::fs::processTempFolder(), "IVR")) {}
   ~AnalysisScratchFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) platform::fs::removeFile(path_);
   }
   AnalysisScratchFile(const AnalysisScratchFile&) = delete;
   AnalysisScratchFile& operator=(const AnalysisScratchFile&) = delete;

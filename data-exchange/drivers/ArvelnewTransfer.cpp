@@ -14,6 +14,7 @@
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/text/Codepage.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 
@@ -312,7 +313,7 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
 void CArvelnew::RemoveSentTemporary() {
   if (m_sentTemporary.empty()) return;
   const std::string native = fileutil::ExistingPcFile(m_sentTemporary).native;
-  if (!native.empty()) std::remove(native.c_str());
+  if (!native.empty()) platform::fs::removeFile(native);
   m_sentTemporary.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/ShownName.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -76,7 +77,7 @@ bool RefuseSourceThatIsNoFile(const std::string& source) {
 
 void RemoveFile(const std::string& drivePath) {
   if (WhatIsAt(drivePath) != 1) return;
-  std::remove(fileutil::ExistingPcFile(drivePath).native.c_str());
+  platform::fs::removeFile(fileutil::ExistingPcFile(drivePath).native);
 }
 
 int DriveIndexOf(const std::string& path) {

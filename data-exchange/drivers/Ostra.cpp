@@ -4,6 +4,7 @@
 #include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 
@@ -67,7 +68,7 @@ int COstra::ProcessNextJob() {
     case 4:
       if (!fileutil::DeleteTree(job.source)) {
         const std::string native = fileutil::ExistingPcFile(job.source).native;
-        if (!native.empty()) std::remove(native.c_str());
+        if (!native.empty()) platform::fs::removeFile(native);
       }
       break;
     default:

@@ -8,6 +8,7 @@
 #include "data-exchange/drivers/DriverPaths.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraA.h"
+#include "platform/fs/RemoveFile.h"
 
 
 #include <cstdio>
@@ -201,7 +202,7 @@ void COstraA::SendWorker(SerialWorkerContext c) {
   if (end == FlowEnd::Failed) reportFailure(c, r, why);
   if (end == FlowEnd::Complete && !c.finishText.empty()) {
     const std::string native = fileutil::ExistingPcFile(c.finishText).native;
-    if (!native.empty()) std::remove(native.c_str());
+    if (!native.empty()) platform::fs::removeFile(native);
   }
   EndFlow(c, end, WM_SEND_ACTIVATE);
 }

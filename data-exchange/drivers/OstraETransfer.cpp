@@ -13,6 +13,7 @@
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 
@@ -47,7 +48,7 @@ bool pcFileExists(const std::string& drivePath) {
 
 void removePcFile(const std::string& drivePath) {
   const std::string native = fileutil::ExistingPcFile(drivePath).native;
-  if (!native.empty()) std::remove(native.c_str());
+  if (!native.empty()) platform::fs::removeFile(native);
 }
 
 // The temporary code-list database a PC code list is converted into for the internal

@@ -18,6 +18,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/NameSeparators.h"
@@ -569,7 +570,7 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
   if (!info.driver->copyNotes().save()) ShowPcFileError(platform::registry::lastError());
   if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
     const std::string native = fileutil::ExistingPcFile(info.source).native;
-    if (!native.empty()) std::remove(native.c_str());
+    if (!native.empty()) platform::fs::removeFile(native);
   }
   return runOutcome(outcome, info);
 }

@@ -2,6 +2,7 @@
 
 #include "format/export/LomraReturnCodes.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/TextLines.h"
 
 #include <unistd.h>
@@ -28,7 +29,7 @@ int LomraAppendFile(const std::string& temporaryFile, const std::string& outputF
   platform::fs::AppendFile output(outputFile, rules);
   platform::fs::Result appended = output.write(lines);
   if (appended) appended = output.commit();
-  ::unlink(temporaryFile.c_str());
+  platform::fs::removeFile(temporaryFile);
   if (!appended) {
     failure = appended.error;
     return kFileGenerationFailed;

@@ -2,6 +2,7 @@
 
 #include "maker/ivra015/IvraText.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
 
@@ -76,11 +77,8 @@ short IVR_Analyse(const char* path, const char* errorFile, IVR_ANALYSE_CALLBACK 
   const std::string file = native(path);
   const std::string shown = platform::fs::shownPath(file);
   std::string listing;
-  for (ivra::LineError& error : found) {
-    for (std::size_t at = error.reason.find(file); at != std::string::npos; at = error.reason.find(file, at + shown.size()))
-      error.reason.replace(at, file.size(), shown);
-    listing += shown + ":" + std::to_string(error.line) + ": " + error.reason + "\r\n";
-  }
+  for (const ivra::LineError& error : found)
+    listing += shown + ":" + std::to_string(error.line) + ": " + platform::fs::reasonShowing(error.reason, file, shown) + "\r\n";
   if (!platform::fs::atomicSave(native(errorFile), listing, platform::fs::intoFolder({native(path)}))) return IVR_CANNOT_WRITE;
   if (!found.empty()) return found.front().line == 0 ? IVR_CANNOT_READ : IVR_ERRORS_LISTED;
   return stopped ? IVR_STOP : IVR_OK;

@@ -6,6 +6,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Gbk.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/Codepage.h"
 
 #include <cctype>
@@ -178,7 +179,7 @@ int Qv32TempFilename(char* buffer, int size, const char* folder, const char* pre
   if (made.empty()) return 0;
   const std::optional<std::string> gbk = platform::fs::ansiFromNative(made).text;
   if (!gbk || !buffer || size <= 0 || gbk->size() >= static_cast<std::size_t>(size)) {
-    ::unlink(made.c_str());
+    platform::fs::removeFile(made);
     return gbk ? static_cast<int>(gbk->size()) : 0;
   }
   std::memcpy(buffer, gbk->c_str(), gbk->size() + 1);

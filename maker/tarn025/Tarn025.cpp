@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
@@ -219,13 +220,17 @@ short TRN_Create(_TRN_CODELIST* record) {
   if (path.empty() || !textOf(record->name, row.name) || !textOf(record->author, row.author) || row.name.empty())
     return TRN_BAD_RECORD;
   if (platform::fs::fileExists(path)) return TRN_EXISTS;
+  // Made beside its name and put there once its first list is written: a database that cannot
+  // be written leaves nothing, and never takes the place of a file that appeared meanwhile.
+  platform::fs::ReplacementFile made(path, platform::fs::intoFolder(platform::fs::readsNothing(),
+                                                                    platform::fs::ExistingTarget::Keep));
+  if (!made.refusal().empty()) return made.refusalCode() == EEXIST ? TRN_EXISTS : TRN_CANNOT_WRITE;
   Database db;
-  if (const Opened created = db.create(path); created != Opened::Ok) return openedStatus(created);
-  if (!db.insertList(row) || !db.commit()) {
-    db.close();
-    ::unlink(path.c_str());
-    return TRN_CANNOT_WRITE;
-  }
+  if (const Opened created = db.create(made.name()); created != Opened::Ok) return openedStatus(created);
+  if (!db.insertList(row) || !db.commit()) return TRN_CANNOT_WRITE;
+  db.close();
+  if (const platform::fs::Result placed = made.commit(); !placed)
+    return placed.code == EEXIST ? TRN_EXISTS : TRN_CANNOT_WRITE;
   return TRN_OK;
 }
 
@@ -432,7 +437,7 @@ short TRN_Remove(_TRN_CODELIST* record) {
     Database db;  // only a file of ours is removed
     if (const short status = openedStatus(db.open(path, false))) return status;
   }
-  return ::unlink(path.c_str()) == 0 ? TRN_OK : TRN_CANNOT_WRITE;
+  return platform::fs::removeFile(path) ? TRN_OK : TRN_CANNOT_WRITE;
 }
 
 short TRN_GetVersion(short handle, short databaseType, _TRN_RELEASE* release) {

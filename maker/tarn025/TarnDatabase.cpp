@@ -204,7 +204,6 @@ Opened Database::create(const std::string& path) {
   // committed (and synced) once.
   if (!exec(kCacheSize) || !exec("BEGIN IMMEDIATE") || !exec(pragmas.c_str()) || !exec(kSchema)) {
     close();
-    ::unlink(path.c_str());
     return Opened::Failed;
   }
   inTransaction_ = true;

@@ -74,7 +74,8 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // A new file holding the schema and no list; fails when something exists at path.
+  // A new file holding the schema and no list, at a name of its own (a replacement beside its
+  // target, which discards it when it cannot be set up); fails when something exists at path.
   Opened create(const std::string& path);
   Opened open(const std::string& path, bool writable);
   bool commit();  // ends the write transaction (writable databases)

@@ -24,10 +24,13 @@ std::string shownPath(const std::filesystem::path& path) {
 }
 
 std::string reasonShowing(std::string reason, const std::filesystem::path& path) {
-  const std::string& native = path.native();
-  if (native.empty()) return reason;
+  if (path.empty()) return reason;
   // A part in GBK bytes beside its UTF-8 twin marked, so the reason tells the two apart.
-  const std::string shown = shownPathMarked(path);
+  return reasonShowing(std::move(reason), path.native(), shownPathMarked(path));
+}
+
+std::string reasonShowing(std::string reason, std::string_view native, std::string_view shown) {
+  if (native.empty()) return reason;
   for (std::size_t at = reason.find(native); at != std::string::npos; at = reason.find(native, at + shown.size()))
     reason.replace(at, native.size(), shown);
   return reason;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::fs {
 
@@ -35,6 +36,9 @@ std::string shownPath(const std::filesystem::path& path);
 // A reason the file layer wrote about path ("cannot read /home/u/a.ipt: …"), with path where it
 // stands in it as the user reads it (shownPath).
 std::string reasonShowing(std::string reason, const std::filesystem::path& path);
+// The same with the form a caller shows path in (a run's drive form, a name in the library's
+// code page): every place native stands in reason reads shown.
+std::string reasonShowing(std::string reason, std::string_view native, std::string_view shown);
 
 class DiskFile {
  public:

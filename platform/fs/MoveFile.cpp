@@ -120,4 +120,18 @@ Result moveFile(std::string_view sourceName, std::string_view targetName, Existi
   return copyAndRemove(source, target, from, targetExists, existing);
 }
 
+Result moveFileSet(const std::vector<FileMove>& moves, ExistingTarget existing) {
+  for (const FileMove& move : moves)
+    if (Result refusal = checkMove(move.source, move.target, existing); !refusal) return refusal;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    Result moved = moveFile(moves[i].source, moves[i].target, existing);
+    if (moved) continue;
+    for (std::size_t back = i; back-- > 0;)
+      if (const Result putBack = moveFile(moves[back].target, moves[back].source, ExistingTarget::Keep); !putBack)
+        moved.error += "; " + moves[back].source + " stays at " + moves[back].target + ": " + putBack.error;
+    return moved;
+  }
+  return Result::success();
+}
+
 }  // namespace platform::fs

@@ -20,7 +20,9 @@
 #include "platform/fs/ReplaceRules.h"
 #include "platform/fs/Result.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::fs {
 
@@ -30,5 +32,16 @@ Result moveFile(std::string_view source, std::string_view target, ExistingTarget
 // belong together (a database's files, put back as a set when one fails) asks this of each
 // before the first moves.
 Result checkMove(std::string_view source, std::string_view target, ExistingTarget existing);
+
+// One file of a set and where it goes.
+struct FileMove {
+  std::string source;
+  std::string target;
+};
+// Files that belong together (a database's files) moved as a set: each move is asked of
+// checkMove before the first goes, then each goes as moveFile moves it; when one fails, those
+// already moved go back, last first, so the set stays where it was. The failure is the move's
+// that failed (and a put-back's that failed too, naming where that file stays).
+Result moveFileSet(const std::vector<FileMove>& moves, ExistingTarget existing);
 
 }  // namespace platform::fs

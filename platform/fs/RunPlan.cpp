@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/FolderListing.h"
 #include "platform/fs/Path.h"
 #include "platform/text/FileNameCase.h"
@@ -144,11 +145,7 @@ Result RunPlan::diskRefusal(const std::string& path) const {
 // The replacement's own refusal of path, the path as the run shows it.
 Result RunPlan::replacementRefusal(const std::string& path) const {
   Result refused = checkReplacement(path, rules());
-  if (refused) return refused;
-  const std::string shownPath = shown(path);
-  for (std::size_t at = refused.error.find(path); at != std::string::npos;
-       at = refused.error.find(path, at + shownPath.size()))
-    refused.error.replace(at, path.size(), shownPath);
+  if (!refused) refused.error = reasonShowing(std::move(refused.error), path, shown(path));
   return refused;
 }
 
@@ -271,10 +268,7 @@ std::string RunPlan::shownFailure(const Claim& claim, std::string error) const {
   std::vector<std::string> names{claim.path};
   for (const auto& [item, file] : staged_)
     if (item == claim.item) names.insert(names.begin(), file->name());
-  for (const std::string& name : names) {
-    for (std::size_t at = error.find(name); at != std::string::npos; at = error.find(name, at + shownPath.size()))
-      error.replace(at, name.size(), shownPath);
-  }
+  for (const std::string& name : names) error = reasonShowing(std::move(error), name, shownPath);
   return error;
 }
 

@@ -4,6 +4,7 @@
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Clock.h"
 #include "platform/text/Codepage.h"
@@ -350,7 +351,7 @@ int CUploadEngine::UploadParameterFile(CUploadListEntry& entry) {
       rc = 8;
     }
   }
-  if (!copy.empty()) std::remove(copy.c_str());
+  if (!copy.empty()) platform::fs::removeFile(copy);
   return rc;
 }
 

@@ -189,34 +189,6 @@ std::vector<Pattern> pathFromTextPatterns() {
   };
 }
 
-// A file written, emptied, renamed or printed to its own way. Opens that append are the append
-// rule's (unless: the append's marks), so a line is named once.
-std::vector<Pattern> fileWritePatterns() {
-  // A call of the system's function, not a member of the same name (".open(", "Class::open(").
-  const std::string free = R"((?:^|[^\w:.>])(?:::\s*)?)";
-  return {
-      {Form::Words, "open|creat", re(free + R"((open|open64|openat|openat64)\s*\([^;]*\bO_(WRONLY|RDWR|CREAT|TRUNC)\b)"),
-       "O_APPEND"},
-      {Form::Words, "creat", re(free + R"(creat\s*\()")},
-      // truncate(2) names a path: a call with a second argument (a function of one is no such).
-      {Form::Words, "truncate|fallocate",
-       re(free + R"((ftruncate|ftruncate64|truncate|truncate64|fallocate)\s*\([^(),;]*(\([^()]*\)[^(),;]*)*,)")},
-      {Form::Words, "SEEK_END", re(R"(\blseek(64)?\s*\([^;]*\bSEEK_END\b)")},
-      {Form::Code, "open", re(R"(\b(_?w?fopen(64)?|freopen|fdopen)\s*\([^;]*"(w|r\+|a\+?)[bt+x]*"\s*[,)])"), "\"a"},
-      {Form::Words, "ofstream|fstream", re(R"(\b(basic_ofstream|w?ofstream|basic_fstream|w?fstream)\b)"),
-       "::app|#include"},
-      {Form::Words, "QSaveFile", re(R"(\bQSaveFile\b)")},
-      {Form::Words, "::WriteOnly|::ReadWrite|::Truncate|::NewOnly",
-       re(R"(\bopen\s*\([^;]*\b(QIODevice|QFile|QFileDevice)::(WriteOnly|ReadWrite|Truncate|NewOnly)\b)"), "::Append"},
-      {Form::Words, "QFile::", re(R"(\bQFile::(copy|rename|link|resize)\s*\()")},
-      {Form::Words, "SQLITE_OPEN_CREATE", re(R"(\bSQLITE_OPEN_CREATE\b)")},
-      {Form::Words, "rename", re(free + R"((rename|renameat|renameat2)\s*\()")},
-      {Form::Words, "::rename|::copy_file",
-       re(R"(\b(std::filesystem|filesystem|stdfs|fs)::(rename|copy_file)\s*\()")},
-      {Form::Words, "zip_open", re(R"(\bzip_open\w*\s*\([^;]*\bZIP_(CREATE|TRUNCATE)\b)")},
-  };
-}
-
 // A printer given the user's file, Qt's preview (whose Print writes it) or a document's own
 // print: Qt's PDF engine writes the file straight and keeps its failures to itself.
 std::vector<Pattern> printWritePatterns() {
@@ -261,11 +233,6 @@ constexpr std::string_view kPathFromTextWhy =
     "typed text comes back through FileFromText.h fileFromText/fileFromGbkText (refused with its reason), a "
     "folder kept in the registry or a profile through StoredPath.h, the program's folder through platform/process "
     "executableFolder";
-constexpr std::string_view kFileWriteWhy =
-    "a file written its own way: a link, a FIFO, a file the operation reads or another program holds, a full disk "
-    "and a hard link are nobody's care; write through platform/fs (AtomicSave.h atomicSave/AtomicFile/ReplacementFile, "
-    "AppendFile.h, CreateFile.h, MoveFile.h, CopyFile.h), print through platform/ui's PrintJob and PrintPreview";
-
 constexpr std::string_view kPrintWriteWhy =
     "a print written its own way: Qt's PDF engine writes the user's file straight and hides a full disk; print through "
     "platform/ui's PrintJob (Printing.h printView, printTextDocument) and its one preview (PrintPreview.h)";
@@ -290,9 +257,8 @@ const std::vector<Rule>& rules() {
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
       Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), {"platform/fs/AppendFile.cpp"}},
       Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), {"platform/ui/QtPromptPort.cpp"}},
-      // platform/fs writes files; platform/ui's print home names a printer's file, Qt's
-      // preview and a document's own print, through PrintJob.
-      Rule{"file-write", kFileWriteWhy, fileWritePatterns(), {"platform/fs/"}},
+      // platform/ui's print home names a printer's file, Qt's preview and a document's own
+      // print, through PrintJob.
       Rule{"print-write", kPrintWriteWhy, printWritePatterns(),
            {"platform/ui/Printing.cpp", "platform/ui/PrintDialog.cpp", "platform/ui/PrintFileTarget.cpp",
             "platform/ui/PrintJob.cpp", "platform/ui/PrintPreview.cpp", "platform/ui/PrintPreview.h",

@@ -90,30 +90,6 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(const std::filesystem::path folder = text::toFileName(edit->text());)", "path-from-text"},
       {R"(m_fileName = m_edit->text();)", "path-from-text"},
       {R"(dialog.setFolder(platform::text::toFileName(combo->currentText()));)", "path-from-text"},
-      {R"(const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);)", "file-write"},
-      {R"(int fd = open(name, O_RDWR);)", "file-write"},
-      {R"(const int out = ::openat(folder, name, O_CREAT | O_EXCL | O_WRONLY, 0600);)", "file-write"},
-      {R"(const int fd = creat(path.c_str(), 0644);)", "file-write"},
-      {R"(if (::ftruncate(fd, 0) != 0) return false;)", "file-write"},
-      {R"(truncate(path.c_str(), size);)", "file-write"},
-      {R"(::lseek(fd, 0, SEEK_END);)", "file-write"},
-      {R"(FILE* out = std::fopen(name.c_str(), "wb");)", "file-write"},
-      {R"(FILE* out = fopen(name, "r+b");)", "file-write"},
-      {R"(std::ofstream out(path, std::ios::binary | std::ios::trunc);)", "file-write"},
-      {R"(std::fstream data(path);)", "file-write"},
-      {R"(QSaveFile save(fileName);)", "file-write"},
-      {R"(if (!file.open(QIODevice::WriteOnly)) return false;)", "file-write"},
-      {R"(file.open(QFile::ReadWrite | QFile::Truncate);)", "file-write"},
-      {R"(QFile::copy(from, to);)", "file-write"},
-      {R"(const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;)", "file-write"},
-      {R"(if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK))",
-       "file-write"},
-      {R"(if (::rename(from.c_str(), to.c_str()) != 0) return false;)", "file-write"},
-      {R"(rename(from, to);)", "file-write"},
-      {R"(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE);)", "file-write"},
-      {R"(std::filesystem::rename(from, to, error);)", "file-write"},
-      {R"(fs::copy_file(from, to, fs::copy_options::overwrite_existing);)", "file-write"},
-      {R"(zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);)", "file-write"},
       {R"(printer.setOutputFileName(chosen);)", "print-write"},
       {R"([&document](QPrinter* target) { document.print(target); });)", "print-write"},
       {R"(browser->document()->print(&printer);)", "print-write"},
@@ -384,16 +360,10 @@ TEST(NameSeamRules, AppendingIsReadEverywhereButInItsHome) {
   EXPECT_EQ(nameseams::findingsOf("format/export/LomraAppendFile.cpp", line).size(), 1u);
 }
 
-// Files are written by platform/fs alone, and a printer's file, Qt's preview and a document's
-// own print are named only in platform/ui's print home.
-TEST(NameSeamRules, WritesAreReadEverywhereButInTheirHomes) {
-  const std::string write = "if (::rename(from.c_str(), to.c_str()) != 0) return false;";
+// A printer's file, Qt's preview and a document's own print are named only in platform/ui's
+// print home (the files of the suite are written by platform/fs alone: tests/write-symbols).
+TEST(NameSeamRules, PrintsAreReadEverywhereButInTheirHome) {
   const std::string print = "printer_.setOutputFileName(text::fromFileName(memory_->name()));";
-  EXPECT_TRUE(nameseams::findingsOf("platform/fs/AtomicSave.cpp", write).empty());
-  EXPECT_TRUE(nameseams::findingsOf("platform/fs/MoveFile.cpp", write).empty());
-  EXPECT_EQ(nameseams::findingsOf("platform/fsx/Move.cpp", write).size(), 1u);
-  EXPECT_EQ(nameseams::findingsOf("platform/ui/PrintFileTarget.cpp", write).size(), 1u)
-      << "the print home prints; it writes through platform/fs";
   EXPECT_TRUE(nameseams::findingsOf("platform/ui/PrintFileTarget.cpp", print).empty());
   EXPECT_TRUE(nameseams::findingsOf("platform/ui/PrintPreview.cpp", "QPrintPreviewDialog(&printer, parent)").empty());
   EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", print).size(), 1u);

@@ -14,29 +14,41 @@ struct Rule {
 };
 
 // The C functions as the objects name them (the 64-bit forms too), then C++ and Qt forms
-// that do the same.
+// that do the same. The symbol says which function is called, never with what: a QFile opened
+// to read and one opened to write reference the same QFile::open (and a call through the
+// object's table none), so every QFile made is an open its allowance must call a reader.
 constexpr std::array kRules{
     Rule{"open", Use::Open, false},          Rule{"open64", Use::Open, false},
     Rule{"openat", Use::Open, false},        Rule{"openat64", Use::Open, false},
     Rule{"fopen", Use::Open, false},         Rule{"fopen64", Use::Open, false},
     Rule{"sqlite3_open", Use::Open, false},  Rule{"sqlite3_open_v2", Use::Open, false},
     Rule{"sqlite3_open16", Use::Open, false}, Rule{"QFile::open(", Use::Open, true},
-    // QFile::open is virtual, called through the object's table: a QFile made is what shows.
     Rule{"QFile::QFile(", Use::Open, true},  Rule{"std::basic_fstream<", Use::Open, true},
     Rule{"std::basic_ofstream<", Use::Write, true},
     Rule{"creat", Use::Write, false},        Rule{"creat64", Use::Write, false},
+    Rule{"mkstemp", Use::Write, false},      Rule{"mkstemp64", Use::Write, false},
+    Rule{"mkostemp", Use::Write, false},     Rule{"mkostemp64", Use::Write, false},
     Rule{"rename", Use::Write, false},       Rule{"renameat", Use::Write, false},
     Rule{"renameat2", Use::Write, false},    Rule{"link", Use::Write, false},
     Rule{"linkat", Use::Write, false},       Rule{"unlink", Use::Write, false},
+    Rule{"unlinkat", Use::Write, false},     Rule{"remove", Use::Write, false},
     Rule{"ftruncate", Use::Write, false},    Rule{"ftruncate64", Use::Write, false},
     Rule{"truncate", Use::Write, false},     Rule{"truncate64", Use::Write, false},
+    Rule{"fallocate", Use::Write, false},    Rule{"fallocate64", Use::Write, false},
     Rule{"zip_open", Use::Write, false},     Rule{"std::filesystem::rename(", Use::Write, true},
     Rule{"std::filesystem::copy_file(", Use::Write, true},
     Rule{"std::filesystem::resize_file(", Use::Write, true},
+    Rule{"std::filesystem::remove(", Use::Write, true},
+    Rule{"std::filesystem::remove_all(", Use::Write, true},
     Rule{"QFile::rename(", Use::Write, true}, Rule{"QFile::copy(", Use::Write, true},
     Rule{"QFile::link(", Use::Write, true},   Rule{"QFile::resize(", Use::Write, true},
+    Rule{"QFile::remove(", Use::Write, true}, Rule{"QDir::rename(", Use::Write, true},
+    Rule{"QDir::remove(", Use::Write, true},  Rule{"QDir::removeRecursively(", Use::Write, true},
     Rule{"QSaveFile::QSaveFile(", Use::Write, true},
     Rule{"QPdfWriter::QPdfWriter(", Use::Write, true},
+    // A picture written by name (the forms that write to a QIODevice, a buffer, are no file's).
+    Rule{"QImage::save(QString", Use::Write, true}, Rule{"QPixmap::save(QString", Use::Write, true},
+    Rule{"QImageWriter::QImageWriter(QString", Use::Write, true},
 };
 
 // A symbol without the version glibc may give it ("rename@GLIBC_2.2.5").
@@ -81,12 +93,15 @@ std::string ruleName(const std::string& demangledSymbol) {
   const Rule* rule = ruleOf(demangledSymbol);
   if (rule == nullptr) return demangledSymbol;
   const std::string_view name = rule->name;
-  return std::string(rule->prefix ? name.substr(0, name.size() - 1) : name);  // "(" or "<" dropped
+  if (!rule->prefix) return std::string(name);
+  return std::string(name.substr(0, name.find_first_of("(<")));  // "QImage::save", "std::basic_ofstream"
 }
 
-bool isHome(const std::string& source) {
+bool isHome(const std::string& source, const std::string& demangledSymbol) {
   if (source.rfind("platform/fs/", 0) == 0) return true;
-  // The print home: Qt's PDF engine writes the file itself, only there.
+  // The print home makes Qt's PDF writer, whose bytes reach the disk through platform/fs
+  // (MemoryFile.h); any other write there is a write like any other.
+  if (ruleName(demangledSymbol) != "QPdfWriter::QPdfWriter") return false;
   for (std::string_view file : {"Printing", "PrintDialog", "PrintFileTarget", "PrintJob", "PrintPreview",
                                 "TextDocumentPrinting"})
     if (source.rfind("platform/ui/" + std::string(file) + ".", 0) == 0) return true;
@@ -116,7 +131,7 @@ std::vector<std::string> findings(const std::vector<Reference>& references, cons
   std::vector<std::string> named;
   for (const Reference& r : references) {
     const Use use = useOf(r.symbol);
-    if (use == Use::None || isHome(r.source)) continue;
+    if (use == Use::None || isHome(r.source, r.symbol)) continue;
     if (std::any_of(allowed.begin(), allowed.end(), [&r](const Allowance& a) { return lists(a, r); })) continue;
     named.push_back(r.object + ": " + ruleName(r.symbol) + ": " +
                     (use == Use::Open ? "an open outside platform/fs that no allowance lists (a reader or a port says why)"

@@ -24,8 +24,9 @@ Use useOf(const std::string& demangledSymbol);
 // The name a finding and an allowance give the symbol: "rename", "QFile::open".
 std::string ruleName(const std::string& demangledSymbol);
 
-// Whether the object of this source (a path below the source tree) is a home of writes.
-bool isHome(const std::string& source);
+// Whether the object of this source (a path below the source tree) is the home of what the
+// symbol does: platform/fs of every write, platform/ui's print home of Qt's PDF writer.
+bool isHome(const std::string& source, const std::string& demangledSymbol);
 
 struct Allowance {
   std::string object;  // "<library>: <object file>", as findings name it

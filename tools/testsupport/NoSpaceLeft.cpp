@@ -88,3 +88,10 @@ extern "C" ssize_t writev(int fd, const struct iovec* parts, int count) {
   if (count > 0 && full(fd)) return -1;
   return ::syscall(SYS_writev, fd, parts, count);
 }
+
+// The kernel's copy between two files writes as well (a copy's data, platform/fs CopyFile.h).
+extern "C" ssize_t copy_file_range(int from, off64_t* fromOffset, int to, off64_t* toOffset, size_t count,
+                                   unsigned int flags) {
+  if (count > 0 && full(to)) return -1;
+  return ::syscall(SYS_copy_file_range, from, fromOffset, to, toOffset, count, flags);
+}

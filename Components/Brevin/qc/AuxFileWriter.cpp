@@ -1,6 +1,7 @@
 #include "Components/Brevin/qc/AuxFileWriter.h"
 
 #include "Components/Basics/TraceUtil.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
 
@@ -152,6 +153,6 @@ bool CAuxFileWriter::Complete() {
     if (Close() != kOk) RecordFailure(targetName_, GetLastWriteError());
   }
   temporary_.Close();
-  if (!temporaryName_.empty()) ::unlink(temporaryName_.c_str());
+  if (!temporaryName_.empty()) platform::fs::removeFile(temporaryName_);
   return writeError_.empty();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 
@@ -75,7 +76,7 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   if (!statePath_.empty() && sources_.size() >= 2) {
     Resume(run);
     if (finalRun_) {
-      std::remove(platform::fs::pathOfText(statePath_).native().c_str());
+      platform::fs::removeFile(platform::fs::pathOfText(statePath_).native());
       statePath_.clear();
     }
   }

@@ -10,6 +10,7 @@
 
 #include "platform/fs/Path.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 #include <vector>
@@ -156,7 +157,7 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
     if (!state.Write(run.statePath, &failure)) warning_ += (warning_.empty() ? "" : " ") + failure;
   }
   if (run.removeStateAtEnd) {
-    std::remove(platform::fs::pathOfText(statePath_).native().c_str());
+    platform::fs::removeFile(platform::fs::pathOfText(statePath_).native());
     statePath_.clear();
   }
   return S_OK;

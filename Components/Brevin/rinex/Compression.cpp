@@ -17,6 +17,7 @@
 #include "platform/text/CrtFormat.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,7 +55,7 @@ std::vector<std::string> listedFiles(IConvertedFiles* files) {
 }
 
 void deleteFiles(const std::vector<std::string>& files) {
-  for (const std::string& file : files) std::remove(platform::fs::pathOfText(file).native().c_str());
+  for (const std::string& file : files) platform::fs::removeFile(platform::fs::pathOfText(file).native());
 }
 
 HRESULT zipList(IConvertedFiles* files, const CString& archive, int deleteSource, int copyOnFailure,
@@ -116,7 +117,7 @@ HRESULT CCompression::CreateCRinex(IConvertedFiles* files, const CString& target
     }
     CString compact;
     produced.get_FileData(0, compact, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (deleteSource) std::remove(platform::fs::pathOfText(name).native().c_str());
+    if (deleteSource) platform::fs::removeFile(platform::fs::pathOfText(name).native());
     files->put_FileData(i, compact, FileTypeObservation, c1, c2, c3, c4);
     return S_OK;
   }
@@ -147,7 +148,7 @@ HRESULT CCompression::CreateGZip(const CString& source, const CString& gzipPath,
     if (copyOnFailure) CopySourceToTarget(source, gzipPath, deleteSource);
     return E_FAIL;
   }
-  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
+  if (deleteSource) platform::fs::removeFile(platform::fs::pathOfText(source).native());
   return S_OK;
 }
 
@@ -158,7 +159,7 @@ HRESULT CCompression::CreateExeZip(const CString& source, const CString& program
     if (copyOnFailure) CopySourceToTarget(source, programPath, deleteSource);
     return E_FAIL;
   }
-  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
+  if (deleteSource) platform::fs::removeFile(platform::fs::pathOfText(source).native());
   return S_OK;
 }
 
@@ -193,7 +194,7 @@ int CCompression::CopySourceToTarget(const CString& source, const CString& targe
       platform::fs::SourceFiles{nativeSource}.contains(standing.st_dev, standing.st_ino))
     return 1;
   if (!copyNew(nativeSource, nativeDestination)) return 0;
-  if (deleteSource) std::remove(platform::fs::pathOfText(source).native().c_str());
+  if (deleteSource) platform::fs::removeFile(platform::fs::pathOfText(source).native());
   return 1;
 }
 

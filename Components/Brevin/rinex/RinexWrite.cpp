@@ -7,6 +7,7 @@
 #include "platform/fs/TempFolder.h"
 #include "platform/process/NamedLock.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <chrono>
 #include <cstdint>
@@ -228,7 +229,7 @@ CString CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBod
   for (int type = 0; type < kTargetTypes; ++type) {
     const CBlocksFile* target = targets_[type].get();
     if (!target || !whole) continue;
-    if (producedFiles && deleteBody) std::remove(platform::fs::pathOfText(target->BodyName()).native().c_str());
+    if (producedFiles && deleteBody) platform::fs::removeFile(platform::fs::pathOfText(target->BodyName()).native());
     if (producedFiles) producedFiles->put_FileData(-1, target->TargetPath(), fileTypeFlagOf(type), 0, 0, 0, 0);
   }
   for (auto& target : targets_) target.reset();

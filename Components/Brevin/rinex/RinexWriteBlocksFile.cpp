@@ -1,6 +1,7 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   // where it is, so that a full disk leaves its whole records for a later conversion.
   struct stat earlier {};
   const std::string body = platform::fs::pathOfText(bodyName_, listings_).native();
-  if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) ::unlink(body.c_str());
+  if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) platform::fs::removeFile(body);
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
     recordEnds_.push_back(body->GetFileSize());
@@ -157,7 +158,7 @@ void CRinexWrite::CBlocksFile::Abandon() {
   // Only a file of our own is cut or removed; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   if (bodyStart_ < 0) {
-    std::remove(path.c_str());
+    platform::fs::removeFile(path);
   } else if (info.st_size != bodyStart_ && ::truncate(path.c_str(), static_cast<off_t>(bodyStart_)) != 0) {
     fail("cannot cut " + bodyName_ + " back to its length before this conversion: " + std::strerror(errno));
   }

@@ -1,10 +1,8 @@
 #include "Components/OfficeDatabase/Orvik/DbManagement.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/ShownName.h"
 
@@ -96,84 +95,19 @@ std::string moveRefusal(const std::string& target) {
   return std::string("it is ") + platform::fs::describeFileType(st.st_mode) + ", not a regular file";
 }
 
-// A move that copied its files onto another device ends by deleting the sources. When one
-// cannot be deleted, the database is kept in one place only: the sources already deleted are
-// copied back and every copy at the target is removed. The failure, naming the source that
-// could not go, when the move failed; alone is set when the database could not be put back
-// and is whole at the target only.
-std::string deleteMovedSources(const std::vector<FilePair>& copied, bool& alone) {
-  alone = false;
-  for (std::size_t i = 0; i < copied.size(); ++i) {
-    if (::unlink(copied[i].from.c_str()) == 0) continue;
-    const std::string failure = "cannot move " + copied[i].from + " to " + copied[i].to + ": " + std::strerror(errno);
-    bool restored = true;
-    for (std::size_t back = 0; back < i; ++back)
-      restored = platform::fs::copyFile(copied[back].to, copied[back].from,
-                                        platform::fs::intoFolder({copied[back].to}, platform::fs::ExistingTarget::Keep)) &&
-                 restored;
-    if (!restored) {
-      alone = true;
-      return failure + "; the database is in " + platform::fs::directoryOf(copied[i].to) + " alone";
-    }
-    for (const FilePair& pair : copied) ::unlink(pair.to.c_str());
-    return failure;
-  }
-  return {};
-}
-
 // A move never replaces another database, and one that cannot finish puts back what it
-// moved: renamed files are renamed back, copies onto another device removed (their sources
-// are deleted only once every file is in place, and stay when one of them cannot go).
+// moved (platform/fs's move of a set): the database stays whole in one place.
 bool moveDatabase(const std::vector<FilePair>& files) {
+  std::vector<platform::fs::FileMove> moves;
   for (const FilePair& pair : files) {
     if (const std::string refusal = moveRefusal(pair.to); !refusal.empty()) {
       report("cannot move " + pair.from + " to " + pair.to + ": " + refusal);
       return false;
     }
-    // A file of the database this or another program holds stays where it is.
-    if (const platform::fs::Result held = platform::fs::checkMove(pair.from, pair.to, platform::fs::ExistingTarget::Keep);
-        !held) {
-      report(held.error);
-      return false;
-    }
+    moves.push_back({pair.from, pair.to});
   }
-  platform::fs::SourceFiles sources = platform::fs::readsNothing();
-  for (const FilePair& pair : files) sources.add(pair.from);
-  std::vector<std::pair<FilePair, bool>> moved;  // the file, and whether it was copied
-  auto putBack = [&] {
-    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      if (it->second)
-        ::unlink(it->first.to.c_str());
-      else
-        ::renameat2(AT_FDCWD, it->first.to.c_str(), AT_FDCWD, it->first.from.c_str(), RENAME_NOREPLACE);
-    }
-  };
-  for (const FilePair& pair : files) {
-    if (::renameat2(AT_FDCWD, pair.from.c_str(), AT_FDCWD, pair.to.c_str(), RENAME_NOREPLACE) == 0) {
-      moved.emplace_back(pair, false);
-      continue;
-    }
-    platform::fs::Result failed = platform::fs::Result::failure(
-        "cannot move " + pair.from + " to " + pair.to + ": " + std::strerror(errno), errno);
-    if (failed.code == EXDEV) {
-      failed = platform::fs::copyFile(pair.from, pair.to, platform::fs::intoFolder(sources, platform::fs::ExistingTarget::Keep));
-      if (failed) {
-        moved.emplace_back(pair, true);
-        continue;
-      }
-    }
-    putBack();
-    report(failed.error);
-    return false;
-  }
-  std::vector<FilePair> copied;
-  for (const auto& [pair, wasCopied] : moved)
-    if (wasCopied) copied.push_back(pair);
-  bool alone = false;
-  if (const std::string failure = deleteMovedSources(copied, alone); !failure.empty()) {
-    for (const auto& [pair, wasCopied] : moved)
-      if (!wasCopied && !alone) ::renameat2(AT_FDCWD, pair.to.c_str(), AT_FDCWD, pair.from.c_str(), RENAME_NOREPLACE);
-    report(failure);
+  if (const platform::fs::Result moved = platform::fs::moveFileSet(moves, platform::fs::ExistingTarget::Keep); !moved) {
+    report(moved.error);
     return false;
   }
   return true;
@@ -438,10 +372,10 @@ int CDbManagement::RemoveDB(_DBIMPLINFO& info, const char* folder, const char* n
   const char* dictionary = DictionaryName(info);
   if (!dictionary) return false;
   const std::string path = WithSeparator(folder);
-  if (::unlink((path + dictionary + ".dbd").c_str()) != 0) return false;
+  if (!platform::fs::removeFile(path + dictionary + ".dbd")) return false;
   for (const std::string& entry : m_originalTable) {
     const std::string file = name ? path + name + extensionOf(entry) : path + entry;
-    if (::unlink(file.c_str()) != 0) return false;
+    if (!platform::fs::removeFile(file)) return false;
   }
   return true;
 }

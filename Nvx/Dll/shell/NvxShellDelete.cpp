@@ -7,6 +7,7 @@
 #include "Nvx/Dll/shell/NvxShellTrash.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/process/Clock.h"
@@ -83,7 +84,8 @@ int removeForGood(const std::string& native) {
     const platform::fs::Result removed = platform::fs::removeRecursive(native);
     return removed ? 0 : (removed.code != 0 ? removed.code : EIO);
   }
-  return ::unlink(native.c_str()) == 0 ? 0 : errno;
+  const platform::fs::Result removed = platform::fs::removeFile(native);
+  return removed ? 0 : (removed.code != 0 ? removed.code : EIO);
 }
 
 // 0 when the item went, else why not: an errno or kNoTrash.

@@ -3,6 +3,7 @@
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveKinds.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/process/Clock.h"
 
 #include <QByteArray>
@@ -137,7 +138,7 @@ std::optional<std::string> NvxMoveToTrashIn(const std::string& native, const std
     }
     if (NvxRenameNoReplace(absolute.string(), files + "/" + name)) return name;
     const int moveError = errno;
-    ::unlink(infoFile.c_str());
+    platform::fs::removeFile(infoFile);
     if (moveError != EEXIST) return std::nullopt;
   }
   return std::nullopt;

@@ -6,10 +6,10 @@
 #include "maker/ivra015/Ivra015.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/RemoveFile.h"
 
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
 
 namespace clc::detail {
 namespace {
@@ -24,7 +24,7 @@ AnalysisErrorFile::AnalysisErrorFile(const char* given, const char* source)
     : given_(given ? nativePath(given) : std::string()), source_(source), listing_(privateTempFile("IvraERROR")) {}
 
 AnalysisErrorFile::~AnalysisErrorFile() {
-  if (!listing_.empty()) ::unlink(listing_.c_str());
+  if (!listing_.empty()) platform::fs::removeFile(listing_);
 }
 
 bool AnalysisErrorFile::publish() const {

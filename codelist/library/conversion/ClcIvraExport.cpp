@@ -7,6 +7,7 @@
 #include "maker/ivra015/Ivra015.h"
 #include "maker/tarn025/Tarn025.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
-#include <unistd.h>
 
 namespace clc {
 namespace {
@@ -80,7 +80,7 @@ int writeIvra(const char* crfPath, const char* ivrPath, const std::string& dataF
       detail::noteFailure(detail::databaseFailure("write", ivrPath, written));
     else
       placed = detail::placeFile(made, detail::nativePath(ivrPath), platform::fs::userDocument({crfNative, dataFile}));
-    ::unlink(made.c_str());
+    platform::fs::removeFile(made);
   }
   const short closed = TRN_Close(handle);
   if (!placed) return ClcFailed;

@@ -7,6 +7,7 @@
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
@@ -14,8 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace clc::detail {
@@ -64,8 +63,8 @@ std::string privateTempFile(const char* prefix) {
 }
 
 bool removeFile(const std::string& nativeFile) {
-  if (::unlink(nativeFile.c_str()) == 0 || errno == ENOENT) return true;
-  return noteFailure(cannot("remove", nativeFile, std::strerror(errno)));
+  const platform::fs::Result removed = platform::fs::removeFile(nativeFile);
+  return removed || removed.code == ENOENT || noteFailure(removed.error);
 }
 
 bool placeFile(const std::string& made, const std::string& targetNative, const platform::fs::ReplaceRules& rules) {
@@ -99,8 +98,8 @@ std::vector<std::string_view> textLines(std::string_view text) {
 }
 
 PrivateCodelistCopy::~PrivateCodelistCopy() {
-  if (!copy_.empty()) ::unlink(copy_.c_str());
-  if (!reserved_.empty()) ::unlink(reserved_.c_str());
+  if (!copy_.empty()) platform::fs::removeFile(copy_);
+  if (!reserved_.empty()) platform::fs::removeFile(reserved_);
 }
 
 bool PrivateCodelistCopy::make(const std::string& crfNative) {

@@ -7,6 +7,7 @@
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
@@ -160,8 +161,7 @@ void CDlgImportCodelist::ImportSelectedFile() {
 
 bool CDlgImportCodelist::DeleteImportedFile() {
   const std::string path = GetImportedPath();
-  std::error_code error;
-  const bool deleted = !path.empty() && std::filesystem::remove(nativeOf(path), error);
+  const bool deleted = !path.empty() && platform::fs::removeFile(nativeOf(path).native());
   privateFolder_.reset();
   return deleted;
 }

@@ -15,6 +15,7 @@
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/OpenFiles.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/ShownName.h"
@@ -54,12 +55,8 @@ bool exists(const std::string& native) {
   return ::lstat(native.c_str(), &st) == 0;
 }
 
-// A plain file removed (a link is removed itself, never what it names).
-bool deleteFile(const std::string& native) {
-  struct stat st {};
-  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ::unlink(native.c_str()) == 0;
-}
+// A plain file removed (a link is removed itself, never what it names; a held file stays).
+bool deleteFile(const std::string& native) { return static_cast<bool>(platform::fs::removeFile(native)); }
 
 // Why the rename of the entry fromNative to toNative was refused, as the user reads it: their
 // drive paths, and for a held file (or a folder holding one) the file held, by its drive path.

@@ -68,12 +68,8 @@ pp::Answer askReplace(const std::string& targetNative) {
 // so that one holding the other as its start is named whole.
 std::string inDriveForm(std::string message, std::string native, std::string other = {}) {
   if (native.size() < other.size()) std::swap(native, other);
-  for (const std::string& path : {native, other}) {
-    const std::string shown = platform::fs::shownPath(path);
-    for (std::size_t at = message.find(path); !path.empty() && at != std::string::npos;
-         at = message.find(path, at + shown.size()))
-      message.replace(at, path.size(), shown);
-  }
+  for (const std::string& path : {native, other})
+    message = platform::fs::reasonShowing(std::move(message), path);
   return message;
 }
 

@@ -4,7 +4,9 @@
 #include "data-exchange/application/fileutil/FileTree.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/fileutil/PcFile.h"
+#include "platform/fs/CopyFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/registry/Registry.h"
@@ -50,7 +52,7 @@ bool DeleteFolderFiles(const std::string& folder) {
   CFileList list(f + "*.*", false, false);
   for (const std::string& path : list.paths) {
     const std::string native = ExistingPcFile(path).native;
-    if (native.empty() || ::unlink(native.c_str()) != 0) return false;
+    if (native.empty() || !platform::fs::removeFile(native)) return false;
   }
   const std::string native = ExistingPcFile(f.substr(0, f.size() - 1)).native;
   return !native.empty() && ::rmdir(native.c_str()) == 0;
@@ -59,16 +61,15 @@ bool DeleteFolderFiles(const std::string& folder) {
 bool CopyFolderFiles(const std::string& source, const std::string& target, bool failIfExists) {
   const std::string to = PathWithBackslash(target);
   if (!MakeFolderTree(to.substr(0, to.size() - 1))) return false;
+  const platform::fs::ExistingTarget existing =
+      failIfExists ? platform::fs::ExistingTarget::Keep : platform::fs::ExistingTarget::Replace;
   CFileList list(PathWithBackslash(source) + "*.*", false, false);
   for (std::size_t i = 0; i < list.paths.size(); ++i) {
-    const std::string destination = to + list.names[i];
-    const std::string native = PcFileToWrite(destination).native;
-    struct stat st {};
-    if (native.empty()) return false;
-    if (::lstat(native.c_str(), &st) == 0) {
-      if (failIfExists || !S_ISREG(st.st_mode) || ::unlink(native.c_str()) != 0) return false;
-    }
-    if (!CopyOneFile({}, list.paths[i], destination, 2, false)) return false;
+    const std::string from = ExistingPcFile(list.paths[i]).native;
+    const std::string native = PcFileToWrite(to + list.names[i]).native;
+    // Beside an old file and in its place only when whole: a failed copy keeps it.
+    if (from.empty() || native.empty() || !platform::fs::copyFile(from, native, platform::fs::intoFolder({from}, existing)))
+      return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/CreateFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/ShareLock.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Gbk.h"
@@ -136,7 +137,7 @@ bool CVEXACommandLineInfo::CheckFile() {
   if (exists && !opensForUpdate(native)) return refuse(m_strFileName, "the file cannot be written");
   const std::string probe = platform::fs::makeUniqueFile(path.parent_path().string(), ".vexa-check-");
   if (probe.empty()) return refuse(m_strFileName, "the folder cannot be written");
-  std::remove(probe.c_str());
+  platform::fs::removeFile(probe);
   return true;
 }
 

@@ -3,7 +3,9 @@
 
 #include "maker/tarn025/Tarn025.h"
 #include "maker/tarn025/TarnDump.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -236,6 +238,27 @@ TEST_F(Tarn, ReadingDatabasesRefuseWritesAndWritesEndAtClose) {
   EXPECT_EQ(+header.date, 61388.25);
   _TRN_CODELIST twice = listRecord("Ro");
   EXPECT_EQ(TRN_Create(&twice), TRN_EXISTS);
+}
+
+// A list that cannot be written (a full disk) leaves nothing in the folder, and a list
+// another program holds is not removed: the folder stays as it was.
+TEST_F(Tarn, AFailedCreateOrRemoveLeavesTheFolderAsItWas) {
+  _TRN_CODELIST record = listRecord("Full");
+  {
+    const testsupport::NoSpaceLeft full(dir.path());
+    EXPECT_EQ(TRN_Create(&record), TRN_CANNOT_WRITE);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  ASSERT_EQ(TRN_Create(&record), TRN_OK);
+  const std::string bytes = dir.read("Full.crf");
+  {
+    const platform::fs::testing::HeldByAnotherProgram held(dir.file("Full.crf"));
+    ASSERT_TRUE(held.holds());
+    EXPECT_EQ(TRN_Remove(&record), TRN_CANNOT_WRITE);
+  }
+  EXPECT_TRUE(dir.read("Full.crf") == bytes) << "the held list changed";
+  EXPECT_EQ(TRN_Remove(&record), TRN_OK);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST_F(Tarn, OlderReleasesOpenWithTheirOwnStatusAndVersions) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::fs {
 namespace {
@@ -119,6 +120,44 @@ TEST(MoveFile, AHeldSourceOrTargetStays) {
     EXPECT_NE(moved.error.find(holding + " is open in"), std::string::npos) << moved.error;
     EXPECT_EQ(dir.read("src/a.tesk"), "AAA");
     EXPECT_EQ(dir.read("dst/b.tesk"), "old");
+  }
+}
+
+// A set moves whole or not at all: a refusal of any member is met before the first moves, and
+// a move that fails part way (its target folder is missing) brings the moved files back.
+TEST(MoveFile, ASetMovesWholeOrStaysWhereItWas) {
+  const struct {
+    const char* what;
+    std::function<void(testsupport::TempDir&)> place;
+    const char* lastTarget;
+    int failure;  // 0: moved
+  } cases[] = {
+      {"free targets", [](testsupport::TempDir&) {}, "dst/c.dbf", 0},
+      {"the last target taken", [](testsupport::TempDir& d) { d.write("dst/c.dbf", "other"); }, "dst/c.dbf", EEXIST},
+      {"the last target's folder missing", [](testsupport::TempDir&) {}, "missing/c.dbf", ENOENT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    stdfs::create_directories(dir.file("dst"));
+    c.place(dir);
+    const std::vector<FileMove> moves = {{dir.write("src/a.dbd", "A"), dir.file("dst/a.dbd")},
+                                         {dir.write("src/b.dbf", "B"), dir.file("dst/b.dbf")},
+                                         {dir.write("src/c.dbf", "C"), dir.file(c.lastTarget)}};
+    const Result moved = moveFileSet(moves, ExistingTarget::Keep);
+    EXPECT_EQ(moved.code, c.failure) << moved.error;
+    for (const char* name : {"a.dbd", "b.dbf", "c.dbf"}) {
+      const std::string source = std::string("src/") + name;
+      EXPECT_EQ(exists(dir.file(source)), c.failure != 0) << source;
+    }
+    if (c.failure != 0) {
+      EXPECT_FALSE(exists(dir.file("dst/a.dbd")));
+      EXPECT_FALSE(exists(dir.file("dst/b.dbf")));
+      EXPECT_EQ(dir.read("src/a.dbd") + dir.read("src/b.dbf") + dir.read("src/c.dbf"), "ABC");
+    } else {
+      EXPECT_EQ(dir.read("dst/a.dbd") + dir.read("dst/b.dbf") + dir.read("dst/c.dbf"), "ABC");
+    }
+    if (exists(dir.file("dst/c.dbf")) && c.failure == EEXIST) EXPECT_EQ(dir.read("dst/c.dbf"), "other");
   }
 }
 

@@ -1,8 +1,10 @@
 #include "data-exchange/application/fileutil/FolderFiles.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/registry/Registry.h"
+#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,23 @@ TEST_F(FolderFilesTest, DeleteAndCopyTheFilesOfOneFolder) {
   EXPECT_TRUE(exists(dir.path() + "/data/sub/keep.tesk"));
   EXPECT_TRUE(DeleteFolderFiles("D:\\copy\\deep"));
   EXPECT_FALSE(exists(dir.path() + "/copy/deep"));
+}
+
+// A copy over the old files of a full disk, and a delete of a folder holding a file another
+// window has open, each fail and leave the old file as it was.
+TEST_F(FolderFilesTest, AFailedCopyOrDeleteKeepsTheOldFile) {
+  dir.write("data/b.frt", "new");
+  dir.write("copy/b.frt", "old");
+  {
+    const testsupport::NoSpaceLeft full(dir.path() + "/copy");
+    EXPECT_FALSE(CopyFolderFiles("D:\\data", "D:\\copy", false));
+  }
+  EXPECT_EQ(dir.read("copy/b.frt"), "old");
+  {
+    const platform::fs::OpenFile open(dir.path() + "/copy/b.frt");
+    EXPECT_FALSE(DeleteFolderFiles("D:\\copy"));
+  }
+  EXPECT_EQ(dir.read("copy/b.frt"), "old");
 }
 
 TEST_F(FolderFilesTest, TemporaryFileNamesAreNewFilesOfTheirOwn) {

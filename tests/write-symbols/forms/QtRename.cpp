@@ -1,0 +1,4 @@
+// A file renamed through Qt's QFile.
+#include <QFile>
+
+bool renameThroughQt(const QString& from, const QString& to) { return QFile::rename(from, to); }

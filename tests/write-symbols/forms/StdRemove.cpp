@@ -1,0 +1,4 @@
+// A file removed through the C library's remove.
+#include <cstdio>
+
+int removeTheStdWay(const char* path) { return std::remove(path); }
