@@ -369,8 +369,11 @@ int CMirelPointFile::ImportIvra(const std::string& path) {
 
 int CMirelPointFile::ExportIvra(const std::string& path) {
   if (path.empty()) return 0;
+  // Yes writes the file without the points' extra information: Enter keeps it from being lost.
+  TERRAK_QUESTION(kDropExtraInformation, "Mirel", "kMessageIvraExtraInformation", YesNo, No, System);
   if (GetIvraExtra() &&
-      !askPointQuestion(pointMessageText(kMessageIvraExtraInformation) + "\n" + pointMessageText(kMessageProceedAnyway),
+      !askPointQuestion(kDropExtraInformation,
+                        pointMessageText(kMessageIvraExtraInformation) + "\n" + pointMessageText(kMessageProceedAnyway),
                         kMessageIvraExtraInformation))
     return 0;
   SetCurrentIvraPointFile(this);

@@ -43,7 +43,6 @@ void showMessage(unsigned textId, Icon icon) {
   m.text = drivers::textUtf8(static_cast<int>(textId));
   m.caption = drivers::textUtf8(312);
   m.icon = icon;
-  m.buttons = Buttons::Ok;
   m.stringId = textId;
   platform::prompt::show(m);
 }
@@ -88,7 +87,6 @@ bool moveFile(const std::string& from, const std::string& to) {
   m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
   m.icon = Icon::Error;
-  m.buttons = Buttons::Ok;
   platform::prompt::show(m);
   return false;
 }

@@ -306,7 +306,7 @@ TEST_F(SelectFilenameDialogTest, ExistingNameAsksAndCancelKeepsTheDialog) {
     EXPECT_TRUE(d.isVisible()) << "Cancel in the prompt keeps the dialog";
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].text, "'C:\\Data\\report.dat' already exists.\nDo you want to replace it?");
-    EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::OkCancel);
+    EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::OkCancel);
     QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
   });
   EXPECT_EQ(result, IDOK);
