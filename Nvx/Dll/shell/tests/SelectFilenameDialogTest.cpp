@@ -261,8 +261,9 @@ TEST_F(SelectFilenameDialogTest, SaveValidationTable) {
     const char* result;
   };
   const std::string tooLong(261 - std::string("C:\\Data\\").size() + 1, 'x');
-  // The existing report.dat is replaced: the question is answered as Enter answers it.
+  // The existing report.dat is replaced: the question is answered OK (Enter would keep it).
   platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(platform::prompt::Answer::Ok);
   const Case cases[] = {
       {"DefaultExtensionAdded", "report", "C:\\Data", 0, "", "C:\\Data\\report.txt"},
       {"OwnExtensionKept", "report.dat", "C:\\Data", 0, "", "C:\\Data\\report.dat"},
