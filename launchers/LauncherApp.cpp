@@ -40,7 +40,7 @@ bool CLauncherApp::claimByLock() {
   lock_ = platform::process::NamedLock::tryAcquire(programName_, &error);
   // Without a lock file at all nothing says another copy runs: go on as the only one.
   if (lock_ || !error.empty()) return true;
-  platform::prompt::show(kAlreadyRunning, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+  platform::prompt::show(kAlreadyRunning, "", platform::prompt::Icon::None);
   return false;
 }
 

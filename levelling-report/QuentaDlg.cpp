@@ -404,8 +404,9 @@ void CQuentaDlg::onRowEdited(QTreeWidgetItem* item) {
 
 void CQuentaDlg::OnDeleteRows() {
   if (!m_pDataList->selectionModel()->hasSelection()) return;
-  if (showMessage(kConfirmDelete, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
-      platform::prompt::Answer::Yes)
+  // Yes deletes the rows: Enter keeps them.
+  TERRAK_QUESTION(kDeleteRows, "Quenta", "kConfirmDelete", YesNo, No, System);
+  if (askMessage(kDeleteRows, kConfirmDelete, platform::prompt::Icon::Question) != platform::prompt::Answer::Yes)
     return;
   // The chosen rows leave as ranges, once each through the list: Ctrl+A on 100,000 rows is
   // one removal.

@@ -16,14 +16,18 @@ QString quentaText(unsigned id) {
   return QString::fromStdString(platform::strings::loadString("Quenta", id));
 }
 
-platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons buttons, platform::prompt::Icon icon) {
+platform::prompt::Answer showMessage(unsigned id, platform::prompt::Icon icon) {
   useQuentaStrings();
-  return platform::prompt::showId(id, buttons, icon);
+  return platform::prompt::showId(id, icon);
+}
+
+platform::prompt::Answer askMessage(const platform::prompt::Question& question, unsigned id, platform::prompt::Icon icon) {
+  useQuentaStrings();
+  return platform::prompt::askId(question, id, icon);
 }
 
 void showFailure(const QString& text) {
-  platform::prompt::show(platform::ui::shownReason(text.toStdString()), "", platform::prompt::Buttons::Ok,
-                         platform::prompt::Icon::Warning);
+  platform::prompt::show(platform::ui::shownReason(text.toStdString()), "", platform::prompt::Icon::Warning);
 }
 
 }  // namespace quenta

@@ -43,9 +43,9 @@ enum StringId : unsigned {
 // Makes Quenta's table the current string module.
 void useQuentaStrings();
 QString quentaText(unsigned id);
-// A message of the string table.
-platform::prompt::Answer showMessage(unsigned id, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
-                                     platform::prompt::Icon icon = platform::prompt::Icon::None);
+// A message of the string table: a notice, or the question of its descriptor.
+platform::prompt::Answer showMessage(unsigned id, platform::prompt::Icon icon = platform::prompt::Icon::None);
+platform::prompt::Answer askMessage(const platform::prompt::Question& question, unsigned id, platform::prompt::Icon icon);
 // A failure's own text (a driver's error, a file's reason), the platform's reasons in it in
 // Chinese.
 void showFailure(const QString& text);

@@ -17,7 +17,6 @@ void showWarning(std::string utf8Text, unsigned stringId) {
   message.caption = title.empty() ? platform::text::gbkToUtf8(libraryText(kTextErrorCaption))
                                   : platform::text::gbkToUtf8(title);
   message.icon = platform::prompt::Icon::Warning;
-  message.buttons = platform::prompt::Buttons::Ok;
   message.stringId = stringId;
   platform::prompt::show(message);
 }

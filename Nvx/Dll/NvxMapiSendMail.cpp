@@ -202,7 +202,7 @@ BOOL CNvxMapiSendMail::Send(const std::vector<MAIL_ADDRESS>* to, const std::vect
   if (result == SUCCESS_SUCCESS || result == MAPI_USER_ABORT) return TRUE;
   CString text;
   GetMAPISendMailErrorString(result, text);
-  platform::prompt::showGbk(text, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+  platform::prompt::showGbk(text, "", platform::prompt::Icon::Error);
   return FALSE;
 }
 

@@ -49,7 +49,7 @@ BOOL CNvxSingleInstance::IsAlreadyExisting() {
   if (m_mutex) return FALSE;
   if (error.empty()) return TRUE;
   platform::prompt::show("CNvxSingleInstance::IsAlreadyExisting()\nError creating mutex " + error, "",
-                         platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+                         platform::prompt::Icon::None);
   return FALSE;
 }
 
@@ -58,7 +58,7 @@ BOOL CNvxSingleInstance::RegisterMainWindowClass(HINSTANCE, WNDPROC, UINT) {
   QString error;
   if (!platform::ui::WindowActivationServer::instance().listen(&error)) {
     platform::prompt::show("CNvxSingleInstance::RegisterMainWindowClass()\nFailed to register window class!", "",
-                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+                           platform::prompt::Icon::Error);
     return FALSE;
   }
   return TRUE;

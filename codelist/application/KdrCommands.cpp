@@ -48,11 +48,13 @@ bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) 
       !heldByProject(*manager)) {
     const std::string shown = platform::fs::shownPathMarked(kdr::nativePathOf(manager->GetCurrentCodelistFilePath()));
     prompt::show(platform::strings::insertArgs(text(IDS_NOT_IN_PROJECT), {shown}), text(IDS_DELETE_CAPTION),
-                 prompt::Buttons::Ok, prompt::Icon::Error);
+                 prompt::Icon::Error);
     return false;
   }
-  if (prompt::show(text(IDS_DELETE_QUESTION), text(IDS_DELETE_CAPTION), prompt::Buttons::YesNo,
-                   prompt::Icon::Question) != prompt::Answer::Yes)
+  // Yes deletes the code list's file: Enter keeps it.
+  TERRAK_QUESTION(kDeleteCodelist, "Kdr", "IDS_DELETE_QUESTION", YesNo, No, System);
+  if (prompt::ask(kDeleteCodelist, text(IDS_DELETE_QUESTION), text(IDS_DELETE_CAPTION), prompt::Icon::Question) !=
+      prompt::Answer::Yes)
     return false;
   if (manager != nullptr) {
     removedPath = manager->GetCurrentCodelistFilePath();
@@ -67,8 +69,10 @@ bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) 
 }
 
 bool AskReloadImported(const std::string& path) {
-  return prompt::show(platform::strings::insertArgs(text(IDS_RELOAD_QUESTION), {path}), text(IDS_RELOAD_CAPTION),
-                      prompt::Buttons::YesNo, prompt::Icon::Warning) == prompt::Answer::Yes;
+  // A changed list is asked about before it closes: the reload itself loses nothing.
+  TERRAK_QUESTION(kReload, "Kdr", "IDS_RELOAD_QUESTION", YesNo, Yes, System);
+  return prompt::ask(kReload, platform::strings::insertArgs(text(IDS_RELOAD_QUESTION), {path}), text(IDS_RELOAD_CAPTION),
+                     prompt::Icon::Warning) == prompt::Answer::Yes;
 }
 
 QString ShownSourceName(const std::filesystem::path& source) {
@@ -87,8 +91,10 @@ std::string ShownSource(const std::filesystem::path& source) {
 }
 
 bool ConfirmCloseWithoutSaving() {
-  return prompt::show(text(IDS_EXIT_WARNING), text(IDS_EXIT_CAPTION), prompt::Buttons::OkCancel,
-                      prompt::Icon::Warning) == prompt::Answer::Ok;
+  // OK closes without saving the open lists: Enter keeps the program running.
+  TERRAK_QUESTION(kCloseWithoutSaving, "Kdr", "IDS_EXIT_WARNING", OkCancel, Cancel, System);
+  return prompt::ask(kCloseWithoutSaving, text(IDS_EXIT_WARNING), text(IDS_EXIT_CAPTION), prompt::Icon::Warning) ==
+         prompt::Answer::Ok;
 }
 
 }  // namespace kdrapp

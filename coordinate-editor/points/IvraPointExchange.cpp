@@ -398,8 +398,11 @@ int CMirelPointFile::ImportIvra(const std::string& path, WorkSteps* steps) {
 int CMirelPointFile::ExportIvra(const std::string& path, WorkSteps* steps) {
   if (path.empty()) return 0;
   const StepsScope stepsScope(steps);
+  // Yes writes the file without the points' extra information: Enter keeps it from being lost.
+  TERRAK_QUESTION(kDropExtraInformation, "Mirel", "kMessageIvraExtraInformation", YesNo, No, System);
   if (GetIvraExtra() &&
-      !askPointQuestion(pointMessageText(kMessageIvraExtraInformation) + "\n" + pointMessageText(kMessageProceedAnyway),
+      !askPointQuestion(kDropExtraInformation,
+                        pointMessageText(kMessageIvraExtraInformation) + "\n" + pointMessageText(kMessageProceedAnyway),
                         kMessageIvraExtraInformation))
     return 0;
   SetCurrentIvraPointFile(this);

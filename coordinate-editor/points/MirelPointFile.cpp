@@ -92,7 +92,8 @@ int CMirelPointFile::Open(const std::string& path) {
     if (chosen == kKindTesk8) chosen = kKindTesk16;
     if (chosen != contentKind && chosen != kKindNone) {
       const PointMessage question = questionOf(contentKind);
-      if (!askPointQuestion(pointMessageText(question), question)) return 0;
+      TERRAK_QUESTION(kOpenAsItsKind, "Mirel", "questionOf(kind)", YesNo, Yes, System);
+      if (!askPointQuestion(kOpenAsItsKind, pointMessageText(question), question)) return 0;
     }
   }
   // With the "all files" choice and no telling ending the content decides, as for every other choice.

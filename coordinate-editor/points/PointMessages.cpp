@@ -33,16 +33,15 @@ void showPointMessage(PointMessage message, const std::string& reason) {
   shown.text = pointMessageText(message);
   if (!reason.empty()) shown.text += "\n" + platform::prompt::shownReason(reason);
   shown.icon = iconOf(message);
-  shown.buttons = platform::prompt::Buttons::Ok;
   shown.stringId = message;
   platform::prompt::show(shown);
 }
 
-bool askPointQuestion(const std::string& text, PointMessage message) {
+bool askPointQuestion(const platform::prompt::Question& question, const std::string& text, PointMessage message) {
   platform::prompt::Message asked;
   asked.text = text;
   asked.icon = platform::prompt::Icon::Question;
-  asked.buttons = platform::prompt::Buttons::YesNo;
+  asked.question = &question;
   asked.stringId = message;
   return platform::prompt::show(asked) == platform::prompt::Answer::Yes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The messages the point readers, writers and the point file show, by their string-table ids.
 
+#include "platform/prompt/Question.h"
 #include <string>
 
 namespace mirel {
@@ -44,7 +45,7 @@ void showPointMessage(PointMessage message);
 // as the program shows reasons (platform/prompt Reasons.h).
 void showPointMessage(PointMessage message, const std::string& reason);
 
-// Asks text with Yes and No under the id it came from; true for Yes.
-bool askPointQuestion(const std::string& text, PointMessage message);
+// Asks question (Yes and No) with text under the id it came from; true for Yes.
+bool askPointQuestion(const platform::prompt::Question& question, const std::string& text, PointMessage message);
 
 }  // namespace mirel

@@ -69,8 +69,9 @@ bool CMirelDoc::SaveModified() {
   if (view == nullptr) return true;
   const std::string question = mirel::programText(mirel::IDS_SAVE_QUESTION) + " " +
                                GetTitle().toStdString() + " ?";
-  switch (platform::prompt::show(question, "", platform::prompt::Buttons::YesNoCancel,
-                                 platform::prompt::Icon::Question)) {
+  // Enter saves: the values typed are what the question is about.
+  TERRAK_QUESTION(kSaveChanges, "Mirel", "IDS_SAVE_QUESTION", YesNoCancel, Yes, System);
+  switch (platform::prompt::ask(kSaveChanges, question, "", platform::prompt::Icon::Question)) {
     case platform::prompt::Answer::Yes: {
       const bool sameName = !m_pointFile.m_szFileName.empty() && view->HasSavedAs();
       return view->SavePoints(!sameName);

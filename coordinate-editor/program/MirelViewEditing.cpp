@@ -245,7 +245,7 @@ std::string CMirelView::InvalidDataText(const std::vector<int>& rows) const {
 void CMirelView::OnCheckData() {
   const std::vector<int> bad = CheckPoints();
   const std::string message = bad.empty() ? text(mirel::IDS_DATA_VALID) : InvalidDataText(bad);
-  platform::prompt::show(message, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Information);
+  platform::prompt::show(message, "", platform::prompt::Icon::Information);
 }
 
 bool CMirelView::SavePoints(bool newName) {
@@ -259,7 +259,9 @@ bool CMirelView::SavePoints(bool newName) {
   if (!bad.empty()) {
     const std::string question = InvalidDataText(bad) + "\n\n" + text(mirel::IDS_INVALID_NOT_SAVED) + " " +
                                  text(mirel::IDS_PROCEED_ANYWAY);
-    if (platform::prompt::show(question, "", platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question) !=
+    // Yes saves without the invalid points: Enter keeps them in the grid to be mended.
+    TERRAK_QUESTION(kSaveWithoutInvalid, "Mirel", "IDS_INVALID_NOT_SAVED", YesNo, No, System);
+    if (platform::prompt::ask(kSaveWithoutInvalid, question, "", platform::prompt::Icon::Question) !=
         platform::prompt::Answer::Yes)
       return false;
   }

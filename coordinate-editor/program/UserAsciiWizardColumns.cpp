@@ -267,10 +267,12 @@ bool CUserAsciiWizardPage4::storeTemplate(const std::string& name) {
   if (UserAsciiFile::IUserAsciiFile::StoreUserDefTemplate(WizardSheet()->m_template, block) == 0) return false;
   try {
     if (mirel::IsTemplateStored(*m_pDatabase, name)) {
+      // Yes replaces the stored template: Enter keeps it.
+      TERRAK_QUESTION(kReplaceTemplate, "Mirel", "IDS_TEMPLATE_EXISTS", YesNo, No, System);
       platform::prompt::Message question;
       question.text = mirel::programText(mirel::IDS_TEMPLATE_EXISTS);
       question.icon = platform::prompt::Icon::Question;
-      question.buttons = platform::prompt::Buttons::YesNo;
+      question.question = &kReplaceTemplate;
       question.stringId = mirel::IDS_TEMPLATE_EXISTS;
       if (platform::prompt::show(question) != platform::prompt::Answer::Yes) return false;
     }

@@ -18,6 +18,11 @@
 
 #include <cstdio>
 
+// Yes deletes data on the instrument: Enter keeps it.
+TERRAK_QUESTION(kAsk261, "Vexa", "261+262", YesNo, No, System);
+TERRAK_QUESTION(kAsk265, "Vexa", "265+266", YesNo, No, System);
+TERRAK_QUESTION(kAsk269, "Vexa", "269+272", YesNo, No, System);
+
 namespace drivers {
 
 namespace {
@@ -251,7 +256,7 @@ int CArvelnew::EraseListedJobs() {
 }
 
 int CArvelnew::DeleteAllData() {
-  if (!AskYesNo(261, 262, 302)) return 1;
+  if (!AskYesNo(kAsk261, 261, 262, 302)) return 1;
   m_direction = 2;
   if (!PrepareInstrument(0)) return 0;
   SetInitLine(2, 370);
@@ -283,7 +288,7 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
     for (const JobEntry& e : jobs())
       if (e.number == number) job = &e;
     if (job == nullptr || job->name != kMeasAndRec) return COstraAnew::Delete(path, item);
-    if (!AskYesNoWithName(269, platform::text::gbkToUtf8(job->name), 272, 302)) return 1;
+    if (!AskYesNoWithName(kAsk269, 269, platform::text::gbkToUtf8(job->name), 272, 302)) return 1;
     m_direction = 2;
     m_kindTextId = 344;
     if (!PrepareInstrument(0)) return 0;
@@ -292,7 +297,7 @@ int CArvelnew::Delete(const std::string& path, TreeItem item) {
     return EndOperation();
   }
   if (kind == text(343)) {
-    if (!AskYesNo(265, 266, 302)) return 1;
+    if (!AskYesNo(kAsk265, 265, 266, 302)) return 1;
     // A card operation's direction left here would send the end down the card's path.
     m_direction = 2;
     if (!PrepareInstrument(0)) return 0;

@@ -19,17 +19,16 @@ void box(const std::string& body, int captionId, unsigned id, pp::Icon icon = pp
   m.text = body;
   m.caption = caption(captionId);
   m.icon = icon;
-  m.buttons = pp::Buttons::Ok;
   m.stringId = id;
   pp::show(m);
 }
 
-int ask(const std::string& body, int captionId, unsigned id) {
+int ask(const pp::Question& question, const std::string& body, int captionId, unsigned id) {
   pp::Message m;
   m.text = body;
   m.caption = caption(captionId);
   m.icon = pp::Icon::Question;
-  m.buttons = pp::Buttons::YesNo;
+  m.question = &question;
   m.stringId = id;
   return pp::show(m) == pp::Answer::Yes ? 1 : 0;
 }
@@ -62,15 +61,15 @@ void ShowErrorWithName(int titleId, int textId, const std::string& name, int cap
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }
 
-int AskYesNo(int firstId, int secondId, int captionId) {
+int AskYesNo(const pp::Question& question, int firstId, int secondId, int captionId) {
   const std::string body = secondId != 0 ? textUtf8(firstId) + "\n" + textUtf8(secondId) : "\n" + textUtf8(firstId);
-  return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
+  return ask(question, body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
 }
 
-int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId) {
+int AskYesNoWithName(const pp::Question& question, int firstId, const std::string& name, int secondId, int captionId) {
   const std::string body = secondId != 0 ? textUtf8(firstId) + " " + name + ":" + "\n" + textUtf8(secondId)
                                          : "\n" + textUtf8(firstId) + name + ":";
-  return ask(body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
+  return ask(question, body, captionId, static_cast<unsigned>(secondId != 0 ? secondId : firstId));
 }
 
 std::string ReplaceQuestionFor(const std::string& path) {
@@ -78,7 +77,9 @@ std::string ReplaceQuestionFor(const std::string& path) {
 }
 
 int AskReplaceFile(const std::string& path) {
-  return ask(platform::text::shownName(path) + "\n\n" + textUtf8(355), 0, 355);
+  // Yes deletes the file there: Enter keeps it.
+  TERRAK_QUESTION(kReplaceFile, "Vexa", "355", YesNo, No, System);
+  return ask(kReplaceFile, platform::text::shownName(path) + "\n\n" + textUtf8(355), 0, 355);
 }
 
 int ShowConversionError(int code) { return ShowConversionError(code, std::string()); }

@@ -3,6 +3,7 @@
 // window and tests answer them). A box joins a title line and a text line; caption id 0
 // gives the program's name. The link's boxes add a third line naming port and command.
 
+#include "platform/prompt/Question.h"
 #include <string>
 
 namespace drivers {
@@ -19,8 +20,10 @@ void ShowFileRefusal(const std::string& detail);
 inline constexpr int kOtherFileNamedId = 908;
 // A box that reports what the user did (no error): the information icon, the caption's text.
 void ShowNotice(const std::string& body, int captionId);
-int AskYesNo(int firstId, int secondId, int captionId);
-int AskYesNoWithName(int firstId, const std::string& name, int secondId, int captionId);
+// The question of the two texts (Yes and No, as question states them); 1 for Yes.
+int AskYesNo(const platform::prompt::Question& question, int firstId, int secondId, int captionId);
+int AskYesNoWithName(const platform::prompt::Question& question, int firstId, const std::string& name, int secondId,
+                     int captionId);
 // "File does already exist. Should it be replaced?" under the file it replaces, Yes and No,
 // no caption. path is shown as the user reads it: a PC path of the disk's bytes (GBK folder
 // names included) or an instrument path already in UTF-8.

@@ -16,6 +16,17 @@
 #include <cctype>
 #include <cstdio>
 
+// Yes deletes data on the instrument: Enter keeps it.
+TERRAK_QUESTION(kAsk261, "Vexa", "261+262", YesNo, No, System);
+TERRAK_QUESTION(kAsk267, "Vexa", "267+266", YesNo, No, System);
+TERRAK_QUESTION(kAsk268, "Vexa", "268+266", YesNo, No, System);
+TERRAK_QUESTION(kAsk269, "Vexa", "269+272", YesNo, No, System);
+TERRAK_QUESTION(kAsk270, "Vexa", "270+272", YesNo, No, System);
+TERRAK_QUESTION(kAsk271, "Vexa", "271+272", YesNo, No, System);
+TERRAK_QUESTION(kAsk263, "Vexa", "263+266", YesNo, No, System);
+TERRAK_QUESTION(kAsk264, "Vexa", "264+266", YesNo, No, System);
+TERRAK_QUESTION(kAsk265, "Vexa", "265+266", YesNo, No, System);
+
 namespace drivers {
 
 namespace {
@@ -533,50 +544,50 @@ int COstraAnew::Delete(const std::string& path, TreeItem item) {
 
   std::vector<std::string> commands;
   std::uint32_t wait = 0;
-  auto askItem = [&](int title, const std::string& itemName, int textId) {
-    return AskYesNoWithName(title, platform::text::gbkToUtf8(itemName), textId, 302);
+  auto askItem = [&](const platform::prompt::Question& question, int title, const std::string& itemName, int textId) {
+    return AskYesNoWithName(question, title, platform::text::gbkToUtf8(itemName), textId, 302);
   };
   if (name == text(338) || name == text(340) || name == text(342) || name == text(368) || name == text(363)) {
     std::string itemName;
     if (name == text(338)) {
       const CodeListEntry* e = findNumber(codeLists_, number);
       if (e == nullptr) return 0;
-      if (!askItem(267, e->name, 266)) return 1;
+      if (!askItem(kAsk267, 267, e->name, 266)) return 1;
       commands = {"CODE/ERASE/" + n};
       m_kindTextId = 338;
     } else if (name == text(340)) {
       const FormatEntry* e = findNumber(formats_, number);
       if (e == nullptr) return 0;
-      if (!askItem(268, e->name, 266)) return 1;
+      if (!askItem(kAsk268, 268, e->name, 266)) return 1;
       commands = {"FORM/ERASE/" + n};
       m_kindTextId = 348;
     } else {
       const JobEntry* e = findNumber(jobs_, number);
       if (e == nullptr) return 0;
       const int title = name == text(342) ? 269 : name == text(368) ? 270 : 271;
-      if (!askItem(title, e->name, 272)) return 1;
+      if (!askItem(title == 269 ? kAsk269 : title == 270 ? kAsk270 : kAsk271, title, e->name, 272)) return 1;
       commands = {name == text(342) ? "JOB/ERASE/" + n
                   : name == text(368) ? "JOB/ERASE/COORD/" + n
                                       : "JOB/ERASE/OBSERV/" + n};
       m_kindTextId = 344;
     }
   } else if (name == text(339)) {
-    if (!AskYesNo(263, 266, 302)) return 1;
+    if (!AskYesNo(kAsk263, 263, 266, 302)) return 1;
     commands = codeListErases;
     wait = 100;
     m_kindTextId = 338;
   } else if (name == text(343)) {
-    if (!AskYesNo(265, 266, 302)) return 1;
+    if (!AskYesNo(kAsk265, 265, 266, 302)) return 1;
     commands = jobErases;
     wait = 100;
     m_kindTextId = 344;
   } else if (name == text(341)) {
-    if (!AskYesNo(264, 266, 302)) return 1;
+    if (!AskYesNo(kAsk264, 264, 266, 302)) return 1;
     commands = formatErases;
     wait = 15000;
     m_kindTextId = 348;
   } else {
-    if (!AskYesNo(261, 262, 302)) return 1;
+    if (!AskYesNo(kAsk261, 261, 262, 302)) return 1;
     m_direction = 2;
     if (!PrepareInstrument(0)) return 0;
     SetInitLine(2, 370);

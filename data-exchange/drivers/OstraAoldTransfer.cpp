@@ -14,6 +14,12 @@
 
 #include <functional>
 
+// Yes deletes data on the instrument: Enter keeps it.
+TERRAK_QUESTION(kAsk255, "Vexa", "255+256", YesNo, No, System);
+TERRAK_QUESTION(kAsk257, "Vexa", "257+260", YesNo, No, System);
+TERRAK_QUESTION(kAsk258, "Vexa", "258+260", YesNo, No, System);
+TERRAK_QUESTION(kAsk259, "Vexa", "259+260", YesNo, No, System);
+
 namespace drivers {
 
 using namespace ascii;
@@ -293,16 +299,16 @@ int COstraAold::Delete(const std::string& path, TreeItem item) {
   std::vector<std::string> commands;
   int asked = 0;
   if (name == text(338)) {
-    asked = AskYesNo(257, 260, 302);
+    asked = AskYesNo(kAsk257, 257, 260, 302);
     commands = {"ERASE/CODES"};
   } else if (name == text(368)) {
-    asked = AskYesNo(258, 260, 302);
+    asked = AskYesNo(kAsk258, 258, 260, 302);
     commands = {"ERASE/COORDS"};
   } else if (name == text(363)) {
-    asked = AskYesNo(259, 260, 302);
+    asked = AskYesNo(kAsk259, 259, 260, 302);
     commands = {"ERASE/OBSERV"};
   } else {
-    asked = AskYesNo(255, 256, 302);
+    asked = AskYesNo(kAsk255, 255, 256, 302);
     commands = {"ERASE/CODES", "ERASE/COORDS", "ERASE/OBSERV"};
   }
   if (!asked) return 1;

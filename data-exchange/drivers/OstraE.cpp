@@ -51,10 +51,12 @@ void OstraEWindows::hideDelete() {}
 int OstraEWindows::fileIcon(const std::string&) { return fileutil::kDocumentImage; }
 
 bool OstraEWindows::locationWarning(int titleId, int questionId, const std::string& source, const std::string& target) {
+  // Yes sends the file where the instrument will not look for it; nothing is lost either way.
+  TERRAK_QUESTION(kUnexpectedLocation, "Vexa", "245..252", YesNo, Yes, System);
   platform::prompt::Message m;
   m.text = textUtf8(titleId) + "\n" + source + "\n" + target + "\n" + textUtf8(questionId);
   m.icon = platform::prompt::Icon::Warning;
-  m.buttons = platform::prompt::Buttons::YesNo;
+  m.question = &kUnexpectedLocation;
   m.stringId = static_cast<unsigned>(questionId);
   return platform::prompt::show(m) == platform::prompt::Answer::Yes;
 }
@@ -66,7 +68,6 @@ void ShowProtocolErrorOn(int titleId, short status, const std::string& libraryPa
   m.text = lkr106::statusText(status) + "\n" + platform::text::gbkToUtf8(libraryPath);
   m.caption = textUtf8(titleId);
   m.icon = platform::prompt::Icon::Error;
-  m.buttons = platform::prompt::Buttons::Ok;
   m.stringId = static_cast<unsigned>(static_cast<unsigned short>(status));
   platform::prompt::show(m);
 }

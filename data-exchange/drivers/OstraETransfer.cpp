@@ -20,6 +20,14 @@
 #include <cctype>
 #include <cstdio>
 
+// Yes converts the fixpoint file on its way; nothing is lost either way.
+TERRAK_QUESTION(kAsk253, "Vexa", "253+254", YesNo, Yes, System);
+// Yes deletes data on the instrument: Enter keeps it.
+TERRAK_QUESTION(kAsk273, "Vexa", "273+274", YesNo, No, System);
+TERRAK_QUESTION(kAsk275, "Vexa", "275+276", YesNo, No, System);
+TERRAK_QUESTION(kAsk277, "Vexa", "277+278", YesNo, No, System);
+TERRAK_QUESTION(kAsk279, "Vexa", "279+280", YesNo, No, System);
+
 namespace drivers {
 
 namespace {
@@ -105,7 +113,7 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
     if (tesk) {
       *kindTextId = 346;
     } else if (kind == clc::ClcKindIvra && content == clc::ClcPoints) {
-      if (AskYesNo(253, 254, 333)) {
+      if (AskYesNo(kAsk253, 253, 254, 333)) {
         if (!MakeTempName(source, 388, sendPath)) return 0;
         const int r = clc::ClcCheckIvraFile(source.c_str(), sendPath->c_str(), nullptr, clc::ClcPoints);
         if (r != 0) {
@@ -151,10 +159,10 @@ int CheckUploadFile(const std::string& source, const std::string& target, std::s
 int ConfirmDeleteItem(const std::string& path, int itemData, int isTreePath, LibraryPathRule rule) {
   std::string library = path;
   if (isTreePath) rule(library);
-  if (library == "C:\\") return AskYesNo(279, 280, 302);
-  if (library.size() == 3 && library.compare(1, 2, ":\\") == 0) return AskYesNo(273, 274, 302);
-  if ((itemData & TID_FOLDER) != 0) return AskYesNoWithName(275, path, 276, 302);
-  return AskYesNoWithName(277, path, 278, 302);
+  if (library == "C:\\") return AskYesNo(kAsk279, 279, 280, 302);
+  if (library.size() == 3 && library.compare(1, 2, ":\\") == 0) return AskYesNo(kAsk273, 273, 274, 302);
+  if ((itemData & TID_FOLDER) != 0) return AskYesNoWithName(kAsk275, 275, path, 276, 302);
+  return AskYesNoWithName(kAsk277, 277, path, 278, 302);
 }
 
 int COstraE::Transfer(const std::string& source, int sourceData, const std::string& target, int targetData,

@@ -96,7 +96,7 @@ bool CDraloApp::InitInstance(const std::vector<std::string>& arguments) {
       const std::uint32_t version = initialize.FixedFileInfoComCtl32().dwProductVersionMS;
       QString text = platform::text::fromGbk(CUtility::LoadResString(kMsgComCtlVersion));
       text.replace(QStringLiteral("%d.%d"), QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xFFFF));
-      platform::prompt::show(text.toStdString(), "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+      platform::prompt::show(text.toStdString(), "", platform::prompt::Icon::None);
       return false;
     }
   }
@@ -236,7 +236,6 @@ std::string CDraloApp::HelpFilePath() const {
 
 void CDraloApp::OnHelp() {
   platform::prompt::show("Cannot find the help file " + platform::fs::shownPath(HelpFilePath()) + ".", "",
-                         platform::prompt::Buttons::Ok,
                          platform::prompt::Icon::Warning);
 }
 

@@ -399,10 +399,12 @@ void CDraloViewTree::OnPoolLoad() {
   CStringPoolDlg dialog(pool, m_pTemplate->GetName(), slot, CStringPoolDlg::kLoad, this);
   if (dialog.DoModal() != ui::IDOK || !dialog.GetSelectedName()) return;
   if (!editor->DisplayText().isEmpty()) {
+    // Yes throws the edited text away: Enter keeps it.
+    TERRAK_QUESTION(kReplaceEdited, "Dralo", "1150", YesNo, No, System);
     platform::prompt::Message question;
     question.text = platform::text::gbkToUtf8(CUtility::LoadResString(kMsgReplaceEditedString));
     question.stringId = kMsgReplaceEditedString;
-    question.buttons = platform::prompt::Buttons::YesNo;
+    question.question = &kReplaceEdited;
     question.icon = platform::prompt::Icon::Error;
     if (platform::prompt::show(question) != platform::prompt::Answer::Yes) return;
   }

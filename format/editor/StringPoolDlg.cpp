@@ -37,14 +37,20 @@ constexpr unsigned kGeneralHeader = 526;
 constexpr unsigned kNoTemplate = 1112;
 constexpr unsigned short kPoolNotRead = 1251;
 
-prompt::Answer Ask(unsigned id, const QString& text, prompt::Buttons buttons, prompt::Icon icon) {
+// A notice (question nullptr) or a question, with the text of id as the dialog shows it.
+prompt::Answer Ask(const prompt::Question* question, unsigned id, const QString& text, prompt::Icon icon) {
   prompt::Message message;
   message.text = text.toStdString();
   message.stringId = id;
-  message.buttons = buttons;
+  message.question = question;
   message.icon = icon;
   return prompt::show(message);
 }
+
+// Yes removes the pool's entry or replaces it: Enter keeps it.
+TERRAK_QUESTION(kRemoveEntry, "Dralo", "kReallyRemove", YesNo, No, System);
+TERRAK_QUESTION(kReplaceEntry, "Dralo", "kOverwrite", YesNo, No, System);
+TERRAK_QUESTION(kLoadOtherType, "Dralo", "kTypeMismatch", YesNo, Yes, System);
 
 enum Description { kName = 0, kDescription = 1, kAuthor = 2, kDate = 3, kTemplate = 4 };
 
@@ -366,11 +372,11 @@ void CStringPoolDlg::OnInfo() {
 void CStringPoolDlg::OnDelete() {
   const QString name = SelectedName();
   if (name.isEmpty() || !m_pPool) return;
-  if (Ask(kReallyRemove, uiText(kReallyRemove) + name + QStringLiteral(" ?"), prompt::Buttons::YesNo,
-          prompt::Icon::Question) != prompt::Answer::Yes)
+  if (Ask(&kRemoveEntry, kReallyRemove, uiText(kReallyRemove) + name + QStringLiteral(" ?"), prompt::Icon::Question) !=
+      prompt::Answer::Yes)
     return;
   if (m_pPool->Remove(platform::text::toGbk(name)) != kFrtOk) {
-    Ask(kDeleteFailed, uiText(kDeleteFailed), prompt::Buttons::Ok, prompt::Icon::Error);
+    Ask(nullptr, kDeleteFailed, uiText(kDeleteFailed), prompt::Icon::Error);
     return;
   }
   delete m_pList->takeItem(m_pList->row(m_pList->selectedItems().front()));
@@ -399,11 +405,11 @@ void CStringPoolDlg::OnAction() {
   if (m_nMode == kLoad) {
     const QString name = platform::text::fromGbk(m_pRecord->m_strName);
     if (m_pList->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
-      Ask(kInvalidName, uiText(kInvalidName), prompt::Buttons::Ok, prompt::Icon::Error);
+      Ask(nullptr, kInvalidName, uiText(kInvalidName), prompt::Icon::Error);
       return;
     }
     if (m_key.blockType != m_nInitialBlockType &&
-        Ask(kTypeMismatch, uiText(kTypeMismatch), prompt::Buttons::YesNo, prompt::Icon::None) != prompt::Answer::Yes)
+        Ask(&kLoadOtherType, kTypeMismatch, uiText(kTypeMismatch), prompt::Icon::None) != prompt::Answer::Yes)
       return;
     EndDialog(platform::ui::IDOK);
     return;
@@ -412,13 +418,13 @@ void CStringPoolDlg::OnAction() {
   // A name is a 127-byte field of the pool file and a single line of the list: refuse
   // what either could not hold rather than store a name the pool would cut.
   if (!name || name->empty() || name->size() > kMaxName || name->find_first_of("\r\n") != std::string::npos) {
-    Ask(kInvalidName, uiText(kInvalidName), prompt::Buttons::Ok, prompt::Icon::Error);
+    Ask(nullptr, kInvalidName, uiText(kInvalidName), prompt::Icon::Error);
     return;
   }
   m_pRecord->m_strName = *name;
   FrtFormatString* existing = nullptr;
   if (m_pPool && m_pPool->Get(*name, existing) == kFrtOk &&
-      Ask(kOverwrite, uiText(kOverwrite), prompt::Buttons::YesNo, prompt::Icon::None) != prompt::Answer::Yes)
+      Ask(&kReplaceEntry, kOverwrite, uiText(kOverwrite), prompt::Icon::None) != prompt::Answer::Yes)
     return;
   EndDialog(platform::ui::IDOK);
 }

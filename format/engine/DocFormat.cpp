@@ -73,7 +73,7 @@ const Placeholder* FindPlaceholder(const std::string& key) {
 }
 
 void ShowProgrammingError() {
-  platform::prompt::show(kProgrammingError, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+  platform::prompt::show(kProgrammingError, "", platform::prompt::Icon::None);
 }
 
 // Fills the two "%s" of a message text in order; the values are never read as formats.

@@ -15,7 +15,6 @@ void CErrorMessage::Show(unsigned short id, bool error, const std::string& argum
   message.text = platform::text::gbkToUtf8(CUtility::LoadResString(id) + argument + "\n");
   message.caption = platform::text::gbkToUtf8(CUtility::LoadResString(error ? kErrorCaption : kWarningCaption));
   message.icon = error ? platform::prompt::Icon::Error : platform::prompt::Icon::Warning;
-  message.buttons = platform::prompt::Buttons::Ok;
   message.stringId = id;
   platform::prompt::show(message);
 }

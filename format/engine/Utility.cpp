@@ -41,7 +41,7 @@ std::string CUtility::GetEngineMessage(unsigned code) { return LoadResString(kEn
 bool CUtility::WriteString(std::ostream& file, const std::string& text) {
   file << platform::text::toCrLf(text);
   if (file.good()) return true;
-  platform::prompt::show("error writing to file", "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+  platform::prompt::show("error writing to file", "", platform::prompt::Icon::None);
   return false;
 }
 
@@ -52,7 +52,7 @@ bool CUtility::ReadLine(std::istream& file, std::string& line, bool& failed) {
   line.clear();
   const bool read = static_cast<bool>(std::getline(file, line));
   if (file.bad()) {
-    platform::prompt::show("error read from file", "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+    platform::prompt::show("error read from file", "", platform::prompt::Icon::None);
     return false;
   }
   failed = false;

@@ -53,7 +53,7 @@ TEST_F(LauncherSingleInstance, SecondPelnoSaysSoAndEnds) {
   ASSERT_EQ(shown.size(), 2u);
   const auto& message = shown.front();
   EXPECT_EQ(message.text, "本程序已经启动！");
-  EXPECT_EQ(message.buttons, platform::prompt::Buttons::Ok);
+  EXPECT_EQ(message.buttons(), platform::prompt::Buttons::Ok);
   EXPECT_EQ(message.icon, platform::prompt::Icon::None);
 
   // The lock goes with the first copy; another program's name is another lock.

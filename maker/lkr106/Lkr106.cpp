@@ -189,7 +189,6 @@ short COM_ViewError(short status, const char* title) {
   m.text = statusText(status);
   m.caption = title != nullptr ? title : "";
   m.icon = platform::prompt::Icon::Error;
-  m.buttons = platform::prompt::Buttons::Ok;
   m.stringId = static_cast<unsigned>(static_cast<unsigned short>(status));
   platform::prompt::show(m);
   return kOk;

@@ -12,10 +12,20 @@ bool goesOn(platform::prompt::Answer answer) {
 }  // namespace
 
 int CMessageBox::Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+  return ShowMessage(owner, nullptr, text, caption, type);
+}
+
+int CMessageBox::Show(QWidget* owner, const platform::prompt::Question& question, const QString& text,
+                      const QString& caption, unsigned type) {
+  return ShowMessage(owner, &question, text, caption, type);
+}
+
+int CMessageBox::ShowMessage(QWidget*, const platform::prompt::Question* question, const QString& text,
+                             const QString& caption, unsigned type) {
   platform::prompt::Message message;
   message.text = text.toStdString();
   message.caption = caption.toStdString();
-  message.buttons = platform::ui::buttonsOf(type);
+  message.question = question;
   message.icon = platform::ui::iconOf(type);
   message.name = name_;
   // Silencing switches a warning off, so only an answer that goes on is kept: a kept

@@ -4,6 +4,8 @@
 // and answers that. A box left with Cancel (or No) is asked again next time. The silenced
 // names live in the program's profile (platform/prompt).
 
+#include "platform/prompt/Question.h"
+
 #include <QString>
 #include <string>
 
@@ -12,10 +14,16 @@ class QWidget;
 class CMessageBox {
  public:
   explicit CMessageBox(const std::string& name) : name_(name) {}
-  // type: MB_OK, MB_OKCANCEL, ... with an MB_ICON... value. Answers IDOK, IDCANCEL, ...
+  // A notice; type: an MB_ICON... value. Answers IDOK.
   int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type);
+  // A question, its buttons and default as question states them. Answers IDOK, IDCANCEL, ...
+  int Show(QWidget* owner, const platform::prompt::Question& question, const QString& text, const QString& caption,
+           unsigned type);
   const std::string& Name() const { return name_; }
 
  private:
+  int ShowMessage(QWidget* owner, const platform::prompt::Question* question, const QString& text,
+                  const QString& caption, unsigned type);
+
   std::string name_;
 };

@@ -111,7 +111,7 @@ long CPicEditHost::OnNcInvalidNumber(CPicEdit* edit, QWidget* focusTarget) {
                   : texts::parseInteger();
   else
     text = ranged ? texts::realRange(minimum, maximum) : texts::parseReal();
-  platform::prompt::show(text, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+  platform::prompt::show(text, "", platform::prompt::Icon::Warning);
   // The focus goes back once the focus change that reported the number has finished.
   QTimer::singleShot(0, edit, [edit] {
     edit->setFocus();

@@ -47,23 +47,7 @@ std::vector<Answer> answersOf(Buttons buttons) {
   return {Answer::Ok};
 }
 
-Answer defaultAnswer(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel:
-      return Answer::Ok;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-      return Answer::Yes;
-    case Buttons::RetryCancel:
-      return Answer::Retry;
-    case Buttons::AbortRetryIgnore:
-      return Answer::Abort;
-  }
-  return Answer::Ok;
-}
-
-Answer defaultAnswer(const Message& message) { return message.defaultButton.value_or(defaultAnswer(message.buttons)); }
+Answer defaultAnswer(const Message& message) { return message.question ? message.question->enter : Answer::Ok; }
 
 Answer safeAnswer(Buttons buttons) {
   switch (buttons) {
@@ -81,7 +65,7 @@ Answer safeAnswer(Buttons buttons) {
   return Answer::Ok;
 }
 
-Answer unansweredAnswer(const Message& message) { return message.unanswered.value_or(safeAnswer(message.buttons)); }
+Answer unansweredAnswer(const Message& message) { return message.unanswered.value_or(safeAnswer(message.buttons())); }
 
 bool isSilenced(const std::string& name) {
   return !name.empty() && isAnswer(registry::getProfileInt(kSilencedSection, name, 0));
@@ -104,29 +88,48 @@ Answer show(const Message& message) {
   return reply.answer;
 }
 
-Answer show(const std::string& text, const std::string& caption, Buttons buttons, Icon icon) {
+namespace {
+
+Message messageOf(const Question* question, const std::string& text, const std::string& caption, Icon icon) {
   Message message;
   message.text = text;
   message.caption = caption;
-  message.buttons = buttons;
   message.icon = icon;
-  return show(message);
+  message.question = question;
+  return message;
 }
 
-Answer showId(unsigned stringId, Buttons buttons, Icon icon) {
-  Message message;
-  message.text = strings::loadString(stringId);
+Message messageOfId(const Question* question, unsigned stringId, Icon icon) {
+  Message message = messageOf(question, strings::loadString(stringId), "", icon);
   // A missing text would show an empty box; say which text is missing instead.
   if (message.text.empty())
     message.text = "message " + std::to_string(stringId) + " is missing from the texts of " + strings::currentModule();
-  message.buttons = buttons;
-  message.icon = icon;
   message.stringId = stringId;
-  return show(message);
+  return message;
 }
 
-Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Buttons buttons, Icon icon) {
-  return show(text::gbkToUtf8(gbkText), text::gbkToUtf8(gbkCaption), buttons, icon);
+}  // namespace
+
+Answer show(const std::string& text, const std::string& caption, Icon icon) {
+  return show(messageOf(nullptr, text, caption, icon));
+}
+
+Answer ask(const Question& question, const std::string& text, const std::string& caption, Icon icon) {
+  return show(messageOf(&question, text, caption, icon));
+}
+
+Answer showId(unsigned stringId, Icon icon) { return show(messageOfId(nullptr, stringId, icon)); }
+
+Answer askId(const Question& question, unsigned stringId, Icon icon) {
+  return show(messageOfId(&question, stringId, icon));
+}
+
+Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Icon icon) {
+  return show(text::gbkToUtf8(gbkText), text::gbkToUtf8(gbkCaption), icon);
+}
+
+Answer askGbk(const Question& question, const std::string& gbkText, const std::string& gbkCaption, Icon icon) {
+  return ask(question, text::gbkToUtf8(gbkText), text::gbkToUtf8(gbkCaption), icon);
 }
 
 }  // namespace platform::prompt

@@ -7,6 +7,11 @@
 // A message with a name can be silenced: once the user ticks "do not show again", the
 // answer given is kept in the program's profile (section "MessageBox", entry = name) and
 // returned from then on without asking, in this and every later process.
+//
+// A notice has one OK button. A question is asked with its descriptor (Question.h), which
+// states its buttons and the one Enter presses: no question is asked without its default.
+
+#include "platform/prompt/Question.h"
 
 #include <optional>
 #include <string>
@@ -14,26 +19,22 @@
 
 namespace platform::prompt {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Icon { None, Information, Warning, Error, Question };
-enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };  // IDOK...
 
 struct Message {
   std::string text;      // UTF-8
   std::string caption;   // UTF-8; empty = the program's name
   Icon icon = Icon::None;
-  Buttons buttons = Buttons::Ok;
+  // The question asked (a TERRAK_QUESTION constant); nullptr: a notice with its one OK button.
+  const Question* question = nullptr;
   unsigned stringId = 0; // the string-table id the text came from, 0 when none
   std::string name;      // non-empty: the user may silence this message
   // The answer taken when nobody answers (no port, or the box closed without a button).
   // Unset: the safe answer of the buttons. A question whose safe answer is Yes or OK (it
   // destroys nothing and the work it belongs to expects to go on) says so here.
   std::optional<Answer> unanswered;
-  // The button Enter presses. Unset: the first (defaultAnswer of the buttons), as Windows
-  // makes it. A question the suite asks of its own before something it destroys or discards
-  // names the answer that keeps the data here (and leaves unanswered to the safe answer);
-  // the questions of the system keep their callers' default.
-  std::optional<Answer> defaultButton;
+
+  Buttons buttons() const { return question ? question->buttons : Buttons::Ok; }
 };
 
 struct Reply {
@@ -65,12 +66,15 @@ class ScopedPort {
 
 // Shows message (or answers from the silenced store) and returns the answer.
 Answer show(const Message& message);
-// Shortcuts as the call sites use them. text is UTF-8.
-Answer show(const std::string& text, const std::string& caption, Buttons buttons, Icon icon);
+// Shortcuts as the call sites use them. text is UTF-8; show* give notices, ask* questions.
+Answer show(const std::string& text, const std::string& caption, Icon icon);
+Answer ask(const Question& question, const std::string& text, const std::string& caption, Icon icon);
 // AfxMessageBox(id): the text of id in the current string module.
-Answer showId(unsigned stringId, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
-// Engine texts are GBK; this converts them.
-Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Buttons buttons, Icon icon);
+Answer showId(unsigned stringId, Icon icon = Icon::None);
+Answer askId(const Question& question, unsigned stringId, Icon icon);
+// Engine texts are GBK; these convert them.
+Answer showGbk(const std::string& gbkText, const std::string& gbkCaption, Icon icon);
+Answer askGbk(const Question& question, const std::string& gbkText, const std::string& gbkCaption, Icon icon);
 
 bool isSilenced(const std::string& name);
 void clearSilenced(const std::string& name);
@@ -78,11 +82,8 @@ void clearSilenced(const std::string& name);
 // The answers of buttons, in the order the box shows them (Windows' order: Yes before No,
 // Abort before Retry before Ignore).
 std::vector<Answer> answersOf(Buttons buttons);
-// The default button's answer (the first button, the one Enter presses): Ok, Ok, Yes, Yes,
-// Retry, Abort.
-Answer defaultAnswer(Buttons buttons);
-// The answer of the button Enter presses in message: its own defaultButton, else
-// defaultAnswer of its buttons. What a scripted user who presses Enter answers.
+// The answer of the button Enter presses in message: its question's, OK for a notice. What a
+// scripted user who presses Enter answers.
 Answer defaultAnswer(const Message& message);
 // The safe answer of buttons, the one that changes nothing: Ok, Cancel, No, Cancel, Cancel,
 // Abort.

@@ -18,7 +18,7 @@ namespace platform::ui {
 namespace {
 
 void warn(const std::string& text) {
-  prompt::show(text, "", prompt::Buttons::Ok, prompt::Icon::Warning);
+  prompt::show(text, "", prompt::Icon::Warning);
 }
 
 void selectAll(QWidget* control) {

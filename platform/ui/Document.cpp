@@ -74,7 +74,7 @@ bool Document::OnOpenDocument(const std::string& path) {
   DeleteContents();
   std::string error;
   if (!ReadFile(path, error)) {
-    prompt::show(texts::cannotOpenDocument(path, error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+    prompt::show(texts::cannotOpenDocument(path, error), "", prompt::Icon::Error);
     DeleteContents();
     return false;
   }
@@ -85,7 +85,7 @@ bool Document::OnOpenDocument(const std::string& path) {
 bool Document::OnSaveDocument(const std::string& path) {
   std::string error;
   if (!WriteFile(path, error)) {
-    prompt::show(texts::cannotSaveDocument(path, error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+    prompt::show(texts::cannotSaveDocument(path, error), "", prompt::Icon::Error);
     return false;
   }
   SetModifiedFlag(false);
@@ -102,9 +102,10 @@ void Document::OnCloseDocument() {
 
 bool Document::SaveModified() {
   if (!modified_) return true;
+  // Enter saves: the changes typed are what the question is about.
+  TERRAK_QUESTION(kSaveChanges, "platform/ui", "saveChanges", YesNoCancel, Yes, System);
   QString name = title_.isEmpty() ? QString::fromStdString(texts::untitled()) : title_;
-  switch (prompt::show(texts::saveChanges(name.toStdString()), "", prompt::Buttons::YesNoCancel,
-                       prompt::Icon::Warning)) {
+  switch (prompt::ask(kSaveChanges, texts::saveChanges(name.toStdString()), "", prompt::Icon::Warning)) {
     case prompt::Answer::Yes: return DoFileSave();
     case prompt::Answer::No: return true;
     default: return false;
@@ -155,18 +156,14 @@ bool Document::mayReplace(const std::string& target) const {
   if (!ShowsFile(target)) {
     Application* app = Application::Instance();
     if (app == nullptr || app->FindOpenDocument(target) == nullptr) return true;
-    prompt::show(texts::cannotSaveDocument(target, texts::openInAnotherWindow()), "", prompt::Buttons::Ok,
-                 prompt::Icon::Error);
+    prompt::show(texts::cannotSaveDocument(target, texts::openInAnotherWindow()), "", prompt::Icon::Error);
     return false;
   }
   if (!fs::changedSince(path_, diskStamp_)) return true;
   // Yes throws away what another program wrote: Enter, like nobody answering, keeps it.
-  prompt::Message question;
-  question.text = texts::replaceChangedFile(target);
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  TERRAK_QUESTION(kReplaceChangedFile, "platform/ui", "replaceChangedFile", YesNo, No, Suite);
+  return prompt::ask(kReplaceChangedFile, texts::replaceChangedFile(target), "", prompt::Icon::Warning) ==
+         prompt::Answer::Yes;
 }
 
 void Document::AddView(View* view) {

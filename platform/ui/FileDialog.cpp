@@ -561,7 +561,7 @@ void FileDialog::deleteChosenRows() {
 bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {
   for (const fs::DiskFile& row : rows) {
     if (const fs::Result changed = row.stillListed(); !changed) {
-      prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+      prompt::show(shownReason(changed.error), windowTitle().toStdString(), prompt::Icon::Warning);
       // Told, the user chooses again from the folder as it is now: the name offered stands for
       // the file listed there next.
       if (row.path().parent_path() == folder_)
@@ -668,7 +668,7 @@ std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const 
   // names nothing is a new name (a save, or an open the checks below refuse).
   const fs::FileFromText found = fs::fileFromText(text::toFileName(typed), folder_, fs::LastPart::MayBeNew);
   if (found) return found.file;
-  prompt::show(shownReason(found.refusal), windowTitle().toStdString(), prompt::Buttons::Ok, prompt::Icon::Warning);
+  prompt::show(shownReason(found.refusal), windowTitle().toStdString(), prompt::Icon::Warning);
   return std::nullopt;
 }
 
@@ -703,8 +703,7 @@ bool FileDialog::acceptFolder(const QString& typed) {
   const std::optional<fs::DiskFile> chosen = fileOfTyped(typed);
   if (!chosen) return false;
   if (!isFolder(chosen->path())) {
-    prompt::show(texts::folderNotFound(chosen->path().string()), windowTitle().toStdString(), prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
+    prompt::show(texts::folderNotFound(chosen->path().string()), windowTitle().toStdString(), prompt::Icon::Warning);
     return false;
   }
   if (!stillListed({*chosen})) return false;
@@ -731,8 +730,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
   const QStringList names = chosenRows ? QStringList() : mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
   const std::size_t count = chosenRows ? offered_.size() : static_cast<std::size_t>(names.size());
   if (maxFiles_ > 0 && count > maxFiles_) {
-    prompt::show(texts::tooManyFiles(count, maxFiles_), windowTitle().toStdString(), prompt::Buttons::Ok,
-                 prompt::Icon::Warning);
+    prompt::show(texts::tooManyFiles(count, maxFiles_), windowTitle().toStdString(), prompt::Icon::Warning);
     return false;
   }
   std::vector<fs::DiskFile> chosen;
@@ -756,13 +754,13 @@ bool FileDialog::mayOpen(const fs::DiskFile& file) {
   const std::string caption = windowTitle().toStdString();
   const std::filesystem::path& target = file.path();
   if (isFolder(target)) {
-    prompt::show(texts::isAFolder(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    prompt::show(texts::isAFolder(target.string()), caption, prompt::Icon::Warning);
     return false;
   }
   struct stat own {};
   if (::lstat(target.c_str(), &own) != 0) {
     if (!fileMustExist_) return !fileCheck_ || fileCheck_(target);
-    prompt::show(texts::fileNotFound(target.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    prompt::show(texts::fileNotFound(target.string()), caption, prompt::Icon::Warning);
     return false;
   }
   // What is opened is a regular file, also behind a link: a FIFO would never answer, a link
@@ -774,7 +772,7 @@ bool FileDialog::mayOpen(const fs::DiskFile& file) {
   else if (!S_ISREG(followed.st_mode))
     refusal = file.shown() + " is " + fs::describeFileType(followed.st_mode) + ", not a regular file";
   if (!refusal.empty()) {
-    prompt::show(shownReason(refusal), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    prompt::show(shownReason(refusal), caption, prompt::Icon::Warning);
     return false;
   }
   if (!stillListed({file})) return false;
@@ -785,7 +783,7 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   const std::string caption = windowTitle().toStdString();
   const std::filesystem::path folder = file.path().parent_path();
   if (!isFolder(folder)) {
-    prompt::show(texts::folderNotFound(folder.string()), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+    prompt::show(texts::folderNotFound(folder.string()), caption, prompt::Icon::Warning);
     return false;
   }
   std::string name = file.path().filename().string();
@@ -798,8 +796,7 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
     if (!existsAt(file.path())) {
       const std::size_t kept = name.find_last_not_of(". ");
       if (kept == std::string::npos) {
-        prompt::show(texts::fileNotFound(fs::shownPath(file.path())), caption, prompt::Buttons::Ok,
-                     prompt::Icon::Warning);
+        prompt::show(texts::fileNotFound(fs::shownPath(file.path())), caption, prompt::Icon::Warning);
         return false;
       }
       name.erase(kept + 1);
@@ -819,7 +816,7 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
       prompt::show(shownReason(fs::shownPath(folder / name) +
                                ": it could name either of two files (a name holding a backslash, or names "
                                "differing only in case)"),
-                   caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+                   caption, prompt::Icon::Warning);
       return false;
     }
     if (folded.size() == 1) name = folded.front();
@@ -831,7 +828,7 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   if (!(isOwnFile_ && isOwnFile_(target))) {
     // The same check the save makes before it writes; nothing is opened here either.
     if (const fs::Result refusal = fs::checkReplacement(target.string(), fs::userDocument(fs::readsNothing())); !refusal) {
-      prompt::show(shownReason(refusal.error), caption, prompt::Buttons::Ok, prompt::Icon::Warning);
+      prompt::show(shownReason(refusal.error), caption, prompt::Icon::Warning);
       list_->clearSelection();
       return false;
     }

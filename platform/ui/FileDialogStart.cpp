@@ -142,15 +142,12 @@ bool FileDialog::askToReplace(const std::filesystem::path& target) {
   int types = 0;
   for (int index = 0; index < type_->count(); ++index)
     if (!typeExtension(index).empty()) ++types;
-  prompt::Message question;
-  question.text = types > 1
-                      ? texts::replaceExistingWith(target.string(), typeNameOf(type_->currentText()).toStdString())
-                      : texts::replaceExisting(target.string());
-  question.caption = windowTitle().toStdString();
-  question.icon = prompt::Icon::Warning;
-  question.buttons = prompt::Buttons::YesNo;
-  question.defaultButton = prompt::Answer::No;
-  return prompt::show(question) == prompt::Answer::Yes;
+  TERRAK_QUESTION(kReplaceExisting, "platform/ui", "replaceExisting", YesNo, No, System);
+  const std::string text =
+      types > 1 ? texts::replaceExistingWith(target.string(), typeNameOf(type_->currentText()).toStdString())
+                : texts::replaceExisting(target.string());
+  return prompt::ask(kReplaceExisting, text, windowTitle().toStdString(), prompt::Icon::Warning) ==
+         prompt::Answer::Yes;
 }
 
 }  // namespace platform::ui

@@ -156,7 +156,7 @@ PrintResult previewView(View& view, QWidget* parent) {
 }
 
 void showPrintFailure(const std::string& error) {
-  if (!error.empty()) prompt::show(texts::printFailed(error), "", prompt::Buttons::Ok, prompt::Icon::Error);
+  if (!error.empty()) prompt::show(texts::printFailed(error), "", prompt::Icon::Error);
 }
 
 void addPrintCommands(View& view) {

@@ -114,10 +114,9 @@ prompt::Reply QtPromptPort::askOnGuiThread(const prompt::Message& message) {
   // The buttons speak the message's language: a Chinese message of a program whose own texts
   // are English ("本程序已经启动！") is not answered with "OK".
   const bool chinese = readsAsChinese(box.text());
-  // Enter presses the message's default button: the first one unless the question names its
-  // own (Windows' rule, which QMessageBox's own choice does not follow for every set).
+  // Enter presses the button the question states (QMessageBox's own choice would differ).
   const prompt::Answer enter = prompt::defaultAnswer(message);
-  for (const auto& [button, answer] : buttonsFor(message.buttons)) {
+  for (const auto& [button, answer] : buttonsFor(message.buttons())) {
     QPushButton* added = box.addButton(button);
     if (chinese && !chineseButtonText(button).isEmpty()) added->setText(chineseButtonText(button));
     answers.emplace_back(added, answer);

@@ -58,7 +58,7 @@ bool CSingleInstanceGuard::Create(unsigned titleId) {
   if (!WindowActivationServer::instance().listen(&error)) {
     lock_.reset();
     std::fprintf(stderr, "%s: %s\n", name_.c_str(), error.toLocal8Bit().constData());
-    prompt::show("Failed to register window class!", "", prompt::Buttons::Ok, prompt::Icon::Error);
+    prompt::show("Failed to register window class!", "", prompt::Icon::Error);
     return false;
   }
   const std::string module = moduleFileName();

@@ -374,7 +374,9 @@ void CFixPtView::OnAdd(TableKind kind) {
   int lastRow = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r][0] != cells[0]) continue;
-    if (halvoBox(kTextChainageExists, Buttons::YesNo, Icon::Question) != Answer::Yes) {
+    // Yes replaces the row of that chainage: Enter keeps it.
+    TERRAK_QUESTION(kReplaceChainage, "Halvo", "kTextChainageExists", YesNo, No, System);
+    if (halvoAsk(kReplaceChainage, kTextChainageExists, Icon::Question) != Answer::Yes) {
       // No ends the command with the entries kept; rows changed by an earlier Yes are shown
       // and count as changes, as they will be saved.
       if (modified) {
@@ -400,7 +402,9 @@ void CFixPtView::OnAdd(TableKind kind) {
 void CFixPtView::OnDelete(TableKind kind) {
   current_ = kind;
   const int row = selectedRow(kind);
-  if (row >= 0 && halvoBox(kTextConfirmDelete, Buttons::YesNo, Icon::Question) == Answer::Yes) {
+  // Yes deletes the row: Enter keeps it.
+  TERRAK_QUESTION(kDeleteRow, "Halvo", "kTextConfirmDelete", YesNo, No, System);
+  if (row >= 0 && halvoAsk(kDeleteRow, kTextConfirmDelete, Icon::Question) == Answer::Yes) {
     rowsOf(kind).erase(rowsOf(kind).begin() + row);
     showTable(kind);
     setChanged(kind, true);

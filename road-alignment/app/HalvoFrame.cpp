@@ -118,8 +118,10 @@ bool CMainFrame::mayDropCurrentView() {
   if (question == 0) return true;
   // Questions of our own before unsaved rows or records are dropped: Enter, the close box
   // and nobody's answer keep them.
-  return halvoBox(question, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question, 0,
-                  platform::prompt::Answer::No) == platform::prompt::Answer::Yes;
+  TERRAK_QUESTION(kDiscardChanges, "Halvo", "kTextDiscardChanges", YesNo, No, Suite);
+  TERRAK_QUESTION(kDiscardReceived, "Halvo", "kTextDiscardReceived", YesNo, No, Suite);
+  return halvoAsk(question == kTextDiscardChanges ? kDiscardChanges : kDiscardReceived, question,
+                  platform::prompt::Icon::Question) == platform::prompt::Answer::Yes;
 }
 
 bool CMainFrame::switchTo(View* view) {

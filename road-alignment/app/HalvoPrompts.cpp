@@ -26,15 +26,24 @@ std::string text(unsigned id) {
 
 }  // namespace
 
-Answer halvoBox(unsigned textId, Buttons buttons, Icon icon, unsigned captionId, std::optional<Answer> defaultButton) {
+namespace {
+
+Answer boxOf(const platform::prompt::Question* question, unsigned textId, Icon icon, unsigned captionId) {
   Message message;
-  message.defaultButton = defaultButton;
   message.text = text(textId);
   message.caption = text(captionId ? captionId : kTextNotice);
-  message.buttons = buttons;
+  message.question = question;
   message.icon = icon;
   message.stringId = textId;
   return platform::prompt::show(message);
+}
+
+}  // namespace
+
+Answer halvoBox(unsigned textId, Icon icon, unsigned captionId) { return boxOf(nullptr, textId, icon, captionId); }
+
+Answer halvoAsk(const platform::prompt::Question& question, unsigned textId, Icon icon, unsigned captionId) {
+  return boxOf(&question, textId, icon, captionId);
 }
 
 Answer halvoError(unsigned textId, const std::string& first, const std::string& second) {

@@ -12,11 +12,12 @@ class QWidget;
 
 namespace halvo {
 
-// A text of the string table in a box captioned captionId (default "温馨提示！"); Enter presses
-// the first button, or the one defaultButton names.
-platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Buttons buttons = platform::prompt::Buttons::Ok,
-                                  platform::prompt::Icon icon = platform::prompt::Icon::None, unsigned captionId = 0,
-                                  std::optional<platform::prompt::Answer> defaultButton = std::nullopt);
+// A text of the string table in a box captioned captionId (default "温馨提示！"): a notice, or
+// the question of its descriptor.
+platform::prompt::Answer halvoBox(unsigned textId, platform::prompt::Icon icon = platform::prompt::Icon::None,
+                                  unsigned captionId = 0);
+platform::prompt::Answer halvoAsk(const platform::prompt::Question& question, unsigned textId,
+                                  platform::prompt::Icon icon, unsigned captionId = 0);
 // A text with %1 and %2 filled in, captioned "错误！"; a reason of the platform among them
 // (platform/fs's, the serial line's) reads in the program's language, names and numbers as
 // they are.

@@ -148,8 +148,7 @@ void CHalvoView::OnOpenClose() {
     CCommSettingsDlg settings(this);
     if (settings.DoModal() != platform::ui::IDOK) return;
     if (!link_.OpenPort(settings.settings())) {
-      if (link_.portOpenFailed()) halvoBox(kTextPortOpenError, platform::prompt::Buttons::Ok,
-                                           platform::prompt::Icon::None, kTextError);
+      if (link_.portOpenFailed()) halvoBox(kTextPortOpenError, platform::prompt::Icon::None, kTextError);
       return;
     }
     link_.purgeQueues();
@@ -162,7 +161,7 @@ void CHalvoView::OnOpenClose() {
     return;
   }
   if (!link_.ClosePort()) {
-    platform::prompt::show("Close port failed!", "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+    platform::prompt::show("Close port failed!", "", platform::prompt::Icon::None);
     return;
   }
   showClosed();

@@ -22,7 +22,6 @@ QString libraryWidgetText(unsigned id) { return platform::text::fromGbk(libraryT
 void showPlainLibraryMessage(unsigned id) {
   platform::prompt::Message message;
   message.text = libraryWidgetText(id).toStdString();
-  message.buttons = platform::prompt::Buttons::Ok;
   message.stringId = id;
   platform::prompt::show(message);
 }

@@ -31,7 +31,7 @@ TEST(UlmApp, WarningBoxCaptionIsTheMainWindowsTitleElseErrorMessage) {
     for (const auto& message : shown) {
       EXPECT_EQ(message.caption, c.caption);
       EXPECT_EQ(message.icon, platform::prompt::Icon::Warning);
-      EXPECT_EQ(message.buttons, platform::prompt::Buttons::Ok);
+      EXPECT_EQ(message.buttons(), platform::prompt::Buttons::Ok);
     }
   }
   CUlmApp::SetMainWindowTitleSource(nullptr);

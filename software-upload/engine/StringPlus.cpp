@@ -67,9 +67,9 @@ CStringPlus CStringPlus::ConcatText(const char* first, const std::string& second
   return CStringPlus(std::string(first != nullptr ? first : "") + second);
 }
 
-platform::prompt::Answer CStringPlus::ShowMessage(platform::prompt::Buttons buttons, platform::prompt::Icon icon,
+platform::prompt::Answer CStringPlus::ShowMessage(const platform::prompt::Question& question, platform::prompt::Icon icon,
                                                   const std::string& caption) const {
-  return platform::prompt::showGbk(*this, caption, buttons, icon);
+  return platform::prompt::askGbk(question, *this, caption, icon);
 }
 
 }  // namespace upload

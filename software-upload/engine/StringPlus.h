@@ -41,8 +41,9 @@ class CStringPlus : public std::string {
   static CStringPlus Concat(const std::string& first, const std::string& second);
   static CStringPlus ConcatText(const char* first, const std::string& second);
 
-  // Shows the text in a message box without owner, with caption (GBK), buttons and icon.
-  platform::prompt::Answer ShowMessage(platform::prompt::Buttons buttons, platform::prompt::Icon icon,
+  // Shows the text in a message box without owner, with caption (GBK) and icon: the question
+  // of its descriptor.
+  platform::prompt::Answer ShowMessage(const platform::prompt::Question& question, platform::prompt::Icon icon,
                                        const std::string& caption) const;
 };
 

@@ -27,7 +27,7 @@ void CUploadEngine::ReportError(const std::string& caption) {
   std::string message = returnCodeMessage(code);
   // A line nobody answers is the port's fault, not the instrument's: the user is told which.
   if (portNumber_ > 0 && isUnanswered(static_cast<short>(code))) message += "\nCOM" + std::to_string(portNumber_);
-  platform::prompt::show(message, caption, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+  platform::prompt::show(message, caption, platform::prompt::Icon::Warning);
 }
 
 int CUploadEngine::ReportIfError(const std::string& caption) {

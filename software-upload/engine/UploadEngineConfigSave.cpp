@@ -224,7 +224,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   CloseProgressWindow();
 
   if (Cancelled()) {
-    ask(textUtf8(kSaveCancelled), platform::prompt::Buttons::Ok, platform::prompt::Icon::Information, kSaveCancelled);
+    ask(textUtf8(kSaveCancelled), platform::prompt::Icon::Information, kSaveCancelled);
     CleanUpScope bounded(*this);
     Disconnect();
     return listed;
@@ -246,8 +246,7 @@ int CUploadEngine::DownloadConfiguration(const std::string& folder) {
   } else if (!parametersNotSaved.empty()) {
     showFailure(kConfigurationPartlySaved, folder, parametersNotSaved, namesGivenText(files, names));
   } else if (listed == RC_OK) {
-    ask(textUtf8(kConfigurationSaved) + namesGivenText(files, names), platform::prompt::Buttons::Ok,
-        platform::prompt::Icon::Information, kConfigurationSaved);
+    ask(textUtf8(kConfigurationSaved) + namesGivenText(files, names), platform::prompt::Icon::Information, kConfigurationSaved);
   }
   CleanUpScope bounded(*this);
   Disconnect();

@@ -81,7 +81,6 @@ void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
   message.text = textUtf8(kIncompleteInstrumentFile) + ShownHeaderText(path);
   message.stringId = kIncompleteInstrumentFile;
   message.icon = platform::prompt::Icon::Warning;
-  message.buttons = platform::prompt::Buttons::Ok;
   platform::prompt::show(message);
 }
 

@@ -43,14 +43,13 @@ constexpr unsigned kNotAnUploadFile = 61259;
 
 
 int refuse(unsigned id, const std::string& a1 = std::string()) {
-  ask(formatUtf8(id, a1), Buttons::Ok, Icon::Warning, id);
+  ask(formatUtf8(id, a1), Icon::Warning, id);
   return 8;
 }
 
 // "%s\n%s %s": the mismatch line, "必需的版本: " and the requirement.
 int refuseVersion(const std::string& what, const std::string& requirement) {
-  ask(formatUtf8(kSystemMismatch, what) + "\n" + textUtf8(kRequiredVersion) + " " + requirement, Buttons::Ok,
-      Icon::Warning, kSystemMismatch);
+  ask(formatUtf8(kSystemMismatch, what) + "\n" + textUtf8(kRequiredVersion) + " " + requirement, Icon::Warning, kSystemMismatch);
   return 8;
 }
 
@@ -69,8 +68,13 @@ int CUploadEngine::CheckSystemImageFile(const CDlInfoObject& descriptor) {
       short flashKind = 0, ramKind = 0;
       const short resources = MEM_GetMemoryResources(flashKind, ramKind);
       if (resources == RC_NOT_IMPLEMENTED) {
+        TERRAK_QUESTION(kLargeBoards, "Fenlo", "61311", YesNo, Yes, System);
+        TERRAK_QUESTION(kSmallBoards, "Fenlo", "61310", YesNo, Yes, System);
         const unsigned question = type == 5 ? kAskLargeBoards : kAskSmallBoards;
-        return ask(formatUtf8(question, name), Buttons::YesNo, Icon::Question, question) == Answer::Yes ? 0 : 8;
+        return ask(type == 5 ? kLargeBoards : kSmallBoards, formatUtf8(question, name), Icon::Question, question) ==
+                       Answer::Yes
+                   ? 0
+                   : 8;
       }
       if (resources != RC_OK) {
         lastReturnCode = resources;
@@ -83,7 +87,8 @@ int CUploadEngine::CheckSystemImageFile(const CDlInfoObject& descriptor) {
       const short config = CSV_GetDeviceConfig(device);
       if (config == RC_NOT_IMPLEMENTED) {
         if (!descriptor.GetNameSuffixFlag()) return 0;
-        return ask(formatUtf8(kAskSpecialClasses, name), Buttons::YesNo, Icon::Question, kAskSpecialClasses) ==
+        TERRAK_QUESTION(kSpecialClasses, "Fenlo", "61335", YesNo, Yes, System);
+        return ask(kSpecialClasses, formatUtf8(kAskSpecialClasses, name), Icon::Question, kAskSpecialClasses) ==
                        Answer::Yes
                    ? 0
                    : 8;
@@ -112,7 +117,7 @@ int CUploadEngine::CheckSystemImageFile(const CDlInfoObject& descriptor) {
       if (S < 129 || V > 128 || (gearRead && (gear == 0 || gear == 1) && V == 121)) return 0;
       char whole[32];
       std::snprintf(whole, sizeof whole, "%f", static_cast<double>(S / 100));
-      ask(formatUtf8(kVersionRange, ">= 2.00", whole), Buttons::Ok, Icon::Warning, kVersionRange);
+      ask(formatUtf8(kVersionRange, ">= 2.00", whole), Icon::Warning, kVersionRange);
       return 8;
     }
     default: return refuse(kWrongSystemFile);
@@ -179,8 +184,9 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     short release = 0, version = 0, sub = 0;
     const short rc = EDM_GetSWVersion(release, version, sub);
     if (rc == 6) {
-      switch (ask(formatUtf8(kEdmTypeUnknown, lowerFileName(main->GetFilePath())), Buttons::YesNoCancel,
-                  Icon::Question, kEdmTypeUnknown)) {
+      TERRAK_QUESTION(kUnknownEdmType, "Fenlo", "61298", YesNoCancel, Yes, System);
+      switch (ask(kUnknownEdmType, formatUtf8(kEdmTypeUnknown, lowerFileName(main->GetFilePath())), Icon::Question,
+                  kEdmTypeUnknown)) {
         case Answer::Yes: return 0;
         case Answer::No: return 1;
         default: return 8;
@@ -199,8 +205,7 @@ int CUploadEngine::CheckFirmwareVersions(const CUploadListEntry& entry) {
     return refuse(kSystemMismatch, textUtf8(kEdmWord));
   }
 
-  ask(textUtf8(kTheFile) + main->GetFilePath() + textUtf8(kNotAnUploadFile), Buttons::Ok,
-      Icon::Warning, kTheFile);
+  ask(textUtf8(kTheFile) + main->GetFilePath() + textUtf8(kNotAnUploadFile), Icon::Warning, kTheFile);
   return 8;
 }
 

@@ -212,8 +212,9 @@ int CUploadEngine::CheckProgramOnInstrument(const std::string& name, int minor, 
   for (const Program& p : programs) {
     if (p.name.empty() || p.name != name) continue;
     if (!askToOverwrite) return 1;
-    if (ask(textUtf8(kOverwriteQuestion) + utf8(name), Buttons::YesNo, Icon::Question, kOverwriteQuestion) !=
-        Answer::Yes)
+    // Yes deletes the instrument's program of that name: Enter keeps it.
+    TERRAK_QUESTION(kOverwrite, "Fenlo", "61358", YesNo, No, System);
+    if (ask(kOverwrite, textUtf8(kOverwriteQuestion) + utf8(name), Icon::Question, kOverwriteQuestion) != Answer::Yes)
       return 1;
     CUploadEngine deleter(family_, recovery_);
     deleter.SetUploadParameters(portNumber_, baudRate_, family_, fileList_);
@@ -257,7 +258,7 @@ int CUploadEngine::PrepareTextLanguage(const std::string& programName, const std
 int CUploadEngine::FindLanguageSlot(const CDlInfoObject& text) {
   const LanguageSlots slots = scanLanguageSlots(text.GetInfoText());
   if (slots.found >= 0 || slots.freeSlot >= 0) return 0;
-  ask(formatUtf8(kLanguagesFull, utf8(text.GetInfoText())), Buttons::Ok, Icon::Warning, kLanguagesFull);
+  ask(formatUtf8(kLanguagesFull, utf8(text.GetInfoText())), Icon::Warning, kLanguagesFull);
   return 8;
 }
 
@@ -276,7 +277,9 @@ int CUploadEngine::PrepareSystemLanguage(const CDlInfoObject& text) {
   }
   if (slots.freeSlot < 0) {
     slotQuestionAsked_ = true;
-    if (ask(textUtf8(kTooManyLanguages), Buttons::OkCancel, Icon::Warning, kTooManyLanguages) != Answer::Ok) return 8;
+    TERRAK_QUESTION(kChooseLanguageToDelete, "Fenlo", "61242", OkCancel, Ok, System);
+    if (ask(kChooseLanguageToDelete, textUtf8(kTooManyLanguages), Icon::Warning, kTooManyLanguages) != Answer::Ok)
+      return 8;
     IUploadUiPort* port = uploadUiPort();
     if (port == nullptr || !port->runDeleteLanguageDialog()) return 8;
   }
@@ -316,8 +319,9 @@ int CUploadEngine::CheckUploadList(CUploadList& list, bool& applicationsPresent)
 
   // One refusal message: a first line, then the version range; OK goes on, Cancel stops.
   auto refuse = [&](const std::string& firstLine, const std::string& range1, const std::string& range2) {
-    const Answer a = ask(firstLine + "\n" + formatUtf8(kVersionRange, range1, range2), Buttons::OkCancel,
-                         Icon::Question, kVersionRange);
+    TERRAK_QUESTION(kOutsideVersionRange, "Fenlo", "61323", OkCancel, Ok, System);
+    const Answer a =
+        ask(kOutsideVersionRange, firstLine + "\n" + formatUtf8(kVersionRange, range1, range2), Icon::Question, kVersionRange);
     refusalShown_ = true;
     return a;
   };

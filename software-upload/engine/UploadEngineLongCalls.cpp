@@ -87,7 +87,7 @@ bool CUploadEngine::AbandonWait() {
 void CUploadEngine::ReportCancelled() {
   std::string message = textUtf8(kUploadCancelled);
   if (waits_.cleanUpCut) message += "\n" + textUtf8(kCleanUpUnconfirmed);
-  ask(message, platform::prompt::Buttons::Ok, platform::prompt::Icon::Information, kUploadCancelled);
+  ask(message, platform::prompt::Icon::Information, kUploadCancelled);
 }
 
 int CUploadEngine::SaveAndLimitTimeOut(LongCall call) {

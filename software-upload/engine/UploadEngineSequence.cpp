@@ -89,7 +89,7 @@ std::string CUploadEngine::GetLanguageConfigFile(const CDlInfoObject* text, bool
       return paths::kConfigLanguage[configuration0 ? 0 : 1][i];
     }
   }
-  ask(formatUtf8(kLanguagesFull, ShownHeaderText(language)), Buttons::Ok, Icon::Warning, kLanguagesFull);
+  ask(formatUtf8(kLanguagesFull, ShownHeaderText(language)), Icon::Warning, kLanguagesFull);
   return std::string();
 }
 
@@ -118,7 +118,8 @@ int CUploadEngine::UploadSystemImage(CDlInfoList& descriptors, const CDlInfoObje
   const unsigned duration = durationText(baudRate_);
   const std::string question =
       textUtf8(kPowerWarning) + formatUtf8(duration, " ", questionFileName(image.GetFilePath()));
-  if (ask(question, Buttons::YesNo, Icon::Warning, duration) != Answer::Yes) {
+  TERRAK_QUESTION(kPowerAndDuration, "Fenlo", "61243+duration", YesNo, Yes, System);
+  if (ask(kPowerAndDuration, question, Icon::Warning, duration) != Answer::Yes) {
     CloseUpload();
     return 8;
   }
@@ -138,7 +139,7 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
   CDlInfoList descriptors;
   if (descriptors.ReadFileList(fileList_) != 0) {
     CloseUpload();
-    ask(kNoValidFiles, Buttons::Ok, Icon::Error);
+    ask(kNoValidFiles, Icon::Error);
     return 8;
   }
   for (int i = 0; i < descriptors.GetCount(); ++i) {
@@ -249,7 +250,8 @@ int CUploadEngine::UploadEntry(CUploadListEntry& entry, bool& restart, bool& pow
     case UploadEntryKind::Firmware:
       if (!powerAsked) {
         powerAsked = true;
-        if (ask(textUtf8(kPowerWarning), Buttons::YesNo, Icon::Warning, kPowerWarning) != Answer::Yes) return 8;
+        TERRAK_QUESTION(kPower, "Fenlo", "61243", YesNo, Yes, System);
+        if (ask(kPower, textUtf8(kPowerWarning), Icon::Warning, kPowerWarning) != Answer::Yes) return 8;
       }
       return TransferApplication(main->GetFilePath());
     default: return 8;

@@ -179,8 +179,7 @@ int CUploadEngine::ReadObjectHeader() {
       return 3;
     }
     if (rc == kNoFreeLanguageSlot)
-      platform::prompt::show(textUtf8(kTooManyLanguages), "", platform::prompt::Buttons::Ok,
-                             platform::prompt::Icon::Error);
+      platform::prompt::show(textUtf8(kTooManyLanguages), "", platform::prompt::Icon::Error);
     return kCleanUp;
   };
 
@@ -275,8 +274,9 @@ int CUploadEngine::OfferReorganisation(int result) {
   const char* word = type == 0 ? "语言" : type == 1 ? "字符集" : "软件";
   const std::string step = platform::text::utf8ToGbk(label) + " " + headerReader_->common().name;
   BeginStep(StepKind::Connect, step.c_str(), 1);
-  if (ask(formatUtf8(kReorganiseQuestion, word), platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning,
-          kReorganiseQuestion) != platform::prompt::Answer::Yes) {
+  TERRAK_QUESTION(kReorganise, "Fenlo", "61270", YesNo, Yes, System);
+  if (ask(kReorganise, formatUtf8(kReorganiseQuestion, word), platform::prompt::Icon::Warning, kReorganiseQuestion) !=
+      platform::prompt::Answer::Yes) {
     CloseProgressWindow();
     return -1;
   }

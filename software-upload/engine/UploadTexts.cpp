@@ -25,7 +25,6 @@ void showWith(unsigned id, platform::prompt::Icon icon) {
   platform::prompt::Message message;
   message.text = textUtf8(id);
   message.stringId = id;
-  message.buttons = platform::prompt::Buttons::Ok;
   message.icon = icon;
   platform::prompt::show(message);
 }
@@ -37,8 +36,7 @@ void showMessage(unsigned id) { showWith(id, platform::prompt::Icon::Warning); }
 void showSuccess(unsigned id) { showWith(id, platform::prompt::Icon::Information); }
 
 void showFileReadError() {
-  ask("A file read error occurred during the transfer.", platform::prompt::Buttons::Ok,
-      platform::prompt::Icon::Warning);
+  ask("A file read error occurred during the transfer.", platform::prompt::Icon::Warning);
 }
 
 std::string lowerFileName(const std::string& path) {
@@ -63,14 +61,27 @@ std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2
   return out;
 }
 
-platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Buttons buttons, platform::prompt::Icon icon,
-                             unsigned stringId) {
+namespace {
+
+platform::prompt::Answer askWith(const platform::prompt::Question* question, const std::string& utf8,
+                                 platform::prompt::Icon icon, unsigned stringId) {
   platform::prompt::Message message;
   message.text = utf8;
   message.stringId = stringId;
-  message.buttons = buttons;
+  message.question = question;
   message.icon = icon;
   return platform::prompt::show(message);
+}
+
+}  // namespace
+
+platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Icon icon, unsigned stringId) {
+  return askWith(nullptr, utf8, icon, stringId);
+}
+
+platform::prompt::Answer ask(const platform::prompt::Question& question, const std::string& utf8,
+                             platform::prompt::Icon icon, unsigned stringId) {
+  return askWith(&question, utf8, icon, stringId);
 }
 
 }  // namespace upload

@@ -24,8 +24,10 @@ std::string lowerFileName(const std::string& path);
 std::string loadingText(const std::string& path);
 // The UTF-8 text of id with "%1" and "%2" replaced by a1 and a2 (UTF-8).
 std::string formatUtf8(unsigned id, const std::string& a1, const std::string& a2 = std::string());
-// Shows a UTF-8 text (stringId: the id it came from, 0 when composed) and gives the answer.
-platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Buttons buttons,
+// Shows a UTF-8 text (stringId: the id it came from, 0 when composed) and gives the answer:
+// a notice, or the question of its descriptor.
+platform::prompt::Answer ask(const std::string& utf8, platform::prompt::Icon icon, unsigned stringId = 0);
+platform::prompt::Answer ask(const platform::prompt::Question& question, const std::string& utf8,
                              platform::prompt::Icon icon, unsigned stringId = 0);
 
 }  // namespace upload

@@ -227,8 +227,7 @@ std::vector<hand::Row> dialogRows() {
          StartUpDesk desk;
          platform::ui::QtPromptPort port;
          desk.expectCentredOnTheFrame(desk.startWith([] {
-           platform::prompt::show("The file cannot be read.", "", platform::prompt::Buttons::Ok,
-                                  platform::prompt::Icon::Error);
+           platform::prompt::show("The file cannot be read.", "", platform::prompt::Icon::Error);
          }));
        }},
   };

@@ -162,7 +162,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(message = "cannot open with O_APPEND here";)",
       R"(// opened with O_APPEND or std::ios::app in a comment)",
       R"(const QString mode = QStringLiteral("Append");)",
-      R"(prompt::show(text, caption, prompt::Buttons::YesNo, prompt::Icon::Warning);)",
+      R"(prompt::ask(kReplaceFile, text, caption, prompt::Icon::Warning);)",
       R"(// asked through platform/prompt, never a QMessageBox of its own)",
       R"(const char* kind = "QMessageBox";)",
       R"(const fs::FileFromText found = fs::fileFromText(text::toFileName(edit->text()), folder_);)",

@@ -116,7 +116,7 @@ Outcome downloadFromTheCard(const std::string& folder) {
   ::COM_End();
   // The replace question is no failure; a box after it is.
   const auto shown = prompt.shown();
-  const bool boxed = !shown.empty() && shown.back().buttons == platform::prompt::Buttons::Ok;
+  const bool boxed = !shown.empty() && shown.back().buttons() == platform::prompt::Buttons::Ok;
   return {received && !boxed, boxesOf(prompt)};
 }
 

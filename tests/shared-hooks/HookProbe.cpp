@@ -12,8 +12,8 @@ extern "C" {
 
 // Shows text from inside the module as a Yes/No question; returns the answer.
 int hookProbeShow(const char* text) {
-  return static_cast<int>(platform::prompt::show(text, "", platform::prompt::Buttons::YesNo,
-                                                 platform::prompt::Icon::Question));
+  TERRAK_QUESTION(kDeleteProbe, "HookProbe", "deleteProbe", YesNo, No, Suite);
+  return static_cast<int>(platform::prompt::ask(kDeleteProbe, text, "", platform::prompt::Icon::Question));
 }
 
 // The reason as the module puts it into a message, copied into shown (size bytes).

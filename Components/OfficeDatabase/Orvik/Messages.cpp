@@ -32,7 +32,6 @@ void ShowText(const std::string& text, unsigned id, MessageIcon icon) {
   platform::prompt::Message message;
   message.text = text;
   message.icon = icon == MessageIcon::Error ? platform::prompt::Icon::Error : platform::prompt::Icon::None;
-  message.buttons = platform::prompt::Buttons::Ok;
   message.stringId = id;
   platform::prompt::show(message);
 }

@@ -25,7 +25,7 @@ bool CommonControlsValid(bool valid, std::uint32_t productVersionMS, const std::
   const std::string version = std::to_string(productVersionMS >> 16) + "." + std::to_string(productVersionMS & 0xFFFF);
   const std::size_t field = text.find("%d.%d");
   if (field != std::string::npos) text.replace(field, 5, version);
-  platform::prompt::show(text, "", platform::prompt::Buttons::Ok, platform::prompt::Icon::None);
+  platform::prompt::show(text, "", platform::prompt::Icon::None);
   return false;
 }
 

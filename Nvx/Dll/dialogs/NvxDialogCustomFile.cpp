@@ -65,8 +65,7 @@ CString gbkOfDiskName(const std::string& name) { return text::gbkFromDiskName(na
 bool resultsCarry(const std::filesystem::path& file, const QString& caption) {
   const platform::fs::TextOfFile carried = platform::fs::gbkDrivePath(file);
   if (carried) return true;
-  platform::prompt::show(platform::ui::shownReason(carried.refusal), caption.toStdString(), platform::prompt::Buttons::Ok,
-                         platform::prompt::Icon::Warning);
+  platform::prompt::show(platform::ui::shownReason(carried.refusal), caption.toStdString(), platform::prompt::Icon::Warning);
   return false;
 }
 

@@ -208,9 +208,9 @@ BOOL CNvxSelectFilenameDlgCV::AskForFileCreation() {
   if (m_aStyles.bOpen || m_aStyles.bFileMustExist || !m_aStyles.bCreatePrompt) return TRUE;
   for (const CString& name : m_aFilenames) {
     if (AttributesReadable(name)) continue;
+    TERRAK_QUESTION(kCreate, "Nvx", "kCreateFile", OkCancel, Ok, System);
     const CString text = NvxFillPlaceholders(LibraryString(kCreateFile), {name});
-    if (platform::prompt::showGbk(text, CString(), platform::prompt::Buttons::OkCancel, platform::prompt::Icon::None) ==
-        platform::prompt::Answer::Cancel)
+    if (platform::prompt::askGbk(kCreate, text, CString(), platform::prompt::Icon::None) == platform::prompt::Answer::Cancel)
       return FALSE;
   }
   return TRUE;
@@ -220,9 +220,10 @@ BOOL CNvxSelectFilenameDlgCV::AskForFileOverwrite() {
   if (m_aStyles.bOpen || m_aStyles.bFileMustExist || !m_aStyles.bOverwritePrompt) return TRUE;
   for (const CString& name : m_aFilenames) {
     if (!AttributesReadable(name)) continue;
+    // OK replaces the file: Enter keeps it.
+    TERRAK_QUESTION(kReplace, "Nvx", "kReplaceFile", OkCancel, Cancel, System);
     const CString text = NvxFillPlaceholders(LibraryString(kReplaceFile), {name});
-    if (platform::prompt::showGbk(text, CString(), platform::prompt::Buttons::OkCancel, platform::prompt::Icon::None) ==
-        platform::prompt::Answer::Cancel)
+    if (platform::prompt::askGbk(kReplace, text, CString(), platform::prompt::Icon::None) != platform::prompt::Answer::Ok)
       return FALSE;
   }
   return TRUE;

@@ -55,23 +55,28 @@ bool hasDotPart(const std::string& path) {
   return false;
 }
 
-// The question of id with its "%s" replaced by what.
-bool askToDelete(UINT id, const std::string& what) {
+// The question of id with its "%s" replaced by what. Yes deletes: Enter keeps the entry.
+bool askToDelete(const platform::prompt::Question& question, UINT id, const std::string& what) {
   platform::prompt::Message message;
   message.text = NvxShellFilledText(id, {what});
-  message.buttons = platform::prompt::Buttons::YesNo;
+  message.question = &question;
   message.icon = platform::prompt::Icon::Question;
   message.stringId = id;
   return platform::prompt::show(message) == platform::prompt::Answer::Yes;
 }
 
 bool askToDelete(const std::string& path, BOOL bAllowUndo) {
-  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_QUESTION : IDS_NVX_SHELL_DELETE_QUESTION, platform::text::shownName(path));
+  TERRAK_QUESTION(kToTrash, "Nvx", "IDS_NVX_SHELL_TRASH_QUESTION", YesNo, No, System);
+  TERRAK_QUESTION(kDelete, "Nvx", "IDS_NVX_SHELL_DELETE_QUESTION", YesNo, No, System);
+  return bAllowUndo ? askToDelete(kToTrash, IDS_NVX_SHELL_TRASH_QUESTION, platform::text::shownName(path))
+                    : askToDelete(kDelete, IDS_NVX_SHELL_DELETE_QUESTION, platform::text::shownName(path));
 }
 
 bool askToDeleteMany(std::size_t count, BOOL bAllowUndo) {
-  return askToDelete(bAllowUndo ? IDS_NVX_SHELL_TRASH_MANY_QUESTION : IDS_NVX_SHELL_DELETE_MANY_QUESTION,
-                     NvxShellGroupedCount(count));
+  TERRAK_QUESTION(kManyToTrash, "Nvx", "IDS_NVX_SHELL_TRASH_MANY_QUESTION", YesNo, No, System);
+  TERRAK_QUESTION(kDeleteMany, "Nvx", "IDS_NVX_SHELL_DELETE_MANY_QUESTION", YesNo, No, System);
+  return bAllowUndo ? askToDelete(kManyToTrash, IDS_NVX_SHELL_TRASH_MANY_QUESTION, NvxShellGroupedCount(count))
+                    : askToDelete(kDeleteMany, IDS_NVX_SHELL_DELETE_MANY_QUESTION, NvxShellGroupedCount(count));
 }
 
 // Why an item was not deleted when no system error says it: no trash took it.

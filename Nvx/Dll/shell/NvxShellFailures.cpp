@@ -54,7 +54,6 @@ void NvxShellFailures::addReason(const std::string& path, UINT reasonId) {
 void NvxShellFailures::show(const NvxShellFailureTexts& texts) const {
   if (count_ == 0) return;
   platform::prompt::Message message;
-  message.buttons = platform::prompt::Buttons::Ok;
   message.icon = platform::prompt::Icon::Error;
   if (count_ == 1) {
     message.stringId = texts.one;

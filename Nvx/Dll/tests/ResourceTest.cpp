@@ -49,8 +49,8 @@ TEST(UnansweredQuestion, AHostWithAnApplicationAsksThroughTheQtPromptPort) {
         box.button(QMessageBox::Yes)->click();
       },
       [&] {
-        answer = platform::prompt::show("Replace the file?", "Nvx220", platform::prompt::Buttons::YesNo,
-                                        platform::prompt::Icon::Question);
+        TERRAK_QUESTION(kReplace, "Nvx", "replaceProbe", YesNo, No, Suite);
+        answer = platform::prompt::ask(kReplace, "Replace the file?", "Nvx220", platform::prompt::Icon::Question);
       });
   EXPECT_TRUE(asked) << "no message box";
   EXPECT_EQ(shown, QStringLiteral("Replace the file?"));

@@ -497,12 +497,12 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
   if (at != std::string::npos) question.replace(at, 2, platform::text::shownName(path));
   // A question of our own before the folder and its files go: Enter, the close box and
   // nobody's answer keep them.
+  TERRAK_QUESTION(kDeleteFolder, "Nvx", "kDeleteQuestionId", YesNo, No, Suite);
   platform::prompt::Message asked;
   asked.text = question;
-  asked.buttons = platform::prompt::Buttons::YesNo;
+  asked.question = &kDeleteFolder;
   asked.icon = platform::prompt::Icon::Question;
   asked.stringId = kDeleteQuestionId;
-  asked.defaultButton = platform::prompt::Answer::No;
   if (platform::prompt::show(asked) != platform::prompt::Answer::Yes) return FALSE;
   const std::optional<CString> gbk = NvxGbkPathOfShellPath(path);
   const int removed = gbk ? NvxDirectoryRemove(*gbk) : 0;

@@ -142,7 +142,7 @@ std::string writePage(const std::string& name, const std::string& owner, const s
     path = claim.path;
   }
   if (!saved) {
-    platform::prompt::show(saved.error, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+    platform::prompt::show(saved.error, {}, platform::prompt::Icon::Error);
     return {};
   }
   return path;

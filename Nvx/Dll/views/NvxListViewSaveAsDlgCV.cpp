@@ -236,7 +236,7 @@ BOOL CNvxListViewSaveAsDlgCV::GetItemData(const std::vector<COL_ORDER>& columns,
 }
 
 BOOL CNvxListViewSaveAsDlgCV::Refuse(const CString& problem) {
-  platform::prompt::show(problem, {}, platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+  platform::prompt::show(problem, {}, platform::prompt::Icon::Error);
   return FALSE;
 }
 

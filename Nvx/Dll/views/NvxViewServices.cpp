@@ -100,7 +100,6 @@ BOOL CNvxViewExtensions::OnFilePrint(CView* pView, QPrinter* pPrinter) {
     result = platform::ui::printView(*pView, printer, false, &status);
   }
   if (!result.ok)
-    platform::prompt::show(platform::ui::texts::printFailed(result.error), "", platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Error);
+    platform::prompt::show(platform::ui::texts::printFailed(result.error), "", platform::prompt::Icon::Error);
   return result.ok && !result.cancelled && !result.aborted ? TRUE : FALSE;
 }

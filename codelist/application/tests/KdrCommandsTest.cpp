@@ -74,10 +74,10 @@ TEST(KdrCommandsTest, TheReloadAndCloseQuestions) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].text, "/data/代码.crf\nT代码块已改变。\n您要重新加载它吗？");
   EXPECT_EQ(shown[0].caption, "重新加载代码块");
-  EXPECT_EQ(shown[0].buttons, prompt::Buttons::YesNo);
+  EXPECT_EQ(shown[0].buttons(), prompt::Buttons::YesNo);
   EXPECT_EQ(shown[1].text, "改变的代码块不被保存！");
   EXPECT_EQ(shown[1].caption, "退出代码块");
-  EXPECT_EQ(shown[1].buttons, prompt::Buttons::OkCancel);
+  EXPECT_EQ(shown[1].buttons(), prompt::Buttons::OkCancel);
   EXPECT_EQ(shown[1].icon, prompt::Icon::Warning);
 }
 

@@ -840,7 +840,7 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   prompt_.queue(platform::prompt::Answer::No);
   shortcut(Qt::Key_S);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_EQ(prompt_.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
   EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
   EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";

@@ -144,9 +144,10 @@ void CDlgCode::OnSelChangeObjecttype() {
     const QString text = kdr::libraryText(IDS_NO_HOT_KEYS);
     bool keep = false;
     if (m_pEditShortCut && !m_pEditShortCut->text().trimmed().isEmpty()) {
+      // OK deletes the short cut: Enter keeps it.
+      TERRAK_QUESTION(kDeleteShortCut, "Kdr", "IDS_NO_HOT_KEYS (code dialog)", OkCancel, Cancel, System);
       CMessageBox box(kdr::KEY_DELETE_SHORT_CUT_WARNING);
-      keep = box.Show(this, text, caption, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) !=
-             platform::ui::IDOK;
+      keep = box.Show(this, kDeleteShortCut, text, caption, platform::ui::MB_ICONEXCLAMATION) != platform::ui::IDOK;
     }
     if (keep) {
       SelectObjectType(m_pCLObjectManager->GetCurrentCodeObjectType());

@@ -114,7 +114,6 @@ void CDlgImportCodelist::ReportRefusal(const std::string& reason) const {
                  "\n" + platform::prompt::shownReason(WithoutPrivateFile(reason));
   message.caption = kdr::libraryText(IDS_KDR).toStdString();
   message.icon = platform::prompt::Icon::Error;
-  message.buttons = platform::prompt::Buttons::Ok;
   platform::prompt::show(message);
 }
 
@@ -130,7 +129,9 @@ void CDlgImportCodelist::ImportSelectedFile() {
   if (std::filesystem::exists(nativeOf(target), error)) {
     QString text = kdr::libraryText(IDS_COVER_FILE);
     text.replace(QStringLiteral("%1"), kdr::widgetText(target));
-    if (platform::ui::AfxMessageBox(text.toStdString(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION,
+    // OK replaces the file there: Enter keeps it.
+    TERRAK_QUESTION(kCoverFile, "Kdr", "IDS_COVER_FILE (import)", OkCancel, Cancel, System);
+    if (platform::ui::AfxMessageBox(kCoverFile, text.toStdString(), platform::ui::MB_ICONQUESTION,
                                     kdr::libraryText(IDS_KDR).toStdString()) != platform::ui::IDOK) {
       targetFolder_.clear();
       return;

@@ -407,9 +407,11 @@ bool CPPAttributeGeneral::ConfirmLoss(const char* boxName, bool noneWarns) {
       !platform::text::equalsNoCase(manager.GetCurrentDefaultValue(), texts.noneText))
     textId = IDS_DELETE_DEFAULT;
   if (textId == 0) return true;
+  // OK deletes the range, the choices or the default value: Enter keeps them.
+  TERRAK_QUESTION(kDeleteValues, "Kdr", "IDS_DELETE_RANGE/CHOICE_LIST/DEFAULT", OkCancel, Cancel, System);
   CMessageBox box(boxName);
-  return box.Show(this, kdr::libraryText(textId), kdr::libraryText(IDS_CHANGE_SECTION),
-                  platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) == platform::ui::IDOK;
+  return box.Show(this, kDeleteValues, kdr::libraryText(textId), kdr::libraryText(IDS_CHANGE_SECTION),
+                  platform::ui::MB_ICONEXCLAMATION) == platform::ui::IDOK;
 }
 
 void CPPAttributeGeneral::OnSelChangeAttrType() {

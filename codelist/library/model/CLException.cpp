@@ -90,7 +90,6 @@ int CCLException::ReportError() const {
   message.text = platform::text::gbkToUtf8(text_);
   message.caption = platform::text::gbkToUtf8(caption);
   message.icon = platform::prompt::Icon::Error;
-  message.buttons = platform::prompt::Buttons::Ok;
   return static_cast<int>(platform::prompt::show(message));
 }
 

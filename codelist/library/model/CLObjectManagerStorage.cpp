@@ -55,12 +55,13 @@ bool sameFile(const std::string& a, const std::string& b) {
 // replace it? Only Yes does; the question is our own, so Enter, the close box and nobody's
 // answer keep the file.
 bool userLetsReplace(unsigned textId, const std::string& path) {
+  TERRAK_QUESTION(kReplaceChangedFile, "Kdr", "IDS_REPLACE_CHANGED_FILE", YesNo, No, Suite);
+  TERRAK_QUESTION(kCoverFile, "Kdr", "IDS_COVER_FILE", YesNo, No, Suite);
   platform::prompt::Message message;
-  message.defaultButton = platform::prompt::Answer::No;
+  message.question = textId == IDS_REPLACE_CHANGED_FILE ? &kReplaceChangedFile : &kCoverFile;
   message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
   message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
   message.icon = platform::prompt::Icon::Warning;
-  message.buttons = platform::prompt::Buttons::YesNo;
   return platform::prompt::show(message) == platform::prompt::Answer::Yes;
 }
 

@@ -268,9 +268,11 @@ void CKDRAttributeView::UpdateAttributeType(long row) {
 }
 
 bool CKDRAttributeView::AskWarning(const char* name, unsigned textId) {
+  // OK deletes the range, the choices or the default value: Enter keeps them.
+  TERRAK_QUESTION(kLoseValues, "Kdr", "IDS_LOSE_RANGE/CHOICES/DEFAULT", OkCancel, Cancel, System);
   CMessageBox box(name);
-  return box.Show(this, kdr::libraryText(textId), kdr::libraryText(IDS_CHANGE_SECTION),
-                  platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) == platform::ui::IDOK;
+  return box.Show(this, kLoseValues, kdr::libraryText(textId), kdr::libraryText(IDS_CHANGE_SECTION),
+                  platform::ui::MB_ICONEXCLAMATION) == platform::ui::IDOK;
 }
 
 unsigned CKDRAttributeView::LossQuestion(const std::string& region, bool askForNoneDefault) const {

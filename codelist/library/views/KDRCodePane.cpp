@@ -246,9 +246,11 @@ void CKDRCodePane::EditObjectType(long row) {
     if (type == PointText() && PointRuleTemplate()) {
       bool keep = false;
       if (!kdr::trimBlanks(m_Sheet.GetShortCutText(row)).empty()) {
+        // OK deletes the short cut: Enter keeps it.
+        TERRAK_QUESTION(kDeleteShortCut, "Kdr", "IDS_NO_HOT_KEYS", OkCancel, Cancel, System);
         CMessageBox box(kdr::KEY_DELETE_SHORT_CUT_WARNING);
-        keep = box.Show(this, kdr::libraryText(IDS_NO_HOT_KEYS), kdr::libraryText(IDS_CHANGE_SECTION),
-                        platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) != platform::ui::IDOK;
+        keep = box.Show(this, kDeleteShortCut, kdr::libraryText(IDS_NO_HOT_KEYS), kdr::libraryText(IDS_CHANGE_SECTION),
+                        platform::ui::MB_ICONEXCLAMATION) != platform::ui::IDOK;
       }
       if (keep) {
         type = manager.GetCurrentCodeObjectType();

@@ -376,8 +376,10 @@ void CKDRCodelistView::OnGoToCode() { GoTo<CKDRCodeView>(); }
 
 void CKDRCodelistView::OnGoToAllCode() { GoTo<CKDRAllCodeView>(); }
 
-int CKDRCodelistView::OpenMessageBox(unsigned text, unsigned caption, unsigned type) {
-  return platform::ui::AfxMessageBox(kdr::libraryText(text).toStdString(), type, kdr::libraryText(caption).toStdString());
+int CKDRCodelistView::OpenMessageBox(const platform::prompt::Question& question, unsigned text, unsigned caption,
+                                     unsigned type) {
+  return platform::ui::AfxMessageBox(question, kdr::libraryText(text).toStdString(), type,
+                                     kdr::libraryText(caption).toStdString());
 }
 
 std::string CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
@@ -396,8 +398,7 @@ void CKDRCodelistView::SayNotExportedUnsaved() {
   // export, which would convert the list's file, stops.
   platform::prompt::show(platform::ui::InProgramLanguage("The code list was not saved, so it was not output to Ivra.",
                                                          "代码表没有保存，因此没有输出为 Ivra 文件。"),
-                         kdr::libraryText(IDS_KDR).toStdString(), platform::prompt::Buttons::Ok,
-                         platform::prompt::Icon::Warning);
+                         kdr::libraryText(IDS_KDR).toStdString(), platform::prompt::Icon::Warning);
 }
 
 void CKDRCodelistView::OnExportCodelistToIvra() {
@@ -407,14 +408,15 @@ void CKDRCodelistView::OnExportCodelistToIvra() {
   // it is, so there is nothing to save first.
   const bool onDisk = !manager->GetCurrentCodelistDataFile().empty();
   if (manager->IsCurrentCodelistNew() && !onDisk) {
-    if (OpenMessageBox(IDS_SAVE_BEFORE_IVRA_NEW, IDS_KDR, platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION) !=
+    TERRAK_QUESTION(kSaveNewBeforeIvra, "Kdr", "IDS_SAVE_BEFORE_IVRA_NEW", OkCancel, Ok, System);
+    if (OpenMessageBox(kSaveNewBeforeIvra, IDS_SAVE_BEFORE_IVRA_NEW, IDS_KDR, platform::ui::MB_ICONEXCLAMATION) !=
         platform::ui::IDOK)
       return;
     OnFileSave();
     if (manager->IsCurrentCodelistNew()) return SayNotExportedUnsaved();
   } else if (manager->IsCurrentCodelistChanged() && !manager->IsCurrentCodelistUnchangedCopy()) {
-    const int answer =
-        OpenMessageBox(IDS_SAVE_BEFORE_IVRA, IDS_KDR, platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONEXCLAMATION);
+    TERRAK_QUESTION(kSaveBeforeIvra, "Kdr", "IDS_SAVE_BEFORE_IVRA", YesNoCancel, Yes, System);
+    const int answer = OpenMessageBox(kSaveBeforeIvra, IDS_SAVE_BEFORE_IVRA, IDS_KDR, platform::ui::MB_ICONEXCLAMATION);
     if (answer == platform::ui::IDCANCEL) return;
     if (answer == platform::ui::IDYES) {
       OnFileSave();

@@ -7,6 +7,7 @@
 
 #include "codelist/library/views/KDRCodelistSheet.h"
 #include "codelist/library/views/KDRListView.h"
+#include "platform/prompt/Question.h"
 
 class CKDRCodelistView : public CKDRListView {
   Q_OBJECT
@@ -49,7 +50,7 @@ class CKDRCodelistView : public CKDRListView {
   unsigned ContextMenuId() const override;
   bool KeysInsertDelete() const override;
   bool EnterIgnoresShift() const override { return true; }
-  int OpenMessageBox(unsigned text, unsigned caption, unsigned type);
+  int OpenMessageBox(const platform::prompt::Question& question, unsigned text, unsigned caption, unsigned type);
   // The export file dialog; the chosen path (UTF-8), empty on Cancel.
   virtual std::string AskIvraPath(const std::string& codelistName);
   // Says that the export stopped because the save it asked for did not happen.

@@ -59,21 +59,23 @@ void refuseUnstorablePath(const std::string& path, bool opening) {
                                                              "文件名中有代码页 936 无法保存的字符");
   platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
                                  : platform::ui::texts::cannotSaveDocument(path, reason),
-                         "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+                         "", platform::prompt::Icon::Error);
 }
 
 void refusePathText(const std::string& path, const std::string& refusal, bool opening) {
   const std::string reason = platform::ui::shownReason(refusal);
   platform::prompt::show(opening ? platform::ui::texts::cannotOpenDocument(path, reason)
                                  : platform::ui::texts::cannotSaveDocument(path, reason),
-                         "", platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+                         "", platform::prompt::Icon::Error);
 }
 
 int askDeleteItem(unsigned nounId, const std::string& name) {
+  // OK deletes the item: Enter keeps it.
+  TERRAK_QUESTION(kDeleteItem, "Kdr", "61453", OkCancel, Cancel, System);
   QString text = libraryText(61453);
   text.replace(QStringLiteral("%1"), libraryText(nounId));
   text.replace(QStringLiteral("%2"), widgetText(name));
-  return platform::ui::AfxMessageBox(text.toStdString(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION);
+  return platform::ui::AfxMessageBox(kDeleteItem, text.toStdString(), platform::ui::MB_ICONQUESTION);
 }
 
 bool preparePrintJob(int commandId, platform::ui::PrintInfo& info, std::unique_ptr<QPrinter>& commandLine) {
@@ -83,7 +85,7 @@ bool preparePrintJob(int commandId, platform::ui::PrintInfo& info, std::unique_p
     const QPrinterInfo named = QPrinterInfo::printerInfo(QString::fromStdString(printerName));
     if (named.isNull()) {
       platform::prompt::show(platform::ui::texts::printFailed("no printer \"" + printerName + "\""), "",
-                             platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+                             platform::prompt::Icon::Error);
       return false;
     }
     commandLine = std::make_unique<QPrinter>(named);
@@ -129,6 +131,9 @@ void CKDRFormView::RemoveView(unsigned index) {
   if (index < views_.size()) views_.erase(views_.begin() + index);
 }
 
+// Enter saves: the changes are what the question is about.
+TERRAK_QUESTION(kSaveCodelist, "Kdr", "IDS_SAVE_QUESTION", YesNoCancel, Yes, System);
+
 CKDRTreeView* CKDRFormView::GetKDRTreeView() const { return GetView<CKDRTreeView>(); }
 
 int CKDRFormView::SaveCodelistBeforeDestroyingWindow() {
@@ -136,9 +141,8 @@ int CKDRFormView::SaveCodelistBeforeDestroyingWindow() {
   if (!manager_->IsOneCodelistSaveable()) return kYes;
   const QString text = kdr::libraryText(IDS_SAVE_QUESTION);
   const QString caption = kdr::libraryText(IDS_KDR);
-  const int answer = platform::ui::AfxMessageBox(text.toStdString(),
-                                                 platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONEXCLAMATION,
-                                                 caption.toStdString());
+  const int answer =
+      platform::ui::AfxMessageBox(kSaveCodelist, text.toStdString(), platform::ui::MB_ICONEXCLAMATION, caption.toStdString());
   if (answer == kYes) SaveColWidthes();
   return answer;
 }
@@ -166,9 +170,8 @@ void CKDRFormView::OnAppExit() {
   }
   const QString text = kdr::libraryText(IDS_SAVE_QUESTION);
   const QString caption = kdr::libraryText(IDS_KDR);
-  const int answer = platform::ui::AfxMessageBox(text.toStdString(),
-                                                 platform::ui::MB_YESNOCANCEL | platform::ui::MB_ICONEXCLAMATION,
-                                                 caption.toStdString());
+  const int answer =
+      platform::ui::AfxMessageBox(kSaveCodelist, text.toStdString(), platform::ui::MB_ICONEXCLAMATION, caption.toStdString());
   if (answer == kYes) {
     SaveColWidthes();
     if (SaveAll() != 0) CloseMainWindow();

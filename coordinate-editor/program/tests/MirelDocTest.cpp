@@ -33,7 +33,7 @@ TEST_F(MirelTest, AFileOfKindFiveAsksWithoutEdits) {
   EXPECT_FALSE(document_->SaveModified()) << "Cancel keeps the document open";
   ASSERT_EQ(prompt_.shown().size(), 1u);
   EXPECT_EQ(prompt_.shown()[0].text, "Do you want to save? points.txt ?");
-  EXPECT_EQ(prompt_.shown()[0].buttons, platform::prompt::Buttons::YesNoCancel);
+  EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNoCancel);
   prompt_.queue(platform::prompt::Answer::No);
   EXPECT_TRUE(document_->SaveModified()) << "No closes without saving";
 }

@@ -44,7 +44,6 @@ void showMessage(unsigned textId, Icon icon) {
   m.text = drivers::textUtf8(static_cast<int>(textId));
   m.caption = drivers::textUtf8(312);
   m.icon = icon;
-  m.buttons = Buttons::Ok;
   m.stringId = textId;
   platform::prompt::show(m);
 }
@@ -85,7 +84,6 @@ bool moveFile(const std::string& from, const std::string& to) {
   m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
   m.icon = Icon::Error;
-  m.buttons = Buttons::Ok;
   platform::prompt::show(m);
   return false;
 }

@@ -53,13 +53,16 @@ void errorBox(int textId, int captionId, const std::string& detail) {
   pp::show(m);
 }
 
-// The question before a file is replaced, naming it as the user reads it.
+// The question before a file is replaced, naming it as the user reads it. Yes replaces the
+// file: Enter keeps it.
+TERRAK_QUESTION(kReplaceFile, "Vexa", "355 (copy)", YesNoCancel, No, System);
+
 pp::Answer askReplace(const std::string& targetNative) {
   pp::Message m;
   m.text = platform::fs::shownPath(targetNative) + "\n\n" + drivers::textUtf8(355);
   m.caption = drivers::textUtf8(302);
   m.icon = pp::Icon::Warning;
-  m.buttons = pp::Buttons::YesNoCancel;
+  m.question = &kReplaceFile;
   m.stringId = 355;
   return pp::show(m);
 }

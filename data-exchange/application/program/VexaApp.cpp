@@ -84,8 +84,7 @@ bool CVEXAApp::InitInstance(const std::vector<std::string>& arguments) {
     const std::string text = "\"ComCtl32.Dll V" + std::to_string(version >> 16) + "." +
                              std::to_string(version & 0xFFFF) +
                              " found.\n\nUpdate to V4.71 or higher,\nexecute 40comupd.exe.\"";
-    platform::prompt::show(text, drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::None);
+    platform::prompt::show(text, drivers::textUtf8(57344), platform::prompt::Icon::None);
     return false;
   }
   SetRegistryKey("Terrak\\Gradia");
@@ -106,11 +105,9 @@ bool CVEXAApp::InitInstance(const std::vector<std::string>& arguments) {
     // Nothing was transferred: the calling program must not read success.
     m_exitCode = -1;
     if (!m_commandLine.TargetProblem().empty())
-      platform::prompt::show(m_commandLine.TargetProblem(), drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
-                             platform::prompt::Icon::Error);
+      platform::prompt::show(m_commandLine.TargetProblem(), drivers::textUtf8(57344), platform::prompt::Icon::Error);
     else
-      platform::prompt::show(VexaUsageText(), drivers::textUtf8(57344), platform::prompt::Buttons::Ok,
-                             platform::prompt::Icon::None);
+      platform::prompt::show(VexaUsageText(), drivers::textUtf8(57344), platform::prompt::Icon::None);
     return false;
   }
   if (m_commandLine.GetMode() == CVEXACommandLineInfo::kNormal) {

@@ -250,7 +250,7 @@ void CVEXAFrame::OnDriverMessage(const drivers::DriverMessage& message) {
       // The one box of a receive that stalled: it names the port and the command.
       std::string text = drivers::textUtf8(304);
       if (!message.item.source.empty()) text += "\n" + message.item.source;
-      platform::prompt::show(text, drivers::textUtf8(312), platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+      platform::prompt::show(text, drivers::textUtf8(312), platform::prompt::Icon::Error);
       break;
     }
     default:

@@ -81,8 +81,7 @@ void CVEXAView::RegisterViewCommands() {
 bool CVEXAView::CopyRunning() const {
   if (!m_copyDialog) return false;
   // One copy at a time: the view has one copy box and one worker.
-  platform::prompt::show(drivers::textUtf8(329), drivers::textUtf8(426), platform::prompt::Buttons::Ok,
-                         platform::prompt::Icon::Warning);
+  platform::prompt::show(drivers::textUtf8(329), drivers::textUtf8(426), platform::prompt::Icon::Warning);
   return true;
 }
 
@@ -190,8 +189,7 @@ void CVEXAView::OnFileInfo() {
     bool medium = false;
     if (path.size() >= 3 && IsMemoryCardRoot(path.substr(0, 3), medium)) {
       if (!medium)
-        platform::prompt::show(drivers::textUtf8(317), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                               platform::prompt::Icon::Error);
+        platform::prompt::show(drivers::textUtf8(317), drivers::textUtf8(312), platform::prompt::Icon::Error);
       RefreshDrive(std::toupper(static_cast<unsigned char>(path[0])) - 'A');
     }
     return;

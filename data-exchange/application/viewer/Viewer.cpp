@@ -96,8 +96,7 @@ int CViewer::PrintTo(QPrinter& printer) {
   std::string bytes;
   std::string error;
   if (!readText(file_, bytes, &error)) {
-    platform::prompt::show(platform::ui::shownReason(error), drivers::textUtf8(312), platform::prompt::Buttons::Ok,
-                           platform::prompt::Icon::Error);
+    platform::prompt::show(platform::ui::shownReason(error), drivers::textUtf8(312), platform::prompt::Icon::Error);
     return -1;
   }
   const std::vector<std::string> lines = viewer::printedLines(bytes);
@@ -127,7 +126,7 @@ int CViewer::PrintTo(QPrinter& printer) {
   }();
   if (!result.ok) {
     platform::prompt::show(platform::ui::shownReason(result.error), drivers::textUtf8(312),
-                           platform::prompt::Buttons::Ok, platform::prompt::Icon::Error);
+                           platform::prompt::Icon::Error);
     return -1;
   }
   return result.aborted ? 0 : result.pages;

@@ -242,7 +242,7 @@ class AsciiDriverTest : public ::testing::Test {
   // time-out box.
   std::size_t boxCount() const {
     std::size_t n = 0;
-    for (const auto& m : prompt.shown()) n += m.buttons == platform::prompt::Buttons::Ok ? 1 : 0;
+    for (const auto& m : prompt.shown()) n += m.buttons() == platform::prompt::Buttons::Ok ? 1 : 0;
     for (const DriverMessage& m : messages) n += m.id == WM_TRANSFER_TIMEOUT ? 1 : 0;
     return n;
   }

@@ -32,12 +32,13 @@ TEST(DriverBoxes, ConversionErrorsByCode) {
 }
 
 TEST(DriverBoxes, QuestionsAndNamedErrors) {
+  TERRAK_QUESTION(kGoOn, "VexaTest", "goOn", YesNo, Yes, System);
   platform::prompt::ScriptedPrompt prompt;
   prompt.queue(platform::prompt::Answer::No);
-  EXPECT_EQ(AskYesNo(366, 365, 302), 0);
-  EXPECT_EQ(AskYesNo(366, 0, 0), 1);
-  EXPECT_EQ(AskYesNoWithName(342, "JOB1", 365, 302), 1);
-  EXPECT_EQ(AskYesNoWithName(342, "JOB1", 0, 302), 1);
+  EXPECT_EQ(AskYesNo(kGoOn, 366, 365, 302), 0);
+  EXPECT_EQ(AskYesNo(kGoOn, 366, 0, 0), 1);
+  EXPECT_EQ(AskYesNoWithName(kGoOn, 342, "JOB1", 365, 302), 1);
+  EXPECT_EQ(AskYesNoWithName(kGoOn, 342, "JOB1", 0, 302), 1);
   ShowErrorWithName(312, 315, "D:\\a.tesk", 0);
   const auto shown = prompt.shown();
   ASSERT_EQ(shown.size(), 5u);

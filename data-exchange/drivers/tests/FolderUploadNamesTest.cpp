@@ -135,7 +135,7 @@ TEST_P(FolderUploadNames, EachEntryArrivesUnderANameOfItsOwnOrIsRefusedNamingIt)
     EXPECT_EQ(copies->second.size(), 1u);
   }
   for (const auto& shown : prompt.shown())
-    EXPECT_NE(shown.buttons, platform::prompt::Buttons::YesNo) << "a question about the upload's own copy: " << shown.text;
+    EXPECT_NE(shown.buttons(), platform::prompt::Buttons::YesNo) << "a question about the upload's own copy: " << shown.text;
   for (const auto& [entry, named] : kNoFile) EXPECT_TRUE(boxNames(named)) << "no box names " << named;
   EXPECT_EQ(boxCount(), kRefused.size() + kNoFile.size()) << "only the entries the card cannot carry are refused";
 }

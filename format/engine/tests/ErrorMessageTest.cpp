@@ -51,7 +51,7 @@ TEST(CErrorMessage, ShowUsesCaptionAndIconOfItsKind) {
   EXPECT_EQ(shown[0].text, "无效的格式文件。\n仪器名无效。\n");
   EXPECT_EQ(shown[0].caption, "出错信息");
   EXPECT_EQ(shown[0].icon, platform::prompt::Icon::Error);
-  EXPECT_EQ(shown[0].buttons, platform::prompt::Buttons::Ok);
+  EXPECT_EQ(shown[0].buttons(), platform::prompt::Buttons::Ok);
   EXPECT_EQ(shown[0].stringId, 1201u);
   EXPECT_EQ(shown[1].text, "无效的格式文件。\n有无效的格式字串于行: 12\n");
   EXPECT_EQ(shown[1].caption, "警告信息");

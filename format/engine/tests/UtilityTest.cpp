@@ -84,7 +84,7 @@ TEST(CUtility, FileFailuresAreShown) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, "error writing to file");
   EXPECT_EQ(shown[1].text, "error read from file");
-  EXPECT_EQ(shown[1].buttons, platform::prompt::Buttons::Ok);
+  EXPECT_EQ(shown[1].buttons(), platform::prompt::Buttons::Ok);
 }
 
 class FakeCombo : public CUtility::ComboBox {

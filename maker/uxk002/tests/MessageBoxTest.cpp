@@ -11,22 +11,24 @@ namespace {
 
 using namespace platform::ui;
 
+TERRAK_QUESTION(kLoseValues, "UxkTest", "loseValues", OkCancel, Cancel, System);
+
 TEST(NamedMessageBox, SilencedOnceStaysSilentInALaterProcess) {
   testsupport::ScopedRegistry registry;
   platform::registry::setProfileName("UxkProbe");
   platform::registry::setRegistryKey("Terrak\\Gradia");
-  const unsigned type = MB_OKCANCEL | MB_ICONEXCLAMATION;
+  const unsigned type = MB_ICONEXCLAMATION;
   {
     platform::prompt::ScriptedPrompt prompt;
     prompt.queue(platform::prompt::Answer::Ok, true);
     CMessageBox box("KDR_ChangeValueTypeWarning");
-    EXPECT_EQ(box.Show(nullptr, "Will delete the default value!", "Change the section", type), IDOK);
+    EXPECT_EQ(box.Show(nullptr, kLoseValues, "Will delete the default value!", "Change the section", type), IDOK);
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].name, "KDR_ChangeValueTypeWarning");
     EXPECT_EQ(prompt.shown()[0].caption, "Change the section");
-    EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::OkCancel);
+    EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::OkCancel);
     EXPECT_EQ(prompt.shown()[0].icon, platform::prompt::Icon::Warning);
-    EXPECT_EQ(box.Show(nullptr, "Will delete the default value!", "Change the section", type), IDOK);
+    EXPECT_EQ(box.Show(nullptr, kLoseValues, "Will delete the default value!", "Change the section", type), IDOK);
     EXPECT_EQ(prompt.shown().size(), 1u);
   }
   {
@@ -37,8 +39,8 @@ TEST(NamedMessageBox, SilencedOnceStaysSilentInALaterProcess) {
     prompt.queue(platform::prompt::Answer::Cancel, true);
     prompt.queue(platform::prompt::Answer::Cancel, true);
     CMessageBox box("KDR_DeleteShortCutWarning");
-    EXPECT_EQ(box.Show(nullptr, "Delete the short cut?", "Kdr", type), IDCANCEL);
-    EXPECT_EQ(box.Show(nullptr, "Delete the short cut?", "Kdr", type), IDCANCEL);
+    EXPECT_EQ(box.Show(nullptr, kLoseValues, "Delete the short cut?", "Kdr", type), IDCANCEL);
+    EXPECT_EQ(box.Show(nullptr, kLoseValues, "Delete the short cut?", "Kdr", type), IDCANCEL);
     EXPECT_EQ(prompt.shown().size(), 2u);
     EXPECT_FALSE(platform::prompt::isSilenced("KDR_DeleteShortCutWarning"));
   }

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
   platform::registry::setRegistryKey("Terrak\\Gradia");
   platform::prompt::ScriptedPrompt prompt;
   prompt.queue(platform::prompt::Answer::Cancel);
-  int answer = CMessageBox(argv[1]).Show(nullptr, QStringLiteral("Change the value type?"), QStringLiteral("Change"),
-                                         platform::ui::MB_OKCANCEL | platform::ui::MB_ICONEXCLAMATION);
+  TERRAK_QUESTION(kChangeValueType, "UxkProbe", "changeValueType", OkCancel, Cancel, System);
+  int answer = CMessageBox(argv[1]).Show(nullptr, kChangeValueType, QStringLiteral("Change the value type?"),
+                                         QStringLiteral("Change"), platform::ui::MB_ICONEXCLAMATION);
   std::printf("answer=%d shown=%zu\n", answer, prompt.shown().size());
   return 0;
 }

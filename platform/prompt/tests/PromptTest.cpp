@@ -11,52 +11,52 @@
 namespace platform::prompt {
 namespace {
 
-// Enter presses the first button; nobody at all takes the answer that changes nothing.
-TEST(UnansweredQuestion, NobodyToAskTakesTheSafeAnswerAndEnterTheFirstButton) {
+TERRAK_QUESTION(kKeepSettings, "PromptTest", "keepSettings", YesNo, Yes, System);
+TERRAK_QUESTION(kReplaceFile, "PromptTest", "replaceFile", YesNo, No, Suite);
+TERRAK_QUESTION(kCloseUnsaved, "PromptTest", "closeUnsaved", OkCancel, Cancel, System);
+TERRAK_QUESTION(kChangeValueType, "PromptTest", "changeValueType", OkCancel, Ok, System);
+TERRAK_QUESTION(kSaveChanges, "PromptTest", "saveChanges", YesNoCancel, Yes, System);
+TERRAK_QUESTION(kRetryRead, "PromptTest", "retryRead", RetryCancel, Retry, System);
+TERRAK_QUESTION(kReadError, "PromptTest", "readError", AbortRetryIgnore, Ignore, System);
+
+// Enter presses the button the question states, whichever it is; nobody at all takes the
+// answer that changes nothing.
+TEST(UnansweredQuestion, EnterPressesTheStatedDefaultAndNobodyTakesTheSafeAnswer) {
   const struct {
-    Buttons buttons;
-    Answer enter;
+    const Question& question;
     Answer unanswered;
   } cases[] = {
-      {Buttons::Ok, Answer::Ok, Answer::Ok},
-      {Buttons::OkCancel, Answer::Ok, Answer::Cancel},
-      {Buttons::YesNo, Answer::Yes, Answer::No},
-      {Buttons::YesNoCancel, Answer::Yes, Answer::Cancel},
-      {Buttons::RetryCancel, Answer::Retry, Answer::Cancel},
-      {Buttons::AbortRetryIgnore, Answer::Abort, Answer::Abort},
+      {kKeepSettings, Answer::No},   {kReplaceFile, Answer::No}, {kCloseUnsaved, Answer::Cancel},
+      {kSaveChanges, Answer::Cancel}, {kRetryRead, Answer::Cancel}, {kReadError, Answer::Abort},
   };
   ASSERT_EQ(port(), nullptr);
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.buttons));
-    EXPECT_EQ(defaultAnswer(c.buttons), c.enter);
-    EXPECT_EQ(safeAnswer(c.buttons), c.unanswered);
-    EXPECT_EQ(show("unattended", "Test", c.buttons, Icon::Warning), c.unanswered);
-    {
-      ScriptedPrompt enter;
-      EXPECT_EQ(show("scripted", "Test", c.buttons, Icon::Warning), c.enter);
-    }
+    SCOPED_TRACE(c.question.id);
+    EXPECT_EQ(safeAnswer(c.question.buttons), c.unanswered);
+    EXPECT_EQ(ask(c.question, "unattended", "Test", Icon::Warning), c.unanswered);
+    ScriptedPrompt enter;
+    EXPECT_EQ(ask(c.question, "scripted", "Test", Icon::Warning), c.question.enter);
+    EXPECT_EQ(enter.shown().at(0).buttons(), c.question.buttons);
   }
+}
+
+TEST(UnansweredQuestion, ANoticeHasOneOkButtonWhichEnterPresses) {
+  ASSERT_EQ(port(), nullptr);
+  EXPECT_EQ(show("unattended", "Test", Icon::Information), Answer::Ok);
+  ScriptedPrompt enter;
+  EXPECT_EQ(show("scripted", "Test", Icon::Information), Answer::Ok);
+  EXPECT_EQ(enter.shown().at(0).buttons(), Buttons::Ok);
+  EXPECT_EQ(defaultAnswer(enter.shown().at(0)), Answer::Ok);
 }
 
 TEST(UnansweredQuestion, AQuestionWhoseSafeAnswerIsYesSaysSo) {
   ASSERT_EQ(port(), nullptr);
   Message message;
   message.text = "Keep the instrument's settings?";
-  message.buttons = Buttons::YesNo;
+  message.question = &kKeepSettings;
   EXPECT_EQ(show(message), Answer::No);
   message.unanswered = Answer::Yes;
   EXPECT_EQ(show(message), Answer::Yes);
-}
-
-// A question that makes its safe answer the default button: Enter gives that answer too.
-TEST(UnansweredQuestion, EnterPressesTheDefaultButtonTheQuestionNames) {
-  Message message;
-  message.text = "Replace the file?";
-  message.buttons = Buttons::YesNo;
-  message.defaultButton = Answer::No;
-  EXPECT_EQ(defaultAnswer(message), Answer::No);
-  ScriptedPrompt enter;
-  EXPECT_EQ(show(message), Answer::No);
 }
 
 TEST(PromptTest, ScriptedPromptRecordsAnswersInTurnAndUninstallsItself) {
@@ -67,15 +67,15 @@ TEST(PromptTest, ScriptedPromptRecordsAnswersInTurnAndUninstallsItself) {
       EXPECT_EQ(port(), &script);
       script.queue(Answer::No);
       script.queue(Answer::Cancel);
-      EXPECT_EQ(show("first", "Cap", Buttons::YesNo, Icon::Question), Answer::No);
-      EXPECT_EQ(show("second", "", Buttons::OkCancel, Icon::None), Answer::Cancel);
-      EXPECT_EQ(show("third", "", Buttons::RetryCancel, Icon::Error), Answer::Retry);
+      EXPECT_EQ(ask(kKeepSettings, "first", "Cap", Icon::Question), Answer::No);
+      EXPECT_EQ(ask(kCloseUnsaved, "second", "", Icon::None), Answer::Cancel);
+      EXPECT_EQ(ask(kRetryRead, "third", "", Icon::Error), Answer::Retry);
       const auto shown = script.shown();
       ASSERT_EQ(shown.size(), 3u);
       EXPECT_EQ(shown[0].text, "first");
       EXPECT_EQ(shown[0].caption, "Cap");
       EXPECT_EQ(shown[0].icon, Icon::Question);
-      EXPECT_EQ(shown[2].buttons, Buttons::RetryCancel);
+      EXPECT_EQ(shown[2].buttons(), Buttons::RetryCancel);
       script.clear();
       EXPECT_TRUE(script.shown().empty());
     }
@@ -91,13 +91,13 @@ TEST(PromptTest, TextsComeFromTheStringTableOrFromGbk) {
   strings::setCurrentModule("PromptTestModule");
 
   ScriptedPrompt script;
-  showId(1010, Buttons::OkCancel, Icon::Error);
+  askId(kCloseUnsaved, 1010, Icon::Error);
   showId(4242);
-  showGbk("\xD6\xD0\xCE\xC4", "\xB1\xEA\xCC\xE2", Buttons::Ok, Icon::Information);
+  showGbk("\xD6\xD0\xCE\xC4", "\xB1\xEA\xCC\xE2", Icon::Information);
   const auto shown = script.shown();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].text, "无法打开文件 %1");
-  EXPECT_EQ(shown[0].buttons, Buttons::OkCancel);
+  EXPECT_EQ(shown[0].buttons(), Buttons::OkCancel);
   EXPECT_EQ(shown[0].icon, Icon::Error);
   EXPECT_NE(shown[1].text.find("4242"), std::string::npos) << shown[1].text;
   EXPECT_EQ(script.shownIds(), (std::vector<unsigned>{1010, 4242, 0}));
@@ -121,7 +121,7 @@ class SilencedMessageTest : public ::testing::TestWithParam<bool> {
 TEST_P(SilencedMessageTest, SilencedAnswerIsKeptInTheProfileAndReturnedWithoutAsking) {
   Message warning;
   warning.text = "Changing the value type clears the default value.";
-  warning.buttons = Buttons::OkCancel;
+  warning.question = &kChangeValueType;
   warning.name = "KDR_ChangeValueTypeWarning";
   ScriptedPrompt script;
 

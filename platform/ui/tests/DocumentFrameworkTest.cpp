@@ -298,7 +298,7 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   prompt.queue(platform::prompt::Answer::No);
   EXPECT_FALSE(first->DoFileSave());
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   // The file by its drive path, never the machine's.
   EXPECT_NE(prompt.shown()[0].text.find(platform::fs::shownPath(a)), std::string::npos) << prompt.shown()[0].text;
   EXPECT_EQ(prompt.shown()[0].text.find(a), std::string::npos) << prompt.shown()[0].text;
@@ -308,7 +308,7 @@ TEST_F(DocumentFrameworkTest, ASaveNeverOverwritesAnotherWindowsFileNorUnseenCha
   prompt.clear();
   EXPECT_FALSE(first->DoFileSave());
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_EQ(prompt.shown()[0].defaultButton, platform::prompt::Answer::No);
+  EXPECT_EQ(defaultAnswer(prompt.shown()[0]), platform::prompt::Answer::No);
   EXPECT_EQ(files.read("a.note"), "theirs\n");
   EXPECT_TRUE(first->IsModified());
   prompt.queue(platform::prompt::Answer::Yes);

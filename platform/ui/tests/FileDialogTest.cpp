@@ -142,7 +142,7 @@ TEST_P(FileDialogSave, RefusesWhatTheSuiteRefusesBeforeAskingToReplace) {
   int questions = 0;
   for (const auto& message : prompt.shown()) {
     shown += message.text;
-    questions += message.buttons == Buttons::YesNo;
+    questions += message.buttons() == Buttons::YesNo;
   }
   EXPECT_EQ(questions, c.asks ? 1 : 0) << shown;
   if (*c.message == '\0')
@@ -438,8 +438,8 @@ TEST_P(FileDialogReplace, OnlyYesTakesTheExistingFile) {
   EXPECT_EQ(question.text, platform::ui::texts::replaceExisting((disk.folder / "two.frt").string()));
   EXPECT_EQ(question.caption, dialog.windowTitle().toStdString());
   EXPECT_EQ(question.icon, platform::prompt::Icon::Warning);
-  EXPECT_EQ(question.buttons, Buttons::YesNo);
-  EXPECT_EQ(question.defaultButton, Answer::No);
+  EXPECT_EQ(question.buttons(), Buttons::YesNo);
+  EXPECT_EQ(defaultAnswer(question), Answer::No);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileDialogReplace,

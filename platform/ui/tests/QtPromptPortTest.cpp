@@ -25,6 +25,16 @@ namespace {
 
 using namespace platform::prompt;
 
+TERRAK_QUESTION(kOkCancelOk, "QtPromptPort", "okCancelOk", OkCancel, Ok, System);
+TERRAK_QUESTION(kOkCancelCancel, "QtPromptPort", "okCancelCancel", OkCancel, Cancel, Suite);
+TERRAK_QUESTION(kYesNoYes, "QtPromptPort", "yesNoYes", YesNo, Yes, System);
+TERRAK_QUESTION(kYesNoNo, "QtPromptPort", "yesNoNo", YesNo, No, Suite);
+TERRAK_QUESTION(kYesNoCancelYes, "QtPromptPort", "yesNoCancelYes", YesNoCancel, Yes, System);
+TERRAK_QUESTION(kYesNoCancelCancel, "QtPromptPort", "yesNoCancelCancel", YesNoCancel, Cancel, Suite);
+TERRAK_QUESTION(kRetryCancelRetry, "QtPromptPort", "retryCancelRetry", RetryCancel, Retry, System);
+TERRAK_QUESTION(kAbortRetryIgnoreAbort, "QtPromptPort", "abortRetryIgnoreAbort", AbortRetryIgnore, Abort, System);
+TERRAK_QUESTION(kAbortRetryIgnoreIgnore, "QtPromptPort", "abortRetryIgnoreIgnore", AbortRetryIgnore, Ignore, System);
+
 // The message box shown, nullptr when none is.
 QMessageBox* shownBox() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -49,7 +59,7 @@ void answerNextBox(QMessageBox::StandardButton button, bool tick, QString* seenC
 
 TEST(QtPromptPort, AnswersWithTheButtonPressedAndTheSilenceTick) {
   struct Case {
-    Buttons buttons;
+    const Question& question;
     QMessageBox::StandardButton press;
     Answer answer;
     std::string name;
@@ -57,17 +67,17 @@ TEST(QtPromptPort, AnswersWithTheButtonPressedAndTheSilenceTick) {
     bool silence;
   };
   const Case cases[] = {
-      {Buttons::OkCancel, QMessageBox::Cancel, Answer::Cancel, "", false, false},
-      {Buttons::YesNoCancel, QMessageBox::No, Answer::No, "", false, false},
-      {Buttons::OkCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", true, true},
-      {Buttons::OkCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", false, false},
+      {kOkCancelOk, QMessageBox::Cancel, Answer::Cancel, "", false, false},
+      {kYesNoCancelYes, QMessageBox::No, Answer::No, "", false, false},
+      {kOkCancelCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", true, true},
+      {kOkCancelCancel, QMessageBox::Ok, Answer::Ok, "KDR_DeleteShortCutWarning", false, false},
   };
   platform::ui::QtPromptPort qtPort;
   for (const Case& c : cases) {
     Message message;
     message.text = "Delete the short cut?";
     message.caption = "Codelist";
-    message.buttons = c.buttons;
+    message.question = &c.question;
     message.icon = Icon::Warning;
     message.name = c.name;
     QString caption;
@@ -85,20 +95,20 @@ TEST(QtPromptPort, AnswersWithTheButtonPressedAndTheSilenceTick) {
 // question's own safe answer.
 TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
   const struct {
-    Buttons buttons;
+    const Question& question;
     std::optional<Answer> unanswered;
     Answer answer;
   } cases[] = {
-      {Buttons::YesNo, std::nullopt, Answer::No},
-      {Buttons::YesNoCancel, std::nullopt, Answer::Cancel},
-      {Buttons::OkCancel, std::nullopt, Answer::Cancel},
-      {Buttons::YesNo, Answer::Yes, Answer::Yes},
+      {kYesNoYes, std::nullopt, Answer::No},
+      {kYesNoCancelYes, std::nullopt, Answer::Cancel},
+      {kOkCancelOk, std::nullopt, Answer::Cancel},
+      {kYesNoNo, Answer::Yes, Answer::Yes},
   };
   platform::ui::QtPromptPort qtPort;
   for (const auto& c : cases) {
     Message message;
     message.text = "Replace the file?";
-    message.buttons = c.buttons;
+    message.question = &c.question;
     message.unanswered = c.unanswered;
     bool closed = false;
     QTimer::singleShot(0, [&] {
@@ -112,26 +122,16 @@ TEST(QtPromptPort, ClosingTheBoxGivesTheSafeAnswer) {
   }
 }
 
-// Enter presses the button the question names as its default, else the first, as Windows
-// makes it, for every set of buttons.
+// Enter presses the button the question states as its default, for every set of buttons.
 TEST(QtPromptPort, EnterPressesTheDefaultButton) {
-  const struct {
-    Buttons buttons;
-    std::optional<Answer> defaultButton;
-    Answer answer;
-  } cases[] = {
-      {Buttons::YesNo, std::nullopt, Answer::Yes},          {Buttons::YesNo, Answer::No, Answer::No},
-      {Buttons::OkCancel, std::nullopt, Answer::Ok},        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
-      {Buttons::YesNoCancel, std::nullopt, Answer::Yes},    {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
-      {Buttons::RetryCancel, std::nullopt, Answer::Retry},  {Buttons::AbortRetryIgnore, std::nullopt, Answer::Abort},
-      {Buttons::AbortRetryIgnore, Answer::Ignore, Answer::Ignore},
-  };
+  const Question* const cases[] = {&kYesNoYes,       &kYesNoNo,           &kOkCancelOk,       &kOkCancelCancel,
+                                   &kYesNoCancelYes, &kYesNoCancelCancel, &kRetryCancelRetry, &kAbortRetryIgnoreAbort,
+                                   &kAbortRetryIgnoreIgnore};
   platform::ui::QtPromptPort qtPort;
-  for (const auto& c : cases) {
+  for (const Question* c : cases) {
     Message message;
     message.text = "Replace the file?";
-    message.buttons = c.buttons;
-    message.defaultButton = c.defaultButton;
+    message.question = c;
     bool pressed = false;
     QTimer::singleShot(0, [&] {
       if (QMessageBox* box = shownBox()) {
@@ -139,7 +139,7 @@ TEST(QtPromptPort, EnterPressesTheDefaultButton) {
         testsupport::pressEnterWhereTheFocusIs(*box);
       }
     });
-    EXPECT_EQ(qtPort.ask(message).answer, c.answer);
+    EXPECT_EQ(qtPort.ask(message).answer, c->enter) << c->id;
     EXPECT_TRUE(pressed);
   }
 }
@@ -200,17 +200,17 @@ TEST(QtPromptPort, TheBoxIsAsWideAsItsCaptionNeeds) {
 TEST(QtPromptPort, TheButtonsSpeakTheMessagesLanguage) {
   const struct {
     const char* text;
-    Buttons buttons;
+    const Question* question;
     QStringList expected;
-  } cases[] = {{"本程序已经启动！", Buttons::Ok, {QString::fromUtf8("确定")}},
-               {"放弃这些记录？", Buttons::YesNo, {QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)")}},
-               {"The program is running already.", Buttons::Ok, {QStringLiteral("OK")}},
-               {"Could not open file.\nC:\\测量数据\\点.tesk", Buttons::Ok, {QStringLiteral("OK")}}};
+  } cases[] = {{"本程序已经启动！", nullptr, {QString::fromUtf8("确定")}},
+               {"放弃这些记录？", &kYesNoNo, {QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)")}},
+               {"The program is running already.", nullptr, {QStringLiteral("OK")}},
+               {"Could not open file.\nC:\\测量数据\\点.tesk", nullptr, {QStringLiteral("OK")}}};
   platform::ui::QtPromptPort qtPort;
   for (const auto& c : cases) {
     Message message;
     message.text = c.text;
-    message.buttons = c.buttons;
+    message.question = c.question;
     QStringList shown;
     QTimer::singleShot(0, [&] {
       QMessageBox* box = shownBox();
@@ -230,21 +230,19 @@ TEST(QtPromptPort, TheButtonsSpeakTheMessagesLanguage) {
 // the destructive answer.
 TEST(QtPromptPort, EscapeGivesTheSafeAnswer) {
   const struct {
-    Buttons buttons;
-    std::optional<Answer> defaultButton;
+    const Question& question;
     Answer answer;
   } cases[] = {
-      {Buttons::YesNo, std::nullopt, Answer::No},
-      {Buttons::YesNo, Answer::No, Answer::No},
-      {Buttons::OkCancel, std::nullopt, Answer::Cancel},
-      {Buttons::YesNoCancel, std::nullopt, Answer::Cancel},
+      {kYesNoYes, Answer::No},
+      {kYesNoNo, Answer::No},
+      {kOkCancelOk, Answer::Cancel},
+      {kYesNoCancelYes, Answer::Cancel},
   };
   platform::ui::QtPromptPort qtPort;
   for (const auto& c : cases) {
     Message message;
     message.text = "Delete the folder and all its files?";
-    message.buttons = c.buttons;
-    message.defaultButton = c.defaultButton;
+    message.question = &c.question;
     bool pressed = false;
     QTimer::singleShot(0, [&] {
       if (QMessageBox* box = shownBox()) {
@@ -266,7 +264,7 @@ TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
   std::thread worker([&] {
     Message message;
     message.text = "Retry the transfer?";
-    message.buttons = Buttons::RetryCancel;
+    message.question = &kRetryCancelRetry;
     reply = qtPort.ask(message);
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
@@ -285,28 +283,32 @@ TEST(QtPromptPort, AsksFromAWorkerThreadOnTheGuiThread) {
   EXPECT_EQ(reply.answer, Answer::Retry);
 }
 
-// AfxMessageBox's type names the default button with its MB_DEFBUTTONn bit: Enter (a scripted
-// user who presses it) answers with that button; without one, or past the box's last button,
-// with the first.
-TEST(QtPromptPort, AfxMessageBoxTakesTheDefaultButtonItsTypeNames) {
+// AfxMessageBox asks a question with the buttons and the default its descriptor states and
+// the icon of its type; without a descriptor it is a notice, whatever buttons a type word
+// would once have named.
+TEST(QtPromptPort, AfxMessageBoxTakesTheQuestionsDefaultAndTheTypesIcon) {
   namespace ui = platform::ui;
   const struct {
+    const Question& question;
     unsigned type;
     int answer;
   } cases[] = {
-      {ui::MB_YESNO, ui::IDYES},
-      {ui::MB_YESNO | ui::MB_DEFBUTTON2, ui::IDNO},
-      {ui::MB_YESNOCANCEL | ui::MB_DEFBUTTON3, ui::IDCANCEL},
-      {ui::MB_OKCANCEL | ui::MB_DEFBUTTON2 | ui::MB_ICONQUESTION, ui::IDCANCEL},
-      {ui::MB_OKCANCEL | ui::MB_DEFBUTTON3, ui::IDOK},
-      {ui::MB_ABORTRETRYIGNORE | ui::MB_DEFBUTTON2, ui::IDRETRY},
+      {kYesNoYes, ui::MB_ICONQUESTION, ui::IDYES},
+      {kYesNoNo, ui::MB_ICONEXCLAMATION, ui::IDNO},
+      {kYesNoCancelCancel, ui::MB_OK, ui::IDCANCEL},
+      {kOkCancelCancel, ui::MB_ICONQUESTION, ui::IDCANCEL},
+      {kAbortRetryIgnoreIgnore, ui::MB_ICONERROR, ui::IDIGNORE},
   };
   for (const auto& c : cases) {
     ScriptedPrompt user;
-    EXPECT_EQ(ui::AfxMessageBox("Replace the file?", c.type), c.answer) << std::hex << c.type;
+    EXPECT_EQ(ui::AfxMessageBox(c.question, "Replace the file?", c.type), c.answer) << c.question.id;
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown().front().icon, ui::iconOf(c.type));
+    EXPECT_EQ(user.shown().front().buttons(), c.question.buttons);
   }
+  ScriptedPrompt user;
+  EXPECT_EQ(ui::AfxMessageBox("The file was replaced.", 0x04 | ui::MB_ICONINFORMATION), ui::IDOK);
+  EXPECT_EQ(user.shown().at(0).buttons(), Buttons::Ok);
 }
 
 }  // namespace

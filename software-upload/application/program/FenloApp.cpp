@@ -68,8 +68,10 @@ bool CFenloApp::InitInstance(const std::vector<std::string>& arguments) {
   m_bRecoveryMode = false;
   fenlo::setRecoveryMode(false);
   if (IsRecoverySwitch(arguments)) {
-    if (platform::prompt::show(kRecoveryWarning, "", platform::prompt::Buttons::YesNo,
-                               platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
+    // The recovery may lose all of the instrument's data: Enter starts the program normally.
+    TERRAK_QUESTION(kRecovery, "Fenlo", "kRecoveryWarning", YesNo, No, System);
+    if (platform::prompt::ask(kRecovery, kRecoveryWarning, "", platform::prompt::Icon::Warning) !=
+        platform::prompt::Answer::Yes)
       return false;
     m_bRecoveryMode = true;
     fenlo::setRecoveryMode(true);

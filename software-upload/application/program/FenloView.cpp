@@ -206,8 +206,8 @@ void CFenloView::OnDeleteSystemLanguage() {
 void CFenloView::OnOfflineMode() {
   if (m_bBusy) return;
   BusyScope busy(m_bBusy);
-  if (showMessage(kOfflineQuestion, kTitle, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning) !=
-      platform::prompt::Answer::Yes)
+  TERRAK_QUESTION(kOffline, "Fenlo", "61302", YesNo, Yes, System);
+  if (showMessage(kOffline, kOfflineQuestion, kTitle, platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
     return;
   if (!talksUploadProtocol(GetDocument()->m_nInstrumentFamily)) return;
   auto engine = makeEngine(GetDocument()->Link());

@@ -309,8 +309,7 @@ void CTransferFileDialog::OnOK() {
   if (!OkButton()->isEnabled()) return;
   // The selection cannot hold a folder whose name has the separator of its names.
   if (currentFolder_.find('>') != std::string::npos) {
-    upload::ask(upload::formatUtf8(kFolderHoldsMark, currentFolder_), platform::prompt::Buttons::Ok,
-                platform::prompt::Icon::Warning, kFolderHoldsMark);
+    upload::ask(upload::formatUtf8(kFolderHoldsMark, currentFolder_), platform::prompt::Icon::Warning, kFolderHoldsMark);
     return;
   }
   // The selection names the folder by its drive form, which the upload finds again: a folder
@@ -322,8 +321,7 @@ void CTransferFileDialog::OnOK() {
     if (!found.empty() || refusal.empty())
       refusal = platform::fs::shownPath(folder.value_or(std::filesystem::path(currentFolder_))) +
                 ": it could name either of two files (a name holding a backslash, or names differing only in case)";
-    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Buttons::Ok,
-                platform::prompt::Icon::Warning, kFolderRefused);
+    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Icon::Warning, kFolderRefused);
     return;
   }
   SaveLastFolder();

@@ -35,7 +35,7 @@ bool CDeleteLanguageDlg::OnInitDialog() {
   for (std::size_t slot = 1; slot < table_.size(); ++slot)
     if (table_[slot].slot != 255) AddEntry(table_[slot].name);
   if (List()->count() == 0) {
-    fenlo::showMessage(kNothingToDelete, kCaption, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+    fenlo::showMessage(kNothingToDelete, kCaption, platform::prompt::Icon::Warning);
     EndAtInit(platform::ui::IDCANCEL);
   }
   return true;

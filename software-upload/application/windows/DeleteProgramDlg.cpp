@@ -46,7 +46,7 @@ bool CDeleteProgramDlg::OnInitDialog() {
   // nothing needs no word either: only a whole reading without programs says so.
   if (text.empty()) {
     if (listed == 0)
-      platform::prompt::showId(kNoPrograms, platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning);
+      platform::prompt::showId(kNoPrograms, platform::prompt::Icon::Warning);
     EndAtInit(-1);
     return true;
   }

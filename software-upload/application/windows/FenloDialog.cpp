@@ -38,15 +38,28 @@ fenlo::InstrumentLink CFenloDialog::Link() const {
 
 namespace fenlo {
 
-platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Buttons buttons,
-                                     platform::prompt::Icon icon) {
+namespace {
+
+platform::prompt::Answer showWith(const platform::prompt::Question* question, unsigned textId, unsigned captionId,
+                                  platform::prompt::Icon icon) {
   platform::prompt::Message message;
   message.text = upload::textUtf8(textId);
   message.caption = upload::textUtf8(captionId);
-  message.buttons = buttons;
+  message.question = question;
   message.icon = icon;
   message.stringId = textId;
   return platform::prompt::show(message);
+}
+
+}  // namespace
+
+platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Icon icon) {
+  return showWith(nullptr, textId, captionId, icon);
+}
+
+platform::prompt::Answer showMessage(const platform::prompt::Question& question, unsigned textId, unsigned captionId,
+                                     platform::prompt::Icon icon) {
+  return showWith(&question, textId, captionId, icon);
 }
 
 InstrumentLink activeDocumentLink() {

@@ -31,8 +31,10 @@ class CFenloDialog : public CDialogEx {
 };
 
 namespace fenlo {
-// A message box with the texts of textId and captionId of the program's table.
-platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Buttons buttons,
+// A message box with the texts of textId and captionId of the program's table: a notice, or
+// the question of its descriptor.
+platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Icon icon);
+platform::prompt::Answer showMessage(const platform::prompt::Question& question, unsigned textId, unsigned captionId,
                                      platform::prompt::Icon icon);
 // The link of the main window's active document; the document's defaults when there is none.
 InstrumentLink activeDocumentLink();

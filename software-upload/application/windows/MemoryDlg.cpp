@@ -143,8 +143,11 @@ void CMemoryDlg::OnApply() {
   const bool reinitialiseChecked = reinitialise_->isChecked();
   const unsigned question = reinitialiseChecked ? kReinitialiseQuestion : kReorganiseQuestion;
   const unsigned caption = reinitialiseChecked ? kReinitialiseCaption : kReorganiseCaption;
-  if (fenlo::showMessage(question, caption, platform::prompt::Buttons::YesNo, platform::prompt::Icon::Warning) !=
-      platform::prompt::Answer::Yes)
+  // Reinitialising deletes every program of the instrument: Enter keeps them.
+  TERRAK_QUESTION(kReinitialise, "Fenlo", "61281", YesNo, No, System);
+  TERRAK_QUESTION(kReorganise, "Fenlo", "61280", YesNo, Yes, System);
+  if (fenlo::showMessage(reinitialiseChecked ? kReinitialise : kReorganise, question, caption,
+                         platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
     return;
   if (!workingFamily()) return;
   if (!engine_) engine_ = fenlo::makeEngine(Link());

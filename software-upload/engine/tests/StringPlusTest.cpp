@@ -63,12 +63,13 @@ TEST(StringPlus, ShowMessageGoesThroughThePrompt) {
   platform::prompt::ScriptedPrompt prompt;
   prompt.queue(platform::prompt::Answer::No);
   const CStringPlus text("\xB2\xE2\xC1\xBF");  // 测量 in GBK
-  EXPECT_EQ(text.ShowMessage(platform::prompt::Buttons::YesNo, platform::prompt::Icon::Question, "Fenlo"),
+  TERRAK_QUESTION(kQuestion, "Fenlo", "test", YesNo, No, Suite);
+  EXPECT_EQ(text.ShowMessage(kQuestion, platform::prompt::Icon::Question, "Fenlo"),
             platform::prompt::Answer::No);
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown()[0].text, "测量");
   EXPECT_EQ(prompt.shown()[0].caption, "Fenlo");
-  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
 }
 
 }  // namespace

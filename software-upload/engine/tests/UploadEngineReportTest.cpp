@@ -58,7 +58,7 @@ TEST(UploadEngineReportError, EveryKnownCodeAndAnUnknownOneShowTheirTexts) {
     EXPECT_EQ(shown[0].text, c.message) << c.code;
     EXPECT_EQ(shown[0].caption, "COM_OpenConnection");
     EXPECT_EQ(shown[0].icon, platform::prompt::Icon::Warning);
-    EXPECT_EQ(shown[0].buttons, platform::prompt::Buttons::Ok);
+    EXPECT_EQ(shown[0].buttons(), platform::prompt::Buttons::Ok);
   }
 }
 

@@ -194,7 +194,7 @@ TEST(UploadListBuild, RefusalsShowTheirTexts) {
   ASSERT_EQ(list.Build(descriptors), 0);
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_EQ(prompt.shown()[0].text, "文本文件版本没与\n上载了的应用软件匹配！");
-  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::Ok);
+  EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::Ok);
 }
 
 TEST(UploadListEntry, FamilyIsThatOfTheFirstFilledObjectSlot) {

@@ -261,8 +261,9 @@ TEST_F(SelectFilenameDialogTest, SaveValidationTable) {
     const char* result;
   };
   const std::string tooLong(261 - std::string("C:\\Data\\").size() + 1, 'x');
-  // The existing report.dat is replaced: the question is answered as Enter answers it.
+  // The existing report.dat is replaced: the question is answered OK (Enter would keep it).
   platform::prompt::ScriptedPrompt prompt;
+  prompt.queue(platform::prompt::Answer::Ok);
   const Case cases[] = {
       {"DefaultExtensionAdded", "report", "C:\\Data", 0, "", "C:\\Data\\report.txt"},
       {"OwnExtensionKept", "report.dat", "C:\\Data", 0, "", "C:\\Data\\report.dat"},
@@ -306,7 +307,7 @@ TEST_F(SelectFilenameDialogTest, ExistingNameAsksAndCancelKeepsTheDialog) {
     EXPECT_TRUE(d.isVisible()) << "Cancel in the prompt keeps the dialog";
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].text, "'C:\\Data\\report.dat' already exists.\nDo you want to replace it?");
-    EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::OkCancel);
+    EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::OkCancel);
     QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
   });
   EXPECT_EQ(result, IDOK);

@@ -233,7 +233,7 @@ TEST_F(DriveViewTest, DeleteAsksAndNoKeepsEverything) {
   EXPECT_FALSE(view.DeleteDriveViewItem(item));
   ASSERT_EQ(prompt.shown().size(), 1u);
   EXPECT_NE(prompt.shown()[0].text.find("C:\\Jobs\\2026\\old"), std::string::npos);
-  EXPECT_EQ(prompt.shown()[0].buttons, platform::prompt::Buttons::YesNo);
+  EXPECT_EQ(prompt.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_TRUE(fs::exists(dir.path() + "/fixed/Jobs/2026/old/points.tesk"));
 
   prompt.queue(platform::prompt::Answer::Yes);

@@ -89,7 +89,7 @@ TEST(ExceptionReportTest, ShowsTheTextWithTheLibraryCaptionAndTheErrorIcon) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Kdr");
   EXPECT_EQ(shown[0].icon, platform::prompt::Icon::Error);
-  EXPECT_EQ(shown[0].buttons, platform::prompt::Buttons::Ok);
+  EXPECT_EQ(shown[0].buttons(), platform::prompt::Buttons::Ok);
   EXPECT_EQ(shown[0].text, "Layer Roads is exist\nPlease select an other.");
 }
 

@@ -87,7 +87,7 @@ TEST_F(Startup, RecoveryModeAsksOnlyForTheSwitchAlone) {
     ASSERT_EQ(shown.size(), c.asked ? 1u : 0u) << testing::PrintToString(c.arguments);
     if (c.asked) {
       EXPECT_EQ(shown[0].text.rfind("Fenlo has been started in RECOVERY mode", 0), 0u);
-      EXPECT_EQ(shown[0].buttons, platform::prompt::Buttons::YesNo);
+      EXPECT_EQ(shown[0].buttons(), platform::prompt::Buttons::YesNo);
       EXPECT_EQ(shown[0].icon, platform::prompt::Icon::Warning);
     }
     app_.reset();

@@ -285,7 +285,7 @@ void CInstWizardDirectoryPage::OnDirectoryTyped() {
   if (typedRefusal_.empty()) return;
   const std::string refusal = std::exchange(typedRefusal_, std::string());
   upload::ask(upload::formatUtf8(CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)),
-              platform::prompt::Buttons::Ok, platform::prompt::Icon::Warning, CSelectDirectoryDlg::kFolderRefused);
+              platform::prompt::Icon::Warning, CSelectDirectoryDlg::kFolderRefused);
 }
 
 void CInstWizardDirectoryPage::FillLanguageCombo() {

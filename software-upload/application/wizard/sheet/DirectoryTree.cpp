@@ -79,7 +79,7 @@ bool CDirectoryTree::ShowCurrentDirectory() {
   }
   std::string current = folder_.DisplayText();
   if (current.size() < 2 || current[1] != ':') {
-    platform::prompt::show("The current folder cannot be read.", "GetLastError", Buttons::Ok, Icon::Error);
+    platform::prompt::show("The current folder cannot be read.", "GetLastError", Icon::Error);
     return false;
   }
   if (current.size() == 2) current += '\\';  // a root as the system reports it
@@ -133,7 +133,7 @@ void CDirectoryTree::FillSubfolders(QTreeWidgetItem* item) {
                                                                       "无法列出 %1 中的文件夹：%2"),
                                       {native.empty() ? platform::text::shownName(path) : platform::fs::shownPath(native),
                                        platform::ui::shownReason(why)}),
-        std::string(), Buttons::Ok, Icon::Warning);
+        std::string(), Icon::Warning);
     return;
   }
   std::vector<std::pair<QString, std::string>> names;

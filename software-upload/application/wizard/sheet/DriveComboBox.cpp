@@ -34,7 +34,7 @@ bool CDriveComboBox::FillDrives(const std::string& currentFolder) {
   clear();
   const std::vector<platform::fs::Drive> drives = platform::fs::drives();
   if (drives.empty()) {
-    platform::prompt::show("No drive is mapped.", "GetLastError - GetLogicalDrives failed", Buttons::Ok, Icon::Error);
+    platform::prompt::show("No drive is mapped.", "GetLastError - GetLogicalDrives failed", Icon::Error);
     return false;
   }
   for (const platform::fs::Drive& drive : drives) {
@@ -42,7 +42,7 @@ bool CDriveComboBox::FillDrives(const std::string& currentFolder) {
   }
   if (currentFolder.empty()) {
     platform::prompt::show("The current folder cannot be read.", "GetLastError - GetCurrentDirectory failed",
-                           Buttons::Ok, Icon::Error);
+                           Icon::Error);
     return false;
   }
   for (int i = 0; i < count(); ++i) {
@@ -59,7 +59,7 @@ bool CDriveComboBox::IsDriveReady(int index) const {
   const char letter = text.isEmpty() ? '\0' : static_cast<char>(text.front().toLatin1());
   const auto drive = platform::fs::drive(letter);
   if (drive && holdsAnEntry(drive->folder)) return true;
-  platform::prompt::show(std::string("Drive ") + letter + ": is not ready.", "Error", Buttons::Ok, Icon::Warning);
+  platform::prompt::show(std::string("Drive ") + letter + ": is not ready.", "Error", Icon::Warning);
   return false;
 }
 

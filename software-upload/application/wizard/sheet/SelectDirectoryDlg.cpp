@@ -71,8 +71,7 @@ std::string CSelectDirectoryDlg::EditedPath() const {
 void CSelectDirectoryDlg::OnOK() {
   const std::string text = EditedPath();
   if (text.find('>') != std::string::npos) {
-    upload::ask(upload::formatUtf8(kFolderHoldsMark, edit_->text().toStdString()), platform::prompt::Buttons::Ok,
-                platform::prompt::Icon::Warning, kFolderHoldsMark);
+    upload::ask(upload::formatUtf8(kFolderHoldsMark, edit_->text().toStdString()), platform::prompt::Icon::Warning, kFolderHoldsMark);
     return;
   }
   // The folder the text names, found as the engine will find it again (a folder the tree
@@ -86,8 +85,7 @@ void CSelectDirectoryDlg::OnOK() {
     if (!found.empty())
       refusal = platform::fs::shownPath(tree_->GetNativePath()) +
                 ": it could name either of two files (a name holding a backslash, or names differing only in case)";
-    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Buttons::Ok,
-                platform::prompt::Icon::Warning, kFolderRefused);
+    upload::ask(upload::formatUtf8(kFolderRefused, platform::ui::shownReason(refusal)), platform::prompt::Icon::Warning, kFolderRefused);
     return;
   }
   path_ = text;
