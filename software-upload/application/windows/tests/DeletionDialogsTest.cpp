@@ -76,12 +76,12 @@ TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
   EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1"), "APP1");
 }
 
-// The program list is read from the instrument: its progress window says so ("正在下载") from
-// the start, while the connection is made too (here one that never answers), never
-// "正在上载..." as a loading would.
-TEST_F(DeletionDialogs, TheProgramListIsReadUnderADownloadsCaptionFromTheConnectionOn) {
-  start(instrument());
-  peer->silent();
+// The program list is read from the instrument: its progress window says so ("正在下载"), here
+// while the instrument falls silent at its first slot, never "正在上载..." as a loading would.
+TEST_F(DeletionDialogs, TheProgramListIsReadUnderADownloadsCaption) {
+  json upload = instrument();
+  upload["faults"] = json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"kind", "mute"}}});
+  start(upload);
   CDeleteProgramDlg dialog(nullptr, &document);
   bool shownOnScreen = true;
   EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);

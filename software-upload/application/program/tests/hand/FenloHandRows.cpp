@@ -1,15 +1,30 @@
-// Fenlo's rows of the HandTable: the main frame under openbox, closed and started again.
+// Fenlo's rows of the HandTable: the main frame under openbox, closed and started again, and
+// each command's connection to an instrument that has stopped answering, ended by Escape on
+// the keyboard.
 
 #include "software-upload/application/program/tests/FenloFixture.h"
 
 #include "platform/profile/PrivateProfile.h"
+#include "software-upload/application/windows/DeleteProgramDlg.h"
+#include "software-upload/application/windows/WaitDialog.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/WindowManager.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
+
+using fenlo::ID_DELETE_APPLICATION;
+using fenlo::ID_DELETE_LANGUAGE;
+using fenlo::ID_MEMORY;
+using fenlo::ID_OFFLINE_MODE;
 
 // The program on a temporary suite, as its start-up leaves it.
 class FenloDesk : public FenloTest {
@@ -34,7 +49,140 @@ class FenloDesk : public FenloTest {
     return {value("Right") - value("Left"), value("Bottom") - value("Top")};
   }
   void ready() { assign(""); }
+  using FenloTest::frame;
+  using FenloTest::view;
+  // An OstraF on COM1 holding the program "ROADS", answering until stop().
+  void readyWithInstrument() {
+    startInstrument(nlohmann::json{{"version", {2, 20, 0}},
+                                   {"limits", {2, 0, 0, 2, 99, 0}},
+                                   {"memory", {{"info", {3000, 0, 3000, 1000}}}},
+                                   {"languages", {{{"slot", 0}, {"name", "DEUTSCH"}, {"charSet", 0}},
+                                                  {{"slot", 1}, {"name", "ENGLISH"}, {"charSet", 0}}}},
+                                   {"programs", {{{"slot", 0}, {"name", "ROADS"}, {"type", 102}, {"major", 2},
+                                                  {"minor", 10}, {"build", 0}, {"identifier", 4000}}}}});
+    assign("OstraF");
+  }
+  // The instrument stops answering; the line stays up.
+  void stopInstrument() { peer_->silent(); }
+  // The cable pulled: a wait nothing else ended fails at once.
+  void pullCable() { peer_->hangUp(); }
+  bool holdsRoads() { return hasProgram("ROADS"); }
+  platform::prompt::ScriptedPrompt& prompt() { return prompt_; }
+  // The tool bar's button of command, for the hand to click.
+  QWidget* toolButton(int command) const {
+    for (QToolBar* bar : frame().findChildren<QToolBar*>())
+      if (QWidget* button = bar->widgetForAction(frame().CommandAction(command))) return button;
+    return nullptr;
+  }
 };
+
+// Once armed (the instrument stopped), presses Escape on the keyboard as soon as the wait
+// window with its Cancel is the active window, and records which kind of window was active
+// instead. A wait that shows no such window within a few seconds, or that Escape did not end,
+// is ended by pulling the cable, so that a failing row fails instead of waiting out the
+// library's time-out.
+class EscapeOnTheConnectionWait {
+ public:
+  explicit EscapeOnTheConnectionWait(FenloDesk& desk) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, &desk] {
+      QWidget* active = QApplication::activeWindow();
+      auto* box = qobject_cast<fenlo::CWaitDialog*>(active);
+      if (active != nullptr && active != &desk.frame() && activeKind.empty()) activeKind = active->metaObject()->className();
+      if (presses == 0 && box != nullptr && box->CancelButton()->isVisible()) {
+        ++presses;
+        boxesBeforeThePress = desk.prompt().shown().size();
+        pressed = testsupport::pressOnDisplay(Qt::Key_Escape);
+        since_.restart();
+      }
+      if (!pulled && since_.elapsed() > 6000) {
+        pulled = true;
+        desk.pullCable();
+      }
+    });
+  }
+  void arm() {
+    since_.start();
+    poll_.start(50);
+  }
+  void stop() { poll_.stop(); }
+  bool armed() const { return poll_.isActive(); }
+  int presses = 0;
+  bool pressed = false;
+  bool pulled = false;
+  std::size_t boxesBeforeThePress = 0;
+  std::string activeKind;  // the class of the first window but the frame that was active
+
+ private:
+  QTimer poll_;
+  QElapsedTimer since_;
+};
+
+// The hand's steps up to the wait: the instrument stopped, the hand armed, the command started
+// by its tool bar button (and a question answered, an entry chosen on the way).
+using ToTheWait = std::function<void(FenloDesk&, EscapeOnTheConnectionWait&)>;
+
+void clickToolButton(FenloDesk& desk, int command) {
+  QWidget* button = desk.toolButton(command);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  ASSERT_TRUE(testsupport::clickOnDisplay(button, button->rect().center())) << "the display took no click";
+}
+
+// The instrument stops, then the command's button is clicked.
+ToTheWait stoppedThenClicked(int command) {
+  return [command](FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+    desk.stopInstrument();
+    hand.arm();
+    clickToolButton(desk, command);
+  };
+}
+
+// The command waits for the stopped instrument behind the wait window with its Cancel, which
+// becomes the active window; Escape on the keyboard ends the wait at once, quietly, with the
+// instrument's programs as they were.
+void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  desk.start();
+  EscapeOnTheConnectionWait hand(desk);
+  toTheWait(desk, hand);
+  const bool ended = QTest::qWaitFor(
+      [&] {
+        return hand.armed() && (hand.presses > 0 || hand.pulled) && QApplication::activeModalWidget() == nullptr &&
+               !desk.view().IsBusy();
+      },
+      40000);
+  hand.stop();
+  EXPECT_TRUE(ended) << "the command did not end";
+  EXPECT_EQ(hand.presses, 1) << "no wait window with Cancel became the active window; active instead: "
+                             << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
+  EXPECT_TRUE(hand.pressed) << "the display did not take the key";
+  EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
+  const auto boxes = desk.prompt().shown();
+  for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
+    ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
+  if (!hand.pulled) EXPECT_TRUE(desk.holdsRoads()) << "the instrument's program was deleted";
+  desk.stop();
+}
+
+// The program dialog opened on the answering instrument and its one entry clicked; then the
+// instrument stops and Return (删除) deletes: the deletion's connection waits.
+void chooseTheProgramThenStop(FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+  auto* chooser = new QTimer(&desk.frame());
+  QObject::connect(chooser, &QTimer::timeout, [&desk, &hand, chooser] {
+    auto* dialog = qobject_cast<CDeleteProgramDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isActiveWindow() || dialog->List()->count() == 0) return;
+    chooser->stop();
+    QListWidget* list = dialog->List();
+    testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(list->item(0)).center());
+    QTest::qWaitFor([&] { return dialog->DeleteButton()->isEnabled(); }, 5000);
+    desk.stopInstrument();
+    hand.arm();
+    testsupport::pressOnDisplay(Qt::Key_Return);
+  });
+  chooser->start(50);
+  clickToolButton(desk, ID_DELETE_APPLICATION);
+}
 
 std::vector<hand::Row> fenloRows() {
   return {
@@ -54,6 +202,32 @@ std::vector<hand::Row> fenloRows() {
            EXPECT_EQ(desk.savedSize(), first) << "closed after start " << start + 2;
          }
        }},
+      {"DeleteLanguageConnectionToAStoppedInstrument", "删除系统语言, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while it connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_DELETE_LANGUAGE)); }},
+      {"OfflineModeConnectionToAStoppedInstrument", "离线模式, the instrument stopped",
+       "the tool bar button, Yes to the question, then Escape on the keyboard while it connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly",
+       [] {
+         escapeEndsTheConnectionWait([](FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+           desk.prompt().queue(platform::prompt::Answer::Yes);
+           stoppedThenClicked(ID_OFFLINE_MODE)(desk, hand);
+         });
+       }},
+      {"MemoryConnectionToAStoppedInstrument", "内存管理, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while the dialog connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_MEMORY)); }},
+      {"DeleteApplicationListingConnectionToAStoppedInstrument", "删除应用软件, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while the dialog connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_DELETE_APPLICATION)); }},
+      {"DeleteApplicationDeletionConnectionToAStoppedInstrument",
+       "删除应用软件's list, \"ROADS\" clicked, then the instrument stopped",
+       "Return (删除), then Escape on the keyboard while the deletion connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, ROADS kept",
+       [] { escapeEndsTheConnectionWait(chooseTheProgramThenStop); }},
   };
 }
 
