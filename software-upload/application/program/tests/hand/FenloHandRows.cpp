@@ -5,7 +5,11 @@
 #include "software-upload/application/program/tests/FenloFixture.h"
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/DriveMap.h"
 #include "software-upload/application/windows/DeleteProgramDlg.h"
+#include "software-upload/application/wizard/sheet/DirectoryPage.h"
+#include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/application/windows/WaitDialog.h"
 #include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
@@ -13,11 +17,14 @@
 #include "tools/testsupport/WindowManager.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <filesystem>
 
 namespace {
 
@@ -62,11 +69,20 @@ class FenloDesk : public FenloTest {
                                                   {"minor", 10}, {"build", 0}, {"identifier", 4000}}}}});
     assign("OstraF");
   }
+  // The same OstraF holding programs of these names (bytes) instead.
+  void readyWithPrograms(const std::vector<std::string>& names) {
+    nlohmann::json programs = nlohmann::json::array();
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+      programs.push_back({{"slot", slot}, {"name", names[slot]}, {"type", 102}, {"major", 2}, {"minor", 10},
+                          {"build", 0}, {"identifier", 4000 + static_cast<int>(slot)}});
+    startInstrument(nlohmann::json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"programs", programs}});
+    assign("OstraF");
+  }
+  bool holdsProgram(const std::string& name) { return hasProgram(name); }
   // The instrument stops answering; the line stays up.
   void stopInstrument() { peer_->silent(); }
   // The cable pulled: a wait nothing else ended fails at once.
   void pullCable() { peer_->hangUp(); }
-  bool holdsRoads() { return hasProgram("ROADS"); }
   platform::prompt::ScriptedPrompt& prompt() { return prompt_; }
   // The tool bar's button of command, for the hand to click.
   QWidget* toolButton(int command) const {
@@ -161,27 +177,130 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
   const auto boxes = desk.prompt().shown();
   for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
     ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
-  if (!hand.pulled) EXPECT_TRUE(desk.holdsRoads()) << "the instrument's program was deleted";
+  if (!hand.pulled) EXPECT_TRUE(desk.holdsProgram("ROADS")) << "the instrument's program was deleted";
   desk.stop();
+}
+
+// Acts once on the first modal window of kind Window that is the active window and ready.
+template <class Window>
+void onceActive(FenloDesk& desk, std::function<bool(Window&)> ready, std::function<void(Window&)> act) {
+  auto* poll = new QTimer(&desk.frame());
+  QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready), act = std::move(act)] {
+    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isActiveWindow() || !ready(*window)) return;
+    poll->stop();
+    act(*window);
+  });
+  poll->start(50);
+}
+
+// A click through the display on a list's entry.
+void clickEntry(QListWidget* list, int row) {
+  testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
 // The program dialog opened on the answering instrument and its one entry clicked; then the
 // instrument stops and Return (删除) deletes: the deletion's connection waits.
 void chooseTheProgramThenStop(FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
-  auto* chooser = new QTimer(&desk.frame());
-  QObject::connect(chooser, &QTimer::timeout, [&desk, &hand, chooser] {
-    auto* dialog = qobject_cast<CDeleteProgramDlg*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isActiveWindow() || dialog->List()->count() == 0) return;
-    chooser->stop();
-    QListWidget* list = dialog->List();
-    testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(list->item(0)).center());
-    QTest::qWaitFor([&] { return dialog->DeleteButton()->isEnabled(); }, 5000);
-    desk.stopInstrument();
-    hand.arm();
-    testsupport::pressOnDisplay(Qt::Key_Return);
-  });
-  chooser->start(50);
+  onceActive<CDeleteProgramDlg>(
+      desk, [](CDeleteProgramDlg& dialog) { return dialog.List()->count() > 0; },
+      [&desk, &hand](CDeleteProgramDlg& dialog) {
+        clickEntry(dialog.List(), 0);
+        QTest::qWaitFor([&] { return dialog.DeleteButton()->isEnabled(); }, 5000);
+        desk.stopInstrument();
+        hand.arm();
+        testsupport::pressOnDisplay(Qt::Key_Return);
+      });
   clickToolButton(desk, ID_DELETE_APPLICATION);
+}
+
+// Waits until the command the hand started has ended: no modal window, the view not busy.
+bool commandEnded(FenloDesk& desk) {
+  return QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && !desk.view().IsBusy(); },
+                         40000);
+}
+
+// 删除应用软件 on an instrument whose programs are named in bytes that are no GBK text and in
+// GBK: each entry reads as the install wizard reads the same name (such bytes as "\xFF"), and
+// the entry clicked and deleted is the program of its own bytes, the other kept.
+void aProgramNamedInBytesThatAreNoTextIsListedAndDeletedByItsBytes() {
+  const std::string noText = "SURV\xFF\x80";
+  const std::string gbk = "\xB2\xE2\xC1\xBF";  // 测量
+  FenloDesk desk;
+  desk.readyWithPrograms({noText, gbk});
+  desk.start();
+  QStringList listed;
+  onceActive<CDeleteProgramDlg>(
+      desk, [](CDeleteProgramDlg& dialog) { return dialog.List()->count() == 2; },
+      [&listed](CDeleteProgramDlg& dialog) {
+        for (int row = 0; row < dialog.List()->count(); ++row) listed << dialog.List()->item(row)->text();
+        clickEntry(dialog.List(), 0);
+        QTest::qWaitFor([&] { return dialog.DeleteButton()->isEnabled(); }, 5000);
+        testsupport::pressOnDisplay(Qt::Key_Return);
+      });
+  clickToolButton(desk, ID_DELETE_APPLICATION);
+  QTest::qWait(500);
+  EXPECT_TRUE(commandEnded(desk)) << "the command did not end";
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("SURV\\xFF€ V 2.10"), QStringLiteral("测量 V 2.10")}));
+  EXPECT_FALSE(desk.holdsProgram(noText)) << "the entry clicked was not deleted";
+  EXPECT_TRUE(desk.holdsProgram(gbk)) << "the other program was deleted";
+  EXPECT_TRUE(desk.prompt().shown().empty()) << desk.prompt().shown().front().text;
+  desk.stop();
+}
+
+// The install wizard's folder page (传输文件, Next), with a folder named x\y beside a folder x
+// holding y on W: typed is typed through the keyboard into the folder field and the typing
+// ended with Tab: nothing is said while it goes on, and at the Tab said (the ids of the
+// messages; one that refuses the folder names it, and the list stays empty).
+void aFolderTypedIntoTheWizardThenTab(const QString& typed, const std::vector<unsigned>& said) {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  testsupport::TempDir pc;
+  const platform::fs::ScopedDrive drive('W', pc.path());
+  std::filesystem::create_directories(std::filesystem::path(pc.path()) / "x\\y");
+  std::filesystem::create_directories(std::filesystem::path(pc.path()) / "x" / "y");
+  desk.start();
+  bool typedWhole = false;
+  int listed = -1;
+  onceActive<fenlo::CInstWizardPropertySheet>(
+      desk, [](fenlo::CInstWizardPropertySheet&) { return true; },
+      [&](fenlo::CInstWizardPropertySheet& sheet) {
+        testsupport::clickOnDisplay(sheet.NextButton(), sheet.NextButton()->rect().center());
+        QTest::qWaitFor([&] { return dynamic_cast<fenlo::CInstWizardDirectoryPage*>(sheet.ActivePage()); }, 5000);
+        auto* page = dynamic_cast<fenlo::CInstWizardDirectoryPage*>(sheet.ActivePage());
+        if (page == nullptr) {
+          sheet.reject();
+          return;
+        }
+        QLineEdit* edit = page->DirectoryEdit();
+        testsupport::clickOnDisplay(edit, edit->rect().center());
+        QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000);
+        testsupport::pressOnDisplay(Qt::Key_A, Qt::ControlModifier);
+        // Each letter once the one before has reached the field: the page reads the folder
+        // anew at every letter.
+        typedWhole = true;
+        for (int n = 1; typedWhole && n <= typed.size(); ++n) {
+          testsupport::typeOnDisplay(typed.mid(n - 1, 1));
+          typedWhole = QTest::qWaitFor([&] { return edit->text() == typed.left(n); }, 5000);
+        }
+        EXPECT_TRUE(desk.prompt().shown().empty()) << "something was said while the typing went on";
+        testsupport::pressOnDisplay(Qt::Key_Tab);
+        QTest::qWaitFor([&] { return !edit->hasFocus(); }, 5000);
+        QTest::qWait(200);
+        listed = page->List()->count();
+        sheet.reject();
+      });
+  ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_T, Qt::ControlModifier));
+  QTest::qWait(500);
+  EXPECT_TRUE(commandEnded(desk)) << "the wizard did not close";
+  EXPECT_TRUE(typedWhole) << "the field did not take every letter";
+  EXPECT_EQ(desk.prompt().shownIds(), said);
+  if (!said.empty()) {
+    EXPECT_NE(desk.prompt().shown().front().text.find(typed.toStdString()), std::string::npos)
+        << desk.prompt().shown().front().text;
+    EXPECT_EQ(listed, 0);
+  }
+  desk.stop();
 }
 
 std::vector<hand::Row> fenloRows() {
@@ -228,6 +347,20 @@ std::vector<hand::Row> fenloRows() {
        "Return (删除), then Escape on the keyboard while the deletion connects",
        "the wait window with Cancel is the active one; Escape ends the wait quietly, ROADS kept",
        [] { escapeEndsTheConnectionWait(chooseTheProgramThenStop); }},
+      {"DeletionListEntryOfBytesThatAreNoText",
+       "删除应用软件's list of \"SURV\" with the bytes FF 80 and of 测量 in GBK",
+       "the tool bar button, a click on the first entry, Return (删除)",
+       "the entries read \"SURV\\xFF€ V 2.10\" and \"测量 V 2.10\"; the program of the first one's bytes is "
+       "deleted, 测量 kept",
+       aProgramNamedInBytesThatAreNoTextIsListedAndDeletedByItsBytes},
+      {"WizardFolderTypedThatNamesTwoFolders",
+       "the install wizard's folder page (Ctrl+T, Next); on W: a folder named x\\y beside a folder x holding y",
+       "a click in the folder field, Ctrl+A, W:\\x\\y typed, Tab",
+       "nothing said while typing; at the Tab message 61412 naming W:\\x\\y, and the list empty",
+       [] { aFolderTypedIntoTheWizardThenTab(QStringLiteral("W:\\x\\y"), {fenlo::CSelectDirectoryDlg::kFolderRefused}); }},
+      {"WizardFolderTypedThatNamesNothing", "the install wizard's folder page (Ctrl+T, Next)",
+       "a click in the folder field, Ctrl+A, W:\\nowhere typed, Tab", "nothing said, while typing nor at the Tab",
+       [] { aFolderTypedIntoTheWizardThenTab(QStringLiteral("W:\\nowhere"), {}); }},
   };
 }
 
