@@ -79,6 +79,7 @@ class FenloDesk : public FenloTest {
     assign("OstraF");
   }
   bool holdsProgram(const std::string& name) { return hasProgram(name); }
+  nlohmann::json programs() const { return peer_->state().value("programs", nlohmann::json::array()); }
   // The instrument stops answering; the line stays up.
   void stopInstrument() { peer_->silent(); }
   // The cable pulled: a wait nothing else ended fails at once.
@@ -160,6 +161,7 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
   FenloDesk desk;
   desk.readyWithInstrument();
   desk.start();
+  const nlohmann::json programsBefore = desk.programs();
   EscapeOnTheConnectionWait hand(desk);
   toTheWait(desk, hand);
   const bool ended = QTest::qWaitFor(
@@ -177,7 +179,7 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
   const auto boxes = desk.prompt().shown();
   for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
     ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
-  if (!hand.pulled) EXPECT_TRUE(desk.holdsProgram("ROADS")) << "the instrument's program was deleted";
+  if (!hand.pulled) EXPECT_EQ(desk.programs(), programsBefore) << "the instrument's programs changed";
   desk.stop();
 }
 
