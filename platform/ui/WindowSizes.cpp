@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <map>
@@ -24,7 +25,9 @@ QSize screenRoom(const QWidget* window) {
   return screen != nullptr ? screen->availableGeometry().size() : kUsableSize;
 }
 
-// Sizes its window to an outer size once the window manager's frame is known, then goes.
+// Sizes its window to an outer size once the window manager's frame is known, then goes. Where
+// no frame comes (no window manager frames the window) it goes a while after the window was
+// first shown, instead of watching the window's events for the rest of its life.
 class OuterSizeKeeper : public QObject {
  public:
   OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
@@ -32,22 +35,31 @@ class OuterSizeKeeper : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                               event->type() == QEvent::Show)) {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Show && !bounded_) {
+      bounded_ = true;
+      QTimer::singleShot(kOuterSizeFrameWaitMs, this, [this] { end(); });
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
       const QSize frame = window_->frameGeometry().size() - window_->size();
       if (frame != QSize(0, 0)) {
-        window_->removeEventFilter(this);
         if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
           window_->resize(outer_ - frame);
-        deleteLater();
+        end();
       }
     }
     return false;
   }
 
  private:
+  void end() {
+    window_->removeEventFilter(this);
+    deleteLater();
+  }
+
   QWidget* window_;
   QSize outer_;
+  bool bounded_ = false;
 };
 
 }  // namespace

@@ -25,7 +25,10 @@ void SetFirstDocumentSize(QMdiSubWindow* child, const QMdiArea* area);
 
 // Gives a top-level window the outer size (frame included) it had when its placement was
 // saved: at once by the frame it has now, and again once the window manager has framed it, so
-// that a window closed and started again keeps its size instead of growing by its frame.
+// that a window closed and started again keeps its size instead of growing by its frame. A
+// frame that has not come kOuterSizeFrameWaitMs after the window was first shown is no longer
+// waited for.
+inline constexpr int kOuterSizeFrameWaitMs = 5000;
 void SetOuterSize(QWidget* window, QSize outer);
 
 // Moves a top-level window that is not maximised so that its frame lies inside the room of

@@ -56,13 +56,14 @@ class CUploadEngine : public CProgressReporter {
   // Deletes one program (0 when it is not there; 8 after a reported failure; -1 when the
   // time-out cannot be read); with connect it opens and closes the connection itself.
   int DeleteProgram(const std::string& name, bool connect);
-  // Appends "name V major.minor|" per program on the instrument; connects and disconnects.
+  // Appends "name V major.minor|" per program on the instrument; with connect it opens the
+  // connection itself, else it reads on the one the caller opened; either way it closes it.
   // 0 with every slot read; 8 when the connection failed (shown); kListCutShort when Cancel
   // or an instrument that stopped answering (shown, with the call's name) ended the reading
   // (text holds what was read before). Cancel ends its waits; an open progress window shows
   // the slots read.
   static constexpr int kListCutShort = 1;
-  int ListPrograms(std::string& text);
+  int ListPrograms(std::string& text, bool connect = true);
   // The language names of slots 0 to 2 (empty: no language in that slot), and the character-set
   // table's entries (id and name), read on the connection the caller holds. 0 with all read;
   // kListCutShort when Cancel or an instrument that stopped answering (shown, naming the port)

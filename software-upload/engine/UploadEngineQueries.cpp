@@ -66,7 +66,7 @@ int CUploadEngine::deleteConnectedProgram(const std::string& name) {
   return deleted;
 }
 
-int CUploadEngine::ListPrograms(std::string& text) {
+int CUploadEngine::ListPrograms(std::string& text, bool connect) {
   WaitScope waits(*this);
   // With a progress window open, its bar counts the slots and its Cancel ends the reading;
   // its caption says that the instrument is read from the start, the connection included,
@@ -74,8 +74,10 @@ int CUploadEngine::ListPrograms(std::string& text) {
   const bool fx = family_ == 1 || family_ == 4;
   const short lastSlot = fx ? kLastSlotFx : family_ == 0 ? kLastSlotFamily0 : -1;
   BeginStep(StepKind::Download, nullptr, lastSlot + 1);
-  if (const int connected = Connect(); connected != 0) return connected;
-  BeginStep(StepKind::Download, nullptr, lastSlot + 1);
+  if (connect) {
+    if (const int connected = Connect(); connected != 0) return connected;
+    BeginStep(StepKind::Download, nullptr, lastSlot + 1);
+  }
   // An instrument that stops answering ends the reading at that slot: the slots after it would
   // each wait their time-outs in vain.
   short unanswered = RC_OK;

@@ -2,6 +2,7 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QLabel>
@@ -76,9 +77,15 @@ CDriveViewDialogBrowse::CDriveViewDialogBrowse(CNvxDialogBrowseCV* dialog, long 
 }
 
 // The drive view's paths are the name space's; the dialog's fields and results are GBK. A
-// folder whose name GBK cannot hold empties the location, which then refuses OK.
+// folder whose name GBK cannot hold empties the location, which then refuses OK, and the
+// user reads why.
 void CDriveViewDialogBrowse::OnSelectItem(HTREEITEM hNew, long, HTREEITEM, long, UINT) {
-  if (m_pDialog && hNew) m_pDialog->OnSelectItem(NvxGbkPathOfShellPath(GetPathFromItem(hNew)).value_or(CString()));
+  if (!m_pDialog || !hNew) return;
+  const std::string shellPath = GetPathFromItem(hNew);
+  if (const std::optional<CString> path = NvxGbkPathOfShellPath(shellPath))
+    m_pDialog->OnSelectItem(*path);
+  else
+    m_pDialog->OnSelectItemWithoutText(NvxNoGbkTextReason(platform::fs::pathOfText(shellPath)));
 }
 
 CNvxDialogBrowseCV::CNvxDialogBrowseCV()
@@ -197,6 +204,11 @@ void CNvxDialogBrowseCV::ArrangeControls() {
 void CNvxDialogBrowseCV::OnSelectItem(CString path) {
   NvxRemoveTrailingBackslash(path);
   m_editLocation.SetString(path);
+}
+
+void CNvxDialogBrowseCV::OnSelectItemWithoutText(const CString& reason) {
+  m_editLocation.Empty();
+  ShowTextAt(m_editLocation.GetSafeHwnd(), reason);
 }
 
 void CNvxDialogBrowseCV::PrepareResult() {

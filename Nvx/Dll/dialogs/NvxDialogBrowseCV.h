@@ -77,6 +77,9 @@ class NVX_API CNvxDialogBrowseCV : public CNvxDialogCV {
   virtual void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }
   virtual void SetNoRename(BOOL noRename);
   virtual void OnSelectItem(CString path);
+  // A folder selected whose path GBK cannot name: the location empties (OK refused) and
+  // reason shows beside it.
+  void OnSelectItemWithoutText(const CString& reason);
   virtual void PrepareResult();
 
   CString GetFilename() const { return m_strFilename; }

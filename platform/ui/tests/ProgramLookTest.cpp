@@ -127,6 +127,18 @@ TEST(WindowSizes, ADialogStaysInsideItsScreenWhenShownAndWhenItGrows) {
   EXPECT_EQ(dialog.frameGeometry().left(), room.left());
 }
 
+// A window no window manager frames: the outer size is its size, and once the frame has had
+// its time to come nothing is left watching the window's events.
+TEST(WindowSizes, AnOuterSizeWhoseFrameNeverComesLeavesNothingWatchingTheWindow) {
+  QWidget window;
+  window.setWindowFlag(Qt::FramelessWindowHint);
+  ui::SetOuterSize(&window, QSize(500, 400));
+  window.show();
+  EXPECT_EQ(window.size(), QSize(500, 400));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.children().isEmpty(); }, ui::kOuterSizeFrameWaitMs + 3000))
+      << window.children().size() << " object(s) still kept by the window";
+}
+
 TEST(ProgramLook, AChineseProgramGetsQtsChineseButtonsAndItsIcon) {
   const QIcon icon = ui::ProgramIcon(QStringLiteral("NoSuchProgram"));
   ASSERT_FALSE(icon.pixmap(32, 32).isNull()) << "a program without an icon resource gets the built-in badge";

@@ -9,6 +9,7 @@
 #include "software-upload/application/windows/DeleteLanguageDlg.h"
 #include "software-upload/application/windows/DeleteProgramDlg.h"
 #include "software-upload/application/windows/MemoryDlg.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/qt/QtText.h"
@@ -187,7 +188,7 @@ void CFenloView::OnMemory() {
 bool CFenloView::withConnectedEngine(const std::function<void()>& work) {
   auto engine = makeEngine(GetDocument()->Link());
   RunningEngine running(*engine);
-  if (runOnWorker([&engine] { return engine->Connect(); }) != 0) return false;
+  if (connectBehindWaitBox(*window(), *engine, [] { return 0; }) != 0) return false;
   work();
   runOnWorker([&engine] { return engine->Disconnect(); });
   return true;
@@ -212,8 +213,7 @@ void CFenloView::OnOfflineMode() {
   if (!talksUploadProtocol(GetDocument()->m_nInstrumentFamily)) return;
   auto engine = makeEngine(GetDocument()->Link());
   RunningEngine running(*engine);
-  runOnWorker([&engine] {
-    if (engine->Connect() != 0) return 8;
+  connectBehindWaitBox(*window(), *engine, [&engine] {
     engine->SetLocalMode();
     return engine->Disconnect();
   });

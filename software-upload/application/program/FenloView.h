@@ -79,8 +79,8 @@ class CFenloView : public platform::ui::View {
   bool detectInstrument(unsigned& port, std::string& name);
   void applyPortSettings(unsigned port, const std::string& name, SETTINGS settings);
   CMainFrame* frame() const;
-  // Connects an engine for the document's link on the worker, runs work on this thread and
-  // disconnects; false when the connection failed (the engine said why).
+  // Connects an engine for the document's link behind the wait box, runs work on this thread
+  // and disconnects; false when the connection failed (the engine said why) or was cancelled.
   bool withConnectedEngine(const std::function<void()>& work);
 
   // The windows of the transfer and view-system commands (FenloViewWindows.cpp).

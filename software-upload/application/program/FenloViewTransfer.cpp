@@ -7,8 +7,8 @@
 
 #include "platform/text/NameSeparators.h"
 #include "software-upload/application/document/FenloDoc.h"
-#include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/program/FenloApp.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/engine/InstrumentStatus.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "maker/loadix107/Loadix107.h"
@@ -67,8 +67,7 @@ int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string&
     if (kind == kTargetSearch && instrument == "OstraF") {
       auto engine = fenlo::makeEngine(document->Link());
       std::string version;
-      const int connected = fenlo::runOnWorker([&] {
-        if (engine->Connect() != 0) return 8;
+      const int connected = fenlo::connectBehindWaitBox(*window(), *engine, [&] {
         version = GetScanraVersion();
         engine->Disconnect();
         return 0;

@@ -1,8 +1,8 @@
 #include "software-upload/application/sheets/PSView.h"
 
 #include "platform/ui/MessageBoxType.h"
-#include "software-upload/application/sheets/WaitBoxRun.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
+#include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "settings/UlmIni.h"
 #include "software-upload/application/sheets/PSView.h"
 #include "software-upload/application/sheets/TransferFileDialog.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
 
 namespace fenlo {

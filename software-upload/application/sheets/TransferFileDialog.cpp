@@ -8,8 +8,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/Window.h"
-#include "software-upload/application/sheets/WaitBoxRun.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/application/windows/FileSearchWnd.h"
 #include "software-upload/application/windows/HelpTopic.h"
 #include "software-upload/engine/SerialInstrumentCheck.h"
@@ -39,7 +38,6 @@ namespace {
 
 constexpr unsigned kCaption = 61364;
 constexpr unsigned kFolderHoldsMark = 61402;
-constexpr unsigned kInitialisingLink = 327;  // "初始化通讯。"
 // A folder whose drive form would name another one, with the reason.
 constexpr unsigned kFolderRefused = 61412;
 // A folder list entry's name as the disk holds it, a package line's own bytes (QByteArray).
@@ -167,10 +165,7 @@ bool CTransferFileDialog::OnInitDialog() {
     // time-out: the wait box shows meanwhile, and its Cancel ends the wait.
     upload::CUploadEngine engine(link_.family, false);
     engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
-    runBehindWaitBox(*this, kInitialisingLink, wait_, [&engine] { engine.Cancel(); }, [&engine] {
-      engine.RunCancellable([&engine] { return engine.Connect(); });
-      return engine.Disconnect();
-    });
+    connectBehindWaitBox(*this, engine, [&engine] { return engine.Disconnect(); });
   }
   FillFolderAndDriveLists();
   ScanFolder();

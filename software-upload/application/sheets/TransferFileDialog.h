@@ -23,8 +23,6 @@ class QLabel;
 
 namespace fenlo {
 
-class CWaitDialog;
-
 class CTransferFileDialog : public CDialogEx {
   Q_OBJECT
 
@@ -65,8 +63,6 @@ class CTransferFileDialog : public CDialogEx {
   // A drive was chosen in the drive list ("C:").
   void ChooseDrive(const QString& drive);
   bool TransferEnabled() const;
-  // The wait box while the dialog connects to the instrument, else nullptr.
-  CWaitDialog* WaitBox() const { return wait_.get(); }
 
  protected:
   void BuildTemplate() override;
@@ -100,7 +96,6 @@ class CTransferFileDialog : public CDialogEx {
   std::vector<std::string> uploadList_;
   bool initialising_ = true;
   std::function<void()> startUpload_;
-  std::unique_ptr<CWaitDialog> wait_;
 
   QListWidget* packageList_ = nullptr;
   QListWidget* uploadListBox_ = nullptr;

@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/DeleteProgramDlg.h"
 
 #include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
 #include "platform/prompt/Prompt.h"
@@ -33,17 +34,21 @@ bool CDeleteProgramDlg::OnInitDialog() {
   {
     auto engine = fenlo::makeEngine(link);
     fenlo::RunningEngine running(*engine);
-    // The progress window's Cancel ends a reading that takes long (an instrument gone silent).
-    listed = fenlo::runOnWorker([&] {
-      engine->OpenProgressWindow();
-      const int result = engine->ListPrograms(text);
-      cancelled = !engine->IsRunning();
-      engine->CloseProgressWindow();
-      return result;
-    });
+    // The connection waits behind the wait box; the progress window's Cancel ends a reading
+    // that takes long (an instrument gone silent).
+    listed = fenlo::connectBehindWaitBox(*this, *engine, [] { return 0; });
+    if (listed == 0)
+      listed = fenlo::runOnWorker([&] {
+        engine->OpenProgressWindow();
+        const int result = engine->ListPrograms(text, false);
+        cancelled = !engine->IsRunning();
+        engine->CloseProgressWindow();
+        return result;
+      });
   }
-  // A failed connection was shown by the engine; a reading the user cancelled that found
-  // nothing needs no word either: only a whole reading without programs says so.
+  // A failed connection was shown by the engine, a cancelled one needs no word, nor does a
+  // reading the user cancelled that found nothing: only a whole reading without programs says
+  // so.
   if (text.empty()) {
     if (listed == 0)
       platform::prompt::showId(kNoPrograms, platform::prompt::Icon::Warning);
@@ -67,18 +72,24 @@ void CDeleteProgramDlg::OnOK() {
   if (!entries.empty() && listsPrograms(link.family)) {
     auto engine = fenlo::makeEngine(link);
     fenlo::RunningEngine running(*engine);
-    fenlo::runOnWorker([&] {
-      engine->OpenProgressWindow();
-      upload::WaitCursor wait;
-      for (const std::string& entry : entries) {
-        const std::string name = ProgramName(entry);
+    // Each deletion connects behind the wait box, whose Cancel and Escape end the wait; the
+    // progress window comes once the instrument answers, so that the box is the window the
+    // keyboard reaches meanwhile.
+    for (const std::string& entry : entries) {
+      const std::string name = ProgramName(entry);
+      if (fenlo::connectBehindWaitBox(*this, *engine, [] { return 0; }) != 0) break;
+      const int deleted = fenlo::runOnWorker([&] {
+        engine->OpenProgressWindow();
+        upload::WaitCursor wait;
         const std::string step = upload::text(kDeleteText) + name;
         engine->BeginStep(upload::StepKind::Delete, step.c_str(), 1);
-        if (engine->DeleteProgram(name, true) != 0) break;
-      }
-      engine->CloseProgressWindow();
-      return 0;
-    });
+        const int result = engine->DeleteProgram(name, false);
+        engine->Disconnect();
+        return result;
+      });
+      if (deleted != 0) break;
+    }
+    engine->CloseProgressWindow();
   }
   EndDialog(platform::ui::IDOK);
 }

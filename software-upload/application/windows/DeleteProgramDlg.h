@@ -2,10 +2,11 @@
 // CDeleteProgramDlg (template 105, "删除程序"): lists the application programs on the
 // instrument ("name V major.minor") and deletes the selected ones, each as one step of the
 // progress dialog. Families 0 and 1 only; no programs at all ends the dialog with -1 after
-// message 61213, a connection that failed (shown by the engine) without it; a list whose
-// reading was cancelled (the progress window shows the reading, with Cancel) says in the
-// caption that it holds only part of the programs. The listing and the deletions run on the
-// worker, each with its own engine.
+// message 61213, a connection that failed (shown by the engine) or was cancelled without it;
+// a list whose reading was cancelled (the progress window shows the reading, with Cancel) says
+// in the caption that it holds only part of the programs. Every connection, the listing's and
+// each deletion's, waits behind the wait box with Cancel; the listing and the deletions run on
+// the worker, each with its own engine.
 
 #include "software-upload/application/windows/DeletionDialog.h"
 

@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/MemoryDlg.h"
 
 #include "software-upload/application/document/WorkerRun.h"
+#include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "software-upload/engine/UploadUiPort.h"
@@ -109,11 +110,10 @@ bool CMemoryDlg::OnInitDialog() {
   if (!workingFamily()) return true;
   engine_ = fenlo::makeEngine(Link());
   MemoryFigures figures;
-  int connected = 0;
-  const int status = fenlo::runOnWorker([&] {
-    connected = engine_->Connect();
-    if (connected != 0) return 0;
-    return engine_->GetMemoryStatus(figures.used, figures.free, figures.largest);
+  int status = 0;
+  const int connected = fenlo::connectBehindWaitBox(*this, *engine_, [&] {
+    status = engine_->GetMemoryStatus(figures.used, figures.free, figures.largest);
+    return 0;
   });
   if (connected != 0) {
     EndAtInit(-1);

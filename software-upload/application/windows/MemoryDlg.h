@@ -2,8 +2,9 @@
 // CMemoryDlg (template 141, "内存管理"): the instrument's program memory (total, used, free,
 // largest free block, in bytes) and the choice to reorganise it or to reinitialise it (which
 // deletes every application program). Families 0, 1 and 4. Its engine lives as long as the
-// dialog and works on the worker; a connection or status failure at opening ends the dialog
-// with -1 before it is shown.
+// dialog and works on the worker; its connection at opening waits behind the wait box with
+// Cancel, and a connection or status failure, or a Cancel, ends the dialog with -1 before it
+// is shown.
 
 #include "software-upload/application/windows/FenloDialog.h"
 

@@ -230,7 +230,7 @@ TEST_F(DialogBrowseTest, CancelKeepsTheStoredPathAndTheStoredPathOpensTheTree) {
 
 // The drive view's folders are the file system's names; the location field and the results
 // are GBK text that names the same folder. A folder whose name is no text leaves the
-// location empty, and OK is refused rather than answered with a wrong path.
+// location empty, and OK is refused rather than answered with a wrong path, saying why.
 TEST_F(DialogBrowseTest, AChineseFolderChosenInTheTreeComesBackAsItsGbkPath) {
   const std::string dataUtf8 = "\xe6\x95\xb0\xe6\x8d\xae";  // 数据
   const CString data = "\xca\xfd\xbe\xdd";
@@ -249,6 +249,10 @@ TEST_F(DialogBrowseTest, AChineseFolderChosenInTheTreeComesBackAsItsGbkPath) {
     // The first child of the opened folder: "bad..." sorts before the Chinese name.
     QTest::keyClick(tree, Qt::Key_Down);
     EXPECT_EQ(location->text(), "") << "a name that is no text has no GBK path";
+    const std::string said = open.Tooltip().DisplayText();
+    EXPECT_NE(said.find("T:\\"), std::string::npos) << "the folder named by its drive path: " << said;
+    EXPECT_NE(said.find("\\bad"), std::string::npos) << "the folder named: " << said;
+    EXPECT_NE(said.find("GBK"), std::string::npos) << "why: " << said;
     QTest::mouseClick(open.GetDlgItem(1), Qt::LeftButton);
     EXPECT_TRUE(open.isVisible()) << "an empty location refuses OK";
     QTest::keyClick(tree, Qt::Key_Down);

@@ -16,7 +16,7 @@
 #include "platform/serial/PortMap.h"
 #include "platform/text/Codepage.h"
 #include "software-upload/application/sheets/PSView.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/application/wizard/sheet/SteeringPages.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ui/MessageBoxType.h"
 #include "software-upload/application/sheets/PSView.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/application/windows/tests/ModalDriver.h"
 #include "tools/testsupport/ModalScript.h"
 

@@ -9,7 +9,7 @@
 #include "platform/text/GbkPath.h"
 #include "software-upload/application/sheets/SheetCommands.h"
 #include "software-upload/application/sheets/TransferFileDialog.h"
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/ProgressSink.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "tools/testsupport/ModalScript.h"
@@ -248,6 +248,13 @@ TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
   EXPECT_EQ(lastDirectory(), "<none>");
 }
 
+// The wait box on the screen, nullptr when none shows.
+CWaitDialog* shownWaitBox() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<CWaitDialog*>(window); box != nullptr && box->isVisible()) return box;
+  return nullptr;
+}
+
 // An instrument that answers its serial link but not the upload library (stopped): the
 // dialog's connection waits behind the wait box, whose Cancel ends the wait quietly; the
 // dialog then opens on its folder.
@@ -262,8 +269,8 @@ TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWait
   QTimer hand;
   QObject::connect(&hand, &QTimer::timeout, [&] {
     if (shownDialog == nullptr || cancelled) return;
-    CWaitDialog* wait = shownDialog->WaitBox();
-    if (wait == nullptr || !wait->isVisible() || !wait->CancelButton()->isVisible()) return;
+    CWaitDialog* wait = shownWaitBox();
+    if (wait == nullptr || !wait->CancelButton()->isVisible()) return;
     cancelled = true;
     QTest::mouseClick(wait->CancelButton(), Qt::LeftButton);
   });
@@ -274,7 +281,7 @@ TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWait
   EXPECT_TRUE(testsupport::whileModal<CTransferFileDialog>(
       [&](CTransferFileDialog& d) {
         opened = true;
-        EXPECT_EQ(d.WaitBox(), nullptr) << "the wait box outlived the connection";
+        EXPECT_EQ(shownWaitBox(), nullptr) << "the wait box outlived the connection";
         d.reject();
       },
       [&] { dialog.DoModal(); }));

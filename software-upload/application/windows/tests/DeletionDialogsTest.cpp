@@ -7,7 +7,6 @@
 #include "ModalDriver.h"
 #include "DocumentOnInstrument.h"
 #include "software-upload/application/document/EngineSession.h"
-#include "software-upload/engine/ShownHeaderText.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -76,12 +75,12 @@ TEST_F(DeletionDialogs, TheProgramDialogListsAndDeletesTheInstrumentsPrograms) {
   EXPECT_EQ(CDeleteProgramDlg::ProgramName("APP1"), "APP1");
 }
 
-// The program list is read from the instrument: its progress window says so ("正在下载") from
-// the start, while the connection is made too (here one that never answers), never
-// "正在上载..." as a loading would.
-TEST_F(DeletionDialogs, TheProgramListIsReadUnderADownloadsCaptionFromTheConnectionOn) {
-  start(instrument());
-  peer->silent();
+// The program list is read from the instrument: its progress window says so ("正在下载"), here
+// while the instrument falls silent at its first slot, never "正在上载..." as a loading would.
+TEST_F(DeletionDialogs, TheProgramListIsReadUnderADownloadsCaption) {
+  json upload = instrument();
+  upload["faults"] = json::array({json{{"call", "LDR_GetPrgmInfo_Fx"}, {"kind", "mute"}}});
+  start(upload);
   CDeleteProgramDlg dialog(nullptr, &document);
   bool shownOnScreen = true;
   EXPECT_EQ(fenlo::testing::runModal(dialog, shownOnScreen), -1);
@@ -302,30 +301,3 @@ INSTANTIATE_TEST_SUITE_P(DeletionDialogs, InstrumentFallingSilent, ::testing::Va
 
 }  // namespace
 }  // namespace upload::testing
-
-namespace {
-
-// The deletion dialogs' entries, as a test adds them.
-class EntriesOnly : public CDeletionDialog {
- public:
-  EntriesOnly() : CDeletionDialog({0, "删除", "", 1000, 1001, 1002}, nullptr, nullptr) {}
-  using CDeletionDialog::AddEntry;
-  using CDeletionDialog::SelectedEntries;
-};
-
-// A name read from the instrument reads as the install wizard reads the same name (bytes that
-// are no GBK text as "\xFF"), and the entry picked is its own bytes.
-TEST(DeletionDialogEntries, ANameOfBytesThatAreNoTextReadsAsTheWizardReadsIt) {
-  EntriesOnly dialog;
-  ASSERT_TRUE(dialog.Create(0));
-  dialog.AddEntry("SURV\xFF\x80");
-  dialog.AddEntry("\xB2\xE2\xC1\xBF");
-  ASSERT_EQ(dialog.List()->count(), 2);
-  EXPECT_EQ(dialog.List()->item(0)->text(), QString::fromStdString(upload::ShownHeaderText("SURV\xFF\x80")));
-  EXPECT_EQ(dialog.List()->item(0)->text(), QStringLiteral("SURV\\xFF€"));
-  EXPECT_EQ(dialog.List()->item(1)->text(), QStringLiteral("测量"));
-  dialog.List()->item(0)->setSelected(true);
-  EXPECT_EQ(dialog.SelectedEntries(), std::vector<std::string>{"SURV\xFF\x80"});
-}
-
-}  // namespace

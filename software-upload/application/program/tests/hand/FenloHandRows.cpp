@@ -1,15 +1,37 @@
-// Fenlo's rows of the HandTable: the main frame under openbox, closed and started again.
+// Fenlo's rows of the HandTable: the main frame under openbox, closed and started again, and
+// each command's connection to an instrument that has stopped answering, ended by Escape on
+// the keyboard.
 
 #include "software-upload/application/program/tests/FenloFixture.h"
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/DriveMap.h"
+#include "software-upload/application/windows/DeleteProgramDlg.h"
+#include "software-upload/application/wizard/sheet/DirectoryPage.h"
+#include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
+#include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
+#include "software-upload/application/windows/WaitDialog.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/WindowManager.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
 
 namespace {
+
+using fenlo::ID_DELETE_APPLICATION;
+using fenlo::ID_DELETE_LANGUAGE;
+using fenlo::ID_MEMORY;
+using fenlo::ID_OFFLINE_MODE;
 
 // The program on a temporary suite, as its start-up leaves it.
 class FenloDesk : public FenloTest {
@@ -34,7 +56,254 @@ class FenloDesk : public FenloTest {
     return {value("Right") - value("Left"), value("Bottom") - value("Top")};
   }
   void ready() { assign(""); }
+  using FenloTest::frame;
+  using FenloTest::view;
+  // An OstraF on COM1 holding the program "ROADS", answering until stop().
+  void readyWithInstrument() {
+    startInstrument(nlohmann::json{{"version", {2, 20, 0}},
+                                   {"limits", {2, 0, 0, 2, 99, 0}},
+                                   {"memory", {{"info", {3000, 0, 3000, 1000}}}},
+                                   {"languages", {{{"slot", 0}, {"name", "DEUTSCH"}, {"charSet", 0}},
+                                                  {{"slot", 1}, {"name", "ENGLISH"}, {"charSet", 0}}}},
+                                   {"programs", {{{"slot", 0}, {"name", "ROADS"}, {"type", 102}, {"major", 2},
+                                                  {"minor", 10}, {"build", 0}, {"identifier", 4000}}}}});
+    assign("OstraF");
+  }
+  // The same OstraF holding programs of these names (bytes) instead.
+  void readyWithPrograms(const std::vector<std::string>& names) {
+    nlohmann::json programs = nlohmann::json::array();
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+      programs.push_back({{"slot", slot}, {"name", names[slot]}, {"type", 102}, {"major", 2}, {"minor", 10},
+                          {"build", 0}, {"identifier", 4000 + static_cast<int>(slot)}});
+    startInstrument(nlohmann::json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"programs", programs}});
+    assign("OstraF");
+  }
+  bool holdsProgram(const std::string& name) { return hasProgram(name); }
+  nlohmann::json programs() const { return peer_->state().value("programs", nlohmann::json::array()); }
+  // The instrument stops answering; the line stays up.
+  void stopInstrument() { peer_->silent(); }
+  // The cable pulled: a wait nothing else ended fails at once.
+  void pullCable() { peer_->hangUp(); }
+  platform::prompt::ScriptedPrompt& prompt() { return prompt_; }
+  // The tool bar's button of command, for the hand to click.
+  QWidget* toolButton(int command) const {
+    for (QToolBar* bar : frame().findChildren<QToolBar*>())
+      if (QWidget* button = bar->widgetForAction(frame().CommandAction(command))) return button;
+    return nullptr;
+  }
 };
+
+// Once armed (the instrument stopped), presses Escape on the keyboard as soon as the wait
+// window with its Cancel is the active window, and records which kind of window was active
+// instead. A wait that shows no such window within a few seconds, or that Escape did not end,
+// is ended by pulling the cable, so that a failing row fails instead of waiting out the
+// library's time-out.
+class EscapeOnTheConnectionWait {
+ public:
+  explicit EscapeOnTheConnectionWait(FenloDesk& desk) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, &desk] {
+      QWidget* active = QApplication::activeWindow();
+      auto* box = qobject_cast<fenlo::CWaitDialog*>(active);
+      if (active != nullptr && active != &desk.frame() && activeKind.empty()) activeKind = active->metaObject()->className();
+      if (presses == 0 && box != nullptr && box->CancelButton()->isVisible()) {
+        ++presses;
+        boxesBeforeThePress = desk.prompt().shown().size();
+        pressed = testsupport::pressOnDisplay(Qt::Key_Escape);
+        since_.restart();
+      }
+      if (!pulled && since_.elapsed() > 6000) {
+        pulled = true;
+        desk.pullCable();
+      }
+    });
+  }
+  void arm() {
+    since_.start();
+    poll_.start(50);
+  }
+  void stop() { poll_.stop(); }
+  bool armed() const { return poll_.isActive(); }
+  int presses = 0;
+  bool pressed = false;
+  bool pulled = false;
+  std::size_t boxesBeforeThePress = 0;
+  std::string activeKind;  // the class of the first window but the frame that was active
+
+ private:
+  QTimer poll_;
+  QElapsedTimer since_;
+};
+
+// The hand's steps up to the wait: the instrument stopped, the hand armed, the command started
+// by its tool bar button (and a question answered, an entry chosen on the way).
+using ToTheWait = std::function<void(FenloDesk&, EscapeOnTheConnectionWait&)>;
+
+void clickToolButton(FenloDesk& desk, int command) {
+  QWidget* button = desk.toolButton(command);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  ASSERT_TRUE(testsupport::clickOnDisplay(button, button->rect().center())) << "the display took no click";
+}
+
+// The instrument stops, then the command's button is clicked.
+ToTheWait stoppedThenClicked(int command) {
+  return [command](FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+    desk.stopInstrument();
+    hand.arm();
+    clickToolButton(desk, command);
+  };
+}
+
+// The command waits for the stopped instrument behind the wait window with its Cancel, which
+// becomes the active window; Escape on the keyboard ends the wait at once, quietly, with the
+// instrument's programs as they were.
+void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  desk.start();
+  const nlohmann::json programsBefore = desk.programs();
+  EscapeOnTheConnectionWait hand(desk);
+  toTheWait(desk, hand);
+  const bool ended = QTest::qWaitFor(
+      [&] {
+        return hand.armed() && (hand.presses > 0 || hand.pulled) && QApplication::activeModalWidget() == nullptr &&
+               !desk.view().IsBusy();
+      },
+      40000);
+  hand.stop();
+  EXPECT_TRUE(ended) << "the command did not end";
+  EXPECT_EQ(hand.presses, 1) << "no wait window with Cancel became the active window; active instead: "
+                             << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
+  EXPECT_TRUE(hand.pressed) << "the display did not take the key";
+  EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
+  const auto boxes = desk.prompt().shown();
+  for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
+    ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
+  if (!hand.pulled) EXPECT_EQ(desk.programs(), programsBefore) << "the instrument's programs changed";
+  desk.stop();
+}
+
+// Acts once on the first modal window of kind Window that is the active window and ready.
+template <class Window>
+void onceActive(FenloDesk& desk, std::function<bool(Window&)> ready, std::function<void(Window&)> act) {
+  auto* poll = new QTimer(&desk.frame());
+  QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready), act = std::move(act)] {
+    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isActiveWindow() || !ready(*window)) return;
+    poll->stop();
+    act(*window);
+  });
+  poll->start(50);
+}
+
+// A click through the display on a list's entry.
+void clickEntry(QListWidget* list, int row) {
+  testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+// The program dialog opened on the answering instrument and its one entry clicked; then the
+// instrument stops and Return (删除) deletes: the deletion's connection waits.
+void chooseTheProgramThenStop(FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+  onceActive<CDeleteProgramDlg>(
+      desk, [](CDeleteProgramDlg& dialog) { return dialog.List()->count() > 0; },
+      [&desk, &hand](CDeleteProgramDlg& dialog) {
+        clickEntry(dialog.List(), 0);
+        QTest::qWaitFor([&] { return dialog.DeleteButton()->isEnabled(); }, 5000);
+        desk.stopInstrument();
+        hand.arm();
+        testsupport::pressOnDisplay(Qt::Key_Return);
+      });
+  clickToolButton(desk, ID_DELETE_APPLICATION);
+}
+
+// Waits until the command the hand started has ended: no modal window, the view not busy.
+bool commandEnded(FenloDesk& desk) {
+  return QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && !desk.view().IsBusy(); },
+                         40000);
+}
+
+// 删除应用软件 on an instrument whose programs are named in bytes that are no GBK text and in
+// GBK: each entry reads as the install wizard reads the same name (such bytes as "\xFF"), and
+// the entry clicked and deleted is the program of its own bytes, the other kept.
+void aProgramNamedInBytesThatAreNoTextIsListedAndDeletedByItsBytes() {
+  const std::string noText = "SURV\xFF\x80";
+  const std::string gbk = "\xB2\xE2\xC1\xBF";  // 测量
+  FenloDesk desk;
+  desk.readyWithPrograms({noText, gbk});
+  desk.start();
+  QStringList listed;
+  onceActive<CDeleteProgramDlg>(
+      desk, [](CDeleteProgramDlg& dialog) { return dialog.List()->count() == 2; },
+      [&listed](CDeleteProgramDlg& dialog) {
+        for (int row = 0; row < dialog.List()->count(); ++row) listed << dialog.List()->item(row)->text();
+        clickEntry(dialog.List(), 0);
+        QTest::qWaitFor([&] { return dialog.DeleteButton()->isEnabled(); }, 5000);
+        testsupport::pressOnDisplay(Qt::Key_Return);
+      });
+  clickToolButton(desk, ID_DELETE_APPLICATION);
+  QTest::qWait(500);
+  EXPECT_TRUE(commandEnded(desk)) << "the command did not end";
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("SURV\\xFF€ V 2.10"), QStringLiteral("测量 V 2.10")}));
+  EXPECT_FALSE(desk.holdsProgram(noText)) << "the entry clicked was not deleted";
+  EXPECT_TRUE(desk.holdsProgram(gbk)) << "the other program was deleted";
+  EXPECT_TRUE(desk.prompt().shown().empty()) << desk.prompt().shown().front().text;
+  desk.stop();
+}
+
+// The install wizard's folder page (传输文件, Next), with a folder named x\y beside a folder x
+// holding y on W: typed is typed through the keyboard into the folder field and the typing
+// ended with Tab: nothing is said while it goes on, and at the Tab said (the ids of the
+// messages; one that refuses the folder names it, and the list stays empty).
+void aFolderTypedIntoTheWizardThenTab(const QString& typed, const std::vector<unsigned>& said) {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  testsupport::TempDir pc;
+  const platform::fs::ScopedDrive drive('W', pc.path());
+  std::filesystem::create_directories(std::filesystem::path(pc.path()) / "x\\y");
+  std::filesystem::create_directories(std::filesystem::path(pc.path()) / "x" / "y");
+  desk.start();
+  bool typedWhole = false;
+  int listed = -1;
+  onceActive<fenlo::CInstWizardPropertySheet>(
+      desk, [](fenlo::CInstWizardPropertySheet&) { return true; },
+      [&](fenlo::CInstWizardPropertySheet& sheet) {
+        testsupport::clickOnDisplay(sheet.NextButton(), sheet.NextButton()->rect().center());
+        QTest::qWaitFor([&] { return dynamic_cast<fenlo::CInstWizardDirectoryPage*>(sheet.ActivePage()); }, 5000);
+        auto* page = dynamic_cast<fenlo::CInstWizardDirectoryPage*>(sheet.ActivePage());
+        if (page == nullptr) {
+          sheet.reject();
+          return;
+        }
+        QLineEdit* edit = page->DirectoryEdit();
+        testsupport::clickOnDisplay(edit, edit->rect().center());
+        QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000);
+        testsupport::pressOnDisplay(Qt::Key_A, Qt::ControlModifier);
+        // Each letter once the one before has reached the field: the page reads the folder
+        // anew at every letter.
+        typedWhole = true;
+        for (int n = 1; typedWhole && n <= typed.size(); ++n) {
+          testsupport::typeOnDisplay(typed.mid(n - 1, 1));
+          typedWhole = QTest::qWaitFor([&] { return edit->text() == typed.left(n); }, 5000);
+        }
+        EXPECT_TRUE(desk.prompt().shown().empty()) << "something was said while the typing went on";
+        testsupport::pressOnDisplay(Qt::Key_Tab);
+        QTest::qWaitFor([&] { return !edit->hasFocus(); }, 5000);
+        QTest::qWait(200);
+        listed = page->List()->count();
+        sheet.reject();
+      });
+  ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_T, Qt::ControlModifier));
+  QTest::qWait(500);
+  EXPECT_TRUE(commandEnded(desk)) << "the wizard did not close";
+  EXPECT_TRUE(typedWhole) << "the field did not take every letter";
+  EXPECT_EQ(desk.prompt().shownIds(), said);
+  if (!said.empty()) {
+    EXPECT_NE(desk.prompt().shown().front().text.find(typed.toStdString()), std::string::npos)
+        << desk.prompt().shown().front().text;
+    EXPECT_EQ(listed, 0);
+  }
+  desk.stop();
+}
 
 std::vector<hand::Row> fenloRows() {
   return {
@@ -54,6 +323,46 @@ std::vector<hand::Row> fenloRows() {
            EXPECT_EQ(desk.savedSize(), first) << "closed after start " << start + 2;
          }
        }},
+      {"DeleteLanguageConnectionToAStoppedInstrument", "删除系统语言, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while it connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_DELETE_LANGUAGE)); }},
+      {"OfflineModeConnectionToAStoppedInstrument", "离线模式, the instrument stopped",
+       "the tool bar button, Yes to the question, then Escape on the keyboard while it connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly",
+       [] {
+         escapeEndsTheConnectionWait([](FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+           desk.prompt().queue(platform::prompt::Answer::Yes);
+           stoppedThenClicked(ID_OFFLINE_MODE)(desk, hand);
+         });
+       }},
+      {"MemoryConnectionToAStoppedInstrument", "内存管理, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while the dialog connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_MEMORY)); }},
+      {"DeleteApplicationListingConnectionToAStoppedInstrument", "删除应用软件, the instrument stopped",
+       "the tool bar button, then Escape on the keyboard while the dialog connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
+       [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_DELETE_APPLICATION)); }},
+      {"DeleteApplicationDeletionConnectionToAStoppedInstrument",
+       "删除应用软件's list, \"ROADS\" clicked, then the instrument stopped",
+       "Return (删除), then Escape on the keyboard while the deletion connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, ROADS kept",
+       [] { escapeEndsTheConnectionWait(chooseTheProgramThenStop); }},
+      {"DeletionListEntryOfBytesThatAreNoText",
+       "删除应用软件's list of \"SURV\" with the bytes FF 80 and of 测量 in GBK",
+       "the tool bar button, a click on the first entry, Return (删除)",
+       "the entries read \"SURV\\xFF€ V 2.10\" and \"测量 V 2.10\"; the program of the first one's bytes is "
+       "deleted, 测量 kept",
+       aProgramNamedInBytesThatAreNoTextIsListedAndDeletedByItsBytes},
+      {"WizardFolderTypedThatNamesTwoFolders",
+       "the install wizard's folder page (Ctrl+T, Next); on W: a folder named x\\y beside a folder x holding y",
+       "a click in the folder field, Ctrl+A, W:\\x\\y typed, Tab",
+       "nothing said while typing; at the Tab message 61412 naming W:\\x\\y, and the list empty",
+       [] { aFolderTypedIntoTheWizardThenTab(QStringLiteral("W:\\x\\y"), {fenlo::CSelectDirectoryDlg::kFolderRefused}); }},
+      {"WizardFolderTypedThatNamesNothing", "the install wizard's folder page (Ctrl+T, Next)",
+       "a click in the folder field, Ctrl+A, W:\\nowhere typed, Tab", "nothing said, while typing nor at the Tab",
+       [] { aFolderTypedIntoTheWizardThenTab(QStringLiteral("W:\\nowhere"), {}); }},
   };
 }
 

@@ -1,7 +1,7 @@
 // The wait box: two lines from the string table, Cancel shown only when asked, hidden and
 // shown again, and the window the engine's serial link makes through its maker.
 
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 
 #include "software-upload/engine/UploadTexts.h"
 

@@ -1,4 +1,4 @@
-#include "software-upload/application/sheets/WaitDialog.h"
+#include "software-upload/application/windows/WaitDialog.h"
 
 #include "software-upload/engine/UploadTexts.h"
 
