@@ -480,7 +480,9 @@ void COverwriteAppend::BuildTemplate() {
   grid->addWidget(append, 2, 1);
   SetControl(IDC_OVERWRITE, overwrite);
   SetControl(IDC_APPEND, append);
-  overwrite->setDefault(true);
+  // Enter answers Cancel: the file the question is about stays as it is.
+  overwrite->setAutoDefault(false);
+  append->setAutoDefault(false);
   connect(overwrite, &QPushButton::clicked, this, [this] { EndDialog(IDC_OVERWRITE); });
   connect(append, &QPushButton::clicked, this, [this] { EndDialog(IDC_APPEND); });
   if (QWidget* ok = GetDlgItem(IDOK)) ok->hide();
@@ -491,6 +493,10 @@ bool COverwriteAppend::OnInitDialog() {
   const bool r = CDialogEx::OnInitDialog();
   // The dialog offers only Overwrite and Cancel.
   GetDlgItem(IDC_APPEND)->hide();
+  if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(platform::ui::IDCANCEL))) {
+    cancel->setDefault(true);
+    cancel->setFocus();
+  }
   return r;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +188,11 @@ TEST(OverwriteQuestion, OffersNoAppendAndEscapeAnswersCancel) {
   COverwriteAppend overwrite;
   QTimer::singleShot(0, &overwrite, [&] { push(overwrite, COverwriteAppend::IDC_OVERWRITE)->click(); });
   EXPECT_EQ(overwrite.DoModal(), COverwriteAppend::IDC_OVERWRITE);
+
+  // Enter keeps the file the question is about.
+  COverwriteAppend entered;
+  QTimer::singleShot(0, &entered, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+  EXPECT_EQ(entered.DoModal(), platform::ui::IDCANCEL);
 }
 
 }  // namespace
