@@ -12,13 +12,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ProgramLook.h"
-#include "platform/ui/PumpedProgress.h"
+#include "platform/ui/tests/EscapeOnWaitWindows.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
-#include <QProgressDialog>
-#include <QTest>
-#include <QTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -122,28 +120,11 @@ TEST(ExitProfileWrite, AHeldRegistryIsWaitedForBehindTheWaitWindowWhoseEscapeEnd
     {
       ProgramOnTheDesk desk(program, registry.windowsDir() + "/JOB1.mdt");
       HeldHiveLock held(registry.registryDir() + "/.HKCU.reg.lock");
-      QString label;
-      int escapes = 0;
-      QTimer user;
-      QObject::connect(&user, &QTimer::timeout, [&] {
-        clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-          auto* progress = qobject_cast<QProgressDialog*>(window);
-          if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
-          label = progress->labelText();
-          ++escapes;
-          QApplication::setActiveWindow(progress);
-          QWidget* focus = QApplication::focusWidget();
-          QTest::keyClick(focus != nullptr ? focus : progress, Qt::Key_Escape);
-        }
-        // A wait Escape did not end is ended by the test (and fails it), not by the lock's bound.
-        if (escapes > 5) held.release();
-      });
-      user.start(10);
+      EscapeOnWaitWindows user(clock, [&] { held.release(); });
       EXPECT_TRUE(desk.close());
       user.stop();
-      EXPECT_EQ(escapes, 1) << "no wait window, or Escape did not end it";
-      EXPECT_NE(label.toStdString().find("C:\\registry\\HKCU.reg"), std::string::npos) << label.toStdString();
+      EXPECT_EQ(user.escapes, 1) << "no wait window, or Escape did not end it";
+      EXPECT_NE(user.label.toStdString().find("C:\\registry\\HKCU.reg"), std::string::npos) << user.label.toStdString();
       const auto shown = prompts.shown();
       ASSERT_EQ(shown.size(), 1u) << "the list given up silently";
       EXPECT_NE(shown[0].text.find(program.notSaved), std::string::npos) << shown[0].text;
