@@ -85,7 +85,8 @@ int AskYesNoWithName(int firstId, const std::string& name, int secondId, int cap
 }
 
 std::string ReplaceQuestionFor(const std::string& drivePath) {
-  return platform::text::utf8ToGbk(shownPcFile(drivePath)) + "\n\n" + text(355);
+  const std::string shownFile = shownPcFile(drivePath);
+  return platform::text::utf8ToGbk(shownFile) + "\n\n" + text(355);
 }
 
 int AskReplaceFile(const std::string& drivePath) { return askReplace(shownPcFile(drivePath)); }
