@@ -4,6 +4,7 @@
 // naming the hive by its drive path. With the registry free the list is in the hive file once
 // the window has closed.
 
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/process/Clock.h"
@@ -23,8 +24,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -48,10 +47,9 @@ const Program kPrograms[] = {
 };
 
 std::string wholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes;
+  EXPECT_TRUE(platform::fs::readFile(path, bytes)) << path;
+  return bytes;
 }
 
 // Another program's hold of the hive's lock: a descriptor of its own on the lock file.
