@@ -25,11 +25,14 @@ int AskYesNo(const platform::prompt::Question& question, int firstId, int second
 int AskYesNoWithName(const platform::prompt::Question& question, int firstId, const std::string& name, int secondId,
                      int captionId);
 // "File does already exist. Should it be replaced?" under the file it replaces, Yes and No,
-// no caption. path is shown as the user reads it: a PC path of the disk's bytes (GBK folder
-// names included) or an instrument path already in UTF-8.
-int AskReplaceFile(const std::string& path);
-// The same question for the overwrite-or-append dialog, whose texts are code page 936.
-std::string ReplaceQuestionFor(const std::string& path);
+// no caption. drivePath: the PC file (the disk's bytes), shown as the drive tree shows it, a
+// folder in GBK bytes beside its UTF-8 twin marked "(GBK)".
+int AskReplaceFile(const std::string& drivePath);
+// The same question under a file of the instrument (its path in UTF-8), shown as it reads.
+int AskReplaceInstrumentFile(const std::string& path);
+// The question of AskReplaceFile for the overwrite-or-append dialog, whose texts are code
+// page 936.
+std::string ReplaceQuestionFor(const std::string& drivePath);
 // The code-list converter's result codes as boxes. Returns TRUE when the program must end
 // (code 2, a fatal error); the host then runs its exit.
 int ShowConversionError(int code);

@@ -180,7 +180,7 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
   FIL_HANDLE handle = 0;
   if (FIL_Open(name.c_str(), FIL_MODE_READ, 0, handle) == 0) {
     FIL_Close(handle);
-    if (!AskReplaceFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
+    if (!AskReplaceInstrumentFile(platform::text::gbkToUtf8(item))) return Outcome::Skipped;
   }
   const Outcome written = WriteCopy(info, fd, size, pcPath, name, item);
   if (written != Outcome::Done) {

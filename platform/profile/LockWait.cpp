@@ -2,6 +2,7 @@
 
 #include "platform/process/InstalledHooks.h"
 
+#include <cerrno>
 #include <type_traits>
 #include <utility>
 
@@ -12,6 +13,21 @@ namespace platform::profile {
 static_assert(std::is_same_v<LockWait, process::hooks::ProfileLockWait>);
 
 const LockWait* thisThreadsLockWait() { return process::hooks::profileLockWait(); }
+
+void lockAsThisThreadWaits(std::optional<fs::FileLock>& lock, const std::string& lockPath, unsigned mode,
+                           const std::string& file, std::chrono::milliseconds bound) {
+  const LockWait* threadsWait = thisThreadsLockWait();
+  if (threadsWait == nullptr) {
+    lock.emplace(lockPath, mode, bound);
+    return;
+  }
+  lock.emplace(lockPath, mode, std::chrono::milliseconds::zero());
+  if (lock->locked() || lock->errorNumber() != ETIMEDOUT) return;
+  (*threadsWait)(file, [&](const std::function<bool()>& check) {
+    lock.reset();
+    lock.emplace(lockPath, mode, bound, check);
+  });
+}
 
 ScopedLockWait::ScopedLockWait(LockWait wait)
     : wait_(std::move(wait)), before_(std::exchange(process::hooks::profileLockWait(), wait_ ? &wait_ : nullptr)) {}

@@ -6,7 +6,11 @@
 // that wait with a cancel check and shows it meanwhile. A cancelled wait takes no lock, and the
 // change is not made.
 
+#include "platform/fs/FileLock.h"
+
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform::profile {
@@ -18,6 +22,13 @@ using LockWait = std::function<void(const std::string& file, const WaitForLock& 
 
 // The calling thread's wait; null when it has none.
 const LockWait* thisThreadsLockWait();
+
+// Takes the lock at lockPath (made with mode), which guards file, into lock: at once when
+// nobody holds it; else the way this thread waits, named by file, or up to bound for a thread
+// without a wait of its own. Every shared file of the profiles (INI files, registry hives)
+// takes its lock so.
+void lockAsThisThreadWaits(std::optional<fs::FileLock>& lock, const std::string& lockPath, unsigned mode,
+                           const std::string& file, std::chrono::milliseconds bound = fs::FileLock::kDefaultBound);
 
 // Installs wait for the calling thread while the object lives (the one before it after). A
 // thread may keep one until it ends (a thread_local): it goes with the thread in any order.

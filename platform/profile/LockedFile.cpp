@@ -26,22 +26,15 @@ std::string lockPathFor(const std::string& path) {
   return folder.empty() ? name : fs::join(folder, name);
 }
 
-// Takes the lock of path into lock: at once when nobody holds it; else a caller's own cancel
-// check, or none and no bound, waits as asked, and any other wait goes the way this thread
-// waits (LockWait.h).
+// Takes the lock of path into lock: a caller's own cancel check, or none and no bound, waits
+// as asked; any other wait goes the way this thread waits (LockWait.h).
 void takeLock(std::optional<fs::FileLock>& lock, const std::string& path, std::chrono::milliseconds bound,
               const std::function<bool()>& cancelled) {
-  const LockWait* threadsWait = thisThreadsLockWait();
-  if (cancelled || bound.count() == 0 || !threadsWait) {
+  if (cancelled || bound.count() == 0) {
     lock.emplace(lockPathFor(path), kLockFileMode, bound, cancelled);
     return;
   }
-  lock.emplace(lockPathFor(path), kLockFileMode, std::chrono::milliseconds::zero());
-  if (lock->locked() || lock->errorNumber() != ETIMEDOUT) return;
-  (*threadsWait)(path, [&](const std::function<bool()>& check) {
-    lock.reset();
-    lock.emplace(lockPathFor(path), kLockFileMode, bound, check);
-  });
+  lockAsThisThreadWaits(lock, lockPathFor(path), kLockFileMode, path, bound);
 }
 
 std::string lockFailure(const std::string& path, const fs::FileLock& lock) {

@@ -35,6 +35,14 @@ std::string iniFile() { return profileName() + ".INI"; }
 
 bool usesRegistry() { return !registryKey().empty(); }
 
+// Why this thread's last change of the INI profile failed (the registry keeps its own).
+thread_local std::string lastIniError;
+
+bool iniWritten(const profile::WriteResult& result) {
+  if (!result) lastIniError = result.error;
+  return static_cast<bool>(result);
+}
+
 }  // namespace
 
 void setProfileName(const std::string& name) {
@@ -91,12 +99,12 @@ std::vector<std::uint8_t> getProfileBinary(const std::string& section, const std
 }
 
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value) {
-  if (!usesRegistry()) return static_cast<bool>(profile::writeString(iniFile(), section, entry, value));
+  if (!usesRegistry()) return iniWritten(profile::writeString(iniFile(), section, entry, value));
   return writeString(Hive::CurrentUser, sectionKey(section), entry, value);
 }
 
 bool writeProfileInt(const std::string& section, const std::string& entry, int value) {
-  if (!usesRegistry()) return static_cast<bool>(profile::writeInt(iniFile(), section, entry, value));
+  if (!usesRegistry()) return iniWritten(profile::writeInt(iniFile(), section, entry, value));
   return writeDword(Hive::CurrentUser, sectionKey(section), entry, static_cast<std::uint32_t>(value));
 }
 
@@ -107,20 +115,22 @@ bool writeProfileBinary(const std::string& section, const std::string& entry, co
     text += static_cast<char>('A' + (byte & 0x0F));
     text += static_cast<char>('A' + (byte >> 4));
   }
-  return static_cast<bool>(profile::writeString(iniFile(), section, entry, text));
+  return iniWritten(profile::writeString(iniFile(), section, entry, text));
 }
 
 bool deleteProfileEntry(const std::string& section, const std::string& entry) {
-  if (!usesRegistry()) return static_cast<bool>(profile::deleteKey(iniFile(), section, entry));
+  if (!usesRegistry()) return iniWritten(profile::deleteKey(iniFile(), section, entry));
   return deleteValue(Hive::CurrentUser, sectionKey(section), entry) || !readValue(Hive::CurrentUser, sectionKey(section), entry);
 }
+
+std::string lastProfileError() { return usesRegistry() ? lastError() : lastIniError; }
 
 bool writeProfileStrings(const std::string& section,
                          const std::vector<std::pair<std::string, std::optional<std::string>>>& entries) {
   if (usesRegistry()) return writeStrings(Hive::CurrentUser, sectionKey(section), entries);
   std::vector<profile::KeyValue> keys;
   for (const auto& [entry, value] : entries) keys.push_back({section, entry, value});
-  return static_cast<bool>(profile::writeStrings(iniFile(), keys));
+  return iniWritten(profile::writeStrings(iniFile(), keys));
 }
 
 }  // namespace platform::registry

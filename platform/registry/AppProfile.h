@@ -34,4 +34,7 @@ bool deleteProfileEntry(const std::string& section, const std::string& entry);
 bool writeProfileStrings(const std::string& section,
                          const std::vector<std::pair<std::string, std::optional<std::string>>>& entries);
 
+// Why this thread's last failed profile change failed, naming the file (registry hive or INI file).
+std::string lastProfileError();
+
 }  // namespace platform::registry

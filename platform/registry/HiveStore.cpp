@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/Path.h"
+#include "platform/profile/LockWait.h"
 #include "platform/registry/HiveReader.h"
 #include "platform/registry/HiveWriter.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform::registry {
@@ -21,6 +23,9 @@ const char* rootName(Hive hive) {
 }
 
 const char* fileName(Hive hive) { return hive == Hive::LocalMachine ? "HKLM.reg" : "HKCU.reg"; }
+
+// A hive is the user's own: its lock file is made for the user alone.
+constexpr unsigned kLockFileMode = 0600;
 
 }  // namespace
 
@@ -47,8 +52,11 @@ std::string changeHive(Hive hive, const std::function<bool(HiveContent&)>& chang
   std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot create the registry folder " + folder + ": " + ec.message();
 
-  fs::FileLock lock(fs::join(folder, std::string(".") + fileName(hive) + ".lock"));
-  if (!lock.locked()) return "cannot lock " + path + ": " + lock.error();
+  // A program's window thread waits for another program's hold behind its wait window.
+  std::optional<fs::FileLock> lock;
+  profile::lockAsThisThreadWaits(lock, fs::join(folder, std::string(".") + fileName(hive) + ".lock"), kLockFileMode,
+                                 path);
+  if (!lock->locked()) return "cannot lock " + path + ": " + lock->error();
 
   std::string bytes;
   if (fs::fileExists(path)) {

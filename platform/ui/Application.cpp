@@ -3,10 +3,12 @@
 #include "platform/ui/InactiveSelection.h"
 
 #include "platform/fs/Path.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/InputTracker.h"
 #include "platform/ui/MainFrame.h"
@@ -71,7 +73,6 @@ Application::Application(const std::string& profileName) {
 }
 
 Application::~Application() {
-  if (recentLoaded_) recentFiles_.WriteList();
   // The main frame of a multiple-document program goes before the documents it shows.
   delete mainFrame_.data();
   if (g_instance == this) {
@@ -155,6 +156,12 @@ Document* Application::FindOpenDocument(const std::string& path) const {
   for (const auto& docTemplate : templates_)
     if (Document* open = docTemplate->FindOpenDocument(path)) return open;
   return nullptr;
+}
+
+void Application::SaveProfileBeforeExit() {
+  if (!recentLoaded_ || recentFiles_.WriteList()) return;
+  prompt::show(texts::recentFilesNotSaved(shownReason(registry::lastProfileError())), "", prompt::Buttons::Ok,
+               prompt::Icon::Warning);
 }
 
 void Application::AddToRecentFileList(const std::string& path) {

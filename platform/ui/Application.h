@@ -68,6 +68,10 @@ class Application : public QObject, public CommandTarget {
   // and inode, whatever the spelling of the path or a link to it), else null.
   Document* FindOpenDocument(const std::string& path) const;
   void AddToRecentFileList(const std::string& path);
+  // The main window closes: the profile's end-of-program writes are made while it can still
+  // show the wait for another program's hold (whose Cancel or Escape gives the write up);
+  // a write given up is told to the user. After exec() no window is left to show a wait.
+  void SaveProfileBeforeExit();
   RecentFileList& RecentFiles() { return recentFiles_; }
 
   struct StartupOptions {

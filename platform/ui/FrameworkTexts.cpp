@@ -92,6 +92,10 @@ std::string waitingForProfile(const std::string& file) {
   return strings::insertArgs(in("Waiting for another program to finish with %1...", "正在等待另一个程序用完 %1……"), {file});
 }
 
+std::string recentFilesNotSaved(const std::string& reason) {
+  return strings::insertArgs(in("The list of recent files could not be saved.\n%1", "无法保存最近使用的文件列表。\n%1"), {reason});
+}
+
 std::string doNotShowAgain() { return in("Do not show this message again", "不再显示此消息"); }
 
 }  // namespace platform::ui::texts

@@ -30,6 +30,7 @@ std::string untitled();
 std::string cancel();                                              // the Cancel of the framework's waits
 std::string pasting();                                             // a long paste's progress
 std::string waitingForProfile(const std::string& file);            // a profile another program holds
+std::string recentFilesNotSaved(const std::string& reason);         // the list given up at the program's end
 std::string doNotShowAgain();                                      // a named message's check box
 
 }  // namespace platform::ui::texts

@@ -340,6 +340,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (Application* app = Application::Instance(); app != nullptr && app->GetMainWnd() == this) app->SaveProfileBeforeExit();
   event->accept();
 }
 

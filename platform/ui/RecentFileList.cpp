@@ -17,7 +17,7 @@ void RecentFileList::ReadList() {
   }
 }
 
-void RecentFileList::WriteList() const {
+bool RecentFileList::WriteList() const {
   // One change for the whole list: one wait for a lock another program holds, and a write
   // that fails or is cancelled leaves the old list whole.
   std::vector<std::pair<std::string, std::optional<std::string>>> entries;
@@ -26,7 +26,7 @@ void RecentFileList::WriteList() const {
     if (i < static_cast<int>(files_.size()) && !files_[i].empty()) value = files_[i];
     entries.emplace_back(entryPrefix_ + std::to_string(i + 1), std::move(value));
   }
-  registry::writeProfileStrings(section_, entries);
+  return registry::writeProfileStrings(section_, entries);
 }
 
 void RecentFileList::Add(const std::string& path) {

@@ -13,8 +13,8 @@ class RecentFileList {
 
   void ReadList();
   // Writes every slot in one change; the entries of empty slots are removed so no old name
-  // stays behind.
-  void WriteList() const;
+  // stays behind. False when the profile could not be changed (registry::lastProfileError).
+  bool WriteList() const;
   // Puts path in front, dropping an older entry of the same path and the oldest beyond size.
   void Add(const std::string& path);
   void Remove(int index);

@@ -1,8 +1,13 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/text/Codepage.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace drivers {
 namespace {
@@ -48,6 +53,42 @@ TEST(DriverBoxes, QuestionsAndNamedErrors) {
   EXPECT_EQ(shown[2].text, "Job JOB1:\nEnter a new name");
   EXPECT_EQ(shown[3].text, "\nJobJOB1:");
   EXPECT_EQ(shown[4].text, "Error\nInvalid source file.D:\\a.tesk!");
+}
+
+// A file received into the folder 测量 in GBK bytes, beside its empty UTF-8 twin, is named by
+// every question about replacing it as the drive tree names the folder, with its "(GBK)" mark;
+// the file in the twin carries none.
+TEST(DriverBoxes, TheQuestionsAboutAPcFileMarkItsFolderInGbkBytesBesideItsTwin) {
+  testsupport::TempDir pc;
+  platform::fs::ScopedDrive drive{'C', pc.path()};
+  const std::string gbk = "\xB2\xE2\xC1\xBF", utf8 = "\xE6\xB5\x8B\xE9\x87\x8F";  // 测量
+  const struct {
+    const char* question;
+    std::function<std::string(const std::string& drivePath, platform::prompt::ScriptedPrompt& prompt)> askedText;
+  } questions[] = {
+      {"replace", [](const std::string& path, platform::prompt::ScriptedPrompt& prompt) {
+         AskReplaceFile(path);
+         return prompt.shown().at(0).text;
+       }},
+      {"overwrite or append", [](const std::string& path, platform::prompt::ScriptedPrompt&) {
+         return platform::text::gbkToUtf8(ReplaceQuestionFor(path));
+       }},
+  };
+  const struct {
+    std::string folder;
+    std::string shown;
+  } files[] = {{gbk, "C:\\" + utf8 + " (GBK)\\JOB1.mdt"}, {utf8, "C:\\" + utf8 + "\\JOB1.mdt"}};
+  pc.write(gbk + "/JOB1.mdt", "x");
+  pc.write(utf8 + "/keep.txt", "x");
+  for (const auto& file : files) {
+    if (file.folder == utf8) pc.write(utf8 + "/JOB1.mdt", "x");
+    for (const auto& question : questions) {
+      SCOPED_TRACE(std::string(question.question) + ": " + file.shown);
+      platform::prompt::ScriptedPrompt prompt;
+      EXPECT_EQ(question.askedText("C:\\" + file.folder + "\\JOB1.mdt", prompt),
+                file.shown + "\n\nFile does already exist. Should it be replaced?");
+    }
+  }
 }
 
 }  // namespace

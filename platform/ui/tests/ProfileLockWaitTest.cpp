@@ -10,6 +10,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PumpedProgress.h"
+#include "platform/ui/tests/EscapeOnWaitWindows.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -102,30 +103,13 @@ TEST(ProfileLockWait, EscapeEndsTheWaitAndTheWindowNamesTheDrivePath) {
   const std::string file = dir.write("WINDOWS/NVX220.INI", "[Tools]\r\n");
   platform::ui::Application app("LockProbe");
   HeldProfileLock held(file);
-  QString label;
-  int escapes = 0;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* progress = qobject_cast<QProgressDialog*>(window);
-      if (progress == nullptr || !progress->isVisible()) continue;
-      label = progress->labelText();
-      ++escapes;
-      QApplication::setActiveWindow(progress);
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus != nullptr ? focus : progress, Qt::Key_Escape);
-    }
-    // A wait Escape did not end is ended by the test (and fails it).
-    if (escapes > 5) held.release();
-  });
-  user.start(10);
+  EscapeOnWaitWindows user(clock, [&] { held.release(); });
   const platform::profile::WriteResult written = platform::profile::writeString(file, "Tools", "Name", "b");
   user.stop();
   held.release();
-  EXPECT_EQ(escapes, 1) << "Escape did not end the wait";
+  EXPECT_EQ(user.escapes, 1) << "Escape did not end the wait";
   EXPECT_FALSE(written);
-  EXPECT_NE(label.toStdString().find("C:\\WINDOWS\\NVX220.INI"), std::string::npos) << label.toStdString();
+  EXPECT_NE(user.label.toStdString().find("C:\\WINDOWS\\NVX220.INI"), std::string::npos) << user.label.toStdString();
   EXPECT_EQ(dir.read("WINDOWS/NVX220.INI"), "[Tools]\r\n");
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// A user who presses Escape on every wait window that shows (the key where the active window's
+// focus is, through the shortcuts as a keyboard's key goes), moving the test clock on so that
+// each shows; the label of the last is kept. A wait Escape did not end is ended by giveUp after
+// a few presses, so that the test fails instead of waiting out the lock's bound.
+
+#include "platform/process/Clock.h"
+#include "platform/ui/PumpedProgress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+class EscapeOnWaitWindows {
+ public:
+  EscapeOnWaitWindows(platform::process::ManualClock& clock, std::function<void()> giveUp) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &clock, giveUp = std::move(giveUp)] {
+      clock.advanceMs(platform::ui::PumpedProgress::kShowAfterMs);
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
+        label = progress->labelText();
+        ++escapes;
+        QApplication::setActiveWindow(progress);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : progress, Qt::Key_Escape);
+      }
+      if (escapes > 5) giveUp();
+    });
+    timer_.start(10);
+  }
+  void stop() { timer_.stop(); }
+
+  int escapes = 0;
+  QString label;
+
+ private:
+  QTimer timer_;
+};
