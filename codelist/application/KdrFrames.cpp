@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/StandardAccelerators.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
@@ -280,9 +281,9 @@ void CChildFrame::CloseCodelistFrame(bool ask) {
 bool CChildFrame::MayClose() {
   CKDRTreeView* tree = FrameTreeView();
   if (tree == nullptr) return true;
-  // A value typed into a pane's cell belongs to the list before the question is asked: the
-  // edit ends as it does when the focus leaves it.
-  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
+  // A value typed into a pane's cell belongs to the list before the question is asked.
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus))
+    if (!ui::LabelEditor::commitFocusedDataCell()) return false;
   const int answer = tree->SaveCodelistBeforeDestroyingWindow();
   if (answer == ui::IDYES) return tree->SaveAll();
   return answer == ui::IDNO;

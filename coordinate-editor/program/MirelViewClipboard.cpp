@@ -3,6 +3,7 @@
 #include "coordinate-editor/program/MirelDoc.h"
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/WaitCursor.h"
+#include "platform/grid/SheetPaste.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,11 +12,8 @@ namespace {
 
 namespace grid = platform::grid;
 
-// Lines of clipboard text: segments ended by CR LF, and a last one without its end.
-long lineCount(const QString& text) {
-  const long ended = static_cast<long>(text.count(QStringLiteral("\r\n")));
-  return text.endsWith(QStringLiteral("\r\n")) || text.isEmpty() ? ended : ended + 1;
-}
+// Lines of clipboard text, as the grid's paste reads them.
+long lineCount(const QString& text) { return static_cast<long>(grid::pastedLines(text).size()); }
 
 }  // namespace
 

@@ -9,25 +9,32 @@ constexpr std::size_t kLinesPerReport = 1024;
 
 }  // namespace
 
+std::vector<QStringView> pastedLines(QStringView text) {
+  std::vector<QStringView> lines;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    if (text[at] != u'\r' && text[at] != u'\n') continue;
+    lines.push_back(text.sliced(start, at - start));
+    if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+    start = at + 1;
+  }
+  if (start < text.size()) lines.push_back(text.sliced(start));
+  return lines;
+}
+
 PastedCells changedCells(const QString& text, const PasteArea& area, const PasteProgress& progress,
                          const PasteValue& valueOf) {
   PastedCells pasted;
-  QStringView body(text);
-  if (body.endsWith(u"\r\n"))
-    body.chop(2);
-  else if (body.endsWith(u'\n'))
-    body.chop(1);
-  const auto lines = static_cast<std::size_t>(body.count(u'\n')) + 1;
+  const std::vector<QStringView> lines = pastedLines(text);
   std::size_t done = 0;
   long row = area.row;
-  for (QStringView line : body.tokenize(u'\n')) {
+  for (QStringView line : lines) {
     if (row > area.rows) break;
-    if (done % kLinesPerReport == 0 && !progress(done, lines)) {
+    if (done % kLinesPerReport == 0 && !progress(done, lines.size())) {
       pasted.stopped = true;
       pasted.cells.clear();
       return pasted;
     }
-    if (line.endsWith(u'\r')) line.chop(1);
     long col = area.col;
     for (QStringView cell : line.tokenize(u'\t')) {
       if (col > area.cols) break;

@@ -1,6 +1,5 @@
 #pragma once
-// A paste's text as the cells it changes: lines ended by CR LF or LF (the text's last line
-// end starts no further line), cells parted by tabs, from the target's first cell on, within
+// A paste's text as the cells it changes: lines as pastedLines reads them, cells parted by tabs, from the target's first cell on, within
 // the sheet's columns and rows. Each cell's text goes through the caller's valueOf: the
 // text the cell would take, or none where the cell refuses it or already holds it. No
 // window is touched, so it runs on a worker as well.
@@ -40,6 +39,10 @@ struct PastedCells {
   QString values;         // the new texts one after the other
   bool stopped = false;   // progress asked to stop: no cell is to change
 };
+
+// The lines of a pasted text, each ended by CR LF, LF (as Linux programs end them) or a lone
+// CR; the text's last line end starts no further line, and an empty text has none.
+std::vector<QStringView> pastedLines(QStringView text);
 
 // progress(lines read, lines in all), asked every so many lines: false stops the reading.
 using PasteProgress = std::function<bool(std::size_t, std::size_t)>;

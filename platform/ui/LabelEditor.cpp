@@ -1,6 +1,9 @@
 #include "platform/ui/LabelEditor.h"
 
+#include "platform/ui/MainFrame.h"
+
 #include <QAbstractItemDelegate>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -167,6 +170,19 @@ void LabelEditor::cancelIfEdited(const QModelIndex& parent, int first, int last)
 
 void LabelEditor::commit() { finish(true); }
 
+bool LabelEditor::commitFocusedDataCell() {
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* at = focus; at != nullptr; at = at->parentWidget()) {
+    if (qobject_cast<QAbstractItemView*>(at) == nullptr) continue;
+    for (LabelEditor* labels : at->findChildren<LabelEditor*>(Qt::FindDirectChildrenOnly))
+      if (labels->options_.dataCells && labels->editing() && labels->belongsToEditor(focus)) {
+        labels->commit();
+        return !labels->editing();
+      }
+  }
+  return true;
+}
+
 void LabelEditor::cancel() { finish(false); }
 
 void LabelEditor::finish(bool commit) {
@@ -214,6 +230,20 @@ bool LabelEditor::pressOnText(const QModelIndex& index, QPoint at) const {
                    room.height());
   const auto across = option.displayAlignment & Qt::AlignHorizontal_Mask;
   return QStyle::alignedRect(option.direction, across | Qt::AlignVCenter, text, room).contains(at);
+}
+
+bool LabelEditor::keyOfACommand(QWidget* watched, const QKeyEvent& key) {
+  QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+  probe.setAccepted(false);
+  probing_ = true;
+  QApplication::sendEvent(watched, &probe);
+  probing_ = false;
+  if (probe.isAccepted()) return false;
+  const QKeySequence pressed(key.keyCombination());
+  const QList<QAction*> commands = viewWidget_->window()->findChildren<QAction*>();
+  return std::any_of(commands.begin(), commands.end(), [&](const QAction* command) {
+    return command->shortcuts().contains(pressed);
+  });
 }
 
 void LabelEditor::startDelayedEdit() {
@@ -302,6 +332,15 @@ bool LabelEditor::editorEvent(QWidget* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
+      if (probing_) return false;
+      // A command's key (Ctrl+S) is served by the window, which may offer the command only
+      // once the value typed is the data's (Save is grey while nothing else changed).
+      if (options_.dataCells && event->type() == QEvent::ShortcutOverride && keyOfACommand(watched, *key)) {
+        QWidget* window = viewWidget_->window();
+        leave();
+        if (auto* frame = dynamic_cast<MainFrame*>(window)) frame->UpdateCommandUi();
+        return false;
+      }
       // Alt goes to the menu bar, with or without its letter: the edit ends first.
       if (key->key() == Qt::Key_Alt || (key->modifiers() & Qt::AltModifier) != 0) {
         leave();

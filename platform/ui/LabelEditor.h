@@ -21,6 +21,7 @@
 // an editor, so that keys it lets start an edit (a grid's typing) are served alike.
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -71,6 +72,12 @@ class LabelEditor : public QObject {
   void commit();
   void cancel();
 
+  // Ends the data-cell edit that holds the keyboard focus with the value typed, as the hand
+  // leaving it does: a command run by its shortcut or a tool button (which takes no focus)
+  // reads what the user sees. False when the cell is still being edited after (its value
+  // refused and edited again): the command waits for it.
+  static bool commitFocusedDataCell();
+
   bool editing() const { return editor_ != nullptr; }
   QWidget* editor() const { return editor_; }
   QModelIndex index() const { return index_; }
@@ -97,6 +104,8 @@ class LabelEditor : public QObject {
   bool pressOnText(const QModelIndex& index, QPoint at) const;
   bool focusWithinView() const;
   bool belongsToEditor(const QObject* object) const;
+  // Whether key is one the editor leaves alone and a command of the window has as its shortcut.
+  bool keyOfACommand(QWidget* watched, const QKeyEvent& key);
   void cancelIfEdited(const QModelIndex& parent, int first, int last);
 
   // The view while it is one: its destruction sends events (the focus, hidden children) once
@@ -119,6 +128,7 @@ class LabelEditor : public QObject {
   bool focusTakenByMouse_ = false;
   bool doubleClicked_ = false;
   bool finishing_ = false;
+  bool probing_ = false;
   QList<QMetaObject::Connection> modelConnections_;
 };
 

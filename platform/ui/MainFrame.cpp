@@ -8,6 +8,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/KeyState.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/ToolBarPictures.h"
@@ -151,6 +152,9 @@ CmdUI MainFrame::QueryCommand(int id) const {
 }
 
 bool MainFrame::ExecuteCommand(int id) {
+  // A shortcut or a tool button leaves the focus in a cell being edited, where a menu ends the
+  // edit: the command reads the value typed either way.
+  if (!LabelEditor::commitFocusedDataCell()) return false;
   if (!QueryCommand(id).enabled) return false;
   for (const CommandTarget* target : route())
     if (target->RunCommand(id)) {

@@ -55,6 +55,7 @@
 #include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -1666,6 +1667,116 @@ TEST_F(KdrCommands, ANameTypedIntoTheLayerGridReachesTheCloseBoxsSaveQuestion) {
   EXPECT_EQ(layersIn("道路.crf"), "Water;") << "the name typed is in the file";
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
+
+// A command that reads the list, run while a layer's new name is still being typed into the
+// layer pane's grid, and where its outcome is read back.
+class KdrTypedName;
+struct TypedNameCommand {
+  const char* name;
+  const char* hand;
+  // Another layer added before: the list is changed, its Save offered, as the typing starts.
+  bool changedBefore;
+  // Runs the command and returns what it wrote, read back from the disk.
+  std::string (KdrTypedName::*run)();
+};
+
+class KdrTypedName : public KdrCommands, public ::testing::WithParamInterface<TypedNameCommand> {
+ public:
+  std::string ctrlS() {
+    shortcut(Qt::Key_S);
+    return layersIn("道路.crf");
+  }
+  std::string toolBarSave() {
+    frame().UpdateCommandUi();
+    QToolBar* bar = frame().findChild<QToolBar*>();
+    QWidget* button = bar != nullptr ? bar->widgetForAction(frame().CommandAction(ui::ID_FILE_SAVE)) : nullptr;
+    if (button == nullptr) return "no Save button on the tool bar";
+    hand::clickAt(button, button->rect().center());
+    settle();
+    return layersIn("道路.crf");
+  }
+  std::string saveAs() {
+    dialogs_.add(saveFile(nativeFile("水面.crf")));
+    trigger(ui::ID_FILE_SAVE_AS);
+    return layersIn("水面.crf");
+  }
+  std::string close() {
+    auto dbg = testsupport::questionsAsked({platform::prompt::Answer::Yes}, [this] { trigger(ui::ID_FILE_CLOSE); });
+    settle(200);
+    return layersIn("道路.crf");
+  }
+  std::string ctrlP() {
+    const std::string pdf = folder_.path() + "/道路.pdf";
+    printInto(pdf);
+    dialogs_.add([](QWidget& window) { QMetaObject::invokeMethod(&window, "accept"); });
+    dialogs_.add(testsupport::fileDialogStep(QString::fromStdString(pdf)));
+    shortcut(Qt::Key_P);
+    return pdfText(pdf);
+  }
+  std::string outputToIvra() {
+    const std::string target = folder_.path() + "/道路.ivr";
+    dialogs_.add(saveFile(target));
+    // The list changed: 是 saves it before its output.
+    // The right button's press on the list's item brings the tree the focus, as a hand's does.
+    QTreeWidget& tree = treeControl();
+    const QPoint at = tree.visualItemRect(tree.topLevelItem(0)).center();
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+    testsupport::questionsAsked({platform::prompt::Answer::Yes}, [this] {
+      chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+    });
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, at);
+    settle(100);
+    return kdrtest::utf8(kdrtest::readBytes(target));
+  }
+
+ protected:
+  // The stored list 道路 with the layer 道路层, whose name is being edited in the layer pane's
+  // grid, "Water" typed.
+  void typeIntoTheLayerGrid(bool changedBefore) {
+    ASSERT_NO_FATAL_FAILURE(
+        startWithStoredList(dialogs_, QStringLiteral("道路"), QStringLiteral("道路层"), nativeFile("道路.crf")));
+    ASSERT_EQ(layersIn("道路.crf"), "道路层;");
+    if (changedBefore) addLayer(QStringLiteral("道路"), QStringLiteral("水沟"), dialogs_);
+    select({QStringLiteral("道路")});
+    settle(50);
+    auto* layers = dynamic_cast<CKDRLayerView*>(explorer()->GetRightPane());
+    ASSERT_NE(layers, nullptr) << "the layer pane is shown";
+    CKDRLayerSheet& grid = layers->GetSheet();
+    const QModelIndex name = grid.model()->index(0, 1);
+    QApplication::setActiveWindow(&frame());
+    grid.setFocus();
+    hand::click(&grid, name);
+    hand::waitPastDoubleClick();
+    hand::click(&grid, name);
+    settle(20);
+    ASSERT_TRUE(grid.GetEditMode()) << "the name is being edited";
+    hand::key(Qt::Key_A, Qt::ControlModifier);
+    hand::type(QStringLiteral("Water"));
+  }
+
+  ModalScripts dialogs_;
+};
+
+TEST_P(KdrTypedName, TheCommandSeesTheNameTyped) {
+  ASSERT_NO_FATAL_FAILURE(typeIntoTheLayerGrid(GetParam().changedBefore));
+  const std::string written = (this->*GetParam().run)();
+  EXPECT_NE(written.find("Water"), std::string::npos) << GetParam().hand << " wrote:\n" << written;
+  EXPECT_EQ(written.find("道路层"), std::string::npos) << GetParam().hand << " wrote the old name:\n" << written;
+  EXPECT_EQ(dialogs_.unexpected(), 0) << testing::PrintToString(dialogs_.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, KdrTypedName,
+    ::testing::Values(
+        TypedNameCommand{"CtrlSOnAnUnchangedList", "Ctrl+S, Save grey as the typing starts", false, &KdrTypedName::ctrlS},
+        TypedNameCommand{"CtrlS", "Ctrl+S", true, &KdrTypedName::ctrlS},
+        TypedNameCommand{"ToolBarSave", "the tool bar's Save", true, &KdrTypedName::toolBarSave},
+        TypedNameCommand{"SaveAs", "Save As, into 水面.crf", false, &KdrTypedName::saveAs},
+        TypedNameCommand{"Close", "File > Close, 是 to the save question", false, &KdrTypedName::close},
+        TypedNameCommand{"CtrlP", "Ctrl+P into a PDF file", false, &KdrTypedName::ctrlP},
+        TypedNameCommand{"OutputToIvra", "(O)Output to Ivra… from the tree's pop-up menu, 是 to saving first", false,
+                         &KdrTypedName::outputToIvra}),
+    [](const ::testing::TestParamInfo<TypedNameCommand>& info) { return std::string(info.param.name); });
 
 // 数据 > 删除 on a list no project holds (a code-list file copied in) says so and keeps
 // window and file; on the project's own list it deletes it.

@@ -103,4 +103,40 @@ TEST_F(SheetPasteTest, EachPastedCellIsReadOnceAndWrittenOnce) {
   EXPECT_EQ(cells.texts.at({3, 4}), QStringLiteral("0.500"));
 }
 
+// Lines end as the program that put them on the clipboard ends them.
+struct LineEnds {
+  const char* name;
+  const char* text;
+};
+
+class SheetPasteLineEnds : public testing::TestWithParam<LineEnds> {};
+
+TEST_P(SheetPasteLineEnds, EveryLineFillsItsRow) {
+  CountingCells cells;
+  CSpreadSheet sheet;
+  sheet.SetCellSource(&cells);
+  sheet.SetMaxCols(2);
+  sheet.SetMaxRows(5);
+  cells.texts[{1, 4}] = QStringLiteral("kept");
+  QApplication::clipboard()->setText(QString::fromUtf8(GetParam().text));
+  sheet.SetCol(1);
+  sheet.SetRow(1);
+  sheet.SetAction(ActionActiveCell);
+  EXPECT_TRUE(sheet.PasteClipboard());
+  const std::map<std::pair<long, long>, QString> expected = {
+      {{1, 1}, QStringLiteral("P1")}, {{2, 1}, QStringLiteral("wall")}, {{1, 2}, QStringLiteral("P2")},
+      {{2, 2}, QStringLiteral("fence")}, {{1, 3}, QStringLiteral("P3")}, {{2, 3}, QStringLiteral("gate")},
+      {{1, 4}, QStringLiteral("kept")}};
+  EXPECT_EQ(cells.texts, expected);
+  sheet.SetCellSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, SheetPasteLineEnds,
+                         testing::Values(LineEnds{"CrLf", "P1\twall\r\nP2\tfence\r\nP3\tgate\r\n"},
+                                         LineEnds{"Lf", "P1\twall\nP2\tfence\nP3\tgate\n"},
+                                         LineEnds{"LoneCr", "P1\twall\rP2\tfence\rP3\tgate\r"},
+                                         LineEnds{"NoFinalLineEnd", "P1\twall\nP2\tfence\nP3\tgate"},
+                                         LineEnds{"MixedEnds", "P1\twall\r\nP2\tfence\rP3\tgate\n"}),
+                         [](const testing::TestParamInfo<LineEnds>& info) { return std::string(info.param.name); });
+
 }  // namespace
