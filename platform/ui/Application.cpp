@@ -160,8 +160,7 @@ Document* Application::FindOpenDocument(const std::string& path) const {
 
 void Application::SaveProfileBeforeExit() {
   if (!recentLoaded_ || recentFiles_.WriteList()) return;
-  prompt::show(texts::recentFilesNotSaved(shownReason(registry::lastProfileError())), "", prompt::Buttons::Ok,
-               prompt::Icon::Warning);
+  prompt::show(texts::recentFilesNotSaved(shownReason(registry::lastProfileError())), "", prompt::Icon::Warning);
 }
 
 void Application::AddToRecentFileList(const std::string& path) {
