@@ -249,16 +249,19 @@ void CNvxDialogCustomFile::EnableCancelBtnWindow(BOOL enable) {
 }
 
 int CNvxDialogCustomFile::DoModal() {
+  // Cancel chose nothing: the results read as before the dialog, never as a name typed nor
+  // as the folder it opened in.
+  const NvxCustomFileState before = m_state;
+  const std::vector<std::filesystem::path> selectedBefore = m_vecSelectedPaths;
   m_strSection = GetRuntimeClass()->m_lpszClassName;
   LoadPreviousPath();
   LoadCustomProperties(m_strSection);
   m_bForcedOk = FALSE;
   m_vecSelectedPaths.clear();
-  const NvxCustomFileState opened = m_state;
   int result = CDialog::DoModal();
   if (result != IDOK && !m_bForcedOk) {
-    // Cancel chose nothing: the results read as before the dialog, never as a name typed.
-    m_state = opened;
+    m_state = before;
+    m_vecSelectedPaths = selectedBefore;
     return IDCANCEL;
   }
   result = IDOK;

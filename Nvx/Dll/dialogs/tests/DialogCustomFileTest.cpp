@@ -934,21 +934,51 @@ TEST_F(DialogCustomFileTest, AutomaticSwitchShowsDetailsForFilesOnly) {
 
 TEST_F(DialogCustomFileTest, CancelStoresNothingForceOkStoresLikeOk) {
   CNvxProfileEntries::WriteNvxProfileString("Other", "Kept", "1");
-  const std::optional<std::string> before = fileBytes(iniPath());
-  {
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
-    dialog.SetInitialFolder("C:\\texts\\");
-    EXPECT_EQ(runWith(dialog, [&] {
-                type(dialog, "report.txt");
-                press(Qt::Key_Escape);
+  // Cancel chose nothing: the results read as before the dialog opened, neither a name typed
+  // nor the folder it opened in; after a file chosen, that file.
+  // The CV variant's name field keeps the names typed in it, Cancel or not: its own entries.
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<CNvxDialogCustomFile>()> make;
+    bool fieldKeepsNames;
+  } rows[] = {
+      {"plain", [] { return std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||"); }, false},
+      {"CV", [] { return std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||"); }, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<CNvxDialogCustomFile> dialog = row.make();
+    dialog->SetInitialFolder("C:\\texts\\");
+    const std::string section = dialog->GetRuntimeClass()->m_lpszClassName;
+    auto stored = [&] {
+      return CNvxProfileEntries::ReadNvxProfileString(section, "InitialPath", "") + "|" +
+             std::to_string(CNvxProfileEntries::ReadNvxProfileInt(section, "FileType", -1));
+    };
+    auto cancelTyping = [&](const char* name) {
+      const std::optional<std::string> before = fileBytes(iniPath());
+      const std::string storedBefore = stored();
+      const int result = runWith(*dialog, [&] {
+        type(*dialog, name);
+        press(Qt::Key_Escape);
+      });
+      EXPECT_EQ(stored(), storedBefore) << "Cancel stores no folder nor type";
+      if (!row.fieldKeepsNames) EXPECT_EQ(fileBytes(iniPath()), before) << "Cancel leaves the INI as it was";
+      return result;
+    };
+    EXPECT_EQ(cancelTyping("report.txt"), 2);
+    EXPECT_EQ(dialog->GetFileName(), "");
+    EXPECT_EQ(dialog->GetPathName(), "");
+    EXPECT_EQ(dialog->GetStartPosition(), 0);
+
+    EXPECT_EQ(runWith(*dialog, [&] {
+                type(*dialog, "first.txt");
+                dialog->ForceOK();
               }),
-              2);
-    // Cancel chose nothing: no name typed stands in the results.
-    EXPECT_EQ(dialog.GetFileName(), "");
-    EXPECT_EQ(dialog.GetPathName(), "C:\\texts\\");
-    EXPECT_EQ(dialog.GetStartPosition(), 0);
+              1);
+    EXPECT_EQ(cancelTyping("second.txt"), 2);
+    EXPECT_EQ(dialog->GetPathName(), "C:\\texts\\first.txt");
+    EXPECT_EQ(dialog->GetFileName(), "first.txt");
   }
-  EXPECT_EQ(fileBytes(iniPath()), before) << "Cancel leaves the INI as it was";
   {
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Texts|*.txt|Logs|*.log||");
     dialog.SetInitialFolder("C:\\texts\\");
