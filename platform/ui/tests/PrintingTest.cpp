@@ -167,24 +167,29 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
 }
 
 // Pages that take a while to draw serve the window's events between them well before their
-// progress would show: the window never waits as long as that.
+// progress would show: the window never waits as long as that. Each page takes at least a
+// millisecond, so the pages drawn before the first event served bound the time it waited,
+// however busy the machine.
 TEST(PrintPreview, PagesThatTakeAWhileServeTheWindowsEventsBeforeTheirProgressShows) {
   SlowPagedView view(600);
-  std::optional<qint64> firstTickWhileDrawing;
-  QElapsedTimer sinceStart;
+  std::optional<std::size_t> pagesBeforeFirstTick;
   QTimer tick;
   tick.setInterval(0);
   QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (!firstTickWhileDrawing && view.events.find("page1;") != std::string::npos &&
-        view.events.find("end;") == std::string::npos)
-      firstTickWhileDrawing = sinceStart.elapsed();
+    if (!pagesBeforeFirstTick && view.events.find("page1;") != std::string::npos &&
+        view.events.find("end;") == std::string::npos) {
+      std::size_t pages = 0;
+      for (std::size_t at = view.events.find("page"); at != std::string::npos; at = view.events.find("page", at + 1))
+        ++pages;
+      pagesBeforeFirstTick = pages;
+    }
     if (QWidget* preview = QApplication::activeModalWidget(); preview && preview->isVisible()) preview->close();
   });
   tick.start();
-  sinceStart.start();
   platform::ui::previewView(view, nullptr);
-  ASSERT_TRUE(firstTickWhileDrawing.has_value()) << "no event was served while the pages were drawn";
-  EXPECT_LT(*firstTickWhileDrawing, static_cast<qint64>(platform::ui::PumpedProgress::kShowAfterMs));
+  ASSERT_TRUE(pagesBeforeFirstTick.has_value()) << "no event was served while the pages were drawn";
+  EXPECT_LT(*pagesBeforeFirstTick, static_cast<std::size_t>(platform::ui::PumpedProgress::kShowAfterMs) / 2)
+      << "pages drawn before the window's first event";
   EXPECT_NE(view.events.find("page600;end;"), std::string::npos) << view.events;
 }
 

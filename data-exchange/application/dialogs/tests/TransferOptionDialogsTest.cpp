@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -191,7 +190,7 @@ TEST(OverwriteQuestion, OffersNoAppendAndEscapeAnswersCancel) {
 
   // Enter keeps the file the question is about.
   COverwriteAppend entered;
-  QTimer::singleShot(0, &entered, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+  QTimer::singleShot(0, &entered, [&] { QTest::keyClick(&entered, Qt::Key_Return); });
   EXPECT_EQ(entered.DoModal(), platform::ui::IDCANCEL);
 }
 
