@@ -31,11 +31,11 @@ int runBehindWaitBox(QWidget& over, unsigned firstTextId, std::unique_ptr<CWaitD
   box->Create();
   // A window of the owner's own, so that the owner's modality lets its Cancel be clicked.
   box->setParent(&owner, box->windowFlags());
-  // Cancel and Escape both end the box (with IDCANCEL); the keyboard's keys reach it once it
-  // is active. Heard from the moment the box shows: showing serves the window's events.
-  QObject::connect(box.get(), &QDialog::finished, box.get(), cancel);
   box->Show(firstTextId, kPleaseWait, true);
   if (owner.isVisible()) box->move(owner.geometry().center() - box->rect().center());
+  // Cancel and Escape both end the box (with IDCANCEL); the keyboard's keys reach it once it
+  // is active.
+  QObject::connect(box.get(), &QDialog::finished, box.get(), cancel);
   box->raise();
   box->activateWindow();
   int result = 0;
@@ -50,9 +50,6 @@ int runBehindWaitBox(QWidget& over, unsigned firstTextId, std::unique_ptr<CWaitD
 int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine, const std::function<int()>& connected) {
   std::unique_ptr<CWaitDialog> box;
   return runBehindWaitBox(over, kInitialisingLink, box, [&engine] { engine.Cancel(); }, [&] {
-    // A Cancel heard while the box was coming onto the screen ends the connection before it
-    // begins.
-    if (!engine.IsRunning()) return kNotConnected;
     return engine.RunCancellable([&] { return engine.Connect() != 0 ? kNotConnected : connected(); });
   });
 }

@@ -3,14 +3,12 @@
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace fenlo {
 
@@ -57,17 +55,11 @@ bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCan
     const QRect area = screen->availableGeometry();
     move(area.center() - rect().center());
   }
+  show();
+  repaint();
   first_ = QString::fromStdString(upload::textUtf8(firstTextId));
   second_ = QString::fromStdString(upload::textUtf8(secondTextId));
   UpdateData(false);
-  show();
-  // The serial link's wake-up holds the window's thread right after this: the window system
-  // maps and exposes the box only while events are served, so they are served (the user's
-  // input aside) until it has, within a bound for a window system that never says so.
-  const QDeadlineTimer bound(kOnTheScreenWithinMs);
-  while (windowHandle() != nullptr && !windowHandle()->isExposed() && !bound.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-  repaint();
   return true;
 }
 

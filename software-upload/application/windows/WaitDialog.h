@@ -24,8 +24,8 @@ class CWaitDialog : public CDialogEx, public upload::IWaitBox {
 
   // Creates the window modelessly (no parent) and empties both lines.
   bool Create() override;
-  // Cancel shown or hidden, both lines loaded from the string table, the window centred and
-  // shown, on the screen and drawn when Show returns.
+  // Cancel shown or hidden, the window centred and shown and redrawn at once, both lines
+  // loaded from the string table.
   bool Show(unsigned firstTextId, unsigned secondTextId, bool withCancel) override;
   bool Hide() override;
 
@@ -37,7 +37,6 @@ class CWaitDialog : public CDialogEx, public upload::IWaitBox {
   void DoDataExchange(platform::ui::DataExchange& dx) override;
 
  private:
-  static constexpr int kOnTheScreenWithinMs = 1000;
   QString first_;
   QString second_;
 };
