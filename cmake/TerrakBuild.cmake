@@ -22,6 +22,13 @@ endif()
 option(TERRAK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Debug information is kept whole but compressed, in objects and in what links them: the
+# sanitizer build's hundreds of test, fuzz and benchmark executables otherwise fill a small
+# disk.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-gz=zlib)
+  add_link_options(-gz=zlib)
+endif()
 if(TERRAK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
