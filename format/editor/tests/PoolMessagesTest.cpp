@@ -153,11 +153,11 @@ TEST_F(PoolMessagesTest, LoadingAStringOfAnotherBlockTypeAsksFirst) {
         auto* types = qobject_cast<QComboBox*>(dialog.GetDlgItem(D::IDC_BLOCK_TYPES));
         Pick(dialog, D::IDC_BLOCK_TYPES, types->findData(kMeasurements + 2));
         EXPECT_EQ(Entries(dialog), QStringList{QStringLiteral("Other type")});
-        prompt_.queue(prompt::Answer::No);
+        // Enter on the question, which warns that data may be lost, answers No.
         Click(dialog, D::IDC_ACTION);
         EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{19});
         EXPECT_EQ(prompt_.shown().front().text, "选择的数据块类型不对应。如继续处理，可能会丢失数据。继续吗？");
-        EXPECT_TRUE(dialog.isVisible()) << "No keeps the window open";
+        EXPECT_TRUE(dialog.isVisible()) << "Enter loaded the string of another block type";
         prompt_.queue(prompt::Answer::Yes);
         Click(dialog, D::IDC_ACTION);
         prompt_.queue(prompt::Answer::Yes);  // replace the edited string
