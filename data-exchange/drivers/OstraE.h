@@ -98,7 +98,8 @@ class OstraEWindows {
   virtual void hideProgress();
   virtual void showDelete(int messageId);
   virtual void hideDelete();
-  // CLocationWarning: the two texts, source and target shortened to 45 characters; true on Yes.
+  // The location warning: the two texts, source and target shortened to 45 characters, asked
+  // as a question with its stated default; true on Yes.
   virtual bool locationWarning(int titleId, int questionId, const std::string& source, const std::string& target);
   virtual int fileIcon(const std::string& name);
   virtual void showFileInfo(const FileInfo&) {}

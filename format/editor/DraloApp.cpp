@@ -51,6 +51,8 @@ constexpr int kPoolLoaded = 1;
 // The wait for another editor's lock on the pool: its label and its Cancel button (module DraloUi).
 constexpr unsigned kWaitingForPool = 30;
 constexpr unsigned kCancelWait = 31;
+// The pool's changes could not be written (module DraloUi).
+constexpr unsigned kPoolNotSaved = 32;
 
 std::string CurrentFolder() {
   std::error_code error;
@@ -181,25 +183,34 @@ bool CDraloApp::SaveStringPool(QWidget* parent) {
     saved = m_pStringPool->Save(wait.cancelCheck());
   }
   if (saved == kFrtOk) return true;
-  // The reason names a path (UTF-8); the message is engine text.
-  CErrorMessage::Show(CUtility::kEngineMessageBase + saved, true,
-                      "\n" + platform::text::utf8ToGbk(platform::ui::shownReason(m_pStringPool->GetLastError())));
+  // Said as the pool's own failure: the engine's text of its code speaks of a format file,
+  // which the user would take for the open document.
+  const QString notSaved =
+      dralo::uiText(kPoolNotSaved).arg(QString::fromStdString(platform::fs::shownPath(m_pStringPool->GetFilePath())));
+  CErrorMessage::ShowText(platform::text::utf8ToGbk(notSaved.toStdString() + "\n" +
+                                                    platform::ui::shownReason(m_pStringPool->GetLastError())),
+                          true, kPoolNotSaved);
   return false;
 }
 
-int CDraloApp::ExitInstance(int exitCode) {
-  // Closed windows hand their documents over for deletion; they go before the models.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+void CDraloApp::WriteBeforeExit() {
   if (m_pProfile && m_pCurrentTemplate)
     m_pProfile->WriteLastActiveTemplate(m_pCurrentTemplate->GetInstrument(), m_pCurrentTemplate->GetName());
+  // Once the user was told the pool's changes could not be saved they are given up, so the
+  // pool's end neither waits nor writes again.
+  if (m_pStringPool && m_pStringPool->IsChanged() && !SaveStringPool(GetMainWnd())) m_pStringPool->ForgetChanges();
+  Application::WriteBeforeExit();
+}
+
+int CDraloApp::ExitInstance(int exitCode) {
+  // Closed windows hand their documents over for deletion; they go before the models. What
+  // the program writes at its end was written as the main window closed (WriteBeforeExit).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete m_pTemplateManager;
   m_pTemplateManager = nullptr;
   m_pCurrentTemplate = nullptr;
   delete m_pProfile;
   m_pProfile = nullptr;
-  // The pool's changes are saved while a window can still show the wait; once the user was
-  // told they could not be, they are given up, so the pool's end does not wait again.
-  if (m_pStringPool && m_pStringPool->IsChanged() && !SaveStringPool(GetMainWnd())) m_pStringPool->ForgetChanges();
   delete m_pStringPool;
   m_pStringPool = nullptr;
   if (!m_szStartFolder.empty()) ChangeFolder(m_szStartFolder);

@@ -41,6 +41,9 @@ class CDraloApp : public platform::ui::Application {
   // arguments: the command line without the program. false ends the program.
   bool InitInstance(const std::vector<std::string>& arguments);
   int ExitInstance(int exitCode = 0);
+  // The main window closes: the last active template goes into the profile and the pool's
+  // changes into pool.dat, each behind the wait window and said when it fails.
+  void WriteBeforeExit() override;
 
   void OnFileNew();
   void OnAppAbout();
@@ -53,9 +56,10 @@ class CDraloApp : public platform::ui::Application {
   CDraloViewFormatPreview* OpenFormatPreview(const QString& title);
   CMainFrame* MainFrame() const;
   // Saves the string pool's changes. Another editor's lock is waited for with the window's
-  // events served and, after a moment, a small window whose Cancel ends the wait (parent:
-  // the window it belongs to, if any). A failure or a Cancel is said (the pool could not be
-  // saved, and why) and answers false; the pool keeps its changes.
+  // events served and, after a moment, a small window whose Cancel or Escape ends the wait
+  // (parent: the window it belongs to, if any). A failure or a Cancel is said (the pool,
+  // named by its drive path, could not be saved, and why) and answers false; the pool keeps
+  // its changes.
   bool SaveStringPool(QWidget* parent);
 
   FrtEngine& Engine() { return *m_pEngine; }

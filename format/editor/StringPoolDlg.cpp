@@ -50,7 +50,9 @@ prompt::Answer Ask(const prompt::Question* question, unsigned id, const QString&
 // Yes removes the pool's entry or replaces it: Enter keeps it.
 TERRAK_QUESTION(kRemoveEntry, "Dralo", "kReallyRemove", YesNo, No, System);
 TERRAK_QUESTION(kReplaceEntry, "Dralo", "kOverwrite", YesNo, No, System);
-TERRAK_QUESTION(kLoadOtherType, "Dralo", "kTypeMismatch", YesNo, Yes, System);
+// Yes loads a string of another block type, which the question says may lose data: Enter
+// keeps the edited string and the window open.
+TERRAK_QUESTION(kLoadOtherType, "Dralo", "kTypeMismatch", YesNo, No, System);
 
 enum Description { kName = 0, kDescription = 1, kAuthor = 2, kDate = 3, kTemplate = 4 };
 

@@ -90,8 +90,13 @@ bool CDraloProfile::ReadEntries() {
 }
 
 void CDraloProfile::WriteLastActiveTemplate(const std::string& instrument, const std::string& templateName) {
-  WriteEntry(kLastActiveTemplateSection, kLastActiveTemplate, templateName);
-  WriteEntry(kLastActiveTemplateSection, kLastActiveInstrument, instrument);
+  CFTBase::WriteEntries();
+  // One change: one wait for another program's hold, and both keys or neither.
+  WriteEntriesAtOnce([&] {
+    WriteEntry(kLastActiveTemplateSection, kLastActiveTemplate, templateName);
+    WriteEntry(kLastActiveTemplateSection, kLastActiveInstrument, instrument);
+  });
+  ReportSaveError();
 }
 
 CDraloProfUnitType* CDraloProfile::FindUnitType(const std::string& name) const {

@@ -40,6 +40,8 @@ class CDraloProfile : public CFTBase {
   bool Load() override;
   bool ReadEntries() override;
 
+  // Writes the section LastActiveTemplate in one step; a write refused (or given up while
+  // another program held the file) shows message 1104 with why, and IsValid is false.
   void WriteLastActiveTemplate(const std::string& instrument, const std::string& templateName);
 
   CDraloProfUnitType* FindUnitType(const std::string& name) const;

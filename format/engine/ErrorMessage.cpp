@@ -11,11 +11,15 @@ constexpr unsigned kWriteErrorNote = 1104;
 }  // namespace
 
 void CErrorMessage::Show(unsigned short id, bool error, const std::string& argument) {
+  ShowText(CUtility::LoadResString(id) + argument, error, id);
+}
+
+void CErrorMessage::ShowText(const std::string& text, bool error, unsigned stringId) {
   platform::prompt::Message message;
-  message.text = platform::text::gbkToUtf8(CUtility::LoadResString(id) + argument + "\n");
+  message.text = platform::text::gbkToUtf8(text + "\n");
   message.caption = platform::text::gbkToUtf8(CUtility::LoadResString(error ? kErrorCaption : kWarningCaption));
   message.icon = error ? platform::prompt::Icon::Error : platform::prompt::Icon::Warning;
-  message.stringId = id;
+  message.stringId = stringId;
   platform::prompt::show(message);
 }
 

@@ -10,6 +10,8 @@ class CErrorMessage {
   // Shows string id followed by argument and a line break: with error, captioned 900 with
   // the stop icon; otherwise captioned 901 with the exclamation icon. One OK button.
   static void Show(unsigned short id, bool error, const std::string& argument);
+  // The same box for a text of another table (a window's own), stringId its id there.
+  static void ShowText(const std::string& text, bool error, unsigned stringId);
 
   // "\n\n[section]\nkey="
   static std::string MissingKeyText(const std::string& section, const std::string& key);

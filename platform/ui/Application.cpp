@@ -158,7 +158,7 @@ Document* Application::FindOpenDocument(const std::string& path) const {
   return nullptr;
 }
 
-void Application::SaveProfileBeforeExit() {
+void Application::WriteBeforeExit() {
   if (!recentLoaded_ || recentFiles_.WriteList()) return;
   prompt::show(texts::recentFilesNotSaved(shownReason(registry::lastProfileError())), "", prompt::Icon::Warning);
 }

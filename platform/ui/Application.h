@@ -68,10 +68,11 @@ class Application : public QObject, public CommandTarget {
   // and inode, whatever the spelling of the path or a link to it), else null.
   Document* FindOpenDocument(const std::string& path) const;
   void AddToRecentFileList(const std::string& path);
-  // The main window closes: the profile's end-of-program writes are made while it can still
-  // show the wait for another program's hold (whose Cancel or Escape gives the write up);
-  // a write given up is told to the user. After exec() no window is left to show a wait.
-  void SaveProfileBeforeExit();
+  // The main window closes: the program's end-of-program writes (the profile's recent list
+  // here, a program's own shared files in its override) are made while it can still show the
+  // wait for another program's hold (whose Cancel or Escape gives the write up); a write given
+  // up is told to the user. After exec() no window is left to show a wait or a failure.
+  virtual void WriteBeforeExit();
   RecentFileList& RecentFiles() { return recentFiles_; }
 
   struct StartupOptions {

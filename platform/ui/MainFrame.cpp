@@ -344,7 +344,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (Application* app = Application::Instance(); app != nullptr && app->GetMainWnd() == this) app->SaveProfileBeforeExit();
+  if (Application* app = Application::Instance(); app != nullptr && app->GetMainWnd() == this) app->WriteBeforeExit();
   event->accept();
 }
 

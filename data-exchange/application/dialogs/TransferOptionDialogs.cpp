@@ -439,35 +439,6 @@ void CFileInfoDlg::DoDataExchange(platform::ui::DataExchange& dx) {
   platform::ui::DDX_Text(dx, 1024, m_type);
 }
 
-void CLocationWarning::BuildTemplate() {
-  auto* grid = new QGridLayout(TemplateArea());
-  addLabel(grid, TemplateArea(), QStringLiteral("Source File:"), 0, 0);
-  SetControl(1014, addLabel(grid, TemplateArea(), QString(), 0, 1));
-  addLabel(grid, TemplateArea(), QStringLiteral("Target Location:"), 1, 0);
-  SetControl(1010, addLabel(grid, TemplateArea(), QString(), 1, 1));
-  SetControl(1017, addLabel(grid, TemplateArea(), QString(), 2, 0));
-  QLabel* question = addLabel(grid, TemplateArea(), QString(), 3, 0);
-  question->setWordWrap(true);
-  SetControl(1018, question);
-  // Yes (6, default) and No (7) instead of OK and Cancel.
-  auto* yes = button(*this, IDOK);
-  auto* no = button(*this, IDCANCEL);
-  yes->setText(QStringLiteral("Yes"));
-  no->setText(QStringLiteral("No"));
-  yes->setDefault(true);
-  disconnect(yes, nullptr, this, nullptr);
-  disconnect(no, nullptr, this, nullptr);
-  connect(yes, &QPushButton::clicked, this, [this] { EndDialog(platform::ui::IDYES); });
-  connect(no, &QPushButton::clicked, this, [this] { EndDialog(platform::ui::IDNO); });
-}
-
-void CLocationWarning::DoDataExchange(platform::ui::DataExchange& dx) {
-  platform::ui::DDX_Text(dx, 1014, m_source);
-  platform::ui::DDX_Text(dx, 1010, m_target);
-  platform::ui::DDX_Text(dx, 1018, m_question);
-  platform::ui::DDX_Text(dx, 1017, m_heading);
-}
-
 void COverwriteAppend::BuildTemplate() {
   auto* grid = new QGridLayout(TemplateArea());
   SetControl(1017, addLabel(grid, TemplateArea(), QString(), 0, 0));

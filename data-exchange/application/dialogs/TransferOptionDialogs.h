@@ -3,9 +3,10 @@
 // list (CDataDnLoadDlg) or job part with its output format (CDataFmtDnLoadDlg), the code
 // list or format slot an upload replaces (CDataUploadDlg), the job and format a point file
 // goes to (CDataFmtUploadDlg), a new name (CEnterName), the file information
-// (CFileInfoDlg), the location warning (CLocationWarning) and the overwrite question
-// (COverwriteAppend). The caller fills the public members, runs DoModal and reads them
-// back on IDOK. Texts are UTF-8; the lists are the drivers' own (names in code page 936).
+// (CFileInfoDlg) and the overwrite question (COverwriteAppend); the location warning is
+// the drivers' question (OstraEWindows::locationWarning), asked with its stated default.
+// The caller fills the public members, runs DoModal and reads them back on IDOK. Texts are
+// UTF-8; the lists are the drivers' own (names in code page 936).
 
 #include "data-exchange/drivers/InstrumentLists.h"
 #include "maker/uxk002/DialogEx.h"
@@ -166,20 +167,6 @@ class CFileInfoDlg : public CDialogEx {
   explicit CFileInfoDlg(QWidget* parent = nullptr) : CDialogEx(IDD, parent) {}
 
   QString m_date, m_name, m_size, m_format, m_path, m_type;
-
- protected:
-  void BuildTemplate() override;
-  void DoDataExchange(platform::ui::DataExchange& dx) override;
-};
-
-class CLocationWarning : public CDialogEx {
-  Q_OBJECT
-
- public:
-  enum : unsigned { IDD = 108 };
-  explicit CLocationWarning(QWidget* parent = nullptr) : CDialogEx(IDD, parent) {}
-
-  QString m_source, m_target, m_question, m_heading;
 
  protected:
   void BuildTemplate() override;

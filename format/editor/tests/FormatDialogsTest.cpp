@@ -344,8 +344,9 @@ TEST_F(FormatDialogsTest, PooledStringIsSavedAtomicallyAndLoadedAfterARestart) {
 }
 
 // A pool file that cannot be replaced (a folder stands in its place) is reported: the
-// window says the pool could not be read (1251), the save that it could not be written; the
-// string stays in the pool, to be written when the pool is saved next.
+// window says the pool could not be read (1251), the save that the pool could not be saved
+// (32 of the window texts); the string stays in the pool, to be written when the pool is
+// saved next.
 TEST_F(FormatDialogsTest, APoolThatCannotBeWrittenSaysSo) {
   ASSERT_TRUE(Start());
   CDraloDoc* document = Open();
@@ -363,7 +364,7 @@ TEST_F(FormatDialogsTest, APoolThatCannotBeWrittenSaysSo) {
         Click(dialog, CStringPoolDlg::IDC_ACTION);
       },
       [&] { ASSERT_TRUE(Frame().ExecuteCommand(ID_POOL_SAVE)); });
-  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{1251, 1118 + 21}));
+  EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{1251, 32}));
   EXPECT_TRUE(std::filesystem::is_directory(poolPath));
   EXPECT_EQ(app_->m_pStringPool->GetCount(), 1);
   std::filesystem::remove(poolPath);

@@ -4,7 +4,8 @@
 // whose variables the current template lacks (1149); the window showing the pool as
 // another editor left it, and opening at once, saying the pool could not be read (1251),
 // while another program holds the pool's lock; saving the pool, by its command and at the
-// end, while another program holds the lock: a wait with a Cancel (1139 when cancelled).
+// end, while another program holds the lock: a wait with a Cancel (32 of the window texts
+// when cancelled: the pool, named, was not saved).
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,11 @@ TEST_F(PoolMessagesTest, LoadingAStringOfAnotherBlockTypeAsksFirst) {
         auto* types = qobject_cast<QComboBox*>(dialog.GetDlgItem(D::IDC_BLOCK_TYPES));
         Pick(dialog, D::IDC_BLOCK_TYPES, types->findData(kMeasurements + 2));
         EXPECT_EQ(Entries(dialog), QStringList{QStringLiteral("Other type")});
-        prompt_.queue(prompt::Answer::No);
+        // Enter on the question, which warns that data may be lost, answers No.
         Click(dialog, D::IDC_ACTION);
         EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{19});
         EXPECT_EQ(prompt_.shown().front().text, "选择的数据块类型不对应。如继续处理，可能会丢失数据。继续吗？");
-        EXPECT_TRUE(dialog.isVisible()) << "No keeps the window open";
+        EXPECT_TRUE(dialog.isVisible()) << "Enter loaded the string of another block type";
         prompt_.queue(prompt::Answer::Yes);
         Click(dialog, D::IDC_ACTION);
         prompt_.queue(prompt::Answer::Yes);  // replace the edited string
@@ -353,9 +354,9 @@ TEST_P(PoolSaveWaitTest, TheSaveWaitsForAnotherProgramsLockWithACancel) {
   ASSERT_NE(PoolString("Waited for"), nullptr);
 
   if (end == WaitEnd::Cancel) {
-    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1139});
+    ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{32});
     const std::string text = prompt_.shown().front().text;
-    EXPECT_EQ(text.rfind("不能保存格式文件！", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("不能保存字串池 ", 0), 0u) << text;
     EXPECT_NE(text.find("pool.dat"), std::string::npos) << text;
     EXPECT_NE(text.find("的等待已取消"), std::string::npos) << text;
     EXPECT_TRUE(app_->m_pStringPool->IsChanged());
@@ -386,7 +387,7 @@ TEST_F(PoolMessagesTest, AtTheEndTheSaveWaitsForAnotherProgramsLockWithACancel) 
   ASSERT_TRUE(watch.ended) << "no waiting window showed";
   EXPECT_LT(watch.sinceEnded.elapsed(), kEndsWithinMs) << "the wait went on";
   EXPECT_EQ(watch.label, QString::fromUtf8("正在等待其他程序释放字串池…"));
-  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{1139}) << "said once, not again as the pool goes";
+  ASSERT_EQ(prompt_.shownIds(), std::vector<unsigned>{32}) << "said once, not again as the pool goes";
   EXPECT_NE(prompt_.shown().front().text.find("pool.dat"), std::string::npos) << prompt_.shown().front().text;
   holder.release();
   EXPECT_TRUE(format::test::PoolFileContent(path).empty());
