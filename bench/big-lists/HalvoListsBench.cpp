@@ -1,17 +1,21 @@
 // The road alignment editor's "=>" on 2,001 and 20,001 intersection points (a zigzag of
 // curves with transition curves), which computes some 8,000 and 80,000 main points and shows
-// them. Reports the time, the window thread's longest gap and the peak memory
-// (WindowMeter.h).
+// them; and both tables then printed into a PDF as File Print runs it once its dialog is
+// answered (the printing-status window up, the other windows' input held). Reports the
+// time, the window thread's longest gap and the peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/halvo_lists_bench
 
 #include "bench/big-lists/WindowMeter.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/Printing.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -51,21 +55,26 @@ void open(halvo::CFixPtView& view, const std::string& path) {
   view.OnOpen(halvo::TableKind::IntersectionPoints);
 }
 
+// The editor shown with count intersection points opened from file; false when they were not.
+bool showOpened(halvo::CFixPtView& view, const std::string& file, long count) {
+  view.OnInitialUpdate();
+  view.resize(1000, 600);
+  view.show();
+  open(view, file);
+  QApplication::processEvents();
+  return view.rows(halvo::TableKind::IntersectionPoints).size() == static_cast<std::size_t>(count);
+}
+
 void Compute(benchmark::State& state) {
   testsupport::TempDir folder;
   platform::prompt::ScriptedPrompt prompt;
   const std::string file = zigzag(folder.path(), state.range(0));
   for (auto _ : state) {
     halvo::CFixPtView view;
-    view.OnInitialUpdate();
-    view.resize(1000, 600);
-    view.show();
-    open(view, file);
-    if (view.rows(halvo::TableKind::IntersectionPoints).size() != static_cast<std::size_t>(state.range(0))) {
+    if (!showOpened(view, file, state.range(0))) {
       state.SkipWithError("not opened");
       return;
     }
-    QApplication::processEvents();
     biglists::report(state, biglists::measureOnWindowThread([&] { view.OnCompute(); }));
     if (view.rows(halvo::TableKind::MainPoints).size() < static_cast<std::size_t>(state.range(0)))
       state.SkipWithError("no main points");
@@ -74,5 +83,30 @@ void Compute(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(Compute)->Arg(2001)->Arg(20001)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintToPdf(benchmark::State& state) {
+  testsupport::TempDir folder;
+  platform::prompt::ScriptedPrompt prompt;
+  const std::string file = zigzag(folder.path(), state.range(0));
+  for (auto _ : state) {
+    halvo::CFixPtView view;
+    if (!showOpened(view, file, state.range(0))) {
+      state.SkipWithError("not opened");
+      return;
+    }
+    view.OnCompute();
+    QPrinter printer(QPrinter::HighResolution);
+    platform::ui::setPdfFile(printer, QString::fromStdString(folder.path() + "/tables.pdf"));
+    platform::ui::PrintResult printed;
+    biglists::report(state, biglists::measureOnWindowThread([&] {
+      platform::ui::ShownPrintStatus status(printer, QStringLiteral("zigzag"));
+      printed = platform::ui::printView(view, printer, false, &status.dialog());
+    }));
+    if (!printed.ok || printed.pages == 0) state.SkipWithError("not printed");
+    state.counters["pages"] = printed.pages;
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(PrintToPdf)->Arg(2001)->Arg(20001)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

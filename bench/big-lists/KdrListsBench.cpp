@@ -2,20 +2,25 @@
 // code with a description and two attributes), each operation as the user starts it: a
 // click on the layer (its code pane filled), the all-code pane, File Print of the layer
 // (the print view made and filled up to the print dialog; and made and printed to PDF),
-// deleting one code in the middle, and the layer pane of 50 and 500 layers. Each reports its time, the window thread's longest gap and the
-// peak memory (WindowMeter.h).
+// deleting one code in the middle, and the layer pane of 50 and 500 layers; and 导入 of an older
+// code list of 6,000 and 60,000 codes, the conversion the import dialog runs after its OK. Each
+// reports its time, the window thread's longest gap and the peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/kdr_lists_bench
 
 #include "PaneHost.h"
 #include "bench/big-lists/WindowMeter.h"
+#include "codelist/library/dialogs/DlgImportCodelist.h"
 #include "codelist/library/views/KDRPrintView.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/ui/PrintInfo.h"
 
 #include <QApplication>
 #include <QPrinter>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -140,12 +145,39 @@ void Layers(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// An older code list (.cde) of codes C1 ... Ccount, each with one value, written at path.
+void writeCde(const std::string& path, long count) {
+  std::ofstream out(path, std::ios::binary);
+  out << "@new_lst_orig\r\nVersion 2\r\nInstrument TS-800\r\nCreated 2026-12-14\r\nCodes " << count
+      << "\r\nAttributes 5\r\n----\r\n";
+  for (long i = 1; i <= count; ++i) out << "C" << i << "\r\n" << i % 97 << "\r\n-\r\n-\r\n-\r\n-\r\n";
+}
+
+void Import(benchmark::State& state) {
+  Panes panes;
+  testsupport::TempDir folder;
+  const std::string source = folder.path() + "/roads.cde";
+  writeCde(source, state.range(0));
+  for (auto _ : state) {
+    CDlgImportCodelist dialog(0, std::string(), nullptr);
+    QTimer::singleShot(0, [&] {
+      dialog.selectFile(QString::fromStdString(source));
+      dialog.accept();
+    });
+    if (dialog.DoModal() != platform::ui::IDOK) state.SkipWithError("not chosen");
+    biglists::report(state, biglists::measureOnWindowThread([&] { dialog.ImportSelectedFile(); }));
+    if (dialog.GetImportedPath().empty()) state.SkipWithError("not imported");
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 #define CODES(name) BENCHMARK(name)->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 CODES(LayerClick);
 CODES(AllCodes);
 CODES(PrintPreparation);
 CODES(PrintLayer);
 CODES(DeleteCode);
+BENCHMARK(Import)->Arg(6000)->Arg(60000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Layers)->Arg(50)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

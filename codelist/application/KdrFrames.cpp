@@ -434,13 +434,15 @@ void CMainFrame::OnImport() {
   CDlgImportCodelist& dialog = *import->operator->();
   if (dialog.DoModal() != ui::IDOK) return;
   const std::filesystem::path source = dialog.GetSourcePath();
-  if (!CloseToReimport(source)) return;
   try {
     dialog.ImportSelectedFile();
   } catch (const CCLConverterException&) {
   }
   const std::string imported = dialog.GetImportedPath();
   if (imported.empty()) return;
+  // The window of an earlier import of the source closes only once the new list is made: an
+  // import cancelled or failed leaves it as it was.
+  if (!CloseToReimport(source)) return;
   OpenImportedList(imported, source, std::move(import));
 }
 

@@ -2,6 +2,7 @@
 // What a print run tells the view about the page being printed (CPrintInfo).
 
 #include <QRect>
+#include <functional>
 
 class QPrinter;
 
@@ -16,6 +17,10 @@ struct PrintInfo {
   bool m_bContinuePrinting = true;
   int m_nCurPage = 1;
   QRect m_rectDraw;  // the printable area of the page, in device pixels
+  // Asked by a preparation that grows with the view's rows (laying out every row) between
+  // its pieces: the window's events are served (the status window drawn, its Cancel heard);
+  // false once the user cancelled, and the preparation then fails.
+  std::function<bool()> m_goOnPreparing = [] { return true; };
 
   void SetMinPage(int page) { minPage_ = page; }
   void SetMaxPage(int page) { maxPage_ = page; }

@@ -14,6 +14,7 @@
 #include "platform/ui/PumpedProgress.h"
 #include "platform/ui/View.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -36,6 +37,15 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   PrintInfo info;
   info.m_pPrinter = &printer;
   info.m_bPreview = preview;
+  // Each ask serves the events: the status window is drawn before the first row is laid out.
+  if (progress) {
+    info.m_goOnPreparing = [progress] { return progress->step(0, 0); };
+  } else if (status) {
+    info.m_goOnPreparing = [status] {
+      QCoreApplication::processEvents();
+      return !status->cancelled();
+    };
+  }
   if (!view.OnPreparePrinting(info)) {
     result.cancelled = true;
     return result;

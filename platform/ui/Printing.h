@@ -33,9 +33,10 @@ struct PrintResult {
 
 // Prints the view on printer, which is set up already (printer, file, page range). With a
 // status dialog, each page is shown in it, and the thread's messages are pumped before each
-// page; Cancel there aborts the job (ok stays true: the user asked for it).
-// With progress, the window's events are served before each page and its Cancel stops the
-// pages, keeping those drawn (a preview's pages).
+// page and at each ask of a long preparation (PrintInfo::m_goOnPreparing); Cancel there
+// aborts the job (ok stays true: the user asked for it), or ends the preparation (cancelled).
+// With progress, the window's events are served before each page and while the view
+// prepares, and its Cancel stops the pages, keeping those drawn (a preview's pages).
 PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr,
                       PumpedProgress* progress = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the

@@ -98,7 +98,7 @@ CFixPtView::CFixPtView(QWidget* parent) : TablesView(parent) {
 // The focus moves while the boxes go: the watch ends first.
 CFixPtView::~CFixPtView() { disconnect(focusWatch_); }
 
-std::vector<PrintedTable> CFixPtView::printedTables() const {
+std::vector<PrintedTable> CFixPtView::printedTables(const std::function<bool()>& goOn) const {
   std::vector<PrintedTable> tables;
   for (TableKind kind : {TableKind::IntersectionPoints, TableKind::MainPoints}) {
     const QTableView* list = table(kind);
@@ -108,6 +108,7 @@ std::vector<PrintedTable> CFixPtView::printedTables() const {
     const int columns = list->model()->columnCount();
     for (int c = 0; c < columns; ++c) printed.headings << list->model()->headerData(c, Qt::Horizontal).toString();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      if (r % TablePages::kRowsPerAsk == 0 && !goOn()) return tables;
       QStringList cells;
       for (int c = 0; c < columns; ++c) cells << TableRows::cellText(rows, r, c);
       printed.rows.push_back(cells);

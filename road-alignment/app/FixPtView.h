@@ -42,7 +42,7 @@ class CFixPtView : public TablesView {
   TableKind CurrentTable() const { return current_; }
 
  protected:
-  std::vector<PrintedTable> printedTables() const override;
+  std::vector<PrintedTable> printedTables(const std::function<bool()>& goOn) const override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

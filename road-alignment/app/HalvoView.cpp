@@ -71,10 +71,11 @@ void CHalvoView::addFileCommand(int command, int button, void (CHalvoView::*run)
   OnUpdateCommand(command, [this, button](platform::ui::CmdUI& cmd) { cmd.Enable(controls_.find(button)->isEnabled()); });
 }
 
-std::vector<PrintedTable> CHalvoView::printedTables() const {
+std::vector<PrintedTable> CHalvoView::printedTables(const std::function<bool()>& goOn) const {
   PrintedTable records;
   if (const auto kind = selectedKind()) records.title = ui(kindTextId(*kind));
   for (std::string record : receivedRecords()) {
+    if (records.rows.size() % TablePages::kRowsPerAsk == 0 && !goOn()) break;
     while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
     records.rows.push_back({platform::text::fromGbk(record)});
   }

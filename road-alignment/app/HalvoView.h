@@ -46,7 +46,7 @@ class CHalvoView : public TablesView {
 
  protected:
   // File Print prints the received records.
-  std::vector<PrintedTable> printedTables() const override;
+  std::vector<PrintedTable> printedTables(const std::function<bool()>& goOn) const override;
 
  private:
   void buildControls();

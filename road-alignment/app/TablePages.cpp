@@ -15,7 +15,8 @@ constexpr int kHeadings = -1;
 
 }  // namespace
 
-TablePages::TablePages(std::vector<PrintedTable> tables, QPaintDevice* device, const QRect& area)
+TablePages::TablePages(std::vector<PrintedTable> tables, QPaintDevice* device, const QRect& area,
+                       const std::function<bool()>& goOn)
     : tables_(std::move(tables)), font_(QApplication::font()), area_(area) {
   font_.setPointSize(kPointSize);
   bold_ = font_;
@@ -28,7 +29,9 @@ TablePages::TablePages(std::vector<PrintedTable> tables, QPaintDevice* device, c
     std::vector<int> widths(static_cast<std::size_t>(table.headings.size()), 0);
     for (int c = 0; c < table.headings.size(); ++c)
       widths[static_cast<std::size_t>(c)] = boldMetrics.horizontalAdvance(table.headings[c]) + gap;
-    for (const QStringList& row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      if (r % kRowsPerAsk == 0 && !goOn()) return;
+      const QStringList& row = table.rows[r];
       if (widths.size() < static_cast<std::size_t>(row.size())) widths.resize(static_cast<std::size_t>(row.size()), 0);
       for (int c = 0; c < row.size(); ++c)
         widths[static_cast<std::size_t>(c)] = std::max(widths[static_cast<std::size_t>(c)], metrics.horizontalAdvance(row[c]) + gap);

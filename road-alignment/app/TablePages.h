@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -21,8 +22,13 @@ struct PrintedTable {
 
 class TablePages {
  public:
-  // Lays the tables out on pages of area (device pixels of device).
-  TablePages(std::vector<PrintedTable> tables, QPaintDevice* device, const QRect& area);
+  // Rows measured between two asks of goOn while the tables are laid out.
+  static constexpr int kRowsPerAsk = 256;
+
+  // Lays the tables out on pages of area (device pixels of device), asking goOn every
+  // kRowsPerAsk rows; once it answers false the layout stops and has no pages.
+  TablePages(std::vector<PrintedTable> tables, QPaintDevice* device, const QRect& area,
+             const std::function<bool()>& goOn);
 
   int pageCount() const { return static_cast<int>(pages_.size()); }
   // Draws page (from 1) with painter, which paints on the device the layout was made for.

@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 #include "road-alignment/app/TablePages.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,9 @@ class TablesView : public platform::ui::View {
   void OnEndPrinting(QPainter& painter, platform::ui::PrintInfo& info) override;
 
  protected:
-  // The tables as the view shows them now.
-  virtual std::vector<PrintedTable> printedTables() const = 0;
+  // The tables as the view shows them now, asking goOn every TablePages::kRowsPerAsk rows
+  // and ending early once it answers false.
+  virtual std::vector<PrintedTable> printedTables(const std::function<bool()>& goOn) const = 0;
 
  private:
   std::unique_ptr<TablePages> pages_;

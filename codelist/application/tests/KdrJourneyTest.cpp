@@ -1311,6 +1311,28 @@ TEST_F(KdrJourney, AFailedImportNamesItsSourceNotThePrivateFileAndLeavesNothingB
   EXPECT_EQ(beside, std::vector<std::string>{"sample-codelist.ivr"});
 }
 
+// The source of an open, unchanged import cut short and imported again: the import fails and
+// says so, and the earlier import's window stays open, as it closes only for a list made.
+TEST_F(KdrJourney, AFailedImportOfAnOpenImportsSourceLeavesItsWindowOpen) {
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(nativeFile("道路.crf")));
+  QMdiSubWindow* first = frame().MDIGetActive();
+  const std::string source = sampleSource("sample-codelist.ivr");
+  ASSERT_TRUE(importFrom(first, source).empty());
+  QMdiSubWindow* imported = frame().MDIGetActive();
+  ASSERT_NE(imported, first);
+  {
+    // Cut in place: the same file, as the import remembers it.
+    std::fstream cut(source, std::ios::in | std::ios::out | std::ios::binary);
+    cut.seekp(40);
+    cut << std::string(200, '\x7f');
+  }
+  const std::vector<std::string> said = importFrom(first, source);
+  ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+  EXPECT_NE(said[0].find(platform::fs::shownPath(source)), std::string::npos) << said[0];
+  EXPECT_TRUE(frame().MdiArea()->subWindowList().contains(imported)) << "the earlier import stays open";
+  EXPECT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+}
+
 // An import saved nowhere: Ctrl+S onto a full disk fails and says so; the list is as it was,
 // unchanged, so closing its window asks nothing.
 TEST_F(KdrJourney, AFailedSaveOfAnUnchangedImportLeavesItUnchanged) {

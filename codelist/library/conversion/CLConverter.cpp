@@ -43,14 +43,18 @@ class ErrorFileBefore {
   std::optional<std::pair<dev_t, ino_t>> before_;
 };
 
-// Result 0 removes the error file; 4 keeps it for the user and names it; others throw alone,
-// the error file the run made removed (the message carries the reason). A failure carries the
-// reason the converter took from the file system.
+// Result 0 removes the error file; 4 keeps it for the user and names it; a stopped run ends
+// quietly; others throw alone, the error file the run made removed (the message carries the
+// reason). A failure carries the reason the converter took from the file system.
 void handleResult(int result, const std::string& source, const std::string& target, const std::string& errorFile,
                   const ErrorFileBefore& before) {
   const std::string reason = clc::ClcTakeFailureReason();
   if (result == clc::ClcOk) {
     removeErrorFile(errorFile);
+    return;
+  }
+  if (result == clc::ClcStopped) {
+    before.removeWhatTheRunMade();
     return;
   }
   if (result != clc::ClcIvraErrors) before.removeWhatTheRunMade();

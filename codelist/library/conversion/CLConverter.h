@@ -16,7 +16,8 @@ class CCLConverter {
   explicit CCLConverter(const std::string& productVersion);
 
   // Imports sourcePath (".ivr" or ".cde", any case) into a new database file crfPath;
-  // another ending does nothing.
+  // another ending does nothing. An import its stop check ended (clc::ClcStopCheck) leaves
+  // crfPath as it was and throws nothing.
   void Convert(const std::string& sourcePath, const std::string& crfPath);
   void ExportCodelistToIvra(const std::string& crfPath, const std::string& ivrPath);
   void ImportIvra(const std::string& ivrPath, const std::string& crfPath);

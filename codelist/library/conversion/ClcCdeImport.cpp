@@ -63,6 +63,7 @@ int ClcImportCdeCodelist(const char* teskPath, const char* crfPath, const char*,
   std::size_t lineNumber = 0;
   for (std::string_view line : detail::textLines(text)) {
     ++lineNumber;
+    if (detail::stopRequested()) return ClcStopped;
     if (line.empty()) continue;
     if (!wordValues(line, values))
       return detail::failWith(ClcFailed, detail::cannot("read", teskPath,

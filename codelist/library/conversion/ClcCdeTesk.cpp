@@ -40,6 +40,7 @@ int ClcConvertFileTesk(const char* cdePath, const char* teskPath, const char*, i
   bool anyRecord = false;
   std::size_t first = kHeaderLines;
   for (; first + kGroupLines <= lines.size(); first += kGroupLines) {
+    if (detail::stopRequested()) return ClcStopped;
     std::size_t words = kGroupLines;
     while (words > 0 && !lines[first + words - 1].empty() && lines[first + words - 1].front() == '-') --words;
     std::string line;

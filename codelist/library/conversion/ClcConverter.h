@@ -5,6 +5,7 @@
 // paths as callers hold them: a drive form ("C:\Data\list.crf") or a folder of this
 // machine. Every function returns one of the ClcResult values. Called from one thread.
 
+#include <functional>
 #include <string>
 
 namespace clc {
@@ -17,7 +18,8 @@ enum ClcResult : int {
   ClcIvraErrors = 4,      // the interchange check listed errors in the error file
   ClcBadUnits = 5,        // interchange units are neither metres nor feet
   ClcValuesCut = 6,       // complete, but a value was cut or attributes were dropped
-  ClcMissingArgument = 7  // a null path
+  ClcMissingArgument = 7, // a null path
+  ClcStopped = 8          // the caller's stop check ended an import: nothing was made
 };
 
 enum ClcFileKind : int {
@@ -52,6 +54,17 @@ int ClcSetBanner(const char* text);
 // ("cannot write /t/a.crf: it is open in this program"); empty when it gave no reason. The
 // reason is handed over once: taking it clears it.
 std::string ClcTakeFailureReason();
+
+// While it lives, the imports (ClcAnalyseIvraFile, ClcConvertFileTesk, ClcImportCdeCodelist)
+// ask stop between the records they read, from the thread they run on; once it answers
+// true the import ends with ClcStopped, its target and the caller's error file as they were.
+class ClcStopCheck {
+ public:
+  explicit ClcStopCheck(std::function<bool()> stop);
+  ~ClcStopCheck();
+  ClcStopCheck(const ClcStopCheck&) = delete;
+  ClcStopCheck& operator=(const ClcStopCheck&) = delete;
+};
 
 // The current local time (from the process clock) as MJD, whole seconds.
 double ClcCurrentMjd();

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxListingBytes = std::size_t{1} << 20;
 
-short acceptEveryRecord(short, void*) { return IVR_OK; }
+short acceptEveryRecord(short, void*) { return stopRequested() ? IVR_STOP : IVR_OK; }
 
 }  // namespace
 
@@ -52,6 +52,8 @@ std::string AnalysisErrorFile::failure(short status) const {
 int checkIvraFile(const char* ivrPath, const AnalysisErrorFile& errors) {
   if (!errors.usable()) return ClcFailed;
   const short status = IVR_Analyse(ivrPath, errors.path(), acceptEveryRecord, IVR_MODE_CHECK, nullptr, nullptr);
+  // A stopped check lists nothing for the user.
+  if (stopRequested()) return ClcStopped;
   // Whatever was listed (also why the source could not be read) goes to the caller's file.
   if (status != IVR_CANNOT_WRITE && !errors.publish()) return ClcFailed;
   if (status == IVR_ERRORS_LISTED) return ClcIvraErrors;

@@ -34,7 +34,8 @@ class AnalysisErrorFile {
 };
 
 // The check of the whole file (every error listed), its listing put at the caller's error
-// file: ClcOk, ClcIvraErrors or ClcFailed (the reason noted).
+// file: ClcOk, ClcIvraErrors or ClcFailed (the reason noted); ClcStopped, nothing listed,
+// when the stop check ended it.
 int checkIvraFile(const char* ivrPath, const AnalysisErrorFile& errors);
 
 // Fixed-layout fields of analysed records.

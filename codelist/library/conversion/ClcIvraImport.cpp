@@ -181,7 +181,7 @@ bool importAttribute(Import& import, const unsigned char* record) {
 }
 
 short importRecord(short type, void* data) {
-  if (!current || !data) return IVR_STOP;
+  if (!current || !data || detail::stopRequested()) return IVR_STOP;
   const auto* record = static_cast<const unsigned char*>(data);
   bool ok = true;
   switch (type) {
@@ -213,6 +213,8 @@ int ClcAnalyseIvraFile(const char* ivrPath, const char* crfPath, const char* err
   current = &import;
   const short status = IVR_Analyse(ivrPath, errors.path(), importRecord, IVR_MODE_READ, nullptr, nullptr);
   current = nullptr;
+  // The new database goes with target: the old file stays.
+  if (detail::stopRequested()) return ClcStopped;
   if (status != IVR_OK)
     return detail::failWith(ClcFailed, status == IVR_STOP && !import.failure.empty() ? import.failure : errors.failure(status));
   return target.finish() ? ClcOk : ClcFailed;

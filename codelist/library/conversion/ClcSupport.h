@@ -12,6 +12,9 @@
 
 namespace clc::detail {
 
+// Whether the stop check of the import under way (ClcStopCheck) asks it to stop.
+bool stopRequested();
+
 // A suite path (drive form or native) as the file system takes it; empty, with the reason
 // noted, where the text names no file of its own (it could name two).
 std::string nativePath(const char* path);

@@ -1,6 +1,7 @@
 #include "codelist/library/dialogs/DlgImportCodelist.h"
 
 #include "codelist/library/conversion/CLConverter.h"
+#include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/dialogs/DialogTexts.h"
 #include "codelist/library/model/CLException.h"
 #include "codelist/library/model/CodelistFilePath.h"
@@ -17,6 +18,8 @@
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/BackgroundWork.h"
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MessageBoxType.h"
 
 #include <filesystem>
@@ -33,6 +36,7 @@ constexpr unsigned IDS_CDE_FILTER = 61447;
 constexpr unsigned IDS_IVRA_FILTER = 61448;
 constexpr unsigned IDS_COVER_FILE = 61464;
 constexpr unsigned IDS_CANNOT_CONVERT = 61307;
+constexpr unsigned IDS_IMPORTING = 61485;
 const char* const kDefaultTitle = "Import Codelist ";
 const char* const kBuiltInFilter = "Ivra files *.ivr|*.ivr|Vint600/800 series codelists *.cde|*.cde||";
 
@@ -142,8 +146,22 @@ void CDlgImportCodelist::ImportSelectedFile() {
   // have made.
   const std::string source = platform::text::utf8ToGbk(platform::fs::shownPathMarked(GetPath()));
   const std::string list = *ImportedTitle() + ".crf";
+  // A long list converts off the window's thread; Cancel ends it with nothing imported.
+  const std::string from = GetPath().string();
+  const std::string into = nativeOf(target).string();
+  const QString importing = kdr::libraryText(IDS_IMPORTING).replace(
+      QStringLiteral("%1"), QString::fromStdString(platform::fs::shownPathMarked(GetPath())));
   try {
-    CCLConverter().Convert(GetPath().string(), nativeOf(target).string());
+    const bool converted = platform::ui::runInBackground(
+        parentWidget(), kdr::libraryText(IDS_KDR), importing, QString::fromStdString(platform::ui::texts::cancel()),
+        [&from, &into](platform::ui::WorkProgress& progress) {
+          const clc::ClcStopCheck stop([&progress] { return progress.stopRequested(); });
+          CCLConverter().Convert(from, into);
+        });
+    if (!converted) {
+      targetFolder_.clear();
+      return;
+    }
   } catch (const CCLConverterException& failure) {
     targetFolder_.clear();
     const bool listed = failure.GetID() == 4;

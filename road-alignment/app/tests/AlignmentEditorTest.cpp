@@ -2,19 +2,27 @@
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoView.h"
+#include "road-alignment/app/TablePages.h"
 #include "road-alignment/app/tests/HalvoTestHost.h"
 #include "road-alignment/engine/HalvoTexts.h"
 
 #include "platform/text/Codepage.h"
+#include "tools/testsupport/DialogSteps.h"
 #include "tools/testsupport/FileDialogSteps.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
+#include "platform/ui/CommandTarget.h"
 #include "platform/ui/ControlMap.h"
+#include "platform/ui/PrintStatusDialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QApplication>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QProgressDialog>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -115,6 +123,54 @@ TEST_F(AlignmentEditorTest, ComputingALongAlignmentShowsProgressAndCancelChanges
   EXPECT_EQ(last.data(Qt::ToolTipRole), last.data());
   EXPECT_TRUE(view_->HasUnsavedChanges());
 }
+
+// Printing a long alignment into a PDF: the status window is up and the window's events are
+// served while the rows are laid out, before the first page (once per rows the layout
+// measures between its asks), and Escape in the status window meanwhile ends the print
+// with no PDF; run to its end, the PDF is written.
+struct LongPrintCase {
+  const char* name;
+  int escapeAtEvent;  // 0: none
+};
+
+class LongAlignmentPrintTest : public AlignmentEditorTest, public ::testing::WithParamInterface<LongPrintCase> {};
+
+TEST_P(LongAlignmentPrintTest, TheStatusWindowServesEventsWhileTheRowsAreLaidOut) {
+  constexpr long kPoints = 1501;
+  const std::string file = dir_.write("zigzag.ipt", zigzag(kPoints));
+  ASSERT_TRUE(answerFileDialog(file, [&] { click(view_->GetDlgItem(IDC_IP_OPEN)); }));
+  const QString pdf = QString::fromStdString(dir_.file("长线路.pdf"));
+  int beforeFirstPage = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* status = dynamic_cast<platform::ui::PrintStatusDialog*>(window);
+      if (status == nullptr || !status->isVisible() || !status->pageText().isEmpty()) continue;
+      if (++beforeFirstPage == GetParam().escapeAtEvent) QTest::keyClick(status, Qt::Key_Escape);
+    }
+  });
+  {
+    testsupport::ModalScripts dialogs;
+    dialogs.add([](QWidget& window) {
+      ASSERT_NE(dynamic_cast<QPrintDialog*>(&window), nullptr) << window.metaObject()->className();
+      testsupport::printToAFile(window);
+    });
+    dialogs.add([&](QWidget& window) { testsupport::typeFileName(window, pdf); });
+    watch.start();
+    ASSERT_TRUE(view_->RunCommand(platform::ui::ID_FILE_PRINT));
+    watch.stop();
+    ASSERT_EQ(dialogs.shown(), 2) << ::testing::PrintToString(dialogs.classes());
+  }
+  const int escapeAt = GetParam().escapeAtEvent;
+  EXPECT_GE(beforeFirstPage, escapeAt != 0 ? escapeAt : kPoints / TablePages::kRowsPerAsk);
+  EXPECT_EQ(std::filesystem::exists(pdf.toStdString()), escapeAt == 0);
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, LongAlignmentPrintTest,
+                         ::testing::Values(LongPrintCase{"RunToItsEnd", 0}, LongPrintCase{"EscapeWhileLaidOut", 3}),
+                         [](const ::testing::TestParamInfo<LongPrintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AlignmentEditorTest, AddModifyAndDeleteIntersectionPoints) {
   ASSERT_NE(view_, nullptr);

@@ -12,8 +12,10 @@
 #include "platform/registry/AppProfile.h"
 #include "platform/text/Gbk.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -167,6 +169,67 @@ TEST_F(CodelistFileDialogs, TwoImportsOfOneNameEachMakeAFileOfTheirOwnThatGoesWi
   EXPECT_TRUE(fs::is_regular_file(fromB)) << "the second's stays with its own";
   EXPECT_EQ(second.GetSourcePath(), fs::path(b));
 }
+
+// An older code list of codes C1 ... Ccount, each with one value.
+std::string longCde(long count) {
+  std::string text = "@new_lst_orig\r\nVersion 2\r\nInstrument TS-800\r\nCreated 2026-12-14\r\nCodes " +
+                     std::to_string(count) + "\r\nAttributes 5\r\n----\r\n";
+  for (long i = 1; i <= count; ++i) text += "C" + std::to_string(i) + "\r\n" + std::to_string(i % 97) + "\r\n-\r\n-\r\n-\r\n-\r\n";
+  return text;
+}
+
+// A long list converts off the window's thread, which serves its events meanwhile; the
+// progress's Cancel ends the import with nothing imported, nothing said and nothing left
+// beside the source; run to its end, the list is made.
+struct LongImportCase {
+  const char* name;
+  bool cancel;
+};
+
+class LongImport : public CodelistFileDialogs, public testing::WithParamInterface<LongImportCase> {};
+
+TEST_P(LongImport, RunsOffTheWindowsThreadAndCancelImportsNothing) {
+  constexpr long kCodes = 20000;
+  const std::string source = folder_.path() + "/长/道路.cde";
+  fs::create_directories(fs::path(source).parent_path());
+  std::ofstream(source, std::ios::binary) << longCde(kCodes);
+  CDlgImportCodelist dialog(0, std::string(), nullptr);
+  QTimer::singleShot(0, [&] {
+    dialog.selectFile(QString::fromStdString(source));
+    dialog.accept();
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::ui::IDOK);
+  prompt_.clear();
+  int served = 0;
+  bool cancelled = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    ++served;
+    if (!GetParam().cancel || cancelled) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+        progress->cancel();
+        cancelled = true;
+      }
+  });
+  watch.start();
+  dialog.ImportSelectedFile();
+  watch.stop();
+  EXPECT_GT(served, 0) << "the window's events were served while the list converted";
+  EXPECT_EQ(cancelled, GetParam().cancel);
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+  EXPECT_EQ(dialog.GetImportedPath().empty(), GetParam().cancel);
+  if (!GetParam().cancel) EXPECT_TRUE(fs::is_regular_file(utf8(dialog.GetImportedPath())));
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(fs::path(source).parent_path()))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"道路.cde"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, LongImport,
+                         testing::Values(LongImportCase{"Cancelled", true}, LongImportCase{"RunToItsEnd", false}),
+                         [](const testing::TestParamInfo<LongImportCase>& info) { return std::string(info.param.name); });
 
 // A source the import refuses (one the converter cannot read, one whose name holds a
 // backslash) is named in the box as the user reads it: under its drive, never the disk's path.
