@@ -67,13 +67,23 @@ void storeRefusal(const char* reason, const CString& target, DWORD* error, CStri
   if (message) *message = platform::text::gbkLeft("Nothing copied to " + target + ": " + reason, 259);
 }
 
-// A failure of the copy: its code and message, each path in it named as the caller named it.
+// A failure of the copy: its code and message (the file layer's, in UTF-8), each path in it
+// named as the caller named it, in the library's code page.
 void storeFailure(DWORD code, std::string text, const std::vector<std::pair<std::string, CString>>& names,
                   DWORD* error, CString* message) {
   NvxStoreError(code, error, message);
   if (!message) return;
-  for (const auto& [native, shown] : names) text = platform::fs::reasonShowing(std::move(text), native, shown);
-  *message = platform::text::gbkLeft(text, 259);
+  for (const auto& [native, named] : names)
+    text = platform::fs::reasonShowing(std::move(text), native, platform::text::gbkToUtf8(named));
+  *message = platform::text::gbkLeft(platform::text::utf8ToGbk(text), 259);
+}
+
+// A folder of a move as its messages name it: as the caller named it, or, where a part of it
+// in GBK bytes stands beside its UTF-8 twin (which the caller's GBK text cannot tell from it),
+// by its drive path with the twin's mark.
+CString namedInMessage(const std::string& native, const CString& named) {
+  const std::string marked = platform::fs::shownPathMarked(native);
+  return marked == platform::fs::shownPath(native) ? named : platform::text::utf8ToGbk(marked);
 }
 
 // A file name in a message of the library's code page, as it reads (a name in GBK bytes as its
@@ -234,8 +244,12 @@ const char* targetRefusal(const std::string& target, const platform::fs::SourceF
 // (a FIFO in the folder is refused as no regular file, not as a file not found).
 int moveAcrossFileSystems(const std::string& source, const std::string& target, const CString& from, const CString& to,
                           DWORD* error, CString* message) {
-  const std::vector<std::pair<std::string, CString>> names = {
-      {source + "/", from + "\\"}, {target + "/", to + "\\"}, {source, from}, {target, to}};
+  const CString sourceNamed = namedInMessage(source, from);
+  const CString targetNamed = namedInMessage(target, to);
+  const std::vector<std::pair<std::string, CString>> names = {{source + "/", sourceNamed + "\\"},
+                                                              {target + "/", targetNamed + "\\"},
+                                                              {source, sourceNamed},
+                                                              {target, targetNamed}};
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     NvxStoreError(platform::fs::kErrorAlreadyExists, error, message);

@@ -73,9 +73,9 @@ short IVR_Analyse(const char* path, const char* errorFile, IVR_ANALYSE_CALLBACK 
   if (records) *records = delivered;
   if (errors) *errors = static_cast<long>(found.size());
   // The listing is the user's to read: it names the file by its drive path, never by this
-  // machine's.
+  // machine's, a folder in GBK bytes beside its UTF-8 twin by the twin's mark.
   const std::string file = native(path);
-  const std::string shown = platform::fs::shownPath(file);
+  const std::string shown = platform::fs::shownPathMarked(file);
   std::string listing;
   for (const ivra::LineError& error : found)
     listing += shown + ":" + std::to_string(error.line) + ": " + platform::fs::reasonShowing(error.reason, file, shown) + "\r\n";

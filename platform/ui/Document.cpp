@@ -1,5 +1,6 @@
 #include "platform/ui/Document.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
@@ -40,8 +41,12 @@ void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   diskStamp_ = fs::fileStamp(path);
   openFile_.reset();
   if (!path.empty()) openFile_.emplace(path);
-  // The title is shown text: a part of the name in other bytes than UTF-8 reads as GBK.
-  SetTitle(text::shownFileName(std::filesystem::path(path).filename().string()));
+  // The title is shown text: a name in other bytes than UTF-8 reads as GBK, and one beside its
+  // UTF-8 twin carries the twin's mark, as the drive paths of the program's texts do.
+  const std::filesystem::path file(path);
+  SetTitle(text::shownFileNameBeside(file.filename().string(), [&file](const std::string& spelt) {
+    return fs::identityOf(file.parent_path() / spelt).has_value();
+  }));
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
 }

@@ -796,7 +796,7 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
     if (!existsAt(file.path())) {
       const std::size_t kept = name.find_last_not_of(". ");
       if (kept == std::string::npos) {
-        prompt::show(texts::fileNotFound(fs::shownPath(file.path())), caption, prompt::Icon::Warning);
+        prompt::show(texts::notAName(fs::shownPath(file.path())), caption, prompt::Icon::Warning);
         return false;
       }
       name.erase(kept + 1);

@@ -58,6 +58,11 @@ std::string fileNotFound(const std::string& path) {
                   path);
 }
 
+std::string notAName(const std::string& path) {
+  return withName("%1\nThe file name is not valid.\nCheck the file name and try again.",
+                  "%1\n文件名无效。\n请检查文件名，然后重试。", path);
+}
+
 std::string folderNotFound(const std::string& path) {
   return withName("%1\nThe folder does not exist.\nCheck the path and try again.",
                   "%1\n文件夹不存在。\n请检查路径，然后重试。", path);

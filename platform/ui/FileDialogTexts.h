@@ -28,6 +28,8 @@ std::string replaceExisting(const std::string& path);
 // The same, saying the type of file that will replace it ("Tesk-16 Files").
 std::string replaceExistingWith(const std::string& path, const std::string& type);
 std::string fileNotFound(const std::string& path);
+// A typed name no file can have (dots alone, which Windows drops to nothing).
+std::string notAName(const std::string& path);
 std::string folderNotFound(const std::string& path);
 std::string isAFolder(const std::string& path);
 // More files chosen than one choice may take.

@@ -1,6 +1,7 @@
 #include "road-alignment/app/FixPtView.h"
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/BackgroundWork.h"
@@ -311,7 +312,7 @@ void CFixPtView::OnOpen(TableKind kind) {
   // the table, its unsaved rows and its file name as they were.
   TableFile file;
   if (const platform::fs::Result read = readTableFile(kind, path, file); !read) {
-    halvoError(kTextOpenFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(read.error, path));
+    halvoError(kTextOpenFailed, platform::fs::shownPathMarked(path), platform::fs::reasonShowing(read.error, path));
     return;
   }
   std::vector<RowCells>& rows = rowsOf(kind);
@@ -323,7 +324,7 @@ void CFixPtView::OnOpen(TableKind kind) {
   setChanged(kind, false);
   // One message for the whole file, however many lines it refused.
   if (!file.rejectedLines.empty())
-    halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, platform::fs::shownPath(path),
+    halvoError(ipt ? kTextBadIntersectionLines : kTextBadMainPointLines, platform::fs::shownPathMarked(path),
                std::to_string(file.rejectedLines.size()));
 }
 
@@ -338,7 +339,7 @@ void CFixPtView::OnSave(TableKind kind) {
   const platform::fs::Result saved = saveTableFile(kind, path, rowsOf(kind));
   if (!saved) {
     // The table still belongs to the file it had: the field keeps that name.
-    halvoError(kTextSaveFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(saved.error, path));
+    halvoError(kTextSaveFailed, platform::fs::shownPathMarked(path), platform::fs::reasonShowing(saved.error, path));
     return;
   }
   platform::ui::ControlMap::setTextOf(controls_.find(controlsOf(kind).file), platform::text::shownFileName(fileNameOf(path)));

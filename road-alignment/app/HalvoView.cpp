@@ -1,6 +1,7 @@
 #include "road-alignment/app/HalvoView.h"
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/text/TextLines.h"
 #include "platform/text/qt/QtText.h"
@@ -241,7 +242,7 @@ void CHalvoView::OnBrowse() {
   if (path.empty()) return;
   std::string bytes;
   if (const platform::fs::Result read = platform::fs::readFile(path, bytes); !read) {
-    halvoError(kTextOpenFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(read.error, path));
+    halvoError(kTextOpenFailed, platform::fs::shownPathMarked(path), platform::fs::reasonShowing(read.error, path));
     return;
   }
   auto* list = static_cast<QListWidget*>(controls_.find(IDC_SEND_LIST));
@@ -265,7 +266,7 @@ void CHalvoView::OnSaveReceived() {
   for (const std::string& record : receivedRecords()) bytes += record;
   const platform::fs::Result saved = platform::fs::atomicSave(path, bytes, platform::fs::userDocument(platform::fs::readsNothing()));
   if (!saved) {
-    halvoError(kTextSaveFailed, platform::fs::shownPath(path), platform::fs::reasonShowing(saved.error, path));
+    halvoError(kTextSaveFailed, platform::fs::shownPathMarked(path), platform::fs::reasonShowing(saved.error, path));
     return;
   }
   unsavedRecords_ = false;

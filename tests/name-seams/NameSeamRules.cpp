@@ -139,7 +139,7 @@ std::vector<Pattern> pathAsTextPatterns(const std::string& pathWords) {
   return {
       {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
       {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords),
-       "shownPath(|shownPathMarked("},
+       "shownPath(|shownPathMarked(|ShownPcPath("},
       {Form::Words, "QString", re(R"(\bQString(\s+\w+)?\s*[({][^;]*)" + pathWords + R"([^;]*\.(c_str|data)\s*\(\s*\))"),
        "shownName|shownReason"},
       {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords),

@@ -170,6 +170,7 @@ TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
       R"(label->setText(item->text());)",
       R"(combo->addItem(icon, QString::fromStdString(fs::shownPath(folder)), bytes);)",
       R"(combo->addItem(icon, QString::fromStdString(fs::shownPathMarked(folder)), bytes);)",
+      R"(label->setText(QString::fromStdString(fileutil::ShownPcPath(path, 45)));)",
       R"(const std::string native = file.path().native();)",
       R"(view->setEditTriggers(QAbstractItemView::NoEditTriggers);)",
       R"(setEditTriggers(NoEditTriggers);)",

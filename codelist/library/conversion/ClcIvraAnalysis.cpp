@@ -6,6 +6,7 @@
 #include "maker/ivra015/Ivra015.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/RemoveFile.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ std::string AnalysisErrorFile::failure(short status) const {
   const std::string first = listing.substr(0, listing.find_first_of("\r\n"));
   // The listing is the user's: it names the source by its drive path; the reason, as every
   // reason of the converter, by the path it was given.
-  const std::string shown = platform::fs::shownPath(nativePath(source_.c_str()));
+  const std::string shown = platform::fs::shownPathMarked(nativePath(source_.c_str()));
   const std::string prefix = shown + ":";
   if (first.rfind(prefix, 0) != 0) return interchangeFailure("read", source_, status);
   std::string where = first.substr(prefix.size());

@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/dialogs/ProgressIcons.h"
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/Ostra.h"
 #include "platform/text/qt/QtText.h"
@@ -27,15 +28,15 @@ bool tableText(int id, QString& out) {
   return true;
 }
 
-// A path a driver shows: text it decoded already (UTF-8) or a PC path's bytes.
-QString shortened(const std::string& path) { return platform::text::shownFileName(fileutil::ShortenPath(path, 45)); }
+// A path a driver shows: text it decoded already (UTF-8) or a PC path's bytes, shown as the
+// drive tree shows it (a folder in GBK bytes beside its UTF-8 twin marked).
+QString shortened(const std::string& path) { return QString::fromStdString(fileutil::ShownPcPath(path, 45)); }
 
 // A file-service item's path as it stands in the worker's record: a PC path of the disk's
 // bytes ("C:\..."), or a tree path of the instrument in engine text ("COM3: ...\JOBS").
 QString shortenedItem(const std::string& path) {
-  const std::string cut = fileutil::ShortenPath(path, 45);
   const bool pc = path.size() >= 2 && path[1] == ':';
-  return pc ? platform::text::shownFileName(cut) : platform::text::fromGbk(cut);
+  return pc ? shortened(path) : platform::text::fromGbk(fileutil::ShortenPath(path, 45));
 }
 
 QLabel* label(QGridLayout* grid, QWidget* area, const QString& text, int row, int column) {

@@ -171,11 +171,20 @@ void CDriveViewEx::OnDelete() {
     RefreshDrive(explorer::driveIndexOf(path));
     return;
   }
-  if (!drivers::ConfirmDeleteItem(ShownItemPath(node), static_cast<int>(GetNodeData(node)), 1)) return;
   const int drive = explorer::driveIndexOf(path);
+  const bool folder = IsFolderItem(node);
+  const QPersistentModelIndex asked(m_tree->indexFromItem(node));
+  if (!drivers::ConfirmDeleteItem(ShownItemPath(node), static_cast<int>(GetNodeData(node)), 1)) return;
+  // The window's events ran under the question: the entry may have been replaced or removed
+  // since, and a look at the drive may have taken its node.
+  if (const platform::fs::Result listed = file.stillListed(); !listed || !asked.isValid()) {
+    if (!listed) drivers::ShowFileRefusal(listed.error);
+    RefreshDrive(drive);
+    return;
+  }
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
   const std::string native = file.path().string();
-  const bool deleted = IsFolderItem(node) ? fileutil::DeleteNativeTree(native) : deleteFile(native);
+  const bool deleted = folder ? fileutil::DeleteNativeTree(native) : deleteFile(native);
   PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
   if (deleted) {
     Node parentNode = node->parent();

@@ -143,6 +143,24 @@ TEST_F(DocumentFrameworkTest, CommandStatesComeFromTheirUpdateFunctions) {
   EXPECT_EQ(document->runs, 1);
 }
 
+// A file named in GBK bytes beside its UTF-8 twin is told from it in the caption by the twin's
+// mark, as the drive paths of the program's texts tell them apart.
+TEST_F(DocumentFrameworkTest, TheCaptionOfAGbkTwinCarriesItsMark) {
+  startSingleDocument();
+  const std::string utf8 = files.write("测量.note", "utf8\n");
+  const std::string gbk = files.write("\xB2\xE2\xC1\xBF.note", "gbk\n");
+  const struct {
+    std::string file;
+    QString caption;
+  } rows[] = {{gbk, QString::fromUtf8("测量.note (GBK)")}, {utf8, QString::fromUtf8("测量.note")}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption.toStdString());
+    ASSERT_NE(app.OpenDocumentFile(row.file), nullptr);
+    EXPECT_EQ(app.GetMainWnd()->GetActiveDocument()->GetTitle(), row.caption);
+    EXPECT_EQ(app.GetMainWnd()->windowTitle(), row.caption + " - NoteProbe");
+  }
+}
+
 TEST_F(DocumentFrameworkTest, OpeningFilesFillsTheRecentListInTheProfile) {
   startSingleDocument();
   const std::string a = files.write("a.note", "alpha\n");

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"BlanksBeforeTheDotGoToo", "tsp .", "tsp", false, ""},
                       // An entry the folder holds by these very bytes is that entry.
                       SaveCase{"AnEntryNamedWithADotIsThatEntry", "pick.", "pick.", true, "pick. already exists"},
-                      SaveCase{"DotsAloneNameNoFile", "...", nullptr, false, "File not found"},
+                      SaveCase{"DotsAloneAreNoName", "...", nullptr, false, "The file name is not valid"},
                       SaveCase{"AnExistingNameEndingInADotIsTheFile", "two.frt.", "two.frt", true,
                                "two.frt already exists"},
                       SaveCase{"ANameDifferingInCaseIsTheExistingFile", "TWO", "two.frt", true, "two.frt already exists"},

@@ -5,6 +5,7 @@
 #include "codelist/library/conversion/ClcConverter.h"
 #include "codelist/library/conversion/tests/SampleCodelist.h"
 #include "codelist/library/model/CLException.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
@@ -126,25 +127,36 @@ TEST(CLConverter, AnOlderCodeListWithoutCodesIsRefusedNamingTheFile) {
   }
 }
 
+// The listing the user is sent to names the file by its drive path, a folder in GBK bytes
+// beside its UTF-8 twin by the twin's mark.
 TEST(CLConverter, ListedErrorsKeepTheErrorFileAndNameIt) {
-  testsupport::TempDir dir;
-  const platform::fs::ScopedDrive drive('T', dir.path());
-  std::string text = clctest::golden("sample-codelist.ivr");
-  text.replace(text.find("BLOCK,10,23,24;"), 15, "BLOCK,10,23,25;");
-  dir.write("bad.ivr", text);
-  dir.write("list.crf", "old");
-  CCLConverter converter;
-  try {
-    converter.ImportIvra(dir.file("bad.ivr"), dir.file("list.crf"));
-    FAIL() << "listed errors are reported";
-  } catch (const CCLConverterException& e) {
-    EXPECT_EQ(e.GetID(), 4);
-    EXPECT_NE(e.GetText().find(dir.file("bad.ivr.ERR")), std::string::npos) << e.GetText();
+  const struct {
+    const char* folder;
+    const char* shown;
+  } places[] = {{"工程", "T:\\工程\\bad.ivr"}, {"\xB2\xE2\xC1\xBF", "T:\\测量 (GBK)\\bad.ivr"}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.shown);
+    testsupport::TempDir dir;
+    const platform::fs::ScopedDrive drive('T', dir.path());
+    dir.write("测量/twin", "");
+    std::string text = clctest::golden("sample-codelist.ivr");
+    text.replace(text.find("BLOCK,10,23,24;"), 15, "BLOCK,10,23,25;");
+    const std::string source = dir.write(std::string(place.folder) + "/bad.ivr", text);
+    const std::string list = dir.write(std::string(place.folder) + "/list.crf", "old");
+    CCLConverter converter;
+    try {
+      converter.ImportIvra(source, list);
+      FAIL() << "listed errors are reported";
+    } catch (const CCLConverterException& e) {
+      EXPECT_EQ(e.GetID(), 4);
+      EXPECT_NE(e.GetText().find(source + ".ERR"), std::string::npos) << e.GetText();
+    }
+    std::string listing;
+    ASSERT_TRUE(platform::fs::readFile(source + ".ERR", listing));
+    EXPECT_NE(listing.find(std::string(place.shown) + ":2: unknown field 25"), std::string::npos) << listing;
+    EXPECT_EQ(dir.read(std::string(place.folder) + "/list.crf"), "old");
+    EXPECT_EQ(converter.ReadCodelistNameFromIvra(source), "");
   }
-  // The listing the user is sent to names the file by its drive path.
-  EXPECT_NE(dir.read("bad.ivr.ERR").find("T:\\bad.ivr:2: unknown field 25"), std::string::npos);
-  EXPECT_EQ(dir.read("list.crf"), "old");
-  EXPECT_EQ(converter.ReadCodelistNameFromIvra(dir.file("bad.ivr")), "");
 }
 
 TEST(CLConverter, MissingOrNameLessInterchangeFilesGiveNoName) {

@@ -6,6 +6,8 @@
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 
 #include "LevelInstrument.h"
+#include "platform/fs/DriveMap.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <QLabel>
 #include <QTest>
@@ -56,6 +58,25 @@ TEST(ByteProgress, AnItemShowsItsKindAndShortenedPathsAndRestartsTheBar) {
   EXPECT_EQ(dialog.transferredText(), QString());
   dialog.OnTransferItem(300, ItemTexts{"D:\\A.crd", "", 344});
   EXPECT_EQ(dialog.fileTypeText(), QStringLiteral("Fixpoint File"));
+}
+
+// The PC folder a transfer writes into reads as the drive tree shows it: a folder in GBK bytes
+// beside its UTF-8 twin by the twin's mark.
+TEST(TransferProgress, ThePcTargetOfAGbkTwinCarriesItsMark) {
+  testsupport::TempDir dir;
+  dir.write("\xB2\xE2\xC1\xBF/a.txt", "gbk");
+  dir.write("测量/a.txt", "utf-8");
+  const platform::fs::ScopedDrive drive('C', dir.path());
+  const std::string target = "C:\\\xB2\xE2\xC1\xBF";
+  const QString shown = QString::fromUtf8("C:\\测量 (GBK)");
+  CProgressOstraA blocks;
+  ASSERT_TRUE(blocks.CreateForDriver(nullptr));
+  blocks.SetTargetText(target);
+  EXPECT_EQ(blocks.GetDlgItemText(1010), shown);
+  CProgressOstraE bytes;
+  ASSERT_TRUE(bytes.CreateForDriver(nullptr));
+  bytes.OnTransferItem(3, ItemTexts{"COM7: OstraE\\Memory Card\\a.txt", target, 344});
+  EXPECT_EQ(bytes.GetDlgItemText(1010), shown);
 }
 
 TEST(BlockProgress, TheBarsTurnEveryHundredAndEveryThousandBlocks) {

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -237,6 +239,64 @@ TEST_F(ExplorerTest, DeletingAFolderFollowsNoLink) {
   prompt_.queue(Answer::Yes);
   view.OnDelete();
   EXPECT_TRUE(fs::is_directory(cFolder_)) << "a drive's root is never removed";
+}
+
+// Answers Yes to every question, after what happens while the first is up: the window's
+// events run under a question, so a look at the drive lands and other programs change the
+// folder meanwhile.
+class YesAfter : public platform::prompt::PromptPort {
+ public:
+  explicit YesAfter(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)), scope_(this) {}
+  platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+    shown.push_back(message.text);
+    if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return {Answer::Yes, false};
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::function<void()> meanwhile_;
+  platform::prompt::ScopedPort scope_;
+};
+
+// Yes to the delete question deletes the entry the question named: one replaced or gone while
+// the question was up is refused with a box, and the file now at its name stays.
+TEST_F(ExplorerTest, ADeleteActsOnlyOnTheEntryItsQuestionNamed) {
+  struct Case {
+    const char* meanwhile;
+    bool replaced;  // another file put at the name
+    bool lookedAt;  // the drive's nodes merged with the folder as it is now
+  };
+  const Case cases[] = {
+      {"the file replaced under its name", true, false},
+      {"the file removed, then the drive looked at", false, true},
+      {"the file replaced, then the drive looked at", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    fs::remove_all(cFile("data"));
+    makeFolder(cFile("data"));
+    dir_.write("c/data/a.txt", "asked");
+    dir_.write("c/data/b.txt", "other");
+    auto& view = addView(kRightPane);
+    expand(root(view, "C:\\"));
+    QTreeWidgetItem* data = child(root(view, "C:\\"), "data");
+    ASSERT_NE(data, nullptr);
+    expand(data);
+    view.Tree()->setCurrentItem(child(data, "a.txt"));
+    YesAfter user([&] {
+      // Another program saves by rename, or removes the file.
+      if (c.replaced)
+        fs::rename(dir_.write("c/data/a.txt.new", "new"), cFile("data/a.txt"));
+      else
+        fs::remove(cFile("data/a.txt"));
+      if (c.lookedAt) view.RefreshDrive('C' - 'A');
+    });
+    view.OnDelete();
+    EXPECT_EQ(user.shown.size(), 2u) << "the question, then the refusal";
+    if (c.replaced) EXPECT_EQ(dir_.read("c/data/a.txt"), "new");
+    EXPECT_EQ(dir_.read("c/data/b.txt"), "other");
+  }
 }
 
 TEST_F(ExplorerTest, CommandsAreEnabledByTheNodeData) {
