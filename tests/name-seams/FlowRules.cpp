@@ -1,6 +1,7 @@
 #include "tests/name-seams/FlowRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <regex>
 #include <string>
@@ -40,6 +41,45 @@ std::vector<std::string> variablesFrom(const std::string& words, const std::stri
   return names;
 }
 
+// A range-for loop over a braced list that holds a call ("for (const auto& name : {a, call(x)})
+// body"): its variable and where its body lies in the words.
+struct RangeLoop {
+  std::string variable;
+  std::size_t body = 0;
+  std::size_t end = 0;
+};
+
+std::vector<RangeLoop> rangeLoopsOver(const std::string& words, const std::string& call) {
+  const std::regex ranged(R"(\bfor\s*\([^;]*?(\w+)\s*:\s*\{[^{}]*\b)" + call + R"(\s*\()");
+  std::vector<RangeLoop> loops;
+  for (auto it = std::sregex_iterator(words.begin(), words.end(), ranged); it != std::sregex_iterator(); ++it) {
+    // The body: after the parenthesis that closes the loop's head, a braced block or one statement.
+    std::size_t at = static_cast<std::size_t>(it->position(0)) + it->str(0).size();
+    for (int depth = 1; at < words.size() && depth > 0; ++at) depth += words[at] == '(' ? 1 : words[at] == ')' ? -1 : 0;
+    std::size_t end = at;
+    while (end < words.size() && std::isspace(static_cast<unsigned char>(words[end]))) ++end;
+    if (end < words.size() && words[end] == '{') {
+      for (int depth = 0; end < words.size(); ++end) {
+        depth += words[end] == '{' ? 1 : words[end] == '}' ? -1 : 0;
+        if (depth == 0) break;
+      }
+    } else {
+      end = std::min(words.find(';', end), words.size());
+    }
+    loops.push_back(RangeLoop{(*it)[1], at, end});
+  }
+  return loops;
+}
+
+// The functions whose body hands a call's result on: "T name(args) { return call(".
+std::vector<std::string> functionsReturning(const std::string& words, const std::string& call) {
+  const std::regex wrapper(R"((\w+)\s*\([^(){};]*\)\s*(?:const\s*)?\{\s*return\s+[\w:]*\b)" + call + R"(\s*\()");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(words.begin(), words.end(), wrapper); it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != call && std::find(names.begin(), names.end(), (*it)[1].str()) == names.end()) names.push_back((*it)[1]);
+  return names;
+}
+
 std::string alternatives(const std::vector<std::string>& names) {
   std::string all;
   for (const std::string& name : names) all += (all.empty() ? "" : "|") + name;
@@ -58,11 +98,13 @@ class Reporter {
     findings_.push_back(Finding{std::string(file_), line, lineTextAt(source_, at), std::string(rule), std::string(why)});
   }
 
-  // Every match of pattern in the words, reported at its start.
-  void each(const std::regex& pattern, std::string_view rule, std::string_view why) {
-    const std::string words(words_);
-    for (auto it = std::sregex_iterator(words.begin(), words.end(), pattern); it != std::sregex_iterator(); ++it)
-      report(static_cast<std::size_t>(it->position(0)), rule, why);
+  // Every match of pattern in the words (from begin to end), reported at its start.
+  void each(const std::regex& pattern, std::string_view rule, std::string_view why, std::size_t begin = 0,
+            std::size_t end = std::string_view::npos) {
+    const std::string words(words_.substr(0, std::min(end, words_.size())));
+    for (auto it = std::sregex_iterator(words.begin() + static_cast<long>(std::min(begin, words.size())), words.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+      report(std::min(begin, words.size()) + static_cast<std::size_t>(it->position(0)), rule, why);
   }
 
   std::vector<Finding> take() { return std::move(findings_); }
@@ -82,13 +124,24 @@ std::vector<Finding> flowFindingsOf(std::string_view file, std::string_view word
   const std::string words(wordsView);
   Reporter reporter(file, wordsView, source);
 
-  // gbkFromDiskName's text reaching a resolver, in its call or through a variable.
+  // gbkFromDiskName's text reaching a resolver, in its call or through a variable (also one
+  // a range-for takes from a list holding the call, and one a function that hands the text
+  // on fills).
   if (words.find("gbkFromDiskName") != std::string::npos) {
     std::string reaching = "gbkFromDiskName\\s*\\(";
-    const std::vector<std::string> kept = variablesFrom(words, "gbkFromDiskName");
+    std::vector<std::string> kept = variablesFrom(words, "gbkFromDiskName");
+    for (const std::string& wrapper : functionsReturning(words, "gbkFromDiskName")) {
+      kept.push_back(wrapper);
+      for (const std::string& filled : variablesFrom(words, wrapper))
+        if (std::find(kept.begin(), kept.end(), filled) == kept.end()) kept.push_back(filled);
+    }
     if (!kept.empty()) reaching = "(" + reaching + "|\\b(" + alternatives(kept) + ")\\b)";
-    reporter.each(re(std::string(kResolvers) + R"((?=(?:[^();]|\((?:[^();]|\([^();]*\))*\))*)" + reaching + ")"),
-                  "disk-name-resolved", kDiskNameWhy);
+    const std::string reachedBy = std::string(kResolvers) + R"((?=(?:[^();]|\((?:[^();]|\([^();]*\))*\))*)";
+    reporter.each(re(reachedBy + reaching + ")"), "disk-name-resolved", kDiskNameWhy);
+    // A range-for's variable, in the loop's body alone.
+    for (const RangeLoop& loop : rangeLoopsOver(words, "gbkFromDiskName"))
+      reporter.each(re(reachedBy + "\\b" + loop.variable + "\\b)"), "disk-name-resolved", kDiskNameWhy, loop.body,
+                    loop.end);
   }
 
   // The private resolver named anywhere (a call, its address, a using-declaration, over lines),

@@ -4,7 +4,8 @@
 // line breaks.
 // - `disk-name-resolved`: a name's GBK text from platform/text's gbkFromDiskName (which names
 //   no file: a UTF-8 name and its twin in GBK bytes read alike) handed to a resolver of GBK
-//   text (fileFromGbkText, pathOfGbkText, nativeFromAnsi, nativeFromAnsiName): the text may
+//   text (fileFromGbkText, pathOfGbkText, nativeFromAnsi, nativeFromAnsiName), also through a
+//   variable, a range-for over a list holding it or a function that returns it: the text may
 //   lead to the twin. The text that leads back to the file is platform/fs AnsiPath.h
 //   ansiFromNative / ansiNameFromNative.
 // - `private-resolver`: platform/fs's private resolver of GBK text (AnsiPathResolve.h:

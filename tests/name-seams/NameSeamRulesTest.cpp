@@ -422,6 +422,18 @@ TEST(NameSeamRules, FollowAValueFromWhereItIsMadeToWhereItIsUsed) {
       {"a disk name's text resolved in one call over two lines",
        "return platform::fs::pathOfGbkText(\n    platform::text::gbkFromDiskName(entry).value_or(\"\"));\n",
        "disk-name-resolved"},
+      {"a disk name's text taken by a range-for, then resolved",
+       "for (const std::optional<std::string>& text :\n     {std::nullopt, platform::text::gbkFromDiskName(path)})\n"
+       "  if (text && platform::fs::pathOfGbkText(*text) == target) return text;\n",
+       "disk-name-resolved"},
+      {"a disk name's text handed on by a function of the file, then resolved",
+       "CString gbkOf(const std::string& name) { return text::gbkFromDiskName(name).value_or(CString()); }\n"
+       "const CString name = gbkOf(entry);\nreturn platform::fs::pathOfGbkText(folder + name);\n",
+       "disk-name-resolved"},
+      {"a disk name's text handed on by a function of the file, then shown",
+       "CString gbkOf(const std::string& name) { return text::gbkFromDiskName(name).value_or(CString()); }\n"
+       "label->setText(fromGbk(gbkOf(entry)));\n",
+       ""},
       {"a disk name's text put in a record", "const auto name = gbkFromDiskName(file);\nputText(record.name, *name);\n", ""},
       {"the text that leads back, resolved", "const auto text = ansiFromNative(file);\nfileFromGbkText(*text.text, base);\n", ""},
       {"the private resolver called over two lines", "return platform::fs::\n    nativeFromAnsi(text);\n",

@@ -318,6 +318,9 @@ Outcome copied(Panes& panes, QTreeWidgetItem* node, const Zoo& zoo, const std::s
   return Outcome{Act::Read, readAll(copy), {}, {}};
 }
 
+// The simulated line's pace, in baud.
+constexpr unsigned kLinePace = 460800;
+
 // An OstraE on COM3 (the instrument simulator) whose memory card's folder JOBS is a folder of
 // the test, assigned to the port in the suite's ulm.ini.
 class CardInstrument {
@@ -334,8 +337,10 @@ class CardInstrument {
                                     platform::fs::storedPathText(suite_.path()));
     stdfs::create_directories(card_.path() + "/JOBS");
     for (const auto& [name, bytes] : onCard) card_.write("JOBS/" + name, bytes);
+    // The simulated line runs faster than the port's setting: what these rows read is which
+    // bytes arrive, never how long they take, and every row sends the zoo once more.
     instrument_ = std::make_unique<simulator::testing::SimulatedInstrument>(
-        nlohmann::json{{"fileService", {{"card", card_.path()}, {"internal", internal_.path()}}}}, "COM3");
+        nlohmann::json{{"fileService", {{"card", card_.path()}, {"internal", internal_.path()}}}}, "COM3", kLinePace);
     EnumerateComPorts(nullptr, true);
   }
   ~CardInstrument() {

@@ -29,11 +29,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace samefile {
@@ -121,6 +124,54 @@ class KdrStage : public kdrtest::StorageTest {
     QApplication::setActiveWindow(frame());
     explorer->GetKDRTreeView()->setFocus();
     settle(20);
+  }
+  // The active window's list selected in its tree, with the focus.
+  bool selectList() {
+    CKDRNeskView* explorer = activeExplorer();
+    if (explorer == nullptr) return false;
+    QTreeWidget& tree = explorer->GetKDRTreeView()->GetTreeCtrl();
+    if (tree.topLevelItemCount() == 0) return false;
+    tree.setCurrentItem(tree.topLevelItem(0));
+    QApplication::setActiveWindow(frame());
+    explorer->GetKDRTreeView()->setFocus();
+    settle(20);
+    return true;
+  }
+  // The tree's pop-up menu opened on its current item as a right click opens it, and the entry
+  // of the command id chosen with the keys; false where the menu showed no such entry.
+  bool choosePopupEntry(int id) {
+    CKDRNeskView* explorer = activeExplorer();
+    if (explorer == nullptr) return false;
+    QTreeWidget& tree = explorer->GetKDRTreeView()->GetTreeCtrl();
+    bool chosen = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      user.stop();
+      QAction* entry = firstEntry(menu->actions(), [id](const QAction& action) { return action.data().toInt() == id; });
+      if (entry == nullptr || !entry->isEnabled()) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+      }
+      chosen = true;
+      menu->setActiveAction(entry);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    user.start(10);
+    QTreeWidgetItem* item = tree.currentItem();
+    const QPoint at = item != nullptr ? tree.visualItemRect(item).center() : QPoint(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+    settle();
+    return chosen;
+  }
+  // The user's answers to the program's questions, in order (the rest: Enter).
+  void answer(platform::prompt::Answer given) { prompt_.queue(given); }
+  bool askedAQuestion() const {
+    for (const platform::prompt::Message& message : prompt_.shown())
+      if (message.question != nullptr) return true;
+    return false;
   }
   // The entry of the recent files' menu that reads as the number shown before the file.
   bool triggerRecentEntry(int number) {
@@ -264,8 +315,35 @@ Row importRow() {
   return row;
 }
 
+// Output to Ivra… of the list's pop-up menu in the tree, over a file of the zoo, Yes to replace
+// it: the export writes the picked file; a name the list's library cannot carry is refused
+// before the user is asked to replace anything.
+Row exportRow() {
+  Row row = kdrRow("Kdr: the list's pop-up menu > Output to Ivra…, the picked interchange file's row chosen, Return, Yes to replace");
+  row.extension = ".ivr";
+  row.content = interchangeFileBytes;
+  row.act = Act::Wrote;
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    KdrStage kdr;
+    if (!kdr.start({kdr.baseFile()})) return Outcome{Act::Refused, {}, {}, "the program did not start: " + kdr.said()};
+    kdr.clearSaid();
+    kdr.answer(platform::prompt::Answer::Yes);
+    testsupport::ModalScripts dialogs;
+    dialogs.add(pickRow(zoo.path(name)));
+    if (!kdr.selectList() || !kdr.choosePopupEntry(::kdr::ID_CODELIST_EXPORT_IVRA))
+      return Outcome{Act::Refused, {}, {}, "the list's pop-up menu offers no Output to Ivra…"};
+    KdrStage::settle(300);
+    std::ifstream written(zoo.path(name), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    if (bytes != zoo.bytesOf(name)) return Outcome{Act::Wrote, {}, {}, {}};
+    EXPECT_FALSE(kdr.askedAQuestion()) << "a question came before the refusal: " << kdr.said();
+    return Outcome{Act::Refused, {}, {}, kdr.said()};
+  };
+  return row;
+}
+
 }  // namespace
 
-std::vector<Row> kdrRows() { return {commandLineRow(), openRow(), recentEntryRow(), importRow()}; }
+std::vector<Row> kdrRows() { return {commandLineRow(), openRow(), recentEntryRow(), importRow(), exportRow()}; }
 
 }  // namespace samefile

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace samefile {
 namespace {
@@ -93,17 +97,46 @@ void check(const Row& row, const std::string& name) {
   }
 }
 
-TEST(SameFileFromEveryList, EachSurfaceActsOnTheEntryPickedOrRefusesItWithItsReason) {
-  testsupport::ScopedRegistry registry;
-  const std::vector<Row> rows = rowsUnderTest();
-  ASSERT_FALSE(rows.empty());
-  for (const Row& row : rows) {
-    for (const std::string& name : row.names.empty() ? allNames() : row.names) {
-      SCOPED_TRACE(row.surface + ", picking " + platform::text::shownName(name + row.extension));
-      check(row, name);
-    }
-  }
+// The rows of this program, made once: each case is one row tried with one name, so that a
+// program of many rows runs in shards (terrak_test's SHARDS).
+const std::vector<Row>& rows() {
+  static const std::vector<Row> made = rowsUnderTest();
+  return made;
 }
+
+struct Case {
+  std::size_t row = 0;
+  std::string name;
+  std::size_t nameIndex = 0;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> made;
+  for (std::size_t row = 0; row < rows().size(); ++row) {
+    const std::vector<std::string> names = rows()[row].names.empty() ? allNames() : rows()[row].names;
+    for (std::size_t index = 0; index < names.size(); ++index) made.push_back(Case{row, names[index], index});
+  }
+  return made;
+}
+
+// A case as a failure names it: its row and name are in its trace.
+void PrintTo(const Case& picked, std::ostream* out) { *out << "row " << picked.row << ", name " << picked.nameIndex; }
+
+class SameFileFromEveryList : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SameFileFromEveryList, EachSurfaceActsOnTheEntryPickedOrRefusesItWithItsReason) {
+  testsupport::ScopedRegistry registry;
+  const Row& row = rows()[GetParam().row];
+  const std::string& name = GetParam().name;
+  SCOPED_TRACE(row.surface + ", picking " + platform::text::shownName(name + row.extension));
+  check(row, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SameFileFromEveryList, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return "row" + std::to_string(info.param.row) + "_name" +
+                                  std::to_string(info.param.nameIndex);
+                         });
 
 }  // namespace
 }  // namespace samefile

@@ -25,3 +25,5 @@ QString CDlgSaveCodelistToIvra::FilterFor(const QString& preferred) {
   if (preferred.toLower().contains(QStringLiteral(".") + QString::fromLatin1(kExtension))) return preferred;
   return QString::fromLatin1(kBuiltInFilter);
 }
+
+int CDlgSaveCodelistToIvra::OnFileNameOK() { return !accepts_ || accepts_(GetPath().string()) ? 0 : 1; }

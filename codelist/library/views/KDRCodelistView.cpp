@@ -382,15 +382,26 @@ int CKDRCodelistView::OpenMessageBox(const platform::prompt::Question& question,
                                      kdr::libraryText(caption).toStdString());
 }
 
-std::string CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
+std::optional<std::string> CKDRCodelistView::AskIvraPath(const std::string& codelistName) {
   kdr::LibraryResources scope;
   CDlgSaveCodelistToIvra dialog(204, nullptr, codelistName, IDS_IVRA_FILTER, this);
   // Beside the list's own file, else where the last export went.
   CCLObjectManager* manager = GetCLObjectManager();
   const std::string file = manager != nullptr ? kdr::nativePathOf(manager->GetCurrentCodelistFilePath()) : "";
   dialog.setStartFolder("Kdr.IvraExport", file.empty() ? std::filesystem::path() : std::filesystem::path(file).parent_path());
+  // The model holds paths as engine text.
+  std::optional<std::string> enginePath;
+  dialog.SetExportCheck([&enginePath](const std::string& path) {
+    const platform::fs::AnsiText text = kdr::enginePathOf(path);
+    if (!text.text) {
+      kdr::refusePathText(platform::fs::shownPathMarked(path), text.refusal);
+      return false;
+    }
+    enginePath = text.text;
+    return true;
+  });
   if (dialog.DoModal() != platform::ui::IDOK) return {};
-  return platform::text::toFileName(dialog.GetPathName());
+  return enginePath;
 }
 
 void CKDRCodelistView::SayNotExportedUnsaved() {
@@ -423,15 +434,9 @@ void CKDRCodelistView::OnExportCodelistToIvra() {
       if (manager->IsCurrentCodelistChanged()) return SayNotExportedUnsaved();
     }
   }
-  const std::string path = AskIvraPath(manager->GetCurrentCodelist());
-  if (path.empty()) return;
-  // The model holds paths as engine text.
-  const platform::fs::AnsiText enginePath = kdr::enginePathOf(path);
-  if (!enginePath.text) {
-    kdr::refusePathText(platform::fs::shownPathMarked(path), enginePath.refusal);
-    return;
-  }
-  manager->SetSaveIvraPath(*enginePath.text);
+  const std::optional<std::string> enginePath = AskIvraPath(manager->GetCurrentCodelist());
+  if (!enginePath) return;
+  manager->SetSaveIvraPath(*enginePath);
   try {
     manager->SaveCurrentCodelistToIvra();
   } catch (const CCLObjectException& error) {

@@ -9,6 +9,9 @@
 #include "codelist/library/views/KDRListView.h"
 #include "platform/prompt/Question.h"
 
+#include <optional>
+#include <string>
+
 class CKDRCodelistView : public CKDRListView {
   Q_OBJECT
 
@@ -51,8 +54,10 @@ class CKDRCodelistView : public CKDRListView {
   bool KeysInsertDelete() const override;
   bool EnterIgnoresShift() const override { return true; }
   int OpenMessageBox(const platform::prompt::Question& question, unsigned text, unsigned caption, unsigned type);
-  // The export file dialog; the chosen path (UTF-8), empty on Cancel.
-  virtual std::string AskIvraPath(const std::string& codelistName);
+  // The export file dialog; the chosen path as the engine text that leads back to it, none on
+  // Cancel. A file no such text leads back to is refused in the dialog, before it asks to
+  // replace the file.
+  std::optional<std::string> AskIvraPath(const std::string& codelistName);
   // Says that the export stopped because the save it asked for did not happen.
   void SayNotExportedUnsaved();
 
