@@ -159,18 +159,20 @@ TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   }
 }
 
-// pathOfText, run from the folder "case": a relative text stays relative below the working
+// pathOfText, run from the folder "case": a relative text is the full path below the working
 // folder, and one that climbs out of it leads from the real working folder to its sibling.
 TEST_F(Zoo, ATextThatClimbsOutOfTheWorkingFolderLeadsToItsSibling) {
   const std::string root = stdfs::canonical(dir_.path()).string();
   const struct {
     std::string text;
-    std::string path;  // "" for none; relative stays relative
+    std::string path;  // "" for none
   } cases[] = {
-      {"a.txt", "a.txt"},
-      {"./a.txt", "a.txt"},
-      {"sub/../a.txt", "a.txt"},
-      {"new.txt", "new.txt"},
+      {"a.txt", root + "/case/a.txt"},
+      {"./a.txt", root + "/case/a.txt"},
+      {"sub/../a.txt", root + "/case/a.txt"},
+      {"new.txt", root + "/case/new.txt"},
+      {".", root + "/case"},
+      {"new/", root + "/case/new"},
       {"../one/a.txt", root + "/one/a.txt"},
       {"..\\one\\a.txt", root + "/one/a.txt"},
       {"../ONE/A.TXT", root + "/one/a.txt"},
