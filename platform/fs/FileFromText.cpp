@@ -243,9 +243,11 @@ struct FolderListings::Folder {
   std::unordered_map<std::string, std::vector<std::string>> byKey;
 
   // folder's entries, or only those that may read as *only: a name that is UTF-8 reads as
-  // itself, also without regard to ASCII case, so it reads as no name of another length.
+  // itself, also without regard to ASCII case, so it reads as no text whose reading (a text in
+  // GBK bytes read as its characters) is of another length.
   static std::shared_ptr<Folder> of(const stdfs::path& folder, const std::string* only) {
     auto indexed = std::make_shared<Folder>();
+    const std::size_t readingLength = only ? text::fileNameKey(*only).size() : 0;
     const std::vector<FolderEntry> entries = listFolder(folder, Links::Kept).value_or(std::vector<FolderEntry>());
     std::optional<std::unordered_set<std::string>> names;
     const auto spelt = [&](const std::string& bytes) {
@@ -257,7 +259,7 @@ struct FolderListings::Folder {
       return names->count(bytes) != 0;
     };
     for (const FolderEntry& entry : entries) {
-      if (only && entry.name.size() != only->size() && text::utf8ToUtf16Strict(entry.name)) continue;
+      if (only && entry.name.size() != readingLength && text::utf8ToUtf16Strict(entry.name)) continue;
       const std::string shown = text::shownName(entry.name);
       indexed->byReading[shown].push_back(entry.name);
       if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)
