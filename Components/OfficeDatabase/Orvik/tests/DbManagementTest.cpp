@@ -17,6 +17,7 @@
 #include "MoveFaults.h"
 #include "OrvikFixture.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
 
 namespace {
@@ -143,6 +144,33 @@ TEST_F(OrvikDbManagement, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(manager.CheckDB(i, folder.c_str(), name, 0), -2) << name;
   }
   EXPECT_TRUE(exists("Db/Site.d01"));
+}
+
+// A database of which one file is held by another program, or is missing, is not removed at
+// all: its other files stay, so it is never left in part.
+TEST_F(OrvikDbManagement, ARemoveThatCannotTakeEveryFileTakesNone) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "a held table file" : "a missing table file");
+    CDbManagement::_DBIMPLINFO i = info(3, false);
+    CDbManagement manager;
+    const std::string folder = env.data.file(held ? "Held" : "Missing");
+    ASSERT_TRUE(manager.CreateDB(i, folder.c_str(), "Site"));
+    std::optional<platform::fs::testing::HeldByAnotherProgram> holder;
+    if (held) {
+      holder.emplace(folder + "/Site.k01");
+      ASSERT_TRUE(holder->holds());
+    } else {
+      fs::remove(folder + "/Site.k01");
+    }
+    CDbManagement::_DBIMPLINFO again = info(3, false);
+    CDbManagement remover;
+    EXPECT_FALSE(remover.RemoveDB(again, folder.c_str(), "Site"));
+    const std::string stay = held ? "Site3.dbd Site.d01 Site.k01" : "Site3.dbd Site.d01";
+    std::string names;
+    for (const char* file : {"Site3.dbd", "Site.d01", "Site.k01"})
+      if (fs::exists(folder + "/" + file)) names += (names.empty() ? "" : " ") + std::string(file);
+    EXPECT_EQ(names, stay);
+  }
 }
 
 TEST_F(OrvikDbManagement, RenameCopyAndRemove) {
