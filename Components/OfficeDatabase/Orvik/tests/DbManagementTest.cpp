@@ -357,6 +357,28 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
   EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
 }
 
+// The same move where the copies already made cannot be taken off the target again (a card
+// that will not let them go): the sources are removed only once every file stands at the
+// target, so the database stays whole where it was.
+TEST_F(OrvikTransfer, AMoveThatCannotFinishKeepsItsSourcesWhereItsCopiesCannotGo) {
+  testsupport::TempDir elsewhere;
+  const std::string target = elsewhere.file("Other");
+  fs::create_directories(target);
+  test::MoveFaults faults(env.data.file("Db"), target);
+  faults.failRemoving(target, EBUSY);
+  create("Db", "Site");
+  grow("Db/Site.k01");
+  const auto before = filesIn(env.data, "Db");
+  CDbManagement::_DBIMPLINFO i = info(3, false);
+  {
+    testsupport::FileSizeLimit full(100000);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
+  }
+  EXPECT_EQ(filesIn(env.data, "Db"), before);
+  EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
+}
+
 // What stands at a target name that is no database's file is named as what it is.
 TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
   struct Case {
