@@ -333,50 +333,36 @@ TEST_F(OrvikTransfer, ARefusalNamesAGbkFolderAsItReads) {
       << lastMessage();
 }
 
-// A move onto another device whose disk cannot take Site.k01: the files already moved go
-// back, so the database stays whole where it was and nothing of it is left at the target.
-// (Another device is a tmpfs of the test's own, else the renames fail as between two.)
+// A move onto another device whose disk cannot take Site.k01: the files already copied go
+// back, and where the target will not let them go (a card that keeps them), the sources were
+// never removed; so the database stays whole where it was. (Another device is a tmpfs of the
+// test's own, else the renames fail as between two.)
 TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
-  testsupport::TempDir elsewhere;
-  const std::string target = elsewhere.file("Other");
-  testsupport::SmallTmpfs device(target, "size=16m");
-  std::optional<test::MoveFaults> faults;
-  if (!device.mounted()) faults.emplace(env.data.file("Db"), target);
-  create("Db", "Site");
-  grow("Db/Site.k01");
-  const auto before = filesIn(env.data, "Db");
-  CDbManagement::_DBIMPLINFO i = info(3, false);
-  {
-    testsupport::FileSizeLimit full(100000);
-    ASSERT_TRUE(full.ok());
-    EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
+  for (const bool copiesStay : {false, true}) {
+    SCOPED_TRACE(copiesStay ? "copies that cannot be taken away" : "copies taken away");
+    const std::string source = copiesStay ? "Kept" : "Db";
+    testsupport::TempDir elsewhere;
+    const std::string target = elsewhere.file("Other");
+    fs::create_directories(target);
+    std::optional<testsupport::SmallTmpfs> device;
+    if (!copiesStay) device.emplace(target, "size=16m");
+    std::optional<test::MoveFaults> faults;
+    if (copiesStay || !device->mounted()) faults.emplace(env.data.file(source), target);
+    if (copiesStay) faults->failRemoving(target, EBUSY);
+    create(source, "Site");
+    grow(source + "/Site.k01");
+    const auto before = filesIn(env.data, source);
+    CDbManagement::_DBIMPLINFO i = info(3, false);
+    CDbManagement m;
+    {
+      testsupport::FileSizeLimit full(100000);
+      ASSERT_TRUE(full.ok());
+      EXPECT_FALSE(m.TransferDB(0, i, env.data.file(source).c_str(), target.c_str(), "Site", "Site"));
+    }
+    EXPECT_EQ(filesIn(env.data, source), before);
+    if (!copiesStay) EXPECT_TRUE(fs::is_empty(target));
+    EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
   }
-  const bool targetEmpty = fs::is_empty(target);
-  EXPECT_EQ(filesIn(env.data, "Db"), before);
-  EXPECT_TRUE(targetEmpty);
-  EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
-}
-
-// The same move where the copies already made cannot be taken off the target again (a card
-// that will not let them go): the sources are removed only once every file stands at the
-// target, so the database stays whole where it was.
-TEST_F(OrvikTransfer, AMoveThatCannotFinishKeepsItsSourcesWhereItsCopiesCannotGo) {
-  testsupport::TempDir elsewhere;
-  const std::string target = elsewhere.file("Other");
-  fs::create_directories(target);
-  test::MoveFaults faults(env.data.file("Db"), target);
-  faults.failRemoving(target, EBUSY);
-  create("Db", "Site");
-  grow("Db/Site.k01");
-  const auto before = filesIn(env.data, "Db");
-  CDbManagement::_DBIMPLINFO i = info(3, false);
-  {
-    testsupport::FileSizeLimit full(100000);
-    ASSERT_TRUE(full.ok());
-    EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
-  }
-  EXPECT_EQ(filesIn(env.data, "Db"), before);
-  EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
 }
 
 // What stands at a target name that is no database's file is named as what it is.
