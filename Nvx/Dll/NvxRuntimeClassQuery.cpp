@@ -27,9 +27,11 @@ void storeLoaderError(DWORD code, const CString& loaderText, DWORD* error, CStri
 
 void* NvxLoadModule(const CString& module, CString* errorText) {
   // The module's native name: a path through the drive map, a bare name (no separator that
-  // is a character of its own, so 乗 is a bare name) as its file-system bytes, which the
-  // loader searches for along the library path.
-  const std::string name = platform::fs::pathOfGbkText(module).native();
+  // is a character of its own, so 乗 is a bare name) as its characters, which the loader
+  // searches for along the library path (a resolved one would be the working folder's file).
+  const bool bare = platform::text::gbkFindFirstOf(module, "\\/") == CString::npos;
+  const std::string name = bare ? platform::text::gbkToUtf8Strict(module).value_or(std::string())
+                                : platform::fs::pathOfGbkText(module).native();
   if (name.empty()) {
     if (errorText) *errorText = "no such module: " + module;
     return nullptr;

@@ -53,7 +53,10 @@ int runConversion(const LomraOptions& o, const LomraConsole& console) {
   if (!o.rgcsFile.empty() && (!LomraFileExists(o.rgcsFile) || !LomraHasExtension(o.rgcsFile)))
     return fail(console, kRgcsFileNotFound);
   if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return failNaming(console, LomraFolderOf(o.outputFile), kOutputLocationMissing);
-  if (!LomraNativePath(o.outputFile)) return failNaming(console, o.outputFile, kFileGenerationFailed);
+  // An output the conversion cannot write ends as the export's failure to write it would (1),
+  // or as an append that cannot open it (3): the same code as an output it refuses.
+  if (!LomraNativePath(o.outputFile))
+    return failNaming(console, o.outputFile, o.append == 1 ? kFileGenerationFailed : kConversionFailed);
   Lomra converter;
   const int result = converter.ConvertJob(o.jobName, o.formatFile, o.outputFile, o.databaseLocation, o.geoidFile,
                                           o.rgcsFile, o.sorting, o.pointFilter, o.append, o.setupMeasurements);

@@ -37,15 +37,18 @@ bool hasDriveLetter(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
 
-// The folder above start; a relative start ("." below the working folder) climbs from the real
-// working folder, so "../w/x" names x in the working folder's sibling w.
-stdfs::path parentOf(const stdfs::path& start) {
-  stdfs::path folder = start;
-  if (folder.is_relative()) {
-    std::error_code error;
-    folder = (stdfs::current_path(error) / folder).lexically_normal();
-    if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
-  }
+// A relative base ("." the working folder) is the real working folder's: a relative text names
+// the same file whoever later acts on its path, and "../w/x" names x in the working folder's
+// sibling w.
+stdfs::path fullFolder(const stdfs::path& base) {
+  if (base.is_absolute()) return base;
+  std::error_code error;
+  stdfs::path folder = (stdfs::current_path(error) / base).lexically_normal();
+  if (folder.has_relative_path() && folder.filename().empty()) folder = folder.parent_path();
+  return folder;
+}
+
+stdfs::path parentOf(const stdfs::path& folder) {
   return folder.has_relative_path() ? folder.parent_path() : folder;
 }
 
@@ -66,7 +69,7 @@ Walk walkOf(std::string_view text, const stdfs::path& base) {
     walk.start = "/";
     floor = walk.start;
   } else {
-    walk.start = base.empty() ? stdfs::path("/") : base;
+    walk.start = base.empty() ? stdfs::path("/") : fullFolder(base);
   }
   bool afterBackslash = false;
   for (;;) {
@@ -226,8 +229,8 @@ FileFromText fileFromText(std::string_view text, const stdfs::path& base, LastPa
   return resolve(text, base, last, false);
 }
 
-// A relative text stays relative, below the working folder (a bare name a library search
-// looks up, a path a child program is given).
+// A relative text is the full path below the real working folder, so that it names the same
+// file whoever later acts on it.
 stdfs::path pathOfText(std::string_view text) {
   FolderListings once(FolderListings::Keep::No);
   return pathOfText(text, once);
@@ -240,9 +243,11 @@ struct FolderListings::Folder {
   std::unordered_map<std::string, std::vector<std::string>> byKey;
 
   // folder's entries, or only those that may read as *only: a name that is UTF-8 reads as
-  // itself, also without regard to ASCII case, so it reads as no name of another length.
+  // itself, also without regard to ASCII case, so it reads as no text whose reading (a text in
+  // GBK bytes read as its characters) is of another length.
   static std::shared_ptr<Folder> of(const stdfs::path& folder, const std::string* only) {
     auto indexed = std::make_shared<Folder>();
+    const std::size_t readingLength = only ? text::fileNameKey(*only).size() : 0;
     const std::vector<FolderEntry> entries = listFolder(folder, Links::Kept).value_or(std::vector<FolderEntry>());
     std::optional<std::unordered_set<std::string>> names;
     const auto spelt = [&](const std::string& bytes) {
@@ -254,7 +259,7 @@ struct FolderListings::Folder {
       return names->count(bytes) != 0;
     };
     for (const FolderEntry& entry : entries) {
-      if (only && entry.name.size() != only->size() && text::utf8ToUtf16Strict(entry.name)) continue;
+      if (only && entry.name.size() != readingLength && text::utf8ToUtf16Strict(entry.name)) continue;
       const std::string shown = text::shownName(entry.name);
       indexed->byReading[shown].push_back(entry.name);
       if (const std::string beside = text::shownNameBeside(entry.name, spelt); beside != shown)

@@ -57,8 +57,8 @@ struct TextOfFile {
 };
 
 // For a library call that takes paths as text (a caller's, a record's, a joined one): the path
-// fileFromText gives with new parts allowed, a relative text staying relative (below the
-// working folder); empty where the text names nothing or two files (the caller answers with
+// fileFromText gives with new parts allowed, a relative text's full path below the working
+// folder; empty where the text names nothing or two files (the caller answers with
 // its own error code).
 std::filesystem::path pathOfText(std::string_view text);
 std::filesystem::path pathOfGbkText(std::string_view gbk);

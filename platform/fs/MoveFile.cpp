@@ -68,14 +68,21 @@ Result renameInPlace(const std::string& source, const std::string& target, Exist
   return Result::success();
 }
 
-// Onto another file system: a copy put in place whole, then the source removed.
-Result copyAndRemove(const std::string& source, const std::string& target, const struct stat& from,
-                     bool targetExisted, ExistingTarget existing) {
+// Onto another file system: a copy put in place whole, the source left where it is.
+Result copyAcross(const std::string& source, const std::string& target, const struct stat& from,
+                  ExistingTarget existing) {
   if (S_ISDIR(from.st_mode)) return failed(source, target, "a folder is not moved to another file system", EXDEV);
   if (!S_ISREG(from.st_mode))
     return failed(source, target, source + " is " + describeFileType(from.st_mode) + ", not a regular file", EXDEV);
   if (const Result copied = copyFile(source, target, intoFolder({source}, existing), CopiedTimes::OfTheSource); !copied)
     return Result::failure("cannot move " + source + " to " + target + ": " + copied.error, copied.code);
+  return Result::success();
+}
+
+// Onto another file system: a copy put in place whole, then the source removed.
+Result copyAndRemove(const std::string& source, const std::string& target, const struct stat& from,
+                     bool targetExisted, ExistingTarget existing) {
+  if (Result copied = copyAcross(source, target, from, existing); !copied) return copied;
   if (::unlink(source.c_str()) == 0) return Result::success();
   const Result kept = systemFailure(source, target);
   // The move did not happen: a new copy goes again (an old target it replaced is gone).
@@ -123,13 +130,48 @@ Result moveFile(std::string_view sourceName, std::string_view targetName, Existi
 Result moveFileSet(const std::vector<FileMove>& moves, ExistingTarget existing) {
   for (const FileMove& move : moves)
     if (Result refusal = checkMove(move.source, move.target, existing); !refusal) return refusal;
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    Result moved = moveFile(moves[i].source, moves[i].target, existing);
-    if (moved) continue;
-    for (std::size_t back = i; back-- > 0;)
-      if (const Result putBack = moveFile(moves[back].target, moves[back].source, ExistingTarget::Keep); !putBack)
-        moved.error += "; " + moves[back].source + " stays at " + moves[back].target + ": " + putBack.error;
-    return moved;
+  // Files renamed on their device, and copies onto another whose sources stay until every file
+  // stands at its target: a failure before then leaves every source where it was.
+  std::vector<std::pair<const FileMove*, bool>> placed;  // the move, and whether it was copied
+  const auto putBack = [&placed](Result failure) {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+      const FileMove& move = *it->first;
+      const bool back = it->second ? ::unlink(move.target.c_str()) == 0
+                                   : static_cast<bool>(renameInPlace(move.target, move.source, ExistingTarget::Keep));
+      if (!back) failure.error += "; " + move.source + " stays at " + move.target;
+    }
+    return failure;
+  };
+  for (const FileMove& move : moves) {
+    const Result renamed = renameInPlace(move.source, move.target, existing);
+    if (renamed) {
+      placed.emplace_back(&move, false);
+      continue;
+    }
+    if (renamed.code != EXDEV) return putBack(renamed);
+    struct stat from {};
+    if (::lstat(move.source.c_str(), &from) != 0) return putBack(systemFailure(move.source, move.target));
+    if (Result copied = copyAcross(move.source, move.target, from, existing); !copied) return putBack(copied);
+    placed.emplace_back(&move, true);
+  }
+  // Every file stands at its target: the copies' sources go. One that cannot go brings back
+  // those gone before it, so the set stays whole where it was; where that fails too, the set
+  // is whole at its targets alone, and the failure says so.
+  std::vector<const FileMove*> removed;
+  for (const auto& [move, copied] : placed) {
+    if (!copied) continue;
+    if (::unlink(move->source.c_str()) == 0) {
+      removed.push_back(move);
+      continue;
+    }
+    Result failure = systemFailure(move->source, move->target);
+    for (const FileMove* gone : removed) {
+      if (copyFile(gone->target, gone->source, intoFolder({gone->target}, ExistingTarget::Keep), CopiedTimes::OfTheSource))
+        continue;
+      failure.error += "; the files are at their targets alone";
+      return failure;
+    }
+    return putBack(failure);
   }
   return Result::success();
 }

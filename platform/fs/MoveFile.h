@@ -39,9 +39,12 @@ struct FileMove {
   std::string target;
 };
 // Files that belong together (a database's files) moved as a set: each move is asked of
-// checkMove before the first goes, then each goes as moveFile moves it; when one fails, those
-// already moved go back, last first, so the set stays where it was. The failure is the move's
-// that failed (and a put-back's that failed too, naming where that file stays).
+// checkMove before the first goes; then each is renamed, or copied onto another file system,
+// and the copies' sources are removed only once every file stands at its target. When one
+// fails, the renamed go back and the copies go, last first, so the set stays where it was (a
+// source that cannot be removed brings back those removed before it). The failure is the
+// move's that failed, naming a file that could not go back and where it stays, or saying the
+// set is whole at its targets alone.
 Result moveFileSet(const std::vector<FileMove>& moves, ExistingTarget existing);
 
 }  // namespace platform::fs

@@ -10,10 +10,17 @@
 
 #include "platform/fs/Result.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::fs {
 
 Result removeFile(std::string_view path);
+// removeFile's refusal, asked before anything goes.
+Result checkRemove(std::string_view path);
+// Files that belong together (a database's files) removed as a set: every file's refusal is
+// asked before the first goes, so a set of which one file is held or missing stays whole.
+Result removeFileSet(const std::vector<std::string>& paths);
 
 }  // namespace platform::fs

@@ -145,12 +145,12 @@ std::vector<Finding> flowFindingsOf(std::string_view file, std::string_view word
   }
 
   // The private resolver named anywhere (a call, its address, a using-declaration, over lines),
-  // or its header included.
+  // or its header named as a header is: included, or held in a macro that an include names.
   if (words.find("nativeFromAnsi") != std::string::npos)
     reporter.each(re(R"(\bnativeFromAnsi(Name)?\b)"), "private-resolver", kPrivateResolverWhy);
   if (source.find("AnsiPathResolve.h") != std::string::npos) {
     const std::string text(source);
-    static const std::regex included(R"(#\s*include\s*[<"][^>"]*\bAnsiPathResolve\.h[>"])");
+    static const std::regex included(R"([<"][^>"\n]*\bAnsiPathResolve\.h[>"])");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), included); it != std::sregex_iterator(); ++it)
       reporter.report(static_cast<std::size_t>(it->position(0)), "private-resolver", kPrivateResolverWhy);
   }

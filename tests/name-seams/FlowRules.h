@@ -9,7 +9,8 @@
 //   lead to the twin. The text that leads back to the file is platform/fs AnsiPath.h
 //   ansiFromNative / ansiNameFromNative.
 // - `private-resolver`: platform/fs's private resolver of GBK text (AnsiPathResolve.h:
-//   nativeFromAnsi, nativeFromAnsiName) named or its header included outside platform/fs, in a
+//   nativeFromAnsi, nativeFromAnsiName) named or its header included (also by a macro that
+//   holds its name) outside platform/fs, in a
 //   call, an address or a using-declaration, however the lines break: GBK text becomes a file
 //   through FileFromText.h, a file's text comes from AnsiPath.h's codec.
 // - `path-from-text` (its flow part): a widget's text kept in a variable and handed to a file

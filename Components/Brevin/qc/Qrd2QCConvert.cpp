@@ -18,7 +18,6 @@
 namespace {
 
 constexpr unsigned kNoSource = 1007;
-constexpr unsigned kFolderFailed = 1008;
 constexpr unsigned kScanFailed = 1009;
 constexpr unsigned kReadFailed = 1011;
 constexpr double kBytesPerMegabyte = 1024000.0;
@@ -82,6 +81,8 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   }
 
   if (const HRESULT scanned = ScanSources(run); scanned != S_OK) return scanned;
+  // Made only once the target and the sources have been accepted: a refusal leaves no folder.
+  if (const std::string unmade = rinex::madeTargetFolder(targetFolder_); !unmade.empty()) return Fail(unmade);
   WidenTimeWindow();
   if (!run.resumed) {
     common_.startWeek = periodStartWeek_ = startWeek_;
@@ -130,8 +131,8 @@ void CQrd2QCBase::StartClean() {
 HRESULT CQrd2QCBase::PrepareFolder(const CString& targetFolder) {
   targetFolder_ = targetFolder.empty() ? folderOf(sources_.begin()->second)
                                        : (targetFolder.back() == '/' ? targetFolder : targetFolder + "/");
-  // A target that is no folder (a file, a FIFO, a device) is refused before any report is made.
-  if (!rinex::makeTargetFolder(targetFolder_)) return Fail(rinex::libraryMessage(kFolderFailed, targetFolder_));
+  // A target that is no folder (a file, a FIFO, a device) is refused before anything is made.
+  if (const std::string refusal = rinex::targetFolderRefusal(targetFolder_); !refusal.empty()) return Fail(refusal);
   return S_OK;
 }
 

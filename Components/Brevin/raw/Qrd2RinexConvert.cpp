@@ -18,7 +18,6 @@
 namespace {
 
 constexpr unsigned kNoSource = 1007;
-constexpr unsigned kFolderFailed = 1008;
 constexpr unsigned kScanFailed = 1009;
 constexpr unsigned kTargetFailed = 1010;
 constexpr unsigned kReadFailed = 1011;
@@ -97,6 +96,8 @@ HRESULT CQrd2RinexBase::Convert(const CString& targetFolder, IConvertedFiles* pr
   ChooseObservationTypes();
 
   if (StoppedForExistingTargets(run.targetFolder, run.baseName)) return S_FALSE;
+  // Made only once the target and the sources have been accepted: a refusal leaves no folder.
+  if (const std::string unmade = rinex::madeTargetFolder(run.targetFolder); !unmade.empty()) return Fail(unmade);
   if (progressSink_) progress_.Start(progressSink_, scan_->GetExpectedObsRecords());
 
   CRinexComment fixedComment;
@@ -191,9 +192,9 @@ HRESULT CQrd2RinexBase::PrepareFolders(Run& run) {
     if (!CFileHelper::DirectoryCreate(run.tempFolder.c_str())) run.tempFolder.clear();
   }
   run.targetFolder = run.targetFolder.empty() ? folderOf(sources_.begin()->second) : withSlash(run.targetFolder);
-  // A target that is no folder (a file, a FIFO, a device) is refused before anything is written.
-  if (!rinex::makeTargetFolder(run.targetFolder)) {
-    error_ = rinex::libraryMessage(kFolderFailed, run.targetFolder);
+  // A target that is no folder (a file, a FIFO, a device) is refused before anything is made.
+  if (const std::string refusal = rinex::targetFolderRefusal(run.targetFolder); !refusal.empty()) {
+    error_ = refusal;
     return E_FAIL;
   }
   return S_OK;

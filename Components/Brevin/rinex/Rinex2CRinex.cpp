@@ -3,7 +3,6 @@
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "Components/Brevin/rinex/CompactRinexEncoder.h"
 #include "Components/Brevin/rinex/CompactRinexInput.h"
-#include "Components/Brevin/rinex/LibraryMessages.h"
 #include "Components/Brevin/rinex/TargetFolder.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
@@ -19,8 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr unsigned kFolderFailed = 1008;
 
 CString withSeparator(const CString& folder) {
   return folder.empty() || platform::text::endsInNameSeparator(folder) ? folder : folder + "/";
@@ -67,6 +64,11 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   const platform::fs::Result opened = platform::fs::openRegularFile(platform::fs::pathOfText(source).native(), input.fd, size);
   if (!opened) {
     setError(error, opened.error);
+    return E_FAIL;
+  }
+  // The folder is made once the source has been accepted: a refused source leaves none.
+  if (const std::string unmade = rinex::madeTargetFolder(withSeparator(targetFolder)); !unmade.empty()) {
+    setError(error, unmade);
     return E_FAIL;
   }
   const CString target = withSeparator(targetFolder) + targetName;
@@ -139,8 +141,8 @@ HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* pro
     error_ = opened.error;
     return E_FAIL;
   }
-  if (!rinex::makeTargetFolder(folder)) {
-    error_ = rinex::libraryMessage(kFolderFailed, folder);
+  if (const std::string refusal = rinex::targetFolderRefusal(folder); !refusal.empty()) {
+    error_ = refusal;
     return E_FAIL;
   }
   CString output;

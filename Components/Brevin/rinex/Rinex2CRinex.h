@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-// The compression entry: source file and target folder to the compact file, whose path goes
-// to outputPath. 0 on success; E_INVALIDARG when source or folder is empty; E_FAIL when the
+// The compression entry: source file and target folder (made, with its missing parents, once
+// the source is accepted) to the compact file, whose path goes to outputPath. 0 on success; E_INVALIDARG when source or folder is empty; E_FAIL when the
 // source is no observation file name, cannot be read, the target cannot be written, or the
 // method stops (error, when given, then says why, naming the file and line).
 HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolder, CString& outputPath,

@@ -5,8 +5,18 @@
 
 #include "Components/Basics/WinTypes.h"
 
+#include <string>
+
 namespace rinex {
 
 bool makeTargetFolder(const CString& folder);
+// Whether a converter's target can be its folder, decided before anything is made: empty
+// where a folder stands there or can be made below folders that stand, else the library's
+// message naming the target (or what stands on its way) by its drive path and what it is
+// instead (a file, a FIFO, a device is no folder).
+std::string targetFolderRefusal(const CString& folder);
+// The target made once a conversion has decided every refusal: empty where the folder stands
+// afterwards, else the refusal or why it could not be made.
+std::string madeTargetFolder(const CString& folder);
 
 }  // namespace rinex

@@ -372,12 +372,10 @@ int CDbManagement::RemoveDB(_DBIMPLINFO& info, const char* folder, const char* n
   const char* dictionary = DictionaryName(info);
   if (!dictionary) return false;
   const std::string path = WithSeparator(folder);
-  if (!platform::fs::removeFile(path + dictionary + ".dbd")) return false;
-  for (const std::string& entry : m_originalTable) {
-    const std::string file = name ? path + name + extensionOf(entry) : path + entry;
-    if (!platform::fs::removeFile(file)) return false;
-  }
-  return true;
+  // As a set: a file held or missing keeps every file of the database.
+  std::vector<std::string> files{path + dictionary + ".dbd"};
+  for (const std::string& entry : m_originalTable) files.push_back(name ? path + name + extensionOf(entry) : path + entry);
+  return static_cast<bool>(platform::fs::removeFileSet(files));
 }
 
 int CDbManagement::TransferDB(int copy, _DBIMPLINFO& info, const char* sourceFolder, const char* targetFolder,

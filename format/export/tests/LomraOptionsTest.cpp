@@ -242,8 +242,8 @@ TEST_F(LomraChecks, AnArgumentThatCouldNameTwoFilesIsRefusedWithItsReason) {
   const CommandCase rows[] = {
       {{"/j", "J", "/f", "T:\\CONVERT\\Two.frt", "/o", "T:\\DATA\\o.txt", "/p", "T:\\JDQ"}, 6,
        "Error 6:  Format file could not be found"},
-      {{"/j", "J", "/f", "T:\\CONVERT\\f.frt", "/o", "T:\\DATA\\Out.txt", "/p", "T:\\JDQ"}, 3,
-       "Error 3:  File generation failed"},
+      {{"/j", "J", "/f", "T:\\CONVERT\\f.frt", "/o", "T:\\DATA\\Out.txt", "/p", "T:\\JDQ"}, 1,
+       "Error 1:  Conversion failed"},
   };
   for (const CommandCase& row : rows) {
     LomraTestConsole t;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,14 @@ LomraRun runLomra(const std::string& home, const std::vector<std::string>& argum
   ::waitpid(child, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// A folder's names, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().native());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
@@ -97,15 +106,86 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
   EXPECT_EQ(usage.output.substr(usage.output.size() - 28), "\n\nPress any key to continue!");
 }
 
-// An output name the export cannot be handed (no GBK text leads back to it) is refused with
-// its reason before anything is written: the folder keeps only what it held.
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().native());
-  std::sort(names.begin(), names.end());
-  return names;
+// Each argument refused for what it names ends with the code of that argument's check: an
+// output that cannot be written as the export's failure (1; 3 as an append, which cannot open
+// it), a job list that cannot be created 3, a missing folder of either 8 or 9, a format file
+// 6, a job 10, a database location 7; a text naming two files (names differing only in case)
+// as one naming none. What the arguments name stays as it was.
+TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
+  testsupport::TempDir home;
+  home.write("Proj/JDQ/.keep", "");
+  home.write("Proj/Twins/.keep", "");
+  home.write("Proj/twins/.keep", "");
+  home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/CONVERT/P.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/CONVERT/p.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/DATA/A.txt", "upper");
+  home.write("Proj/DATA/a.txt", "lower");
+  ASSERT_EQ(::mkfifo(home.file("Proj/DATA/fifo.txt").c_str(), 0600), 0);
+  gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
+  const auto conversion = [](const std::string& job, const std::string& format, const std::string& output,
+                             const std::string& jobs) {
+    return std::vector<std::string>{"/j", job, "/f", format, "/o", output, "/p", jobs};
+  };
+  const std::string format = "C:\\Proj\\CONVERT\\points.frt", output = "C:\\Proj\\DATA\\fw.txt";
+  const std::string jobs = "C:\\Proj\\JDQ";
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string lastLine;
+  } rows[] = {
+      {"/o a FIFO", conversion("Field work", format, "C:\\Proj\\DATA\\fifo.txt", jobs), 1,
+       "Error 1:  Conversion failed"},
+      {"/o naming two files", conversion("Field work", format, "C:\\Proj\\DATA\\A.TXT", jobs), 1,
+       "Error 1:  Conversion failed"},
+      {"/o a FIFO appended to", [&] {
+         std::vector<std::string> a = conversion("Field work", format, "C:\\Proj\\DATA\\fifo.txt", jobs);
+         a.insert(a.end(), {"/a", "1"});
+         return a;
+       }(),
+       3, "Error 3:  File generation failed"},
+      {"/o naming two files appended to", [&] {
+         std::vector<std::string> a = conversion("Field work", format, "C:\\Proj\\DATA\\A.TXT", jobs);
+         a.insert(a.end(), {"/a", "1"});
+         return a;
+       }(),
+       3, "Error 3:  File generation failed"},
+      {"/o in no folder", conversion("Field work", format, "C:\\Proj\\nowhere\\fw.txt", jobs), 8,
+       "Error 8:  Location for output file does not exist"},
+      {"/l a FIFO", {"/p", jobs, "/l", "C:\\Proj\\DATA\\fifo.txt"}, 3, "Error 3:  File generation failed"},
+      {"/l naming two files", {"/p", jobs, "/l", "C:\\Proj\\DATA\\A.TXT"}, 3, "Error 3:  File generation failed"},
+      {"/l in no folder", {"/p", jobs, "/l", "C:\\Proj\\nowhere\\JobList.txt"}, 9,
+       "Error 9:  Location for joblist file does not exist"},
+      {"/f naming two files", conversion("Field work", "C:\\Proj\\CONVERT\\P.FRT", output, jobs), 6,
+       "Error 6:  Format file could not be found"},
+      {"/f naming none", conversion("Field work", "C:\\Proj\\CONVERT\\none.frt", output, jobs), 6,
+       "Error 6:  Format file could not be found"},
+      {"/j naming no job", conversion("Nobody", format, output, jobs), 10, "Error 10: Job not found"},
+      {"/p naming two folders", conversion("Field work", format, output, "C:\\Proj\\TWINS"), 7,
+       "Error 7:  Job path does not exist"},
+      {"/p naming none", conversion("Field work", format, output, "C:\\Proj\\none"), 7,
+       "Error 7:  Job path does not exist"},
+      {"/p naming two folders for a job list", {"/p", "C:\\Proj\\TWINS", "/l", "C:\\Proj\\DATA\\JobList.txt"}, 7,
+       "Error 7:  Job path does not exist"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const LomraRun run = runLomra(home.path(), row.arguments);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    const std::size_t lastLine = run.output.rfind('\n');
+    EXPECT_EQ(lastLine == std::string::npos ? run.output : run.output.substr(lastLine + 1), row.lastLine);
+    struct stat fifo {};
+    ASSERT_EQ(::lstat(home.file("Proj/DATA/fifo.txt").c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    EXPECT_EQ(home.read("Proj/DATA/A.txt"), "upper");
+    EXPECT_EQ(home.read("Proj/DATA/a.txt"), "lower");
+    EXPECT_EQ(namesIn(home.file("Proj/DATA")), (std::vector<std::string>{"A.txt", "a.txt", "fifo.txt"}));
+  }
 }
 
+// An output name the export cannot be handed (no GBK text leads back to it) is refused with
+// its reason before anything is written: the folder keeps only what it held.
 TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {
   struct Row {
     std::string name;  // in Proj/DATA, shown so

@@ -15,6 +15,7 @@ namespace {
 TEST(AnsiPathTest, GbkWindowsPathsBecomeNativeUtf8Paths) {
   testsupport::TempDir dir;
   platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string working = std::filesystem::current_path().string();
   struct Case {
     std::string ansi;
     std::string native;
@@ -24,7 +25,7 @@ TEST(AnsiPathTest, GbkWindowsPathsBecomeNativeUtf8Paths) {
       {"T:/a/b.frt", dir.path() + "/a/b.frt"},
       {"T:\\\x81\x5C\\\xb1\xed.txt", dir.path() + "/乗/表.txt"},
       {"T:", dir.path()},
-      {"rel\\\xb2\xe2.cde", "rel/\xe6\xb5\x8b.cde"},
+      {"rel\\\xb2\xe2.cde", working + "/rel/\xe6\xb5\x8b.cde"},
       {"/abs/x", "/abs/x"},
       {"", ""},
       {"T:\\\x81", ""},  // half a character: no GBK text
@@ -69,7 +70,8 @@ TEST(AnsiPathTest, APartTheDiskHoldsOnlyInGbkBytesIsTakenByThoseBytes) {
       {"a name held in UTF-8 only", "T:\\" + gbkFile, dir.path() + "/" + utf8File},
       {"a GBK folder whose bytes before its 0x5C read as UTF-8", "T:\\" + gbkLikeUtf8Folder + "\\" + gbkFile,
        dir.path() + "/" + gbkLikeUtf8Folder + "/" + gbkFile},
-      {"a relative path keeps its place", gbkFolder + "\\" + gbkFile, utf8Folder + "/" + utf8File},
+      {"a relative path lies below the working folder", gbkFolder + "\\" + gbkFile,
+       std::filesystem::current_path().string() + "/" + utf8Folder + "/" + utf8File},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::fs::nativeFromAnsi(c.ansi), c.native) << c.what;
 }

@@ -131,6 +131,29 @@ TEST_F(Zoo, ManyTextsAtOnceLeadWhereEachLeadsAlone) {
   EXPECT_EQ(big.back(), stdfs::path(at("big/p499.tesk")));
 }
 
+// One text's resolve looks only at the names that may read as the text, a run's at every name
+// of the folder, kept: both lead where the text reads, also where the text is in GBK bytes
+// (as a name from a Chinese Windows machine) and the disk holds the name in UTF-8 alone.
+TEST_F(Zoo, ATextLeadsToOneFileWhetherItsFolderIsKeptOrNot) {
+  put("lone/" + kUtf8 + ".txt", "UTF-8 alone");
+  put("lone/Ab.txt", "Ab");
+  const struct {
+    std::string text;
+    std::string file;
+  } cases[] = {
+      {"T:\\lone\\" + kGbk + ".txt", "lone/" + kUtf8 + ".txt"},
+      {"T:\\lone\\" + kGbk + ".TXT", "lone/" + kUtf8 + ".txt"},
+      {"T:\\lone\\" + kUtf8 + ".TXT", "lone/" + kUtf8 + ".txt"},
+      {"T:\\lone\\AB.TXT", "lone/Ab.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::FolderListings kept;
+    EXPECT_EQ(fs::pathOfText(c.text, kept), stdfs::path(at(c.file)));
+    EXPECT_EQ(fs::pathOfText(c.text), stdfs::path(at(c.file)));
+  }
+}
+
 TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   const struct {
     std::string text;
@@ -159,18 +182,20 @@ TEST_F(Zoo, ARelativeTextIsBelowItsBaseAndANewNameIsTakenByItsBytes) {
   }
 }
 
-// pathOfText, run from the folder "case": a relative text stays relative below the working
+// pathOfText, run from the folder "case": a relative text is the full path below the working
 // folder, and one that climbs out of it leads from the real working folder to its sibling.
 TEST_F(Zoo, ATextThatClimbsOutOfTheWorkingFolderLeadsToItsSibling) {
   const std::string root = stdfs::canonical(dir_.path()).string();
   const struct {
     std::string text;
-    std::string path;  // "" for none; relative stays relative
+    std::string path;  // "" for none
   } cases[] = {
-      {"a.txt", "a.txt"},
-      {"./a.txt", "a.txt"},
-      {"sub/../a.txt", "a.txt"},
-      {"new.txt", "new.txt"},
+      {"a.txt", root + "/case/a.txt"},
+      {"./a.txt", root + "/case/a.txt"},
+      {"sub/../a.txt", root + "/case/a.txt"},
+      {"new.txt", root + "/case/new.txt"},
+      {".", root + "/case"},
+      {"new/", root + "/case/new"},
       {"../one/a.txt", root + "/one/a.txt"},
       {"..\\one\\a.txt", root + "/one/a.txt"},
       {"../ONE/A.TXT", root + "/one/a.txt"},

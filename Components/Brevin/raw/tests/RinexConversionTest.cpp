@@ -6,6 +6,7 @@
 #include "Components/Brevin/raw/tests/AnsweringSink.h"
 #include "Components/Brevin/raw/tests/ConversionTestFiles.h"
 #include "Components/Brevin/rinex/LibraryMessages.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/text/CrtFormat.h"
 
 #include <gtest/gtest.h>
@@ -303,10 +304,11 @@ TEST(RinexConversion, OneCharacterTargetFoldersBelowTheCurrentFolder) {
       const Conversion run = convert(*converter, {sourcePath(dir, source.generation, 1)}, folder, "work");
       ASSERT_EQ(run.result, S_OK) << run.error;
       ASSERT_EQ(run.files.size(), 2u);
-      const std::string made = folder.substr(0, 1);
+      // The produced files are named by their full paths, below the working folder.
+      const std::filesystem::path made = std::filesystem::current_path() / folder.substr(0, 1);
       for (const std::string& file : run.files) {
         EXPECT_EQ(std::filesystem::path(file).parent_path(), made) << file;
-        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(file))) << file;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
       }
     }
   }
@@ -330,7 +332,7 @@ TEST(RinexConversion, FailuresNameTheirCause) {
   } cases[] = {
       {"no source", {}, kAllTypes, dir.file("rinex"), rinex::libraryMessage(1007)},
       {"no target type", {source}, TargetFileTypeFlag{0}, dir.file("rinex"), rinex::libraryMessage(1012)},
-      {"folder under a file", {source}, kAllTypes, plainFile + "/rinex", rinex::libraryMessage(1008, plainFile + "/rinex/")},
+      {"folder under a file", {source}, kAllTypes, plainFile + "/rinex", rinex::libraryMessage(1008, platform::fs::shownPath(plainFile) + " (a file, not a folder)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "Components/Brevin/rinex/tests/RinexTestFiles.h"
 #include "Components/Brevin/raw/tests/ConversionTestFiles.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/process/Clock.h"
 #include "tools/crinex-expand/CompactRinexExpand.h"
 #include "tools/testsupport/CommaLocale.h"
@@ -370,10 +371,12 @@ TEST(CompactRinexConverter, NamesFoldersAndSlots) {
   EXPECT_EQ(converter.get_Warning(&warning), S_OK);
   EXPECT_EQ(warning, "");
 
-  // A folder that cannot be made: the library's message; the next conversion clears it.
+  // A folder that cannot be made: the library's message naming what stands in its way; the
+  // next conversion clears it.
   dir.write("plain", "x");
   EXPECT_EQ(converter.Convert(dir.file("plain/sub"), nullptr, ""), E_FAIL);
-  EXPECT_EQ(errorOf(converter), "Create directory failed (Access, Protection) : " + dir.file("plain/sub") + "/");
+  EXPECT_EQ(errorOf(converter), "Create directory failed (Access, Protection) : " + platform::fs::shownPath(dir.file("plain")) +
+                                      " (a file, not a folder)");
   CConvertedFiles produced;
   EXPECT_EQ(converter.Convert("", &produced, ""), S_OK);
   EXPECT_EQ(errorOf(converter), "");

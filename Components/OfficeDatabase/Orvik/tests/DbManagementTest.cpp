@@ -17,6 +17,7 @@
 #include "MoveFaults.h"
 #include "OrvikFixture.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
 
 namespace {
@@ -143,6 +144,33 @@ TEST_F(OrvikDbManagement, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(manager.CheckDB(i, folder.c_str(), name, 0), -2) << name;
   }
   EXPECT_TRUE(exists("Db/Site.d01"));
+}
+
+// A database of which one file is held by another program, or is missing, is not removed at
+// all: its other files stay, so it is never left in part.
+TEST_F(OrvikDbManagement, ARemoveThatCannotTakeEveryFileTakesNone) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "a held table file" : "a missing table file");
+    CDbManagement::_DBIMPLINFO i = info(3, false);
+    CDbManagement manager;
+    const std::string folder = env.data.file(held ? "Held" : "Missing");
+    ASSERT_TRUE(manager.CreateDB(i, folder.c_str(), "Site"));
+    std::optional<platform::fs::testing::HeldByAnotherProgram> holder;
+    if (held) {
+      holder.emplace(folder + "/Site.k01");
+      ASSERT_TRUE(holder->holds());
+    } else {
+      fs::remove(folder + "/Site.k01");
+    }
+    CDbManagement::_DBIMPLINFO again = info(3, false);
+    CDbManagement remover;
+    EXPECT_FALSE(remover.RemoveDB(again, folder.c_str(), "Site"));
+    const std::string stay = held ? "Site3.dbd Site.d01 Site.k01" : "Site3.dbd Site.d01";
+    std::string names;
+    for (const char* file : {"Site3.dbd", "Site.d01", "Site.k01"})
+      if (fs::exists(folder + "/" + file)) names += (names.empty() ? "" : " ") + std::string(file);
+    EXPECT_EQ(names, stay);
+  }
 }
 
 TEST_F(OrvikDbManagement, RenameCopyAndRemove) {
@@ -305,28 +333,36 @@ TEST_F(OrvikTransfer, ARefusalNamesAGbkFolderAsItReads) {
       << lastMessage();
 }
 
-// A move onto another device whose disk cannot take Site.k01: the files already moved go
-// back, so the database stays whole where it was and nothing of it is left at the target.
-// (Another device is a tmpfs of the test's own, else the renames fail as between two.)
+// A move onto another device whose disk cannot take Site.k01: the files already copied go
+// back, and where the target will not let them go (a card that keeps them), the sources were
+// never removed; so the database stays whole where it was. (Another device is a tmpfs of the
+// test's own, else the renames fail as between two.)
 TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
-  testsupport::TempDir elsewhere;
-  const std::string target = elsewhere.file("Other");
-  testsupport::SmallTmpfs device(target, "size=16m");
-  std::optional<test::MoveFaults> faults;
-  if (!device.mounted()) faults.emplace(env.data.file("Db"), target);
-  create("Db", "Site");
-  grow("Db/Site.k01");
-  const auto before = filesIn(env.data, "Db");
-  CDbManagement::_DBIMPLINFO i = info(3, false);
-  {
-    testsupport::FileSizeLimit full(100000);
-    ASSERT_TRUE(full.ok());
-    EXPECT_FALSE(manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site"));
+  for (const bool copiesStay : {false, true}) {
+    SCOPED_TRACE(copiesStay ? "copies that cannot be taken away" : "copies taken away");
+    const std::string source = copiesStay ? "Kept" : "Db";
+    testsupport::TempDir elsewhere;
+    const std::string target = elsewhere.file("Other");
+    fs::create_directories(target);
+    std::optional<testsupport::SmallTmpfs> device;
+    if (!copiesStay) device.emplace(target, "size=16m");
+    std::optional<test::MoveFaults> faults;
+    if (copiesStay || !device->mounted()) faults.emplace(env.data.file(source), target);
+    if (copiesStay) faults->failRemoving(target, EBUSY);
+    create(source, "Site");
+    grow(source + "/Site.k01");
+    const auto before = filesIn(env.data, source);
+    CDbManagement::_DBIMPLINFO i = info(3, false);
+    CDbManagement m;
+    {
+      testsupport::FileSizeLimit full(100000);
+      ASSERT_TRUE(full.ok());
+      EXPECT_FALSE(m.TransferDB(0, i, env.data.file(source).c_str(), target.c_str(), "Site", "Site"));
+    }
+    EXPECT_EQ(filesIn(env.data, source), before);
+    if (!copiesStay) EXPECT_TRUE(fs::is_empty(target));
+    EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
   }
-  const bool targetEmpty = fs::is_empty(target);
-  EXPECT_EQ(filesIn(env.data, "Db"), before);
-  EXPECT_TRUE(targetEmpty);
-  EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
 }
 
 // What stands at a target name that is no database's file is named as what it is.

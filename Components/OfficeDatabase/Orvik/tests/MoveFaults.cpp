@@ -40,7 +40,9 @@ void MoveFaults::failRemoving(std::string path, int error) { armed()->removals.e
 }  // namespace orvik::test
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept {
-  if (const auto& faults = armed(); faults && inside(from, faults->from) && inside(to, faults->to)) {
+  // Between two devices, either way.
+  if (const auto& faults = armed(); faults && ((inside(from, faults->from) && inside(to, faults->to)) ||
+                                               (inside(from, faults->to) && inside(to, faults->from)))) {
     errno = EXDEV;
     return -1;
   }
