@@ -69,8 +69,14 @@ class FileDialog : public QDialog {
   Mode mode() const { return mode_; }
   // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice,
   // one removed while it is listed to the nearest folder above it that can be read.
+  // folderEntered comes before the folder is read, so that a watch it starts misses nothing
+  // made after the reading.
   void setFolder(const std::filesystem::path& folder);
   const std::filesystem::path& folder() const { return folder_; }
+  // Where the reading of a folder or of names runs: a thread of its own. A test may run it at
+  // once, to act at a known point after the reading; an empty one gives the thread back.
+  using WorkerStart = std::function<void(std::function<void()>)>;
+  static void setWorkerStart(WorkerStart start);
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte
   // for byte while the box shows it unchanged. A whole path also sets the folder.
   void setFileName(const std::filesystem::path& name);
@@ -196,7 +202,7 @@ class FileDialog : public QDialog {
 
  private:
   struct Listing;
-  void startListing();
+  void leaveRows();
   void readFolder();
   void readNames(std::vector<std::string> names);
   // What listAgain and listNamesAgain were asked for while a reading or a fill ran.

@@ -320,8 +320,6 @@ void CNvxDialogCustomFile::BuildTemplate() {
   const std::vector<std::pair<QString, QString>> filters = describedFiltersOf(m_strFilter);
   fileDialog->setDescribedFilters(filters,
                                   std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
-  const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
-  if (!folder.empty()) fileDialog->setFolder(folder);
   KeepCaptions();
   layout->addWidget(fileDialog, 1);
   // The system's file dialog is titled Open or Save As (in the program's language).
@@ -358,7 +356,10 @@ void CNvxDialogCustomFile::BuildTemplate() {
   fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
   // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
   fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
-  OnFolderChanged();
+  // The folder is entered once the watch can hear of it: the watch starts before the folder
+  // is read, so a file made meanwhile is listed.
+  const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
+  fileDialog->setFolder(folder.empty() ? fileDialog->folder() : folder);
 }
 
 bool CNvxDialogCustomFile::OnInitDialog() {

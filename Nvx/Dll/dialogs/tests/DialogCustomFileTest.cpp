@@ -751,6 +751,27 @@ TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
   });
 }
 
+// A file another program makes just after the folder was read, before the dialog is ready,
+// is listed: the folder's watch was already on. The reading runs at once on the window's
+// thread here, so the file comes at that very point.
+TEST_F(DialogCustomFileTest, AFileMadeJustAfterTheFolderIsReadIsListed) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  bool made = false;
+  platform::ui::FileDialog::setWorkerStart([&](std::function<void()> work) {
+    work();
+    if (made || dialog.FileDialog() == nullptr || dialog.FileDialog()->folder().filename() != "points") return;
+    root.write("points/late.dat", "late");
+    made = true;
+  });
+  const std::shared_ptr<void> threadsAgain(nullptr, [](void*) { platform::ui::FileDialog::setWorkerStart({}); });
+  runWith(dialog, [&] {
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "late.dat") != nullptr; }));
+    dialog.FileDialog()->reject();
+  });
+}
+
 // Another program rewrites a file of the folder every 50 ms: the list is brought up to date
 // in place, so the row clicked stays chosen and current, the name field keeps it, and the
 // next click and Return take the row clicked.
