@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QStringList>
+#include <QTreeWidgetItem>
 
 #include <filesystem>
 #include <functional>
@@ -151,6 +152,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A details row's name, by its bytes.
+  static std::string detailRowBytes(const QTreeWidgetItem* row);
   // A listed row of the folder shown as its file, with the identity it was listed with.
   fs::DiskFile itemFile(const QListWidgetItem* item) const;
   static std::optional<fs::FileIdentity> itemIdentity(const QListWidgetItem* item);
@@ -169,6 +172,10 @@ class FileDialog : public QDialog {
   QTreeWidget* details() const { return details_; }
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
+  // The details rows of a few of the list's rows (each found by a pass over the list) take
+  // their texts, after a program retitled them; and a row taken out of both looks.
+  void retitleDetailRows(const QList<QListWidgetItem*>& rows);
+  void removeRow(QListWidgetItem* item);
   // Reads the folder shown again (its files changed) and brings the rows up to date in place:
   // the rows chosen, the current row and the row at the top stay as they were where their
   // files are still there. Calls while it is read make one more reading after it.
@@ -193,6 +200,9 @@ class FileDialog : public QDialog {
   void rowsFilled();
   void listingShown();
   void detailsFilled();
+  // listNamesAgain in the details look: the details rows it made again, each alone, the
+  // other rows untouched.
+  void detailRowsMade(const QList<QTreeWidgetItem*>& rows);
   // listNamesAgain: the rows about to leave the list, and the rows it put in.
   void rowsGoing(const QList<QListWidgetItem*>& rows);
   void rowsCame(const QList<QListWidgetItem*>& rows);
@@ -234,6 +244,10 @@ class FileDialog : public QDialog {
   void finishRename();
   void chooseRenamedRow();
   void makeDetails();
+  QTreeWidgetItem* makeDetailRow(const QListWidgetItem* item) const;
+  // In the details look, the details row of the list's row at index, made again or dropped.
+  QTreeWidgetItem* remakeDetailRow(int index);
+  void dropDetailRow(int index);
   void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);

@@ -353,6 +353,8 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::detailRowsMade, this,
+                   [this](const QList<QTreeWidgetItem*>& rows) { ModifyDetailRows(rows); });
   fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
   // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
   fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
@@ -533,25 +535,28 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   if (m_aliases.InUse() || m_bReadingsStale) return ApplyAliases();
   const CString folder = m_state.drive + m_state.folder;
   OnStartBuildAliasFilename(folder);
-  QListWidget* list = m_pFileDialog->list();
+  QList<QListWidgetItem*> retitled;
   for (QListWidgetItem* item : rows) {
     const bool folderRow = platform::ui::FileDialog::itemIsFolder(item);
     QString alias;
     const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item, alias);
     if (title == RowTitle::Removed) {
-      delete list->takeItem(list->row(item));
+      m_pFileDialog->removeRow(item);
       continue;
     }
     if (title == RowTitle::Aliased) return ApplyAliases();
     if (!m_bShellSettingsKnown || !m_bHideExtensions) continue;
     // A reading another row has already: both are read again.
     if (++m_readings[ReadingOf(item)] > 1) return ApplyAliases();
-    if (title == RowTitle::Hiding)
+    if (title == RowTitle::Hiding) {
       m_pFileDialog->retitleRows(
           {{item, withoutExtension(platform::ui::FileDialog::itemListedText(item)).toString()}});
+      retitled << item;
+    }
   }
   SwitchViewStyle();
-  m_pFileDialog->refreshDetails();
+  // The details rows of the rows that came are made already; those retitled take their texts.
+  m_pFileDialog->retitleDetailRows(retitled);
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {

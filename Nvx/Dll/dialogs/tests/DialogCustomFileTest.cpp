@@ -1194,6 +1194,54 @@ TEST_F(DialogCustomFileTest, AFileAddedOrRemovedByAnotherProgramTitlesItsRowAlon
     }
 }
 
+// In the details look, a file another program adds to or removes from a big folder makes
+// only its own details row, for 1,000 files as for 4,000, extensions hidden and shown; the
+// details still show the list's rows, the new one by the text its list row reads.
+TEST_F(DialogCustomFileTest, AFileAddedOrRemovedInTheDetailsMakesItsDetailsRowAlone) {
+  const struct {
+    const char* change;
+    std::function<void(const std::string&)> make;
+    int rowsAfter;  // beside the rows before
+  } cases[] = {
+      {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
+      {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
+  };
+  for (const auto& c : cases)
+    for (const bool hide : {true, false}) {
+      hideExtensions(hide);
+      std::vector<int> made;
+      for (const int count : {1000, 4000}) {
+        const std::string folder = std::string("details") + c.change + std::to_string(count) + (hide ? "h" : "s");
+        const std::string path = root.path() + "/" + folder;
+        std::filesystem::create_directories(path);
+        for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+        CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+        dialog.DetailViewAsDefault(TRUE);
+        dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+        int rows = 0;
+        runWith(dialog, [&] {
+          QListWidget* list = dialog.FileDialog()->list();
+          QTreeWidget* details = dialog.FileDialog()->details();
+          ASSERT_TRUE(waitUntil([&] {
+            return dialog.FileDialog()->listed() && list->count() == count && details->topLevelItemCount() == count;
+          }));
+          QObject::connect(details->model(), &QAbstractItemModel::rowsInserted,
+                           [&](const QModelIndex&, int first, int last) { rows += last - first + 1; });
+          c.make(path);
+          EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count + c.rowsAfter; }))
+              << c.change;
+          ASSERT_EQ(details->topLevelItemCount(), list->count()) << c.change << " hidden " << hide;
+          for (int row = 0; row < list->count(); ++row)
+            ASSERT_EQ(details->topLevelItem(row)->text(0), list->item(row)->text()) << row << c.change << hide;
+          dialog.FileDialog()->reject();
+        });
+        made.push_back(rows);
+      }
+      EXPECT_EQ(made[0], made[1]) << c.change << " hidden " << hide;
+      EXPECT_LE(made[0], 1) << c.change << " hidden " << hide;
+    }
+}
+
 // Extensions hidden, a file that comes beside one reading as it would (report.txt shown as
 // "report", then report.log) makes both read with their extensions; once it goes again, the
 // first reads without its extension again; a folder named as a file reads without it keeps
