@@ -1,7 +1,8 @@
 // The class library's customised file dialog on a folder of 10,000 and 100,000 files of the
 // type its filter lists (p0.tesk, p1.tesk, ...): opening it, extensions hidden as the shell
 // hides them and shown (from DoModal until every row shows, then Cancel); Ctrl+A on its rows;
-// one file another program adds (until its row shows). Run one case a process
+// one file another program adds (until its row shows); Delete on every row, up to its question
+// (answered No). Run one case a process
 // (--benchmark_filter) for its own peak memory. Reports the time, the window
 // thread's longest gap and the peak memory (WindowMeter.h). The folders are made once in a
 // private temporary folder mapped as drive C:, with the library's profile beside them.
@@ -13,6 +14,7 @@
 #include "Nvx/Dll/dialogs/NvxDialogCustomFile.h"
 #include "Nvx/Dll/views/NvxListView.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -108,10 +110,14 @@ void SelectAllRows(benchmark::State& state) {
   view.GetListCtrl().InsertColumn(0, "Point", LVCFMT_LEFT, 120);
   for (UINT row = 0; row < rows; ++row) view.InsertItem(row, "P" + std::to_string(row), 0, static_cast<UINT>(-1));
   view.show();
-  // The rows laid out and drawn once before, as the user sees them before choosing.
-  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  // The rows laid out and drawn once before, as the user sees them before choosing: the view
+  // lays its rows out on a timer after they came, which a few rounds of events may not reach.
+  biglists::serveEvents(500);
   for (auto _ : state) {
-    if (state.range(1) != 0) view.SelectAllItems(TRUE, FALSE, FALSE);
+    if (state.range(1) != 0) {
+      view.SelectAllItems(TRUE, FALSE, FALSE);
+      biglists::serveEvents(300);
+    }
     biglists::report(state, biglists::measureOnWindowThread([&] {
       if (state.range(1) == 0) view.SelectAllItems(TRUE, TRUE, FALSE);
       if (state.range(1) == 1) view.SelectAllItems(FALSE, TRUE, FALSE);
@@ -226,6 +232,37 @@ void OneFileChanged(benchmark::State& state) {
 BENCHMARK(OneFileChanged)
     ->ArgNames({"files", "removed"})
     ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Delete on every row of the list, from the key to the question answered (No): the rows
+// handed on and the question's text.
+void DeleteQuestion(benchmark::State& state) {
+  const long count = state.range(0);
+  for (auto _ : state) {
+    bool listed = false;
+    platform::prompt::ScriptedPrompt prompt;
+    prompt.queue(platform::prompt::Answer::No);
+    const biglists::WindowCost cost = OnTheListedFolder(
+        count,
+        [&](CNvxDialogCustomFile&, QListWidget& list) {
+          list.setFocus();
+          list.selectAll();
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+          QApplication::sendEvent(&list, &press);
+        },
+        listed);
+    biglists::report(state, cost);
+    if (!listed) state.SkipWithError("the folder was not listed whole");
+    if (prompt.shown().size() != 1) state.SkipWithError("the question was not asked once");
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(DeleteQuestion)
+    ->ArgNames({"files"})
+    ->Arg(3000)
+    ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

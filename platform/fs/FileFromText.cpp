@@ -344,9 +344,14 @@ std::vector<stdfs::path> pathsOfTexts(const std::vector<std::string>& texts) {
       if (known == folders.end()) known = folders.emplace(folderText, folderOfNames(folderText)).first;
       // The name by its very bytes, as the one resolver takes it first; anything else (a name
       // that reads another way, a new one) goes through the resolver whole.
-      if (!known->second.folder.empty() && onDisk(known->second.folder / name)) {
-        paths.push_back(known->second.folder / name);
-        continue;
+      if (!known->second.folder.empty()) {
+        // Joined once: a path is taken apart into its parts as it is made, the cost that
+        // counts for the selection of a big folder.
+        stdfs::path joined = known->second.folder / name;
+        if (onDisk(joined)) {
+          paths.push_back(std::move(joined));
+          continue;
+        }
       }
     }
     paths.push_back(pathOfText(text));

@@ -290,8 +290,9 @@ void FileDialog::setFolder(const std::filesystem::path& folder) {
   folder_ = startFolder(folder.lexically_normal());
   if (folder_.has_relative_path() && !folder_.has_filename()) folder_ = folder_.parent_path();
   fillLookIn();
-  startListing();
+  leaveRows();
   emit folderEntered();
+  readFolder();
 }
 
 void FileDialog::setFileName(const std::filesystem::path& name) {
@@ -340,12 +341,27 @@ void FileDialog::setAcceptText(const QString& text) { accept_->setText(text); }
 
 void FileDialog::setCancelText(const QString& text) { cancel_->setText(text); }
 
-void FileDialog::startListing() {
+void FileDialog::leaveRows() {
   fill_->stop();
   rowsToAdd_.clear();
   list_->clear();
-  readFolder();
 }
+
+namespace {
+
+FileDialog::WorkerStart& workerStart() {
+  static FileDialog::WorkerStart start;
+  return start;
+}
+
+void startWorker(std::function<void()> work) {
+  if (workerStart()) return workerStart()(std::move(work));
+  std::thread(std::move(work)).detach();
+}
+
+}  // namespace
+
+void FileDialog::setWorkerStart(WorkerStart start) { workerStart() = std::move(start); }
 
 void FileDialog::listAgain() {
   // Changes that come while the folder is read, or its rows are put into the list, are read
@@ -363,7 +379,7 @@ void FileDialog::readFolder() {
   auto listing = std::make_shared<Listing>();
   listing->folder = folder_;
   pending_ = listing;
-  std::thread([listing] {
+  startWorker([listing] {
     std::optional<std::vector<fs::FolderEntry>> entries = fs::listFolder(listing->folder, fs::Links::Followed);
     std::vector<QString> shown;
     std::unordered_map<std::string, EntryFacts> facts;
@@ -376,7 +392,7 @@ void FileDialog::readFolder() {
     listing->shown = std::move(shown);
     listing->facts = std::move(facts);
     listing->finished = true;
-  }).detach();
+  });
   poll_->start();
 }
 
@@ -405,7 +421,7 @@ void FileDialog::readNames(std::vector<std::string> names) {
   listing->folder = folder_;
   listing->names = std::move(names);
   pending_ = listing;
-  std::thread([listing] {
+  startWorker([listing] {
     std::vector<std::optional<fs::FolderEntry>> named;
     std::unordered_map<std::string, EntryFacts> facts;
     for (const std::string& name : listing->names) {
@@ -416,7 +432,7 @@ void FileDialog::readNames(std::vector<std::string> names) {
     listing->named = std::move(named);
     listing->facts = std::move(facts);
     listing->finished = true;
-  }).detach();
+  });
   poll_->start();
 }
 

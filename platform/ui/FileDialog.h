@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QStringList>
+#include <QTreeWidgetItem>
 
 #include <filesystem>
 #include <functional>
@@ -69,8 +70,14 @@ class FileDialog : public QDialog {
   Mode mode() const { return mode_; }
   // The folder shown, by its bytes; one that cannot be read gives way to startFolder's choice,
   // one removed while it is listed to the nearest folder above it that can be read.
+  // folderEntered comes before the folder is read, so that a watch it starts misses nothing
+  // made after the reading.
   void setFolder(const std::filesystem::path& folder);
   const std::filesystem::path& folder() const { return folder_; }
+  // Where the reading of a folder or of names runs: a thread of its own. A test may run it at
+  // once, to act at a known point after the reading; an empty one gives the thread back.
+  using WorkerStart = std::function<void(std::function<void()>)>;
+  static void setWorkerStart(WorkerStart start);
   // The name offered in the name box, by its bytes (shown as it reads); handed back byte
   // for byte while the box shows it unchanged. A whole path also sets the folder.
   void setFileName(const std::filesystem::path& name);
@@ -145,6 +152,8 @@ class FileDialog : public QDialog {
   // A listed row's name by its bytes, and whether the row is a folder.
   static std::string itemBytes(const QListWidgetItem* item);
   static bool itemIsFolder(const QListWidgetItem* item);
+  // A details row's name, by its bytes.
+  static std::string detailRowBytes(const QTreeWidgetItem* row);
   // A listed row of the folder shown as its file, with the identity it was listed with.
   fs::DiskFile itemFile(const QListWidgetItem* item) const;
   static std::optional<fs::FileIdentity> itemIdentity(const QListWidgetItem* item);
@@ -163,6 +172,10 @@ class FileDialog : public QDialog {
   QTreeWidget* details() const { return details_; }
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
+  // The details rows of a few of the list's rows (each found by a pass over the list) take
+  // their texts, after a program retitled them; and a row taken out of both looks.
+  void retitleDetailRows(const QList<QListWidgetItem*>& rows);
+  void removeRow(QListWidgetItem* item);
   // Reads the folder shown again (its files changed) and brings the rows up to date in place:
   // the rows chosen, the current row and the row at the top stay as they were where their
   // files are still there. Calls while it is read make one more reading after it.
@@ -187,6 +200,9 @@ class FileDialog : public QDialog {
   void rowsFilled();
   void listingShown();
   void detailsFilled();
+  // listNamesAgain in the details look: the details rows it made again, each alone, the
+  // other rows untouched.
+  void detailRowsMade(const QList<QTreeWidgetItem*>& rows);
   // listNamesAgain: the rows about to leave the list, and the rows it put in.
   void rowsGoing(const QList<QListWidgetItem*>& rows);
   void rowsCame(const QList<QListWidgetItem*>& rows);
@@ -196,7 +212,7 @@ class FileDialog : public QDialog {
 
  private:
   struct Listing;
-  void startListing();
+  void leaveRows();
   void readFolder();
   void readNames(std::vector<std::string> names);
   // What listAgain and listNamesAgain were asked for while a reading or a fill ran.
@@ -228,6 +244,10 @@ class FileDialog : public QDialog {
   void finishRename();
   void chooseRenamedRow();
   void makeDetails();
+  QTreeWidgetItem* makeDetailRow(const QListWidgetItem* item) const;
+  // In the details look, the details row of the list's row at index, made again or dropped.
+  QTreeWidgetItem* remakeDetailRow(int index);
+  void dropDetailRow(int index);
   void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
   bool acceptTyped(const QString& typed);

@@ -53,20 +53,10 @@ void FileDialog::refreshDetails() {
   details_->clear();
   details_->setColumnCount(3);
   details_->setHeaderLabels({texts::nameColumn(), texts::sizeColumn(), texts::modifiedColumn()});
-  const QLocale locale;
   for (int index = 0; index < list_->count(); ++index) {
-    const QListWidgetItem* item = list_->item(index);
-    auto* row = new QTreeWidgetItem(details_);
-    row->setIcon(0, item->icon());
-    row->setText(0, item->text());
-    row->setData(0, kNameRole, item->data(kNameRole));
-    row->setSelected(item->isSelected());
-    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    if (!shown_) continue;
-    const auto found = shown_->facts.find(itemBytes(item));
-    if (found == shown_->facts.end() || !found->second.known) continue;
-    if (!itemIsFolder(item)) row->setText(1, locale.formattedDataSize(static_cast<qint64>(found->second.size)));
-    row->setText(2, locale.toString(QDateTime::fromSecsSinceEpoch(found->second.modifiedSeconds), QLocale::ShortFormat));
+    QTreeWidgetItem* row = makeDetailRow(list_->item(index));
+    details_->addTopLevelItem(row);
+    row->setSelected(list_->item(index)->isSelected());
   }
   if (const QListWidgetItem* current = list_->currentItem())
     details_->setCurrentItem(details_->topLevelItem(list_->row(current)), 0, QItemSelectionModel::NoUpdate);
@@ -77,6 +67,55 @@ void FileDialog::refreshDetails() {
         break;
       }
   emit detailsFilled();
+}
+
+std::string FileDialog::detailRowBytes(const QTreeWidgetItem* row) {
+  return row->data(0, kNameRole).toByteArray().toStdString();
+}
+
+QTreeWidgetItem* FileDialog::makeDetailRow(const QListWidgetItem* item) const {
+  auto* row = new QTreeWidgetItem;
+  row->setIcon(0, item->icon());
+  row->setText(0, item->text());
+  row->setData(0, kNameRole, item->data(kNameRole));
+  row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  if (!shown_) return row;
+  const auto found = shown_->facts.find(itemBytes(item));
+  if (found == shown_->facts.end() || !found->second.known) return row;
+  const QLocale locale;
+  if (!itemIsFolder(item)) row->setText(1, locale.formattedDataSize(static_cast<qint64>(found->second.size)));
+  row->setText(2, locale.toString(QDateTime::fromSecsSinceEpoch(found->second.modifiedSeconds), QLocale::ShortFormat));
+  return row;
+}
+
+QTreeWidgetItem* FileDialog::remakeDetailRow(int index) {
+  if (view_ != View::Details) return nullptr;
+  const QSignalBlocker quiet(details_);
+  dropDetailRow(index);
+  QTreeWidgetItem* row = makeDetailRow(list_->item(index));
+  details_->insertTopLevelItem(index, row);
+  row->setSelected(list_->item(index)->isSelected());
+  return row;
+}
+
+void FileDialog::retitleDetailRows(const QList<QListWidgetItem*>& rows) {
+  if (view_ != View::Details) return;
+  for (const QListWidgetItem* item : rows)
+    if (QTreeWidgetItem* detailRow = details_->topLevelItem(list_->row(item))) detailRow->setText(0, item->text());
+}
+
+void FileDialog::removeRow(QListWidgetItem* item) {
+  const int index = list_->row(item);
+  dropDetailRow(index);
+  delete list_->takeItem(index);
+}
+
+void FileDialog::dropDetailRow(int index) {
+  if (view_ != View::Details) return;
+  const QSignalBlocker quiet(details_);
+  if (QTreeWidgetItem* row = details_->topLevelItem(index); row != nullptr &&
+      row->data(0, kNameRole) == list_->item(index)->data(kNameRole))
+    delete details_->takeTopLevelItem(index);
 }
 
 void FileDialog::takeDetailsSelection() {

@@ -184,6 +184,7 @@ void FileDialog::mergeNames(const Listing& changes) {
   std::vector<QString>& shownNames = shown_->shown;
   const std::vector<std::string> patterns = rowPatterns();
   QList<QListWidgetItem*> came;
+  QList<QTreeWidgetItem*> madeDetails;
   for (std::size_t at = 0; at < changes.names.size(); ++at) {
     const std::string& name = changes.names[at];
     const std::optional<fs::FolderEntry>& now = changes.named[at];
@@ -198,11 +199,12 @@ void FileDialog::mergeNames(const Listing& changes) {
       if (now && now->folder == before->folder) {
         // The same name, perhaps another file now (replaced under it): the row is that file.
         *before = *now;
+        shown_->facts[name] = changes.facts.at(name);
         if (item != nullptr) {
           item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(now->device));
           item->setData(kInodeRole, QVariant::fromValue<qulonglong>(now->inode));
+          if (QTreeWidgetItem* detailRow = remakeDetailRow(row)) madeDetails << detailRow;
         }
-        shown_->facts[name] = changes.facts.at(name);
         continue;
       }
       if (item != nullptr) {
@@ -210,6 +212,7 @@ void FileDialog::mergeNames(const Listing& changes) {
         // A current row that goes takes the choice along (refreshRows says why).
         if (item == list_->currentItem())
           list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        dropDetailRow(row);
         delete list_->takeItem(row);
       }
       entries.erase(before);
@@ -233,10 +236,14 @@ void FileDialog::mergeNames(const Listing& changes) {
     shown_->facts[name] = changes.facts.at(name);
     if (!showsEntry(*now, patterns)) continue;
     QListWidgetItem* item = makeRow(index);
-    list_->insertItem(rowPlace(now->folder, shown), item);
+    const int place = rowPlace(now->folder, shown);
+    list_->insertItem(place, item);
+    if (QTreeWidgetItem* detailRow = remakeDetailRow(place)) madeDetails << detailRow;
     came << item;
   }
-  refreshDetails();
+  // The details rows follow the list's changed rows alone: a change costs the same in a
+  // folder of any size.
+  if (!madeDetails.isEmpty()) emit detailRowsMade(madeDetails);
   emit rowsCame(came);
 }
 

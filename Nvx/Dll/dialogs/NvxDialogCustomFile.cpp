@@ -320,8 +320,6 @@ void CNvxDialogCustomFile::BuildTemplate() {
   const std::vector<std::pair<QString, QString>> filters = describedFiltersOf(m_strFilter);
   fileDialog->setDescribedFilters(filters,
                                   std::clamp(m_nFilterIndex, 1, std::max(1, static_cast<int>(filters.size()))) - 1);
-  const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
-  if (!folder.empty()) fileDialog->setFolder(folder);
   KeepCaptions();
   layout->addWidget(fileDialog, 1);
   // The system's file dialog is titled Open or Save As (in the program's language).
@@ -355,10 +353,15 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QObject::connect(FileNameEdit(), &QLineEdit::textChanged, this, [this](const QString& typed) { OnFieldChanged(typed); });
   QObject::connect(fileDialog->list(), &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
+  QObject::connect(fileDialog, &platform::ui::FileDialog::detailRowsMade, this,
+                   [this](const QList<QTreeWidgetItem*>& rows) { ModifyDetailRows(rows); });
   fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
   // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
   fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
-  OnFolderChanged();
+  // The folder is entered once the watch can hear of it: the watch starts before the folder
+  // is read, so a file made meanwhile is listed.
+  const std::filesystem::path folder = NativePathOf(m_state.drive + m_state.folder);
+  fileDialog->setFolder(folder.empty() ? fileDialog->folder() : folder);
 }
 
 bool CNvxDialogCustomFile::OnInitDialog() {
@@ -532,25 +535,28 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   if (m_aliases.InUse() || m_bReadingsStale) return ApplyAliases();
   const CString folder = m_state.drive + m_state.folder;
   OnStartBuildAliasFilename(folder);
-  QListWidget* list = m_pFileDialog->list();
+  QList<QListWidgetItem*> retitled;
   for (QListWidgetItem* item : rows) {
     const bool folderRow = platform::ui::FileDialog::itemIsFolder(item);
     QString alias;
     const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item, alias);
     if (title == RowTitle::Removed) {
-      delete list->takeItem(list->row(item));
+      m_pFileDialog->removeRow(item);
       continue;
     }
     if (title == RowTitle::Aliased) return ApplyAliases();
     if (!m_bShellSettingsKnown || !m_bHideExtensions) continue;
     // A reading another row has already: both are read again.
     if (++m_readings[ReadingOf(item)] > 1) return ApplyAliases();
-    if (title == RowTitle::Hiding)
+    if (title == RowTitle::Hiding) {
       m_pFileDialog->retitleRows(
           {{item, withoutExtension(platform::ui::FileDialog::itemListedText(item)).toString()}});
+      retitled << item;
+    }
   }
   SwitchViewStyle();
-  m_pFileDialog->refreshDetails();
+  // The details rows of the rows that came are made already; those retitled take their texts.
+  m_pFileDialog->retitleDetailRows(retitled);
 }
 
 BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {

@@ -43,6 +43,7 @@
 
 class QLineEdit;
 class QListWidgetItem;
+class QTreeWidgetItem;
 class QPushButton;
 
 // The flags of the dialog structure the dialog reads.
@@ -225,6 +226,9 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void SetViewStyle(int style);
   // The derived dialog's headers and sub-item texts on the details just filled.
   void ModifyDetails();
+  // The same for details rows made alone, and the sub-item texts of one row.
+  void ModifyDetailRows(const QList<QTreeWidgetItem*>& rows);
+  void ModifySubItems(QTreeWidgetItem* item);
   void OnTypeChanged(int filterIndex);
   void OnSelectionChanged();
   void OnFieldChanged(const QString& text);
@@ -263,6 +267,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // How many rows read as each text (by its hash), extensions hidden (HideExtensions); stale
   // once a row that kept its extension beside another may read without it.
   std::unordered_map<std::size_t, int> m_readings;
+  // The details' columns the derived dialog cut, in the order cut, each where it stood then.
+  std::vector<int> m_cutColumns;
   BOOL m_bReadingsStale = FALSE;
   CString m_strSection;
   std::vector<std::filesystem::path> m_vecSelectedPaths;

@@ -14,17 +14,19 @@ using platform::ui::FileDialog;
 
 namespace {
 
+// Cuts column of a row of count columns, the texts after it moving one to the left.
+void cutColumn(QTreeWidgetItem* item, int column, int count) {
+  for (int at = column; at + 1 < count; ++at) {
+    item->setText(at, item->text(at + 1));
+    item->setTextAlignment(at, item->textAlignment(at + 1));
+  }
+}
+
 // Cuts column, the texts of the columns after it moving one to the left with their headers.
 void removeColumn(QTreeWidget* details, int column) {
   const int count = details->columnCount();
-  QTreeWidgetItem* header = details->headerItem();
-  for (int row = -1; row < details->topLevelItemCount(); ++row) {
-    QTreeWidgetItem* item = row < 0 ? header : details->topLevelItem(row);
-    for (int at = column; at + 1 < count; ++at) {
-      item->setText(at, item->text(at + 1));
-      item->setTextAlignment(at, item->textAlignment(at + 1));
-    }
-  }
+  for (int row = -1; row < details->topLevelItemCount(); ++row)
+    cutColumn(row < 0 ? details->headerItem() : details->topLevelItem(row), column, count);
   details->setColumnCount(count - 1);
 }
 
@@ -57,6 +59,7 @@ void CNvxDialogCustomFile::SwitchViewStyle() {
 void CNvxDialogCustomFile::ModifyDetails() {
   QTreeWidget* details = m_pFileDialog->details();
   const int columns = details->columnCount();
+  m_cutColumns.clear();
   int removed = 0;
   for (int column = 0; column < columns; ++column) {
     CString header;
@@ -66,24 +69,35 @@ void CNvxDialogCustomFile::ModifyDetails() {
     if (remove) {
       if (at == 0) continue;
       removeColumn(details, at);
+      m_cutColumns.push_back(at);
       ++removed;
       details->headerItem()->setTextAlignment(details->columnCount() - 1, Qt::AlignRight | Qt::AlignVCenter);
     } else if (retitled && !header.empty()) {
       details->headerItem()->setText(at, text::fromGbk(header));
     }
   }
-  QListWidget* list = m_pFileDialog->list();
-  for (int row = 0; row < details->topLevelItemCount() && row < list->count(); ++row) {
-    const CString name = text::gbkFromDiskName(FileDialog::itemBytes(list->item(row))).value_or(CString());
-    const std::optional<CString> alias = m_aliases.AliasOfName(name);
-    const std::optional<CString> path = alias ? m_aliases.PathOfAlias(*alias) : std::nullopt;
-    if (!path) continue;
-    QTreeWidgetItem* item = details->topLevelItem(row);
-    for (int column = 1; column < details->columnCount(); ++column) {
-      CString newText;
-      if (OnModifySubItemText(*path, name, *alias, column, text::toGbk(item->text(column)), newText))
-        item->setText(column, text::fromGbk(newText));
-    }
-  }
+  for (int row = 0; row < details->topLevelItemCount(); ++row) ModifySubItems(details->topLevelItem(row));
   details->header()->resizeSections(QHeaderView::ResizeToContents);
+}
+
+void CNvxDialogCustomFile::ModifyDetailRows(const QList<QTreeWidgetItem*>& rows) {
+  // Rows made alone come with the file dialog's columns: those cut from the others go.
+  const int columns = m_pFileDialog->details()->columnCount() + static_cast<int>(m_cutColumns.size());
+  for (QTreeWidgetItem* row : rows) {
+    int count = columns;
+    for (const int column : m_cutColumns) cutColumn(row, column, count--);
+    ModifySubItems(row);
+  }
+}
+
+void CNvxDialogCustomFile::ModifySubItems(QTreeWidgetItem* item) {
+  const CString name = text::gbkFromDiskName(FileDialog::detailRowBytes(item)).value_or(CString());
+  const std::optional<CString> alias = m_aliases.AliasOfName(name);
+  const std::optional<CString> path = alias ? m_aliases.PathOfAlias(*alias) : std::nullopt;
+  if (!path) return;
+  for (int column = 1; column < m_pFileDialog->details()->columnCount(); ++column) {
+    CString newText;
+    if (OnModifySubItemText(*path, name, *alias, column, text::toGbk(item->text(column)), newText))
+      item->setText(column, text::fromGbk(newText));
+  }
 }

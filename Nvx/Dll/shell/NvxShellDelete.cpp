@@ -20,6 +20,7 @@
 #include <QProgressDialog>
 #include <QString>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -181,9 +183,10 @@ namespace {
 
 bool canDelete(const std::string& path, const std::string& native) {
   if (path.empty() || NvxShellHelper::IsVirtualPath(path) || isDriveRoot(path) || hasDotPart(path)) return false;
-  std::error_code error;
-  return !native.empty() && std::filesystem::symlink_status(native, error).type() != std::filesystem::file_type::not_found &&
-         !error;
+  // The entry itself, a link not followed; looked at by the bytes as they are (a
+  // std::filesystem::path would take them apart first, once an item of a big selection).
+  struct stat status {};
+  return !native.empty() && ::lstat(native.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -223,11 +226,21 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
 int NvxShellDeleteFiles(const std::vector<std::filesystem::path>& files, BOOL bAllowUndo, QWidget* parent) {
   std::vector<std::string> asked;
   std::vector<std::string> natives;
+  // A file dialog's rows share their folder: its drive path is looked up once, not once a
+  // file (each lookup reads the drive map, which held the window for thousands of files).
+  std::unordered_map<std::string, std::string> driveFolders;
   for (const std::filesystem::path& file : files) {
-    const std::string shown = platform::fs::shownPath(file);
-    if (!canDelete(platform::fs::nativeToDrive(file.native()), file.native())) continue;
-    asked.push_back(shown);
-    natives.push_back(file.native());
+    const std::filesystem::path normal = file.lexically_normal();
+    const std::string name = normal.filename().native();
+    if (name.empty() || name == "." || name == "..") continue;
+    auto folder = driveFolders.find(normal.parent_path().native());
+    if (folder == driveFolders.end())
+      folder = driveFolders.emplace(normal.parent_path().native(), platform::fs::nativeToDrive(normal.parent_path().native())).first;
+    if (folder->second.empty()) continue;
+    const std::string drivePath = NvxShellJoin(folder->second, name);
+    if (!canDelete(drivePath, normal.native())) continue;
+    asked.push_back(platform::text::shownName(drivePath));
+    natives.push_back(normal.native());
   }
   if (natives.empty()) return 0;
   if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))

@@ -9,6 +9,7 @@
 #include "platform/text/NameSeparators.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -72,10 +73,13 @@ std::vector<NvxShellItem> drivesOf(bool bNetworkOnly) {
   return items;
 }
 
-NvxShellItem fileSystemItem(const std::string& parentPath, const NvxFolderEntry& entry, int nDriveType) {
+// parentNative: the parent's path of this machine, "" where it is not known.
+NvxShellItem fileSystemItem(const std::string& parentPath, const std::string& parentNative, const NvxFolderEntry& entry,
+                            int nDriveType) {
   NvxShellItem item;
   item.strDisplayName = item.strParseName = entry.name;
   item.strPath = NvxShellJoin(parentPath, entry.name);
+  if (!parentNative.empty()) item.strNative = (std::filesystem::path(parentNative) / entry.name).native();
   item.bFileSystem = item.bCanDelete = item.bCanRename = true;
   item.bFolder = entry.bFolder;
   item.bLink = entry.bLink;
@@ -84,12 +88,15 @@ NvxShellItem fileSystemItem(const std::string& parentPath, const NvxFolderEntry&
 }
 
 std::optional<std::vector<NvxShellItem>> folderEntries(const std::string& path, DWORD flags) {
-  const std::optional<std::vector<NvxFolderEntry>> entries = NvxListFolderEntries(
-      NvxShellNativeOf(path), (flags & SHCONTF_NONFOLDERS) != 0, (flags & SHCONTF_INCLUDEHIDDEN) != 0);
+  // The folder is resolved once: each entry's path is its own bytes below it, never its text
+  // resolved again (a resolve per entry held the window for a big folder).
+  const std::string native = NvxShellNativeOf(path);
+  const std::optional<std::vector<NvxFolderEntry>> entries =
+      NvxListFolderEntries(native, (flags & SHCONTF_NONFOLDERS) != 0, (flags & SHCONTF_INCLUDEHIDDEN) != 0);
   if (!entries) return std::nullopt;
   const int nDriveType = NvxShellDriveType(path);
   std::vector<NvxShellItem> items;
-  for (const NvxFolderEntry& entry : *entries) items.push_back(fileSystemItem(path, entry, nDriveType));
+  for (const NvxFolderEntry& entry : *entries) items.push_back(fileSystemItem(path, native, entry, nDriveType));
   return items;
 }
 
@@ -135,7 +142,9 @@ std::vector<std::string> NvxShellNativesOf(const std::vector<std::string>& shell
   return natives;
 }
 
-std::string NvxShellNativePath(const NvxShellItem& item) { return NvxShellNativeOf(item.strPath); }
+std::string NvxShellNativePath(const NvxShellItem& item) {
+  return item.strNative.empty() ? NvxShellNativeOf(item.strPath) : item.strNative;
+}
 
 NvxShellItem NvxShellDesktop() {
   NvxShellItem item;
@@ -155,16 +164,16 @@ NvxShellItem NvxShellFileSystemItem(const std::string& parentPath, const std::st
   const std::string native = folder.empty() ? std::string() : folder + "/" + name;
   entry.bFolder = NvxIsRealFolder(native);
   entry.bLink = NvxIsSymbolicLink(native);
-  return fileSystemItem(parentPath, entry, NvxShellDriveType(parentPath));
+  return fileSystemItem(parentPath, folder, entry, NvxShellDriveType(parentPath));
 }
 
 std::optional<NvxShellItem> NvxShellFolderEntry(const NvxShellItem& folder, const std::string& name, DWORD flags) {
   if (folder.strPath.empty() || IsVirtualPath(folder.strPath) || !NvxIsPlainItemName(name)) return std::nullopt;
-  const std::optional<NvxFolderEntry> entry = NvxFolderEntryOf(NvxShellNativeOf(folder.strPath), name,
-                                                               (flags & SHCONTF_NONFOLDERS) != 0,
-                                                               (flags & SHCONTF_INCLUDEHIDDEN) != 0);
+  const std::string native = NvxShellNativePath(folder);
+  const std::optional<NvxFolderEntry> entry =
+      NvxFolderEntryOf(native, name, (flags & SHCONTF_NONFOLDERS) != 0, (flags & SHCONTF_INCLUDEHIDDEN) != 0);
   if (!entry) return std::nullopt;
-  return fileSystemItem(folder.strPath, *entry, NvxShellDriveType(folder.strPath));
+  return fileSystemItem(folder.strPath, native, *entry, NvxShellDriveType(folder.strPath));
 }
 
 std::optional<std::vector<NvxShellItem>> NvxShellEnumerate(const NvxShellItem& folder, DWORD flags) {

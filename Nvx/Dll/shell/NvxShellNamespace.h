@@ -34,6 +34,9 @@ struct NvxShellItem {
   bool bMyDocuments = false;
   bool bMyNetworkPlaces = false;
   int nDriveType = DRIVE_UNKNOWN;  // of a drive root; of the item's drive for others
+  // The path of this machine of an entry listed in a folder: the folder's path, resolved once
+  // for all its entries, and the entry's own bytes; "" where the item was not listed so.
+  std::string strNative;
 };
 
 // The path of this machine a shell path names (a drive path of the disk's bytes, as the

@@ -608,27 +608,23 @@ UINT CNvxListView::SelectItems(const std::vector<UINT>& rows, BOOL select, BOOL 
 UINT CNvxListView::SelectAllItems(BOOL select, BOOL notify, BOOL includeDisabled) {
   if (m_bSuppressSelectionNotifications) notify = FALSE;
   CNvxWaitCursor wait;
-  UINT toChange = 0;
-  for (UINT row = 0; row < GetItemCount(); ++row) {
-    if (select && GetItemDisabled(row) && !includeDisabled) continue;
-    if (GetItemSelected(row) != (select != FALSE)) ++toChange;
-  }
-  if (notify && toChange == 0) return 0;
-  if (notify) OnSelectItemsBegin(select ? toChange : 0, select ? 0 : toChange);
-  UINT done = 0;
+  // One look at each row, then the changes set together: a second pass, or a repaint asked
+  // row by row, held the window for a quarter second at 100,000 rows.
+  std::vector<std::pair<UINT, BOOL>> changes;
   if (select) {
     for (UINT row = 0; row < GetItemCount(); ++row) {
-      if ((GetItemDisabled(row) && !includeDisabled) || GetItemSelected(row)) continue;
-      OnSelectItemInternal(row, TRUE, notify);
-      ++done;
+      const UINT state = m_pListCtrl->GetItemState(static_cast<int>(row), LVIS_SELECTED | LVIS_CUT);
+      if (!(state & LVIS_SELECTED) && (includeDisabled || !(state & LVIS_CUT))) changes.emplace_back(row, TRUE);
     }
   } else {
     // Deselecting reaches disabled rows too.
-    for (int row = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_pListCtrl->GetNextItem(row, LVNI_SELECTED)) {
-      OnSelectItemInternal(static_cast<UINT>(row), FALSE, notify);
-      ++done;
-    }
+    for (int row = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_pListCtrl->GetNextItem(row, LVNI_SELECTED))
+      changes.emplace_back(static_cast<UINT>(row), FALSE);
   }
+  const UINT done = static_cast<UINT>(changes.size());
+  if (notify && done == 0) return 0;
+  if (notify) OnSelectItemsBegin(select ? done : 0, select ? 0 : done);
+  OnSelectItemsInternal(changes, notify);
   if (notify) OnSelectItemsEnd(select ? done : 0, select ? 0 : done);
   return done;
 }
@@ -637,21 +633,29 @@ UINT CNvxListView::InvertSelection(BOOL notify, BOOL includeDisabled) {
   if (!m_bMultilineSelection) return 0;
   if (m_bSuppressSelectionNotifications) notify = FALSE;
   CNvxWaitCursor wait;
-  UINT toSelect = 0, toDeselect = 0;
+  std::vector<std::pair<UINT, BOOL>> changes;
+  UINT selected = 0;
   for (UINT row = 0; row < GetItemCount(); ++row) {
-    if (GetItemDisabled(row) && !includeDisabled) continue;
-    (GetItemSelected(row) ? toDeselect : toSelect)++;
+    const UINT state = m_pListCtrl->GetItemState(static_cast<int>(row), LVIS_SELECTED | LVIS_CUT);
+    if ((state & LVIS_CUT) && !includeDisabled) continue;
+    const BOOL select = !(state & LVIS_SELECTED);
+    changes.emplace_back(row, select);
+    if (select) ++selected;
   }
-  if (notify) OnSelectItemsBegin(toSelect, toDeselect);
-  UINT selected = 0, deselected = 0;
-  for (UINT row = 0; row < GetItemCount(); ++row) {
-    if (GetItemDisabled(row) && !includeDisabled) continue;
-    const BOOL select = !GetItemSelected(row);
-    OnSelectItemInternal(row, select, notify);
-    (select ? selected : deselected)++;
-  }
+  const UINT deselected = static_cast<UINT>(changes.size()) - selected;
+  if (notify) OnSelectItemsBegin(selected, deselected);
+  OnSelectItemsInternal(changes, notify);
   if (notify) OnSelectItemsEnd(selected, deselected);
   return selected + deselected;
+}
+
+void CNvxListView::OnSelectItemsInternal(const std::vector<std::pair<UINT, BOOL>>& changes, BOOL notify) {
+  std::vector<std::pair<int, UINT>> states;
+  states.reserve(changes.size());
+  for (const auto& [row, select] : changes) states.emplace_back(static_cast<int>(row), select ? LVIS_SELECTED : 0u);
+  m_pListCtrl->SetRowStates(states, LVIS_SELECTED);
+  if (!notify || m_bSuppressSelectionNotifications) return;
+  for (const auto& [row, select] : changes) OnSelectItem(row, select);
 }
 
 UINT CNvxListView::SetItemSelection(const std::vector<UINT>& rows, BOOL notify) {

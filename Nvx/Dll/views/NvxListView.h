@@ -313,6 +313,9 @@ class NVX_API CNvxListView : public CNvxView {
   virtual void OnSelectItemsBegin(UINT, UINT) {}
   virtual void OnSelectItem(UINT, BOOL) {}
   virtual void OnSelectItemInternal(UINT row, BOOL select, BOOL notify);
+  // Many rows (row, select) at once: their states set together, then each row told, in
+  // order, when notify.
+  virtual void OnSelectItemsInternal(const std::vector<std::pair<UINT, BOOL>>& changes, BOOL notify);
   virtual void OnSelectItemsEnd(UINT, UINT) {}
   virtual void OnDeleteItemsBegin(UINT) {}
   virtual BOOL OnDeleteItem(UINT) { return TRUE; }

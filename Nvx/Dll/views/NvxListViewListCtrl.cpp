@@ -526,6 +526,18 @@ BOOL CNvxListViewListCtrl::SetItemState(int row, UINT state, UINT mask) {
   return TRUE;
 }
 
+void CNvxListViewListCtrl::SetRowStates(const std::vector<std::pair<int, UINT>>& states, UINT mask) {
+  QStandardItemModel* model = modelOf(*this);
+  if (!model || states.empty()) return;
+  {
+    const QSignalBlocker quiet(model);
+    for (const auto& [row, state] : states)
+      if (QStandardItem* cell = firstCell(*this, row))
+        cell->setData((cell->data(kStateRole).toUInt() & ~mask) | (state & mask), kStateRole);
+  }
+  PaintRowState(states.front().first);
+}
+
 void CNvxListViewListCtrl::PaintRowState(int) {
   if (QWidget* items = widget()) items->update();
   if (m_pIconView && !m_pIconView->isHidden()) m_pIconView->viewport()->update();

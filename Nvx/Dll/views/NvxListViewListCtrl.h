@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CImageList;
@@ -72,6 +73,8 @@ class NVX_API CNvxListViewListCtrl : public CNvxListCtrlQuickDraw {
   BOOL SetItemData(int row, std::uintptr_t data);
   UINT GetItemState(int row, UINT mask) const;
   BOOL SetItemState(int row, UINT state, UINT mask);
+  // SetItemState of many rows (row, state), painted once.
+  void SetRowStates(const std::vector<std::pair<int, UINT>>& states, UINT mask);
   BOOL GetCheck(int row) const;
   BOOL SetCheck(int row, BOOL check);
   // LVSIL_SMALL: the pictures of the cells' images (not owned; null: none shown).

@@ -434,6 +434,8 @@ class NVX_API CNvxReportView : public CNvxListView {
   void SortByContextColumn(BOOL bAscending);
   void StoreAfterViewHide(BOOL bSortToo);
   void OnSelectItemInternal(UINT row, BOOL select, BOOL notify) override;
+  // Each row's own item takes its state (the list asks the items for theirs).
+  void OnSelectItemsInternal(const std::vector<std::pair<UINT, BOOL>>& changes, BOOL notify) override;
   void OnCheckItemInternal(UINT row, BOOL check, BOOL notify) override;
 
   BOOL m_bSerializeColWidthAndHidden;

@@ -168,6 +168,10 @@ void CNvxReportView::OnSelectItemInternal(UINT row, BOOL select, BOOL notify) {
   if (CNvxReportViewItem* item = GetRealItem(real)) OnSelectRealItemInternal(real, row, select, item, notify);
 }
 
+void CNvxReportView::OnSelectItemsInternal(const std::vector<std::pair<UINT, BOOL>>& changes, BOOL notify) {
+  for (const auto& [row, select] : changes) OnSelectItemInternal(row, select, notify);
+}
+
 void CNvxReportView::OnCheckItemInternal(UINT row, BOOL check, BOOL notify) {
   const UINT real = ScreenItemToReal(row);
   if (CNvxReportViewItem* item = GetRealItem(real)) OnCheckRealItemInternal(real, row, check, item, notify);

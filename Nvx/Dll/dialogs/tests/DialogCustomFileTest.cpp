@@ -751,6 +751,27 @@ TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
   });
 }
 
+// A file another program makes just after the folder was read, before the dialog is ready,
+// is listed: the folder's watch was already on. The reading runs at once on the window's
+// thread here, so the file comes at that very point.
+TEST_F(DialogCustomFileTest, AFileMadeJustAfterTheFolderIsReadIsListed) {
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+  dialog.SetInitialFolder("C:\\points\\");
+  bool made = false;
+  platform::ui::FileDialog::setWorkerStart([&](std::function<void()> work) {
+    work();
+    if (made || dialog.FileDialog() == nullptr || dialog.FileDialog()->folder().filename() != "points") return;
+    root.write("points/late.dat", "late");
+    made = true;
+  });
+  const std::shared_ptr<void> threadsAgain(nullptr, [](void*) { platform::ui::FileDialog::setWorkerStart({}); });
+  runWith(dialog, [&] {
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && rowShowing(dialog, "late.dat") != nullptr; }));
+    dialog.FileDialog()->reject();
+  });
+}
+
 // Another program rewrites a file of the folder every 50 ms: the list is brought up to date
 // in place, so the row clicked stays chosen and current, the name field keeps it, and the
 // next click and Return take the row clicked.
@@ -1170,6 +1191,54 @@ TEST_F(DialogCustomFileTest, AFileAddedOrRemovedByAnotherProgramTitlesItsRowAlon
         titled.push_back(dialog.asked);
       }
       EXPECT_EQ(titled[0], titled[1]) << c.change << " hidden " << hide;
+    }
+}
+
+// In the details look, a file another program adds to or removes from a big folder makes
+// only its own details row, for 1,000 files as for 4,000, extensions hidden and shown; the
+// details still show the list's rows, the new one by the text its list row reads.
+TEST_F(DialogCustomFileTest, AFileAddedOrRemovedInTheDetailsMakesItsDetailsRowAlone) {
+  const struct {
+    const char* change;
+    std::function<void(const std::string&)> make;
+    int rowsAfter;  // beside the rows before
+  } cases[] = {
+      {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
+      {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
+  };
+  for (const auto& c : cases)
+    for (const bool hide : {true, false}) {
+      hideExtensions(hide);
+      std::vector<int> made;
+      for (const int count : {1000, 4000}) {
+        const std::string folder = std::string("details") + c.change + std::to_string(count) + (hide ? "h" : "s");
+        const std::string path = root.path() + "/" + folder;
+        std::filesystem::create_directories(path);
+        for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+        CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
+        dialog.DetailViewAsDefault(TRUE);
+        dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+        int rows = 0;
+        runWith(dialog, [&] {
+          QListWidget* list = dialog.FileDialog()->list();
+          QTreeWidget* details = dialog.FileDialog()->details();
+          ASSERT_TRUE(waitUntil([&] {
+            return dialog.FileDialog()->listed() && list->count() == count && details->topLevelItemCount() == count;
+          }));
+          QObject::connect(details->model(), &QAbstractItemModel::rowsInserted,
+                           [&](const QModelIndex&, int first, int last) { rows += last - first + 1; });
+          c.make(path);
+          EXPECT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && list->count() == count + c.rowsAfter; }))
+              << c.change;
+          ASSERT_EQ(details->topLevelItemCount(), list->count()) << c.change << " hidden " << hide;
+          for (int row = 0; row < list->count(); ++row)
+            ASSERT_EQ(details->topLevelItem(row)->text(0), list->item(row)->text()) << row << c.change << hide;
+          dialog.FileDialog()->reject();
+        });
+        made.push_back(rows);
+      }
+      EXPECT_EQ(made[0], made[1]) << c.change << " hidden " << hide;
+      EXPECT_LE(made[0], 1) << c.change << " hidden " << hide;
     }
 }
 

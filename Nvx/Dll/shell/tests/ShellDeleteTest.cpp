@@ -210,6 +210,48 @@ TEST_F(ShellDeleteTest, ManyFilesAreAskedAboutOnceAndCancelKeepsTheRest) {
   EXPECT_EQ(kept, kFiles - gone) << "the rest is kept";
 }
 
+// The kernel's table, counting how often the drive map asks whether it changed.
+class CountedMountTable : public platform::fs::MountTableSource {
+ public:
+  explicit CountedMountTable(std::size_t& asked) : asked_(asked) {}
+  bool changed() override {
+    ++asked_;
+    return system_->changed();
+  }
+  std::optional<std::string> read() override { return system_->read(); }
+
+ private:
+  std::size_t& asked_;
+  std::unique_ptr<platform::fs::MountTableSource> system_ = platform::fs::systemMountTable();
+};
+
+// Files named by their bytes (a file dialog's rows, all of one folder) are asked about with the
+// drive map looked at for their folder, not once a file: up to the question, 20 files and 400
+// cost the same, and the question counts exactly the files (answered No, all are kept).
+TEST_F(ShellDeleteTest, FilesOfOneFolderLookAtTheDriveMapOnceForTheirFolder) {
+  std::vector<std::size_t> asked;
+  for (const int count : {20, 400}) {
+    const std::string folder = dir.path() + "/c/Rows" + std::to_string(count);
+    std::filesystem::create_directories(folder);
+    std::vector<std::filesystem::path> files;
+    for (int n = 0; n < count; ++n) {
+      files.push_back(folder + "/p" + std::to_string(n) + ".tesk");
+      std::ofstream(files.back()) << n;
+    }
+    std::size_t looks = 0;
+    platform::fs::ScopedMountTableSource table(std::make_unique<CountedMountTable>(looks));
+    prompt.clear();
+    prompt.queue(Answer::No);
+    looks = 0;
+    EXPECT_EQ(NvxShellDeleteFiles(files, FALSE, nullptr), 0);
+    asked.push_back(looks);
+    ASSERT_EQ(prompt.shown().size(), 1u) << count;
+    EXPECT_NE(prompt.shown().front().text.find(std::to_string(count)), std::string::npos) << prompt.shown().front().text;
+    for (const auto& file : files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  EXPECT_EQ(asked[0], asked[1]) << "the drive map was looked at once a file";
+}
+
 // The progress counts the items gone, not those tried: of items alternating between a
 // folder and a read-only volume, only the folder's go, and with the work held at an item the
 // progress shows the number of files gone from the folder.

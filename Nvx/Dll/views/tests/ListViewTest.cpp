@@ -144,6 +144,45 @@ TEST(ListViewCost, FamiliesTellTheViewsAsOftenWhateverTheNumberOfRows) {
   }
 }
 
+// A view of owner data whose owner answers which rows are disabled, counting the questions.
+class CountingOwnerView : public CNvxListView {
+ public:
+  CountingOwnerView() { m_dwListCtrlStyle |= LVS_OWNERDATA; }
+  mutable std::size_t asked = 0;
+  UINT GetCallbackItemState(UINT row, UINT mask) const override {
+    ++asked;
+    return row % 10 == 3 ? (mask & LVIS_CUT) : 0;
+  }
+};
+
+// Select all and invert look at each row once, whatever the number of rows: a pass to count
+// the rows and another to change them held the window twice as long at 100,000 rows.
+TEST(ListViewCost, SelectAllAndInvertLookAtEachRowOnce) {
+  const struct {
+    const char* name;
+    std::function<UINT(CNvxListView&)> run;
+    UINT changed;  // of 100 rows, every tenth disabled
+  } cases[] = {
+      {"select all", [](CNvxListView& v) { return v.SelectAllItems(TRUE, TRUE, FALSE); }, 90},
+      {"invert", [](CNvxListView& v) { return v.InvertSelection(TRUE, FALSE); }, 90},
+      {"select all, disabled rows too", [](CNvxListView& v) { return v.SelectAllItems(TRUE, TRUE, TRUE); }, 100},
+  };
+  for (const auto& c : cases) {
+    CountingOwnerView view;
+    ASSERT_TRUE(view.Create("list", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 1));
+    view.OnInitialUpdate();
+    view.GetListCtrl().InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    view.GetListCtrl().SetCallbackMask(LVIS_CUT);
+    view.GetListCtrl().SetItemCountEx(100, 0);
+    view.MultilineSelection(TRUE);
+    view.SetSuppressAllNotifications(FALSE);
+    view.asked = 0;
+    EXPECT_EQ(c.run(view), c.changed) << c.name;
+    EXPECT_EQ(view.GetSelectedCount(), c.changed) << c.name;
+    EXPECT_LE(view.asked, 100u) << c.name << ": each row's state is looked at once";
+  }
+}
+
 struct FamilyCase {
   const char* name;
   std::set<UINT> selectedBefore, disabled;
