@@ -118,8 +118,9 @@ class CUploadEngine : public CProgressReporter {
   // 8 failed or cancelled, or the code of the reconnection.
   int LoadSystemSoftware(const CDlInfoObject& descriptor);
   int LoadFirmware(const std::string& path);
-  // Mode 1 reorganises the memory; mode 0 reinitialises the instrument and reconnects.
-  int ReorganizeMemory(int mode);
+  // Mode 1 reorganises the memory; mode 0 reinitialises the instrument and reconnects. With
+  // connect it opens the connection anew itself, else it works on the one the caller opened.
+  int ReorganizeMemory(int mode, bool connect = true);
 
   // The checks before a transfer (UploadEngineImageChecks.cpp, UploadEngineListChecks.cpp).
   int CheckSystemImageFile(const CDlInfoObject& descriptor);

@@ -399,11 +399,13 @@ int CUploadEngine::TransferFirmwareTokens(const std::string& path, CTextFileProb
   return result == 0 ? 6 : kEnd;
 }
 
-int CUploadEngine::ReorganizeMemory(int mode) {
-  // The connection is opened anew: the library cannot open one that is open already.
-  Disconnect();
-  platform::process::clock().sleepMs(500);
-  if (const int connected = Connect(); connected != 0) return connected;
+int CUploadEngine::ReorganizeMemory(int mode, bool connect) {
+  if (connect) {
+    // The connection is opened anew: the library cannot open one that is open already.
+    Disconnect();
+    platform::process::clock().sleepMs(500);
+    if (const int connected = Connect(); connected != 0) return connected;
+  }
   if (mode == 0) {
     CTL_ReInitSystem(1);
     Disconnect();

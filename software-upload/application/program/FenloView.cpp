@@ -188,7 +188,7 @@ void CFenloView::OnMemory() {
 bool CFenloView::withConnectedEngine(const std::function<void()>& work) {
   auto engine = makeEngine(GetDocument()->Link());
   RunningEngine running(*engine);
-  if (connectBehindWaitBox(*window(), *engine, [] { return 0; }) != 0) return false;
+  if (connectBehindWaitBox(*window(), *engine) != 0) return false;
   work();
   runOnWorker([&engine] { return engine->Disconnect(); });
   return true;

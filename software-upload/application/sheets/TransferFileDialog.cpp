@@ -139,8 +139,9 @@ int CTransferFileDialog::DoModal() {
   closedWithTransfer_ = false;
   initialising_ = true;
   currentFolder_ = folder_.DisplayText();
-  // A refused check ends the dialog before its window shows: nothing scanned, nothing saved.
-  if (upload::CheckSerialInstrument() == 0) {
+  // A refused check, a failed connection or one the user cancelled ends the command before
+  // the dialog's window shows: nothing scanned, nothing saved, nothing more said.
+  if (upload::CheckSerialInstrument() == 0 || !ConnectToInstrument()) {
     selection_ = currentFolder_;
     return platform::ui::IDCANCEL;
   }
@@ -149,6 +150,17 @@ int CTransferFileDialog::DoModal() {
     QTimer::singleShot(0, QCoreApplication::instance(), startUpload_);
   }
   return result;
+}
+
+// An instrument that does not answer keeps the connection waiting for the library's time-out:
+// the wait box shows meanwhile, and its Cancel and Escape end the wait.
+bool CTransferFileDialog::ConnectToInstrument() {
+  upload::CUploadEngine engine(link_.family, false);
+  engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
+  return connectBehindWaitBox(*this, engine, [&engine] {
+           engine.Disconnect();
+           return 0;
+         }) == 0;
 }
 
 bool CTransferFileDialog::OnInitDialog() {
@@ -160,13 +172,6 @@ bool CTransferFileDialog::OnInitDialog() {
   connect(help, &QShortcut::activated, this, [] { showHelpTopic(kTemplate); });
   closedWithTransfer_ = false;
   currentFolder_ = folder_.DisplayText();
-  {
-    // An instrument that does not answer keeps the connection waiting for the library's
-    // time-out: the wait box shows meanwhile, and its Cancel ends the wait.
-    upload::CUploadEngine engine(link_.family, false);
-    engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
-    connectBehindWaitBox(*this, engine, [&engine] { return engine.Disconnect(); });
-  }
   FillFolderAndDriveLists();
   ScanFolder();
   FillPackageList();

@@ -72,6 +72,8 @@ class CTransferFileDialog : public CDialogEx {
   void OnDestroy() override;
 
  private:
+  // Connects to the instrument and lets it go; false when that failed (said) or was cancelled.
+  bool ConnectToInstrument();
   void ScanFolder();
   void FillPackageList();
   const upload::CUploadComponent* FindPackageByLine(const std::string& line) const;

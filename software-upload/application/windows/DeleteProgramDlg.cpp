@@ -36,7 +36,7 @@ bool CDeleteProgramDlg::OnInitDialog() {
     fenlo::RunningEngine running(*engine);
     // The connection waits behind the wait box; the progress window's Cancel ends a reading
     // that takes long (an instrument gone silent).
-    listed = fenlo::connectBehindWaitBox(*this, *engine, [] { return 0; });
+    listed = fenlo::connectBehindWaitBox(*this, *engine);
     if (listed == 0)
       listed = fenlo::runOnWorker([&] {
         engine->OpenProgressWindow();
@@ -77,7 +77,7 @@ void CDeleteProgramDlg::OnOK() {
     // keyboard reaches meanwhile.
     for (const std::string& entry : entries) {
       const std::string name = ProgramName(entry);
-      if (fenlo::connectBehindWaitBox(*this, *engine, [] { return 0; }) != 0) break;
+      if (fenlo::connectBehindWaitBox(*this, *engine) != 0) break;
       const int deleted = fenlo::runOnWorker([&] {
         engine->OpenProgressWindow();
         upload::WaitCursor wait;

@@ -150,17 +150,22 @@ void CMemoryDlg::OnApply() {
                          platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
     return;
   if (!workingFamily()) return;
-  if (!engine_) engine_ = fenlo::makeEngine(Link());
+  // An engine whose connection the user cancelled stays cancelled: each Apply has a new one.
+  if (!engine_ || !engine_->IsRunning()) engine_ = fenlo::makeEngine(Link());
   const int mode = reinitialiseChecked ? 0 : 1;
   const std::string stepText = upload::text(caption);
   int reorganised = 0;
   {
     fenlo::RunningEngine running(*engine_);
+    // The connection is opened anew (the library cannot open one that is open already) behind
+    // the wait box: its Cancel and Escape end the wait, and the action with it.
+    fenlo::runOnWorker([this] { return engine_->Disconnect(); });
+    if (fenlo::connectBehindWaitBox(*this, *engine_) != 0) return;
     reorganised = fenlo::runOnWorker([&] {
       engine_->OpenProgressWindow();
       engine_->BeginStep(upload::StepKind::Memory, stepText.c_str(), 1);
       upload::WaitCursor wait;
-      const int result = engine_->ReorganizeMemory(mode);
+      const int result = engine_->ReorganizeMemory(mode, false);
       engine_->CloseProgressWindow();
       return result;
     });

@@ -2,9 +2,10 @@
 // CMemoryDlg (template 141, "内存管理"): the instrument's program memory (total, used, free,
 // largest free block, in bytes) and the choice to reorganise it or to reinitialise it (which
 // deletes every application program). Families 0, 1 and 4. Its engine lives as long as the
-// dialog and works on the worker; its connection at opening waits behind the wait box with
-// Cancel, and a connection or status failure, or a Cancel, ends the dialog with -1 before it
-// is shown.
+// dialog (a new one after a cancelled connection) and works on the worker; its connections,
+// at opening and at Apply, wait behind the wait box with Cancel. A connection or status
+// failure, or a Cancel, at opening ends the dialog with -1 before it is shown; at Apply it
+// ends the action, the dialog staying open with its figures.
 
 #include "software-upload/application/windows/FenloDialog.h"
 

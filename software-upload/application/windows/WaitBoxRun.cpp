@@ -24,34 +24,48 @@ QWidget& ownerOf(QWidget& over) {
 
 }  // namespace
 
-int runBehindWaitBox(QWidget& over, unsigned firstTextId, std::unique_ptr<CWaitDialog>& box,
-                     const std::function<void()>& cancel, const std::function<int()>& operation) {
+std::optional<int> runBehindWaitBox(QWidget& over, unsigned firstTextId, std::unique_ptr<CWaitDialog>& box,
+                                    const std::function<void()>& cancel, const std::function<int()>& operation) {
   QWidget& owner = ownerOf(over);
   box = std::make_unique<CWaitDialog>();
   box->Create();
   // A window of the owner's own, so that the owner's modality lets its Cancel be clicked.
   box->setParent(&owner, box->windowFlags());
-  box->Show(firstTextId, kPleaseWait, true);
-  if (owner.isVisible()) box->move(owner.geometry().center() - box->rect().center());
-  // Cancel and Escape both end the box (with IDCANCEL); the keyboard's keys reach it once it
-  // is active.
-  QObject::connect(box.get(), &QDialog::finished, box.get(), cancel);
-  box->raise();
-  box->activateWindow();
-  int result = 0;
+  std::optional<int> result;
+  bool cancelled = false;
   {
+    // Held from before the box shows: only the box takes input, and its Cancel and Escape
+    // (which end it with IDCANCEL) are heard from the start, also while the box comes up.
     platform::ui::UserInputHold hold(box.get(), platform::ui::UserInputHold::Close::Hold);
-    result = runOnWorker(operation);
+    QObject::connect(box.get(), &QDialog::finished, box.get(), [&cancelled, &cancel] {
+      cancelled = true;
+      cancel();
+    });
+    box->Show(firstTextId, kPleaseWait, true);
+    if (owner.isVisible()) box->move(owner.geometry().center() - box->rect().center());
+    box->raise();
+    box->activateWindow();
+    if (!cancelled) result = runOnWorker(operation);
   }
   box.reset();
   return result;
 }
 
-int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine, const std::function<int()>& connected) {
+int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine, const std::function<int()>& onTheConnection) {
   std::unique_ptr<CWaitDialog> box;
-  return runBehindWaitBox(over, kInitialisingLink, box, [&engine] { engine.Cancel(); }, [&] {
-    return engine.RunCancellable([&] { return engine.Connect() != 0 ? kNotConnected : connected(); });
-  });
+  const std::optional<int> result =
+      runBehindWaitBox(over, kInitialisingLink, box, [&engine] { engine.Cancel(); }, [&] {
+        return engine.RunCancellable([&] {
+          if (engine.Connect() != 0) return kNotConnected;
+          const int done = onTheConnection ? onTheConnection() : 0;
+          if (engine.IsRunning()) return done;
+          // A Cancel heard once the instrument answered ends the command all the same (closing a
+          // connection onTheConnection closed already does no harm).
+          engine.Disconnect();
+          return kNotConnected;
+        });
+      });
+  return result.value_or(kNotConnected);
 }
 
 }  // namespace fenlo

@@ -256,9 +256,9 @@ CWaitDialog* shownWaitBox() {
 }
 
 // An instrument that answers its serial link but not the upload library (stopped): the
-// dialog's connection waits behind the wait box, whose Cancel ends the wait quietly; the
-// dialog then opens on its folder.
-TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWaitBoxAndItsCancelEndsIt) {
+// dialog's connection waits behind the wait box, whose Cancel ends the wait quietly and the
+// command with it: the dialog does not open, and no folder is saved.
+TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWaitBoxAndItsCancelEndsTheCommand) {
   writeSettings("Levra");
   json stopped = uploadInstrument();
   stopped["faults"] = json::array({{{"call", "COM_OpenConnection"}, {"kind", "mute"}}});
@@ -278,16 +278,22 @@ TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWait
   CTransferFileDialog dialog(folder, profile, InstrumentLink{3, 19200, 5});
   shownDialog = &dialog;
   bool opened = false;
-  EXPECT_TRUE(testsupport::whileModal<CTransferFileDialog>(
-      [&](CTransferFileDialog& d) {
-        opened = true;
-        EXPECT_EQ(shownWaitBox(), nullptr) << "the wait box outlived the connection";
-        d.reject();
-      },
-      [&] { dialog.DoModal(); }));
+  int result = -1;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &dialog) return;
+    opened = true;
+    dialog.reject();
+  });
+  watch.start(10);
+  result = dialog.DoModal();
+  watch.stop();
   hand.stop();
   EXPECT_TRUE(cancelled) << "no wait box with Cancel while the connection waited";
-  EXPECT_TRUE(opened);
+  EXPECT_FALSE(opened) << "the dialog opened after the user's Cancel";
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+  EXPECT_EQ(shownWaitBox(), nullptr) << "the wait box outlived the connection";
+  EXPECT_EQ(lastDirectory(), "<none>");
   for (const auto& message : prompt.shown()) ADD_FAILURE() << "a box after Cancel: " << message.text;
 }
 

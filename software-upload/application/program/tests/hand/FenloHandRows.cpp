@@ -17,9 +17,11 @@
 #include "tools/testsupport/WindowManager.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -97,7 +99,8 @@ class FenloDesk : public FenloTest {
 // window with its Cancel is the active window, and records which kind of window was active
 // instead. A wait that shows no such window within a few seconds, or that Escape did not end,
 // is ended by pulling the cable, so that a failing row fails instead of waiting out the
-// library's time-out.
+// library's time-out. A modal window that opens after the press (the command carried on) is
+// recorded and closed.
 class EscapeOnTheConnectionWait {
  public:
   explicit EscapeOnTheConnectionWait(FenloDesk& desk) {
@@ -108,8 +111,14 @@ class EscapeOnTheConnectionWait {
       if (presses == 0 && box != nullptr && box->CancelButton()->isVisible()) {
         ++presses;
         boxesBeforeThePress = desk.prompt().shown().size();
+        modalAtThePress_ = QApplication::activeModalWidget();
         pressed = testsupport::pressOnDisplay(Qt::Key_Escape);
         since_.restart();
+      }
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (presses > 0 && modal != nullptr && modal != modalAtThePress_ && openedAfterThePress.empty()) {
+        openedAfterThePress = modal->metaObject()->className();
+        modal->reject();
       }
       if (!pulled && since_.elapsed() > 6000) {
         pulled = true;
@@ -128,8 +137,10 @@ class EscapeOnTheConnectionWait {
   bool pulled = false;
   std::size_t boxesBeforeThePress = 0;
   std::string activeKind;  // the class of the first window but the frame that was active
+  std::string openedAfterThePress;  // the class of a modal window that opened after it
 
  private:
+  QPointer<QWidget> modalAtThePress_;
   QTimer poll_;
   QElapsedTimer since_;
 };
@@ -155,8 +166,8 @@ ToTheWait stoppedThenClicked(int command) {
 }
 
 // The command waits for the stopped instrument behind the wait window with its Cancel, which
-// becomes the active window; Escape on the keyboard ends the wait at once, quietly, with the
-// instrument's programs as they were.
+// becomes the active window; Escape on the keyboard ends the wait at once, quietly, and the
+// command with it (no window opens after it), with the instrument's programs as they were.
 void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
   FenloDesk desk;
   desk.readyWithInstrument();
@@ -176,6 +187,7 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
                              << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
   EXPECT_TRUE(hand.pressed) << "the display did not take the key";
   EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
+  EXPECT_EQ(hand.openedAfterThePress, "") << "the command went on after the user's Escape";
   const auto boxes = desk.prompt().shown();
   for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
     ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
