@@ -2,10 +2,11 @@
 // The house rule of writes, read from the symbols the built objects reference: a file is
 // written, emptied, renamed, linked or removed only in platform/fs (the replacement, the
 // append, createFile, the one move, the copy) and printed to only in platform/ui's print home.
-// Elsewhere an object references an open (open, openat, fopen, sqlite3_open*, QFile::open)
-// only where the allowances list it, a reader or a port with its reason, and never one of the
-// writes (creat, rename, renameat, link, linkat, unlink, ftruncate, truncate, zip_open, and
-// their C++ and Qt forms) unless listed there with the reason it still stands.
+// Elsewhere an object references an open (open, openat, fopen, freopen, sqlite3_open*,
+// QFile::open) only where the allowances list it, a reader or a port with its reason, and never
+// one of the writes (creat, rename, renameat, link, linkat, symlink, unlink, ftruncate,
+// truncate, zip_open, and their C++ and Qt forms) unless listed there with the reason it still
+// stands.
 //
 // A symbol is read as nm prints it demangled ("QFile::open(QFlags<...>)"), so a flag kept in
 // a variable, a call split over lines or a wrapper of one line are all seen.

@@ -80,6 +80,10 @@ TEST(WriteSymbols, EveryPlantedFormOfAWriteIsNamed) {
       {"ImageSave.cpp", "QImage::save"},
       {"SqliteOpen.cpp", "sqlite3_open"},
       {"FopenModeInAVariable.cpp", "fopen"},
+      {"ReopenStream.cpp", "freopen"},
+      {"FilesystemCopy.cpp", "std::filesystem::copy"},
+      {"SymbolicLink.cpp", "symlink"},
+      {"TemporaryFile.cpp", "QTemporaryFile::QTemporaryFile"},
   };
   const std::vector<std::string> named = findings(references, {});
   for (const auto& c : cases) {
@@ -119,6 +123,18 @@ TEST(WriteSymbolRules, AVerdictForEachSymbolAndPlace) {
       {"app: Save.cpp", "app/Save.cpp", "std::filesystem::copy_file(std::filesystem::path const&, std::filesystem::path const&)", true},
       {"app: Save.cpp", "app/Save.cpp", "sqlite3_open_v2", true},
       {"app: Save.cpp", "app/Save.cpp", "zip_open", true},
+      {"app: Save.cpp", "app/Save.cpp", "freopen64", true},
+      {"app: Save.cpp", "app/Save.cpp", "symlinkat", true},
+      {"app: Save.cpp", "app/Save.cpp", "posix_fallocate", true},
+      {"app: Save.cpp", "app/Save.cpp",
+       "std::filesystem::copy(std::filesystem::__cxx11::path const&, std::filesystem::__cxx11::path const&, "
+       "std::filesystem::copy_options)",
+       true},
+      {"app: Save.cpp", "app/Save.cpp",
+       "std::filesystem::create_hard_link(std::filesystem::__cxx11::path const&, std::filesystem::__cxx11::path const&)",
+       true},
+      {"app: Save.cpp", "app/Save.cpp", "QTemporaryFile::QTemporaryFile(QString const&)", true},
+      {"app: Save.cpp", "app/Save.cpp", "QFile::moveToTrash()", true},
       {"reader: Scan.cpp", "app/Scan.cpp", "open", false},
       {"reader: Scan.cpp", "app/Scan.cpp", "unlink", true},
       {"reader: Other.cpp", "app/Other.cpp", "open", true},
