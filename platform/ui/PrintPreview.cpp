@@ -37,7 +37,12 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& documen
       documentFolder_(std::move(documentFolder)),
       run_(std::move(run)),
       printed_(noPrint()) {
-  connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { run_(*target, true, nullptr); });
+  // Pages the user stopped or a preparation the user ended leave no preview: a part of the
+  // document shown as if it were all of it would mislead the print that follows.
+  connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    const PrintResult drawn = run_(*target, true, nullptr);
+    if (drawn.cancelled || drawn.aborted) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  });
   print_ = qtPrintAction(*this);
   if (!print_) return;
   print_->setObjectName(QStringLiteral("printAction"));

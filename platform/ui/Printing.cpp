@@ -73,11 +73,15 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   // window never waits long and the progress, once up, is drawn whole and hears Cancel.
   QElapsedTimer drawing;
   drawing.start();
+  bool stopped = false;
   for (int page = first; descending ? page >= last : page <= last; page += step) {
     if (progress) {
       const auto done = static_cast<std::size_t>(std::abs(page - first));
       const bool long_ = drawing.elapsed() >= kPagesServeEventsAfterMs;
-      if (!(long_ ? progress->step(done, pages) : progress->update(done, pages))) break;
+      if (!(long_ ? progress->step(done, pages) : progress->update(done, pages))) {
+        stopped = true;
+        break;
+      }
     }
     if (!job.goOn(page)) break;
     info.m_nCurPage = page;
@@ -88,7 +92,9 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
     painter.restore();
   }
   view.OnEndPrinting(painter, info);
-  return job.finish(painter);
+  PrintResult finished = job.finish(painter);
+  if (stopped) finished.aborted = true;
+  return finished;
 }
 
 QString askPrintFile(QWidget* parent, const QString& proposed, const std::filesystem::path& documentFolder) {
@@ -156,7 +162,7 @@ PrintResult previewView(View& view, QWidget* parent) {
                            // The preview draws every page before it shows: a long document's
                            // pages are drawn with the window's events served between them, and
                            // once that lasts a progress with Cancel, which stops the pages and
-                           // previews those drawn.
+                           // the preview with them.
                            PumpedProgress progress(parent, QString::fromStdString(texts::printingCaption()),
                                                    QString::fromStdString(texts::printingDocument(document.toStdString())),
                                                    QString::fromStdString(texts::cancel()));

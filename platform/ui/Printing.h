@@ -36,7 +36,7 @@ struct PrintResult {
 // page and at each ask of a long preparation (PrintInfo::m_goOnPreparing); Cancel there
 // aborts the job (ok stays true: the user asked for it), or ends the preparation (cancelled).
 // With progress, the window's events are served before each page and while the view
-// prepares, and its Cancel stops the pages, keeping those drawn (a preview's pages).
+// prepares, and its Cancel stops the pages (aborted: a preview of part of them is no preview).
 PrintResult printView(View& view, QPrinter& printer, bool preview = false, PrintStatusDialog* status = nullptr,
                       PumpedProgress* progress = nullptr);
 // The print-to-file prompt: the program's own PDF save dialog (PdfFileDialog.h) with the

@@ -139,7 +139,7 @@ class SlowPagedView : public PagedView {
   }
 };
 
-TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
+TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndItsCancelEndsThePreview) {
   SlowPagedView view(5000);
   int cancels = 0;
   QTimer cancel;
@@ -155,15 +155,21 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndStopsAtCancel) {
           ++cancels;
         }
     }
-    if (QWidget* preview = QApplication::activeModalWidget(); preview && preview->isVisible())
-      preview->close();
   });
   cancel.start();
+  // A preview still open long after its Cancel is closed here, and counts as a fault.
+  bool closedByTheTest = false;
+  QTimer::singleShot(30000, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      closedByTheTest = true;
+      preview->close();
+    }
+  });
   platform::ui::previewView(view, nullptr);
   EXPECT_GT(cancels, 0) << "the pages were drawn with the window's events served";
   EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
   EXPECT_NE(view.events.find("page1;"), std::string::npos);
-  EXPECT_NE(view.events.find("end;"), std::string::npos) << "the pages drawn are previewed";
+  EXPECT_FALSE(closedByTheTest) << "a preview of the pages drawn before the Cancel stayed open";
 }
 
 // Pages that take a while to draw serve the window's events between them well before their
