@@ -6,6 +6,7 @@
 #include "platform/process/Launch.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/text/Gbk.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -42,8 +43,11 @@ std::vector<CString>& CNvxRegisterComponent::StaticRegisteredComponents() {
 CString CNvxRegisterComponent::SystemDirectory() { return systemFolder().text.value_or(CString()); }
 
 bool CNvxRegisterComponent::usable(const CString& candidate) {
-  const std::string native = platform::fs::pathOfGbkText(candidate).native();
-  return !native.empty() && native.front() == '/' && NvxFileFind(candidate);
+  // A full path by its text alone (a drive path or a machine path): a relative text would name
+  // a file below whatever folder the process works in, a module no one chose.
+  const std::size_t separator = platform::text::gbkFindFirstOf(candidate, "\\/");
+  const bool drivePath = separator == 2 && candidate[1] == ':';
+  return (drivePath || separator == 0) && NvxFileFind(candidate);
 }
 
 void CNvxRegisterComponent::fail(int failure, std::string text) {

@@ -173,9 +173,9 @@ class FileDialog : public QDialog {
   // Builds the details rows again from the list's (after a program changed those).
   void refreshDetails();
   // The details rows of a few of the list's rows (each found by a pass over the list) take
-  // their texts, after a program retitled them; and a row taken out of both looks.
+  // their texts, after a program retitled them; and rows taken out of both looks at once.
   void retitleDetailRows(const QList<QListWidgetItem*>& rows);
-  void removeRow(QListWidgetItem* item);
+  void removeRows(const QList<QListWidgetItem*>& items);
   // Reads the folder shown again (its files changed) and brings the rows up to date in place:
   // the rows chosen, the current row and the row at the top stay as they were where their
   // files are still there. Calls while it is read make one more reading after it.

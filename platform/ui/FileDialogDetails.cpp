@@ -104,10 +104,16 @@ void FileDialog::retitleDetailRows(const QList<QListWidgetItem*>& rows) {
     if (QTreeWidgetItem* detailRow = details_->topLevelItem(list_->row(item))) detailRow->setText(0, item->text());
 }
 
-void FileDialog::removeRow(QListWidgetItem* item) {
-  const int index = list_->row(item);
-  dropDetailRow(index);
-  delete list_->takeItem(index);
+void FileDialog::removeRows(const QList<QListWidgetItem*>& items) {
+  if (items.isEmpty()) return;
+  // One layout for them all, however many go.
+  list_->setUpdatesEnabled(false);
+  for (QListWidgetItem* item : items) {
+    const int index = list_->row(item);
+    dropDetailRow(index);
+    delete list_->takeItem(index);
+  }
+  list_->setUpdatesEnabled(true);
 }
 
 void FileDialog::dropDetailRow(int index) {

@@ -77,6 +77,7 @@ constexpr Phrase kOpenings[] = {
 // Reasons, after an opening or alone.
 constexpr Phrase kReasons[] = {
     {"%1 stays at %2", "%1 仍留在 %2"},
+    {"the files are at their targets alone", "这些文件只在目标位置"},
     {"it is a file this operation reads", "它是此操作读取的文件"},
     {"it is a link to a file this operation reads", "它是指向此操作读取的文件的链接"},
     {"it is a link to a file open in this program", "它是指向本程序已打开的文件的链接"},

@@ -536,24 +536,35 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   const CString folder = m_state.drive + m_state.folder;
   OnStartBuildAliasFilename(folder);
   QList<QListWidgetItem*> retitled;
+  // Rows the program takes out go together, also when the aliases are built again for all.
+  QList<QListWidgetItem*> removed;
+  bool aliasesAgain = false;
   for (QListWidgetItem* item : rows) {
     const bool folderRow = platform::ui::FileDialog::itemIsFolder(item);
     QString alias;
     const RowTitle title = folderRow ? RowTitle::Listed : TitleRow(folder, item, alias);
     if (title == RowTitle::Removed) {
-      m_pFileDialog->removeRow(item);
+      removed << item;
       continue;
     }
-    if (title == RowTitle::Aliased) return ApplyAliases();
+    if (title == RowTitle::Aliased) {
+      aliasesAgain = true;
+      break;
+    }
     if (!m_bShellSettingsKnown || !m_bHideExtensions) continue;
     // A reading another row has already: both are read again.
-    if (++m_readings[ReadingOf(item)] > 1) return ApplyAliases();
+    if (++m_readings[ReadingOf(item)] > 1) {
+      aliasesAgain = true;
+      break;
+    }
     if (title == RowTitle::Hiding) {
       m_pFileDialog->retitleRows(
           {{item, withoutExtension(platform::ui::FileDialog::itemListedText(item)).toString()}});
       retitled << item;
     }
   }
+  m_pFileDialog->removeRows(removed);
+  if (aliasesAgain) return ApplyAliases();
   SwitchViewStyle();
   // The details rows of the rows that came are made already; those retitled take their texts.
   m_pFileDialog->retitleDetailRows(retitled);

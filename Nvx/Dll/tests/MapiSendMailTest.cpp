@@ -6,6 +6,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -79,7 +80,9 @@ TEST_F(MailHandOffTest, RecipientsTravelInOneMailtoUriAndFilesAsAttachOptions) {
   const std::vector<Address> bcc{{"", "hidden@example.com"}};
   const std::vector<CString> files{dir_.path() + "/jobs/run12.tesk", "-x.frt"};
   EXPECT_TRUE(mail.Send(&to, &cc, &bcc, "\xB2\xE2\xC1\xBF run", "a&b=c\r\n", &files, MAPI_DIALOG, 0));
-  EXPECT_EQ(recorded(), (Args{"--utf8", "--attach", dir_.path() + "/jobs/run12.tesk", "--attach", "-x.frt",
+  // A relative name is the file below the working folder, passed by its full path.
+  const std::string relative = (std::filesystem::current_path() / "-x.frt").string();
+  EXPECT_EQ(recorded(), (Args{"--utf8", "--attach", dir_.path() + "/jobs/run12.tesk", "--attach", relative,
                               "mailto:ls%40example.com,--help?cc=w%2Cw%40example.com&bcc=hidden%40example.com"
                               "&subject=%E6%B5%8B%E9%87%8F%20run&body=a%26b%3Dc%0D%0A"}));
   EXPECT_TRUE(prompt_.shown().empty());

@@ -948,8 +948,10 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          NamedFileCase{"NeitherUtf8NorGbk", "\xff\xfe.crf", false},
                                          NamedFileCase{"NameHoldingABackslash", "a\\b.crf", false},
                                          // GBK text names the file of its own bytes: the GBK
-                                         // one beside its UTF-8 twin opens, the twin cannot.
-                                         NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", true, "河流.crf"},
+                                         // one beside its UTF-8 twin opens, its caption marked,
+                                         // the twin cannot.
+                                         NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", true, "河流.crf",
+                                                       "河流.crf (GBK)"},
                                          NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
 

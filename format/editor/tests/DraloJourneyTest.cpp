@@ -394,7 +394,9 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     const QString caption = QString::fromStdString(name.utf8) + QStringLiteral(".frt");
     const std::string path = WriteFixtureFormat("数据/" + name.gbk + ".frt");
     const std::string twin = WriteFixtureFormat("数据/" + name.utf8 + ".frt");
-    editAndSave(path, caption);
+    // Beside its twin, the GBK-named one's caption is marked.
+    const QString marked = caption + QStringLiteral(" (GBK)");
+    editAndSave(path, marked);
     ASSERT_TRUE(std::filesystem::exists(path)) << "saved under its own bytes";
     EXPECT_FALSE(std::filesystem::exists(suite_.file("数据/" + name.utf8 + ".frt.tmp")));
 
@@ -405,7 +407,7 @@ TEST_F(DraloJourney, AFormatNamedInGbkBytesIsEditedSavedAndReopenedByItsBytes) {
     ASSERT_EQ(EditDocuments().size(), 1u) << "the recent entry opened it";
     EXPECT_EQ(EditDocuments().front()->GetPathName(), path);
     EXPECT_EQ(stringOf(*EditDocuments().front(), kFirstOutputString), edited);
-    EXPECT_EQ(windowTitles(), std::vector<QString>{caption});
+    EXPECT_EQ(windowTitles(), std::vector<QString>{marked});
     clickMenu(QStringLiteral("(&F)文件"), QStringLiteral("(&C)关闭"));
 
     editAndSave(twin, caption);
