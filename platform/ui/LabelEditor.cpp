@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleHints>
@@ -170,17 +171,34 @@ void LabelEditor::cancelIfEdited(const QModelIndex& parent, int first, int last)
 
 void LabelEditor::commit() { finish(true); }
 
-bool LabelEditor::commitFocusedDataCell() {
+LabelEditor* LabelEditor::focusedDataCell() {
   QWidget* focus = QApplication::focusWidget();
   for (QWidget* at = focus; at != nullptr; at = at->parentWidget()) {
     if (qobject_cast<QAbstractItemView*>(at) == nullptr) continue;
     for (LabelEditor* labels : at->findChildren<LabelEditor*>(Qt::FindDirectChildrenOnly))
-      if (labels->options_.dataCells && labels->editing() && labels->belongsToEditor(focus)) {
-        labels->commit();
-        return !labels->editing();
-      }
+      if (labels->options_.dataCells && labels->editing() && labels->belongsToEditor(focus)) return labels;
   }
-  return true;
+  return nullptr;
+}
+
+QString LabelEditor::shownText(const QWidget* editor) {
+  const QMetaProperty value = editor->metaObject()->userProperty();
+  return value.isValid() ? value.read(editor).toString() : QString();
+}
+
+bool LabelEditor::commitFocusedDataCell() {
+  LabelEditor* labels = focusedDataCell();
+  if (labels == nullptr) return true;
+  labels->commit();
+  return !labels->editing();
+}
+
+bool LabelEditor::focusedDataCellTyped() {
+  const LabelEditor* labels = focusedDataCell();
+  // Compared with the item, not with the editor's first text: a grid's edit started by a key
+  // opens with that key typed.
+  return labels != nullptr && labels->editor_ &&
+         shownText(labels->editor_) != labels->index_.data(Qt::EditRole).toString();
 }
 
 void LabelEditor::cancel() { finish(false); }

@@ -77,6 +77,9 @@ class LabelEditor : public QObject {
   // reads what the user sees. False when the cell is still being edited after (its value
   // refused and edited again): the command waits for it.
   static bool commitFocusedDataCell();
+  // Whether the data-cell edit that holds the keyboard focus shows a value other than its
+  // item's: a command that commits it first (Save) is offered while it is typed.
+  static bool focusedDataCellTyped();
 
   bool editing() const { return editor_ != nullptr; }
   QWidget* editor() const { return editor_; }
@@ -92,6 +95,10 @@ class LabelEditor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The data-cell editor of the view that holds the keyboard focus, if one runs.
+  static LabelEditor* focusedDataCell();
+  // The text the editor shows (its user property: a line's text, a combo's current text).
+  static QString shownText(const QWidget* editor);
   bool viewEvent(QEvent* event);
   bool viewportEvent(QEvent* event);
   bool editorEvent(QWidget* watched, QEvent* event);

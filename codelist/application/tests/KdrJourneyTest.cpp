@@ -1795,6 +1795,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedNameCommand{"CtrlSOnAnUnchangedList", "Ctrl+S, Save grey as the typing starts", false, &KdrTypedName::ctrlS},
         TypedNameCommand{"CtrlS", "Ctrl+S", true, &KdrTypedName::ctrlS},
         TypedNameCommand{"ToolBarSave", "the tool bar's Save", true, &KdrTypedName::toolBarSave},
+        TypedNameCommand{"ToolBarSaveOnAnUnchangedList", "the tool bar's Save, grey until the typing", false,
+                         &KdrTypedName::toolBarSave},
         TypedNameCommand{"SaveAs", "Save As, into 水面.crf", false, &KdrTypedName::saveAs},
         TypedNameCommand{"Close", "File > Close, 是 to the save question", false, &KdrTypedName::close},
         TypedNameCommand{"CtrlP", "Ctrl+P into a PDF file", false, &KdrTypedName::ctrlP},

@@ -15,6 +15,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/LabelEditor.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/PlatformReasons.h"
@@ -100,14 +101,14 @@ bool preparePrintJob(int commandId, platform::ui::PrintInfo& info, std::unique_p
 CKDRFormView::CKDRFormView(unsigned templateId, QWidget* parent) : View(parent), templateId_(templateId) {
   OnCommand(kdr::ID_SAVE, [this] { OnFileSave(); });
   OnUpdateCommand(kdr::ID_SAVE, [this](platform::ui::CmdUI& ui) {
-    ui.Enable(manager_ && !manager_->GetCurrentCodelist().empty() && manager_->IsCurrentCodelistChanged());
+    ui.Enable(manager_ && SaveOffered(*manager_));
   });
   OnCommand(kdr::ID_SAVE_AS, [this] { OnFileSaveAs(); });
   OnUpdateCommand(kdr::ID_SAVE_AS,
                   [this](platform::ui::CmdUI& ui) { ui.Enable(manager_ && !manager_->GetCurrentCodelist().empty()); });
   OnCommand(kdr::ID_SAVE_ALL, [this] { OnFileSaveAll(); });
   OnUpdateCommand(kdr::ID_SAVE_ALL,
-                  [this](platform::ui::CmdUI& ui) { ui.Enable(manager_ && manager_->IsOneCodelistSaveable()); });
+                  [this](platform::ui::CmdUI& ui) { ui.Enable(manager_ && SaveAllOffered(*manager_)); });
   OnCommand(kdr::ID_PAGE_SETUP, [this] { OnPageSetup(); });
   OnCommand(kdr::ID_PRINT, [this] { OnFilePrint(kdr::ID_PRINT); });
   OnUpdateCommand(kdr::ID_PRINT,
@@ -117,6 +118,15 @@ CKDRFormView::CKDRFormView(unsigned templateId, QWidget* parent) : View(parent),
 }
 
 CKDRFormView::~CKDRFormView() = default;
+
+bool CKDRFormView::SaveOffered(CCLObjectManager& manager) {
+  return !manager.GetCurrentCodelist().empty() &&
+         (manager.IsCurrentCodelistChanged() || platform::ui::LabelEditor::focusedDataCellTyped());
+}
+
+bool CKDRFormView::SaveAllOffered(CCLObjectManager& manager) {
+  return manager.IsOneCodelistSaveable() || platform::ui::LabelEditor::focusedDataCellTyped();
+}
 
 void CKDRFormView::SetCommandLinePrinter(const std::string& printerName) { commandLinePrinter() = printerName; }
 

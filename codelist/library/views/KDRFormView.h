@@ -132,6 +132,11 @@ class CKDRFormView : public platform::ui::View {
   // answers; false keeps the window.
   virtual bool CanCloseWindow();
 
+  // Whether Save (of the current list) and Save All have something to write: a change the list
+  // holds, or a value still being typed into a cell, which the command commits before it saves.
+  static bool SaveOffered(CCLObjectManager& manager);
+  static bool SaveAllOffered(CCLObjectManager& manager);
+
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileSaveAll();

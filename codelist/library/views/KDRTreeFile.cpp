@@ -7,6 +7,7 @@
 #include "codelist/library/model/CLObjectManager.h"
 #include "codelist/library/model/LibraryResources.h"
 #include "codelist/library/views/KDRCodelistView.h"
+#include "codelist/library/views/KDRFormView.h"
 #include "codelist/library/views/KDRPrintView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/ui/MessageBoxType.h"
@@ -22,7 +23,7 @@ constexpr int kYes = 6;
 }  // namespace
 
 void CKDRTreeView::OnUpdateFileSave(platform::ui::CmdUI& ui) {
-  if (manager_) ui.Enable(!manager_->GetCurrentCodelist().empty() && manager_->IsCurrentCodelistChanged());
+  if (manager_) ui.Enable(CKDRFormView::SaveOffered(*manager_));
 }
 
 void CKDRTreeView::OnUpdateFileSaveAs(platform::ui::CmdUI& ui) {
@@ -30,7 +31,7 @@ void CKDRTreeView::OnUpdateFileSaveAs(platform::ui::CmdUI& ui) {
 }
 
 void CKDRTreeView::OnUpdateFileSaveAll(platform::ui::CmdUI& ui) {
-  if (manager_) ui.Enable(manager_->IsOneCodelistSaveable());
+  if (manager_) ui.Enable(CKDRFormView::SaveAllOffered(*manager_));
 }
 
 void CKDRTreeView::OnUpdateFilePrint(platform::ui::CmdUI& ui) {

@@ -343,4 +343,30 @@ TEST_F(LabelEditorTest, ATreeDestroyedWhileItsLabelIsEditedTakesTheEditorAlong) 
   EXPECT_TRUE(trees.right->isVisible());
 }
 
+// What an edit running on alpha holds once the hand typed: a command that commits the
+// focused data cell first is offered only for a cell whose text is no longer its item's.
+struct Typing {
+  const char* name;
+  bool dataCells;
+  const char* typed;
+  bool offered;
+};
+
+class TypingIntoAnEdit : public ::testing::TestWithParam<Typing> {};
+
+TEST_P(TypingIntoAnEdit, OffersTheCommandOnlyForADataCellTypedOtherThanItsItem) {
+  TwoTrees trees({.dataCells = GetParam().dataCells});
+  trees.startOnAlpha();
+  hand::type(QString::fromUtf8(GetParam().typed));
+  EXPECT_EQ(GetParam().offered, LabelEditor::focusedDataCellTyped());
+  EXPECT_EQ(QStringLiteral("alpha"), trees.alpha->text(0)) << "asking commits nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TypingIntoAnEdit,
+                         ::testing::Values(Typing{"NothingTyped", true, "", false},
+                                           Typing{"ANewValue", true, "xyz", true},
+                                           Typing{"TheSameValueTypedAgain", true, "alpha", false},
+                                           Typing{"ARename", false, "xyz", false}),
+                         [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
 }  // namespace
