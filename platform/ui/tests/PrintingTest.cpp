@@ -159,12 +159,15 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndItsCancelEndsThePreview)
   cancel.start();
   // A preview still open long after its Cancel is closed here, and counts as a fault.
   bool closedByTheTest = false;
-  QTimer::singleShot(30000, [&] {
+  QTimer fallback;
+  fallback.setSingleShot(true);
+  QObject::connect(&fallback, &QTimer::timeout, [&] {
     if (QWidget* preview = QApplication::activeModalWidget()) {
       closedByTheTest = true;
       preview->close();
     }
   });
+  fallback.start(30000);
   platform::ui::previewView(view, nullptr);
   EXPECT_GT(cancels, 0) << "the pages were drawn with the window's events served";
   EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
