@@ -746,10 +746,7 @@ TEST_F(HalvoJourney, RecordsReceivedBeforeTheLineWasLostAreKeptAskedAboutAndSave
   const std::string tail = ",0,10.5,3000,5000";
   int counted = 0;
   for (std::size_t at = saved.find(tail); at != std::string::npos; at = saved.find(tail, at + 1)) ++counted;
-  // Every record shown is whole in the file, but for the last one, which the hang-up may have
-  // cut in flight (it is saved as it was shown).
-  EXPECT_LE(counted, received);
-  EXPECT_GE(counted, received - 1);
+  EXPECT_EQ(counted, received);
 }
 
 // Records received, then 保存 naming a file another program holds open: the save dialog
