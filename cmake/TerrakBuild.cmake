@@ -134,31 +134,7 @@ function(terrak_hand_table area)
   set_tests_properties(HandTable/${area} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# terrak_object_list(FILE LIBRARY...): writes FILE at generation, the object files of each
-# library one "<library>\t<object>" a line, for the house-rule checks that read built objects.
-function(terrak_object_list file)
-  set(listed "")
-  foreach(library IN LISTS ARGN)
-    string(APPEND listed "${library}\t$<JOIN:$<TARGET_OBJECTS:${library}>,\n${library}\t>\n")
-  endforeach()
-  file(GENERATE OUTPUT ${file} CONTENT "${listed}")
-endfunction()
-
-# terrak_all_targets(RESULT): every target the build's folders declare (for the passes at
-# the end of the top-level CMakeLists.txt).
-function(terrak_all_targets result)
-  set(all)
-  set(pending ${PROJECT_SOURCE_DIR})
-  while(pending)
-    list(POP_FRONT pending directory)
-    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-    list(APPEND all ${targets})
-    list(APPEND pending ${subdirectories})
-  endwhile()
-  set(${result} ${all} PARENT_SCOPE)
-endfunction()
-
+include(TerrakProgramTargets)
 include(TerrakStrings OPTIONAL)
 include(TerrakDialogs OPTIONAL)
 

@@ -3,6 +3,7 @@
 // objects hold, not from the lines of their sources.
 #include "tests/questions/QuestionRecords.h"
 #include "tests/questions/QuestionTable.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,36 @@ TEST(Questions, EveryQuestionOfTheCodeIsInTheTableWithTheAnswerEnterGives) {
     replaceSeen |= r.program == "platform/ui" && r.id == "replaceExisting" && r.enter == Answer::No;
   EXPECT_TRUE(replaceSeen) << records.size() << " questions read";
   for (const std::string& fault : faults(records, rows)) ADD_FAILURE() << fault;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// A library on no list, in a build of its own (unlisted/): the list derived from what
+// compiles reads its question, which the table lacks, and the fault names it; a test's
+// question in the same build is not read.
+TEST(Questions, AQuestionOfALibraryOnNoListIsNamed) {
+  testsupport::TempDir build;
+  const std::string configure = quoted(QUESTIONS_CMAKE) + " -S " + quoted(QUESTIONS_UNLISTED_PROJECT) + " -B " +
+                                quoted(build.path()) + " -G " + quoted(QUESTIONS_GENERATOR) +
+                                " -DCMAKE_MAKE_PROGRAM=" + quoted(QUESTIONS_MAKE_PROGRAM) +
+                                " -DCMAKE_CXX_COMPILER=" + quoted(QUESTIONS_COMPILER) +
+                                " -DTERRAK_SOURCE_DIR=" + quoted(TERRAK_SOURCE_DIR) + " >/dev/null";
+  ASSERT_EQ(std::system(configure.c_str()), 0) << configure;
+  const std::string compile = quoted(QUESTIONS_CMAKE) + " --build " + quoted(build.path()) +
+                              " --target questions_read >/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+  const std::vector<Record> records = recordsOfList(build.file("question-objects.txt"));
+  std::string error;
+  const std::vector<Row> rows = rowsOf(fileText(QUESTIONS_TABLE), error);
+  ASSERT_EQ(error, "");
+  std::vector<std::string> unlisted;
+  for (std::string fault : faults(records, rows)) {
+    if (fault.rfind("Unlisted ", 0) != 0) continue;
+    const std::size_t object = fault.find(" ("), objectEnd = fault.find(") ", object);
+    if (object != std::string::npos && objectEnd != std::string::npos) fault.erase(object, objectEnd + 1 - object);
+    unlisted.push_back(fault);
+  }
+  EXPECT_EQ(unlisted, std::vector<std::string>{"Unlisted discardChanges is missing from the table"});
 }
 
 // A question at namespace scope, in a function and in an inline function (its own section
