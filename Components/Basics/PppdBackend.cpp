@@ -21,7 +21,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,7 +175,7 @@ class PppdBackend : public IRasBackend {
   void stop(const std::string& link) const {
     const PidFile file = readPidFile(link);
     if (file.pid <= 1) return;
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, file.pid, 0));
+    const int pidfd = ::pidfd_open(file.pid, 0);
     if (pidfd < 0) return;
     if (readPidFile(link).pid == file.pid) platform::process::endProcess(pidfd, settings_.stopGraceMs);
     ::close(pidfd);

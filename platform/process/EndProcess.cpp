@@ -4,7 +4,7 @@
 
 #include <dirent.h>
 #include <poll.h>
-#include <sys/syscall.h>
+#include <sys/pidfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint64_t kPollMs = 20;
 
-bool send(int pidfd, int signal) { return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0; }
+bool send(int pidfd, int signal) { return ::pidfd_send_signal(pidfd, signal, nullptr, 0) == 0; }
 
 // A pidfd reads as ready once its process has ended.
 bool ended(int pidfd) {

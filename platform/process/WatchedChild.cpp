@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +70,7 @@ std::shared_ptr<WatchedChild> WatchedChild::start(const std::vector<std::string>
     errorCode = rc;
     return nullptr;
   }
-  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  const int pidfd = ::pidfd_open(pid, 0);
   std::shared_ptr<WatchedChild> child(new WatchedChild(pid, pidfd, group));
   watch(child, std::move(onEnd));
   return child;
@@ -112,7 +112,7 @@ void WatchedChild::kill() {
   if (group_ == Group::Own)
     ::kill(-pid_, SIGKILL);
   else if (pidfd_ >= 0)
-    ::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0);
+    ::pidfd_send_signal(pidfd_, SIGKILL, nullptr, 0);
   else
     ::kill(pid_, SIGKILL);  // not reaped yet, so the id is still this child's
 }

@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform::ui {
@@ -66,7 +65,7 @@ bool CSingleInstanceGuard::Create(unsigned titleId) {
     // Profile values are GBK like every engine text.
     registry::writeProfileString(kSection, "ModuleFileName", module);
     registry::writeProfileString(kSection, "MutexName", text::toGbk(QString::fromStdString(name_)));
-    registry::writeProfileInt(kSection, "ThreadId", static_cast<int>(::syscall(SYS_gettid)));
+    registry::writeProfileInt(kSection, "ThreadId", static_cast<int>(::gettid()));
   }
   return true;
 }

@@ -25,6 +25,11 @@ constexpr std::array kRules{
     Rule{"sqlite3_open", Use::Open, false},  Rule{"sqlite3_open_v2", Use::Open, false},
     Rule{"sqlite3_open16", Use::Open, false}, Rule{"QFile::open(", Use::Open, true},
     Rule{"QFile::QFile(", Use::Open, true},  Rule{"std::basic_fstream<", Use::Open, true},
+    // A stream buffer opened by itself (the streams' own opens reference their stream's).
+    Rule{"std::basic_filebuf<char, std::char_traits<char> >::open(", Use::Open, true},
+    Rule{"std::basic_filebuf<wchar_t, std::char_traits<wchar_t> >::open(", Use::Open, true},
+    // A system call by its number may be any of the writes above; its allowance names which.
+    Rule{"syscall", Use::Numbered, false},
     Rule{"std::basic_ofstream<", Use::Write, true},
     Rule{"creat", Use::Write, false},        Rule{"creat64", Use::Write, false},
     Rule{"mkstemp", Use::Write, false},      Rule{"mkstemp64", Use::Write, false},
@@ -80,6 +85,16 @@ std::string trimmed(std::string_view text) {
 
 bool lists(const Allowance& a, const Reference& r) { return a.object == r.object && a.symbol == ruleName(r.symbol); }
 
+const char* whatItIs(Use use) {
+  switch (use) {
+    case Use::Open: return "an open outside platform/fs that no allowance lists (a reader or a port says why)";
+    case Use::Write: return "a file written, renamed, linked or removed outside platform/fs";
+    case Use::Numbered: return "a system call by its number, which may write, that no allowance lists (it names the calls)";
+    case Use::None: break;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -104,6 +119,7 @@ std::string ruleName(const std::string& demangledSymbol) {
   if (rule == nullptr) return demangledSymbol;
   const std::string_view name = rule->name;
   if (!rule->prefix) return std::string(name);
+  if (name.rfind("std::basic_filebuf<", 0) == 0) return "std::basic_filebuf::open";
   return std::string(name.substr(0, name.find_first_of("(<")));  // "QImage::save", "std::basic_ofstream"
 }
 
@@ -143,11 +159,18 @@ std::vector<std::string> findings(const std::vector<Reference>& references, cons
     const Use use = useOf(r.symbol);
     if (use == Use::None || isHome(r.source, r.symbol)) continue;
     if (std::any_of(allowed.begin(), allowed.end(), [&r](const Allowance& a) { return lists(a, r); })) continue;
-    named.push_back(r.object + ": " + ruleName(r.symbol) + ": " +
-                    (use == Use::Open ? "an open outside platform/fs that no allowance lists (a reader or a port says why)"
-                                      : "a file written, renamed, linked or removed outside platform/fs"));
+    named.push_back(r.object + ": " + ruleName(r.symbol) + ": " + whatItIs(use));
   }
   return named;
+}
+
+std::vector<std::string> allowancesOfNoObject(const std::vector<Allowance>& allowed,
+                                              const std::vector<std::string>& scannedObjects) {
+  std::vector<std::string> stale;
+  for (const Allowance& a : allowed)
+    if (std::find(scannedObjects.begin(), scannedObjects.end(), a.object) == scannedObjects.end())
+      stale.push_back(a.object + ": " + a.symbol + " -- " + a.why);
+  return stale;
 }
 
 std::vector<std::string> unusedAllowances(const std::vector<Reference>& references, const std::vector<Allowance>& allowed,

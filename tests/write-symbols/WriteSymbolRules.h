@@ -5,8 +5,8 @@
 // Elsewhere an object references an open (open, openat, fopen, freopen, sqlite3_open*,
 // QFile::open) only where the allowances list it, a reader or a port with its reason, and never
 // one of the writes (creat, rename, renameat, link, linkat, symlink, unlink, ftruncate,
-// truncate, zip_open, and their C++ and Qt forms) unless listed there with the reason it still
-// stands.
+// truncate, zip_open, and their C++ and Qt forms), nor a system call by its number, unless
+// listed there with the reason it still stands.
 //
 // A symbol is read as nm prints it demangled ("QFile::open(QFlags<...>)"), so a flag kept in
 // a variable, a call split over lines or a wrapper of one line are all seen.
@@ -19,8 +19,9 @@ namespace writesymbols {
 // The lines of a text (a list, nm's output), without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
-// What a referenced symbol is to the rule: none of its business, an open, or a write.
-enum class Use { None, Open, Write };
+// What a referenced symbol is to the rule: none of its business, an open, a write, or a
+// system call by its number (which the symbol cannot name).
+enum class Use { None, Open, Write, Numbered };
 Use useOf(const std::string& demangledSymbol);
 // The name a finding and an allowance give the symbol: "rename", "QFile::open".
 std::string ruleName(const std::string& demangledSymbol);
@@ -46,6 +47,10 @@ struct Reference {
 // The references the rule names: opens and writes outside the homes that no allowance lists,
 // each "<object>: <symbol>: <what it is>".
 std::vector<std::string> findings(const std::vector<Reference>& references, const std::vector<Allowance>& allowed);
+// Allowances that name no object of the libraries and programs (its source renamed, moved or
+// gone, its library renamed): stale lines.
+std::vector<std::string> allowancesOfNoObject(const std::vector<Allowance>& allowed,
+                                              const std::vector<std::string>& scannedObjects);
 // Allowances of an object scanned that list none of its references: stale lines.
 std::vector<std::string> unusedAllowances(const std::vector<Reference>& references, const std::vector<Allowance>& allowed,
                                           const std::vector<std::string>& scannedObjects);

@@ -51,6 +51,7 @@ TEST(WriteSymbols, TheLibrariesReadWriteOnlyThroughPlatformFsOrSayWhy) {
   std::vector<std::string> scanned;
   for (const ScannedObject& o : objects) scanned.push_back(o.name);
   EXPECT_EQ(joined(unusedAllowances(references, allowed, scanned)), "") << "allowances no reference needs any more";
+  EXPECT_EQ(joined(allowancesOfNoObject(allowed, scanned)), "") << "allowances of objects no library compiles";
 }
 
 // Forms a reading of single lines let pass, each in an object of its own: the check names
@@ -84,6 +85,8 @@ TEST(WriteSymbols, EveryPlantedFormOfAWriteIsNamed) {
       {"FilesystemCopy.cpp", "std::filesystem::copy"},
       {"SymbolicLink.cpp", "symlink"},
       {"TemporaryFile.cpp", "QTemporaryFile::QTemporaryFile"},
+      {"FilebufOpen.cpp", "std::basic_filebuf::open"},
+      {"SyscallByNumber.cpp", "syscall"},
   };
   const std::vector<std::string> named = findings(references, {});
   for (const auto& c : cases) {
@@ -135,6 +138,11 @@ TEST(WriteSymbolRules, AVerdictForEachSymbolAndPlace) {
        true},
       {"app: Save.cpp", "app/Save.cpp", "QTemporaryFile::QTemporaryFile(QString const&)", true},
       {"app: Save.cpp", "app/Save.cpp", "QFile::moveToTrash()", true},
+      {"app: Save.cpp", "app/Save.cpp",
+       "std::basic_filebuf<char, std::char_traits<char> >::open(char const*, std::_Ios_Openmode)", true},
+      {"app: Save.cpp", "app/Save.cpp", "std::basic_filebuf<char, std::char_traits<char> >::close()", false},
+      {"app: Save.cpp", "app/Save.cpp", "syscall@GLIBC_2.2.5", true},
+      {"app: Save.cpp", "app/Save.cpp", "syscall", true},
       {"reader: Scan.cpp", "app/Scan.cpp", "open", false},
       {"reader: Scan.cpp", "app/Scan.cpp", "unlink", true},
       {"reader: Other.cpp", "app/Other.cpp", "open", true},
@@ -161,6 +169,28 @@ TEST(WriteSymbolRules, AnAllowanceNeedsItsObjectSymbolAndReason) {
       unusedAllowances({}, read, {"reader: Scan.cpp"});
   EXPECT_EQ(stale.size(), 1u) << "an allowance its object no longer needs";
   EXPECT_TRUE(unusedAllowances({}, read, {}).empty()) << "an object not scanned says nothing";
+}
+
+// An allowance whose object the build no longer compiles (its source renamed or gone, its
+// library renamed) lists nothing and is stale, whatever its symbol.
+TEST(WriteSymbolRules, AnAllowanceOfNoObjectTheBuildCompilesIsStale) {
+  const std::vector<Allowance> allowed = {{"reader: Scan.cpp", "open", "reads the scan"}};
+  const struct {
+    const char* name;
+    std::vector<std::string> scanned;
+    bool stale;
+  } cases[] = {
+      {"its object compiled", {"reader: Scan.cpp", "reader: Other.cpp"}, false},
+      {"its source renamed", {"reader: Scanner.cpp"}, true},
+      {"its library renamed", {"reading: Scan.cpp"}, true},
+      {"nothing compiled", {}, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> stale = allowancesOfNoObject(allowed, c.scanned);
+    EXPECT_EQ(stale, c.stale ? std::vector<std::string>{"reader: Scan.cpp: open -- reads the scan"}
+                             : std::vector<std::string>{})
+        << c.name;
+  }
 }
 
 }  // namespace
