@@ -169,11 +169,11 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
   return shellPath;
 }
 
-CString NvxNoGbkTextReason(const std::filesystem::path& file) {
+std::string NvxNoGbkTextReason(const std::filesystem::path& file) {
   const platform::fs::TextOfFile text = platform::fs::gbkDrivePath(file);
   const std::string reason =
       text ? "cannot name " + platform::fs::shownPathMarked(file) + " as GBK text: a part of it is no GBK text" : text.refusal;
-  return platform::text::utf8ToGbk(platform::ui::shownReason(reason));
+  return platform::ui::shownReason(reason);
 }
 
 CNvxShellFolderNames::CNvxShellFolderNames(const std::string& shellFolder) {

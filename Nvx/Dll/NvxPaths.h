@@ -34,9 +34,9 @@ inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 NVX_API std::optional<CString> NvxGbkPathOfShellPath(std::string_view shellPath);
 NVX_API std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath);
 // Why a file or folder of the disk (its native path) has no GBK text, for the user: it
-// names the file by its drive path, in the program's language (GBK text, '?' for what GBK
-// cannot hold).
-NVX_API CString NvxNoGbkTextReason(const std::filesystem::path& file);
+// names the file by its drive path as the user reads it, in the program's language. UTF-8,
+// since GBK cannot hold that name: in GBK its '?' would read as another file's name.
+NVX_API std::string NvxNoGbkTextReason(const std::filesystem::path& file);
 // The same crossing for the names of one shell folder, as a selection of many files takes
 // them: the folder is mapped and checked once. A name's text is empty where the text would
 // be refused for the name alone or, in a folder that crosses, for the folder's path with it.

@@ -1,5 +1,8 @@
 #include "Nvx/Dll/NvxWndToolTip.h"
 
+#include "platform/text/Codepage.h"
+#include "platform/text/qt/QtText.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QToolTip>
@@ -68,28 +71,35 @@ BOOL CNvxWndToolTip::CreateWindow(CWnd* owner, bool noActivate) {
 BOOL CNvxWndToolTip::CreatePopUp(CWnd* owner) { return CreateWindow(owner, false); }
 BOOL CNvxWndToolTip::CreatePopUpNA(CWnd* owner) { return CreateWindow(owner, true); }
 
-void CNvxWndToolTip::UpdateText(const std::string& text) {
-  if (text == m_Text && !text.empty()) return;
-  if (text.empty()) {
-    m_Text.clear();
-    m_DisplayText.clear();
-    m_Size = CSize();
-    return;
-  }
-  m_Text = text;
-  m_DisplayText = DisplayTextOf(text);
+void CNvxWndToolTip::UpdateText(const QString& drawn, const std::string& display) {
+  if (drawn == m_DrawnText) return;
+  m_DrawnText = drawn;
+  m_DisplayText = display;
+  m_Size = CSize();
+  if (drawn.isEmpty()) return;
   CClientDC dc(this);
   dc.SelectFont(m_Font);
-  const CSize extent = dc.GetTextExtent(m_DisplayText);
+  const CSize extent = dc.GetShownTextExtent(m_DrawnText);
   m_Size = CSize(extent.cx + 2, extent.cy + 2);
 }
 
 void CNvxWndToolTip::ShowAnchored(const std::string& text, int horizontal, int vertical, int x, int y) {
+  const std::string display = text.empty() ? std::string() : DisplayTextOf(text);
+  ShowDrawnAnchored(platform::text::fromGbk(display), display, horizontal, vertical, x, y);
+}
+
+void CNvxWndToolTip::ShowDrawnAnchored(const QString& drawn, const std::string& display, int horizontal, int vertical,
+                                       int x, int y) {
   if (!m_hWnd) return;
-  UpdateText(text);
+  UpdateText(drawn, display);
   m_NewRect = CRect();
-  if (!m_Text.empty()) m_NewRect = AnchoredRect(horizontal, vertical, x, y, m_Size);
+  if (!m_DrawnText.isEmpty()) m_NewRect = AnchoredRect(horizontal, vertical, x, y, m_Size);
   Show();
+}
+
+void CNvxWndToolTip::ShowShownLeftTop(const std::string& utf8, int x, int y) {
+  const std::string shown = utf8.empty() ? std::string() : DisplayTextOf(utf8);
+  ShowDrawnAnchored(QString::fromStdString(shown), platform::text::utf8ToGbk(shown), Left, Top, x, y);
 }
 
 void CNvxWndToolTip::ShowLeftTop(const std::string& t, int x, int y) { ShowAnchored(t, Left, Top, x, y); }
@@ -107,10 +117,10 @@ void CNvxWndToolTip::ShowRightCentered(const std::string& t, int x, int y) { Sho
 void CNvxWndToolTip::ShowRightBottom(const std::string& t, int x, int y) { ShowAnchored(t, Right, Bottom, x, y); }
 
 void CNvxWndToolTip::Show() {
-  if (m_bHiddenByClick && m_NewRect == m_ShownRect && m_DisplayText == m_ShownText) return;
+  if (m_bHiddenByClick && m_NewRect == m_ShownRect && m_DrawnText == m_ShownText) return;
   m_bHiddenByClick = FALSE;
   m_ShownRect = m_NewRect;
-  m_ShownText = m_DisplayText;
+  m_ShownText = m_DrawnText;
   QWidget* w = widget();
   if (!w) return;
   w->setGeometry(m_NewRect.left, m_NewRect.top, m_NewRect.Width(), m_NewRect.Height());
@@ -140,7 +150,7 @@ void CNvxWndToolTip::HideWindow() {
 }
 
 void CNvxWndToolTip::Hide() {
-  m_Text.clear();
+  m_DrawnText.clear();
   m_DisplayText.clear();
   m_ShownText.clear();
   m_Size = CSize();
@@ -162,7 +172,7 @@ void CNvxWndToolTip::OnPaint() {
   const COLORREF bk = dc.SetBkColor(m_crBackground);
   const COLORREF text = dc.SetTextColor(m_crText);
   const QFont font = dc.SelectFont(m_Font);
-  dc.ExtTextOut(0, 0, 0, nullptr, m_DisplayText);
+  dc.ShownTextOut(0, 0, m_DrawnText);
   dc.SelectFont(font);
   dc.SetTextColor(text);
   dc.SetBkColor(bk);

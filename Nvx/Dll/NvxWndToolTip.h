@@ -2,7 +2,9 @@
 // CNvxWndToolTip: a free-standing one-line tooltip window placed next to a screen point in
 // one of nine anchorings. It hides when the mouse leaves it or at a click (passing the click
 // on to its owner if asked); after a click has hidden it, showing the same text at the same
-// place keeps it hidden. Line feeds, carriage returns and tabs are shown as spaces.
+// place keeps it hidden. Line feeds, carriage returns and tabs are shown as spaces. Texts are
+// GBK, but for ShowShownLeftTop's: a text naming a file as the user reads it (UTF-8), which
+// GBK may not hold and so is drawn as it is.
 
 #include "Nvx/Dll/NvxResource.h"
 #include "platform/ui/Gdi.h"
@@ -36,6 +38,7 @@ class NVX_API CNvxWndToolTip : public CWnd {
   void ShowRightTop(const std::string& text, int x, int y);
   void ShowRightCentered(const std::string& text, int x, int y);
   void ShowRightBottom(const std::string& text, int x, int y);
+  void ShowShownLeftTop(const std::string& utf8, int x, int y);
   void Hide();
   BOOL IsTooltipVisible() const { return !m_bHidden; }
   void HideOnLeave(BOOL hide) { m_bHideOnLeave = hide; }
@@ -49,7 +52,9 @@ class NVX_API CNvxWndToolTip : public CWnd {
     return m_bHideOnClick;
   }
 
+  // The text as shown in GBK (a character GBK cannot hold as "?"), and as drawn.
   const std::string& DisplayText() const { return m_DisplayText; }
+  const QString& DrawnText() const { return m_DrawnText; }
   CSize TextSize() const { return m_Size; }
   CRect ShownRect() const { return m_ShownRect; }
 
@@ -67,7 +72,8 @@ class NVX_API CNvxWndToolTip : public CWnd {
  private:
   BOOL CreateWindow(CWnd* owner, bool noActivate);
   void ShowAnchored(const std::string& text, int horizontal, int vertical, int x, int y);
-  void UpdateText(const std::string& text);
+  void ShowDrawnAnchored(const QString& drawn, const std::string& display, int horizontal, int vertical, int x, int y);
+  void UpdateText(const QString& drawn, const std::string& display);
   void Show();
   void HideWindow();
   void OnPaint();
@@ -83,13 +89,13 @@ class NVX_API CNvxWndToolTip : public CWnd {
   QFont m_Font;
   COLORREF m_crBackground = 0;
   COLORREF m_crText = 0;
-  std::string m_Text;
   std::string m_DisplayText;
+  QString m_DrawnText;
   CSize m_Size;
   CRect m_NewRect;
   BOOL m_bHiddenByClick = FALSE;
   CRect m_ShownRect;
-  std::string m_ShownText;
+  QString m_ShownText;
   BOOL m_bTracking = FALSE;
   class LeaveWatcher* m_pLeaveWatcher = nullptr;
 };

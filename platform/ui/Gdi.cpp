@@ -326,14 +326,20 @@ QImage* CDC::pixelImage() const {
   return nullptr;
 }
 
-CSize CDC::GetTextExtent(const std::string& gbk) const {
+CSize CDC::GetTextExtent(const std::string& gbk) const { return GetShownTextExtent(platform::text::fromGbk(gbk)); }
+
+CSize CDC::GetShownTextExtent(const QString& text) const {
   const QFontMetrics metrics(font_);
-  return {metrics.horizontalAdvance(platform::text::fromGbk(gbk)), metrics.height()};
+  return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 BOOL CDC::TextOut(int x, int y, const std::string& gbk) { return ExtTextOut(x, y, 0, nullptr, gbk); }
 
 BOOL CDC::ExtTextOut(int x, int y, UINT, const RECT*, const std::string& gbk) {
+  return ShownTextOut(x, y, platform::text::fromGbk(gbk));
+}
+
+BOOL CDC::ShownTextOut(int x, int y, const QString& text) {
   QImage* image = targetImage();
   std::unique_ptr<QPainter> own;
   QPainter* p = painter_;
@@ -347,7 +353,6 @@ BOOL CDC::ExtTextOut(int x, int y, UINT, const RECT*, const std::string& gbk) {
   if (clip_) p->setClipRect(*clip_);
   p->translate(viewportOrg_.x, viewportOrg_.y);
   p->setFont(font_);
-  const QString text = platform::text::fromGbk(gbk);
   const QFontMetrics metrics(font_);
   if (bkMode_ == OPAQUE)
     p->fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), colorOf(bkColor_));

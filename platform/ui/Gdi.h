@@ -143,6 +143,10 @@ class CDC : public CObject {
   CSize GetTextExtent(const std::string& gbk) const;
   BOOL TextOut(int x, int y, const std::string& gbk);
   BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const std::string& gbk);
+  // The same for text that is no GBK (a file's name as the user reads it, which GBK may not
+  // hold): drawn as it is.
+  CSize GetShownTextExtent(const QString& text) const;
+  BOOL ShownTextOut(int x, int y, const QString& text);
   void FillSolidRect(const RECT& rect, COLORREF color);
   void FillSolidRect(int x, int y, int w, int h, COLORREF color);
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop);

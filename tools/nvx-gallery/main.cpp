@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QThread>
 
@@ -18,6 +19,16 @@
 #include <string>
 
 namespace {
+
+// Ends the event loop once the page's window is gone: a dialog's OK, Cancel or Escape hides
+// it without closing it, which would leave the gallery running with nothing on the screen.
+class QuitWhenHidden : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isVisible()) QCoreApplication::quit();
+    return false;
+  }
+};
 
 int usage() {
   std::fprintf(stderr, "usage: nvx-gallery --list | CLASS [--screenshot FILE.png]\n");
@@ -47,8 +58,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 0;
+  QuitWhenHidden quitWhenHidden;
   page->whileShown([&] {
     page->window()->show();
+    page->window()->installEventFilter(&quitWhenHidden);
     if (!screenshot) {
       // A page whose window runs a modal loop of its own is already in that loop: it stays up
       // there until the user closes it.

@@ -206,9 +206,9 @@ void CNvxDialogBrowseCV::OnSelectItem(CString path) {
   m_editLocation.SetString(path);
 }
 
-void CNvxDialogBrowseCV::OnSelectItemWithoutText(const CString& reason) {
+void CNvxDialogBrowseCV::OnSelectItemWithoutText(const std::string& reason) {
   m_editLocation.Empty();
-  ShowTextAt(m_editLocation.GetSafeHwnd(), reason);
+  ShowShownTextAt(m_editLocation.GetSafeHwnd(), reason);
 }
 
 void CNvxDialogBrowseCV::PrepareResult() {

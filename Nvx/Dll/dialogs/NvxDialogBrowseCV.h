@@ -79,7 +79,7 @@ class NVX_API CNvxDialogBrowseCV : public CNvxDialogCV {
   virtual void OnSelectItem(CString path);
   // A folder selected whose path GBK cannot name: the location empties (OK refused) and
   // reason shows beside it.
-  void OnSelectItemWithoutText(const CString& reason);
+  void OnSelectItemWithoutText(const std::string& reason);
   virtual void PrepareResult();
 
   CString GetFilename() const { return m_strFilename; }

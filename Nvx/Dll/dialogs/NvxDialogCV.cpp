@@ -6,6 +6,19 @@
 
 #include <QWidget>
 
+#include <optional>
+
+namespace {
+
+// Where a validation text shows: the window's lower-left corner on the screen.
+std::optional<QPoint> LowerLeftOf(HWND window) {
+  QWidget* widget = platform::ui::widgetFromHandle(window);
+  if (!widget) return std::nullopt;
+  return widget->mapToGlobal(QPoint(0, widget->height()));
+}
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CNvxDialogCV, CNvxDialog)
 
 CString NvxFieldMustNotBeEmptyText() {
@@ -144,10 +157,13 @@ void CNvxDialogCV::SetActiveContainer(CNvxInputControlContainer* container) {
 }
 
 void CNvxDialogCV::ShowTextAt(HWND window, const CString& text) {
-  QWidget* widget = platform::ui::widgetFromHandle(window);
-  if (!widget) return;
-  const QPoint corner = widget->mapToGlobal(QPoint(0, widget->height()));
-  ShowToolTipLeftTop(text, corner.x(), corner.y(), kValidationTextMs);
+  if (const std::optional<QPoint> corner = LowerLeftOf(window))
+    ShowToolTipLeftTop(text, corner->x(), corner->y(), kValidationTextMs);
+}
+
+void CNvxDialogCV::ShowShownTextAt(HWND window, const std::string& utf8) {
+  if (const std::optional<QPoint> corner = LowerLeftOf(window))
+    ShowShownToolTipLeftTop(utf8, corner->x(), corner->y(), kValidationTextMs);
 }
 
 BOOL CNvxDialogCV::OnEnableOkButton(BOOL quiet) {

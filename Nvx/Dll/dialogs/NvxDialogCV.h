@@ -57,6 +57,8 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
   std::vector<CNvxInputControlContainer*> ChainedContainers() const;
   // The text at the lower-left corner of window for 3000 ms.
   void ShowTextAt(HWND window, const CString& text);
+  // The same for a text naming a file as the user reads it (UTF-8).
+  void ShowShownTextAt(HWND window, const std::string& utf8);
 
   BOOL m_bHookAllDlgCtrls = TRUE;
   BOOL m_bContainerHooked = FALSE;

@@ -292,6 +292,7 @@ void CNvxDialogExtensions::HideTooltip() {
   }
 
 NVX_SHOW_TOOLTIP(ShowToolTipLeftTop, ShowLeftTop)
+NVX_SHOW_TOOLTIP(ShowShownToolTipLeftTop, ShowShownLeftTop)
 NVX_SHOW_TOOLTIP(ShowToolTipLeftCentered, ShowLeftCentered)
 NVX_SHOW_TOOLTIP(ShowToolTipLeftBottom, ShowLeftBottom)
 NVX_SHOW_TOOLTIP(ShowToolTipCenteredTop, ShowCenteredTop)

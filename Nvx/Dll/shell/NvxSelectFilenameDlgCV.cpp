@@ -597,8 +597,8 @@ LRESULT CNvxSelectFilenameDlgCV::OnFolderContentSelectionChanged(WPARAM, LPARAM)
   if (nameless) {
     // The user is told why the field empties and OK greys.
     m_editFilename.Empty();
-    ShowTextAt(m_editFilename.GetSafeHwnd(),
-               NvxNoGbkTextReason(std::filesystem::path(platform::fs::pathOfText(shellFolder)) / *nameless));
+    ShowShownTextAt(m_editFilename.GetSafeHwnd(),
+                    NvxNoGbkTextReason(std::filesystem::path(platform::fs::pathOfText(shellFolder)) / *nameless));
   } else if (names.size() == 1 && items.size() == 1)
     m_editFilename.SetString(names.front());
   else if (!names.empty())

@@ -502,3 +502,23 @@ INSTANTIATE_TEST_SUITE_P(Ends, DialogBrowseListingTest,
                            }
                            return std::string();
                          });
+
+// A folder GBK cannot name, beside a decoy named with the '?' GBK puts for it: the reason
+// names the folder selected as the tree shows it, never the decoy.
+TEST_F(DialogBrowseTest, AFolderWithoutGbkTextIsNamedAsTheTreeShowsItNotAsItsDecoy) {
+  std::filesystem::create_directories(root.path() + "/pick/\xFF\x80");
+  std::filesystem::create_directories(root.path() + "/pick/??");
+  CNvxDialogBrowseCV dialog;
+  dialog.SetInitialPath("T:\\pick");
+  Run(dialog, [&](CNvxDialogBrowseCV& open) {
+    QLineEdit* location = Field(open, CNvxDialogBrowseCV::IDC_LOCATION);
+    QTreeView* tree = open.GetDriveView()->GetTreeWidget();
+    tree->setFocus();
+    for (int row = 0; row < 2 && !location->text().isEmpty(); ++row) QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(location->text(), "") << "the folder without GBK text is selected";
+    const QString said = open.Tooltip().DrawnText();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("T:\\pick\\\uFFFD\uFFFD"))) << said.toStdString();
+    EXPECT_FALSE(said.contains("T:\\pick\\??")) << said.toStdString();
+    open.reject();
+  });
+}

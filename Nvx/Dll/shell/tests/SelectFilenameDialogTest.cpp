@@ -803,4 +803,36 @@ TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextEmptiesTheFieldSayingWhy) {
   });
 }
 
+// A name GBK cannot hold, beside a decoy named with the '?' GBK puts for it: the reason the
+// user reads names the file clicked as the list shows it, never the decoy.
+TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextIsNamedAsTheListShowsItNotAsItsDecoy) {
+  struct Case {
+    const char* name;
+    const char* shown;
+    const char* decoy;
+  };
+  const Case cases[] = {
+      {"\xFF\x80.tesk", "\xEF\xBF\xBD\xEF\xBF\xBD.tesk", "??.tesk"},
+      {"a\xF0\x9F\x93\x8D.tesk", "a\xF0\x9F\x93\x8D.tesk", "a?.tesk"},  // a📍.tesk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decoy);
+    std::ofstream(dir.path() + "/home/Data/" + c.name) << "picked";
+    std::ofstream(dir.path() + "/home/Data/" + c.decoy) << "decoy";
+    CNvxSelectFilenameDlgCV dialog;
+    dialog.m_aStyles.bOpen = TRUE;
+    dialog.m_aStyles.strFolder = FolderPath("C:\\Data");
+    Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+      QAbstractItemView* list = ListWithAChosen(d);
+      ASSERT_NE(list, nullptr);
+      ASSERT_TRUE(ClickRow(list, QString::fromStdString(c.shown)));
+      EXPECT_EQ(NameField(d)->text(), "");
+      const QString said = d.Tooltip().DrawnText();
+      EXPECT_TRUE(said.contains(QString::fromStdString(std::string("C:\\Data\\") + c.shown))) << said.toStdString();
+      EXPECT_FALSE(said.contains(QString::fromStdString(std::string("C:\\Data\\") + c.decoy))) << said.toStdString();
+      d.reject();
+    });
+  }
+}
+
 }  // namespace
