@@ -72,6 +72,8 @@ void ShowFileRefusal(const std::string& detail) {
   box(textUtf8(907) + "\n" + pp::shownReason(detail), 312, 907);
 }
 
+void ShowNameTaken() { box(textUtf8(61446), 0, 61446, pp::Icon::Warning); }
+
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }

@@ -6,7 +6,6 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
-#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
@@ -74,12 +73,16 @@ std::string renameRefusal(const std::string& fromNative, const std::string& toNa
 }
 
 // MoveFile: a new name that exists already is never replaced, a held file stays; a rename
-// refused for another reason than the name (a held file, a folder holding one) says why.
+// refused says why: the name taken, as a rename on the instrument says it, or another reason
+// (a held file, a folder holding one).
 bool moveFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
   const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
-  if (moved.code == EEXIST) return false;
+  if (moved.code == EEXIST) {
+    drivers::ShowNameTaken();
+    return false;
+  }
   platform::prompt::Message m;
   m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
@@ -268,7 +271,7 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (const platform::fs::Result listed = file.stillListed(); !listed) {
           drivers::ShowFileRefusal(listed.error);
-        } else if (IsPathAccepted(newPath) && !exists(newNative) && moveFile(file.path().string(), newNative)) {
+        } else if (IsPathAccepted(newPath) && moveFile(file.path().string(), newNative)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
           // A look at the drive taken before the move would take the node for gone.
           ForgetDriveLooks(explorer::driveIndexOf(oldPath));
