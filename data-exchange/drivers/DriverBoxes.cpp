@@ -1,8 +1,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 
-#include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/FileFromText.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
@@ -39,13 +38,6 @@ int askReplace(const std::string& shownFile) {
   // Yes deletes the file there: Enter keeps it.
   TERRAK_QUESTION(kReplaceFile, "Vexa", "355", YesNo, No, System);
   return ask(kReplaceFile, shownFile + "\n\n" + textUtf8(355), 0, 355);
-}
-
-// A PC file as the user reads it: the one marked form of its path, so that the file in a
-// folder of GBK bytes is told from its namesake in the UTF-8 twin.
-std::string shownPcFile(const std::string& drivePath) {
-  const std::string native = fileutil::NativePcPath(drivePath);
-  return native.empty() ? platform::text::shownName(drivePath) : platform::fs::shownPathMarked(native);
 }
 
 }  // namespace
@@ -90,11 +82,11 @@ int AskYesNoWithName(const pp::Question& question, int firstId, const std::strin
 }
 
 std::string ReplaceQuestionFor(const std::string& drivePath) {
-  const std::string shownFile = shownPcFile(drivePath);
+  const std::string shownFile = fileutil::ShownPcPath(drivePath);
   return platform::text::utf8ToGbk(shownFile) + "\n\n" + text(355);
 }
 
-int AskReplaceFile(const std::string& drivePath) { return askReplace(shownPcFile(drivePath)); }
+int AskReplaceFile(const std::string& drivePath) { return askReplace(fileutil::ShownPcPath(drivePath)); }
 
 int AskReplaceInstrumentFile(const std::string& path) { return askReplace(platform::text::shownName(path)); }
 
