@@ -12,6 +12,7 @@
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/RemoveFile.h"
@@ -88,6 +89,17 @@ bool moveFile(const std::string& from, const std::string& to) {
   m.caption = drivers::textUtf8(312);
   m.icon = Icon::Error;
   platform::prompt::show(m);
+  return false;
+}
+
+// Whether another entry of the folder of file reads as the new name (its bytes): the name
+// itself, one that differs only in ASCII case, or one in GBK bytes that reads the same.
+// Windows takes each for the name itself, and beside it neither could be told from the other.
+bool nameTaken(const platform::fs::DiskFile& file, const std::string& name) {
+  platform::fs::FolderListings listing(platform::fs::FolderListings::Keep::No);
+  const std::string own = file.path().filename().string();
+  for (const std::string& entry : listing.readingAs(file.path().parent_path(), platform::text::shownName(name)))
+    if (entry != own) return true;
   return false;
 }
 
@@ -271,6 +283,8 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (const platform::fs::Result listed = file.stillListed(); !listed) {
           drivers::ShowFileRefusal(listed.error);
+        } else if (nameTaken(file, *name)) {
+          drivers::ShowNameTaken();
         } else if (IsPathAccepted(newPath) && moveFile(file.path().string(), newNative)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
           // A look at the drive taken before the move would take the node for gone.

@@ -72,12 +72,15 @@ TEST_F(ExplorerTest, NewFolderTakesTheNextFreeNumberAndOpensItsLabel) {
 TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTaken) {
   dir_.write("c/a.txt", "first");
   dir_.write("c/b.txt", "second");
+  dir_.write("c/\xB2\xE2\xC1\xBF.txt", "gbk");  // 测量.txt in GBK bytes
   makeFolder(cFile("folder"));
   auto& view = addView(kRightPane);
   show();
   QTreeWidgetItem* c = root(view, "C:\\");
   expand(c);
-  for (const QString& taken : {QString("b.txt"), QString("folder")}) {
+  // The name itself, a file's or a folder's; a name differing only in ASCII case; the UTF-8
+  // spelling of a name in GBK bytes.
+  for (const QString& taken : {QString("b.txt"), QString("folder"), QString("B.TXT"), QStringLiteral("测量.txt")}) {
     SCOPED_TRACE(taken.toStdString());
     prompt_.clear();
     QTreeWidgetItem* a = child(c, "a.txt");
@@ -88,6 +91,7 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTake
     EXPECT_EQ(dir_.read("c/a.txt"), "first");
     EXPECT_EQ(dir_.read("c/b.txt"), "second");
     EXPECT_TRUE(fs::is_directory(cFile("folder")));
+    EXPECT_FALSE(fs::exists(cFile(taken.toStdString())) && taken != "b.txt" && taken != "folder") << "a twin was made";
     EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{61446}));
     ASSERT_EQ(prompt_.shown().size(), 1u);
     EXPECT_NE(prompt_.shown().front().text.find("already exist"), std::string::npos) << prompt_.shown().front().text;
@@ -102,6 +106,10 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTake
   finishLabelEdit(view, "c.txt");
   EXPECT_EQ(a->text(0), "c.txt");
   EXPECT_EQ(dir_.read("c/c.txt"), "first");
+  view.OnRename();
+  finishLabelEdit(view, "C.txt");
+  EXPECT_EQ(a->text(0), "C.txt") << "a name's own case changes";
+  EXPECT_EQ(dir_.read("c/C.txt"), "first");
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
