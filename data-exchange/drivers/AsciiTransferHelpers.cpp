@@ -8,7 +8,6 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/ShownName.h"
 #include "platform/fs/RemoveFile.h"
 
 #include <cctype>
@@ -112,7 +111,7 @@ int DropFormatHeader(TransferFile& file) {
 
 void ReportCancelledReceive(const std::string& port, const std::string& command, const std::string& target) {
   // The user's own Cancel: no communication error.
-  ShowNotice(port + ", \"" + command + "\": the receive was cancelled; " + platform::text::shownName(target) +
+  ShowNotice(port + ", \"" + command + "\": the receive was cancelled; " + fileutil::ShownPcPath(target) +
                  " is as it was",
              330);
 }

@@ -1,8 +1,7 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 
-#include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/FileFromText.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/text/Codepage.h"
@@ -41,13 +40,6 @@ int askReplace(const std::string& shownFile) {
   return ask(kReplaceFile, shownFile + "\n\n" + textUtf8(355), 0, 355);
 }
 
-// A PC file as the user reads it: the one marked form of its path, so that the file in a
-// folder of GBK bytes is told from its namesake in the UTF-8 twin.
-std::string shownPcFile(const std::string& drivePath) {
-  const std::string native = fileutil::NativePcPath(drivePath);
-  return native.empty() ? platform::text::shownName(drivePath) : platform::fs::shownPathMarked(native);
-}
-
 }  // namespace
 
 void ShowError(int titleId, int textId, int captionId) {
@@ -72,6 +64,8 @@ void ShowFileRefusal(const std::string& detail) {
   box(textUtf8(907) + "\n" + pp::shownReason(detail), 312, 907);
 }
 
+void ShowNameTaken() { box(textUtf8(61446), 0, 61446, pp::Icon::Warning); }
+
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }
@@ -88,11 +82,11 @@ int AskYesNoWithName(const pp::Question& question, int firstId, const std::strin
 }
 
 std::string ReplaceQuestionFor(const std::string& drivePath) {
-  const std::string shownFile = shownPcFile(drivePath);
+  const std::string shownFile = fileutil::ShownPcPath(drivePath);
   return platform::text::utf8ToGbk(shownFile) + "\n\n" + text(355);
 }
 
-int AskReplaceFile(const std::string& drivePath) { return askReplace(shownPcFile(drivePath)); }
+int AskReplaceFile(const std::string& drivePath) { return askReplace(fileutil::ShownPcPath(drivePath)); }
 
 int AskReplaceInstrumentFile(const std::string& path) { return askReplace(platform::text::shownName(path)); }
 

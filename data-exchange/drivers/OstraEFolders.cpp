@@ -7,7 +7,6 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
-#include "platform/prompt/Prompt.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
@@ -206,11 +205,7 @@ void ShowRenameFailure(int status) {
   // A wait the user's Cancel ended is no failure to report.
   if (WasAbandoned(static_cast<short>(status))) return;
   if (status == 3978) {
-    platform::prompt::Message m;
-    m.text = textUtf8(61446);
-    m.icon = platform::prompt::Icon::Warning;
-    m.stringId = 61446;
-    platform::prompt::show(m);
+    ShowNameTaken();
   } else if (status > 0) {
     ShowProtocolError(312, static_cast<short>(status));
   }

@@ -6,13 +6,13 @@
 #include "data-exchange/application/explorer/DriveViewEx.h"
 #include "data-exchange/application/fileutil/FileState.h"
 #include "data-exchange/application/fileutil/FileTree.h"
-#include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "data-exchange/drivers/OstraE.h"
 #include "maker/uxk002/PopUpMenu.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/RemoveFile.h"
@@ -74,17 +74,32 @@ std::string renameRefusal(const std::string& fromNative, const std::string& toNa
 }
 
 // MoveFile: a new name that exists already is never replaced, a held file stays; a rename
-// refused for another reason than the name (a held file, a folder holding one) says why.
+// refused says why: the name taken, as a rename on the instrument says it, or another reason
+// (a held file, a folder holding one).
 bool moveFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
   const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
-  if (moved.code == EEXIST) return false;
+  if (moved.code == EEXIST) {
+    drivers::ShowNameTaken();
+    return false;
+  }
   platform::prompt::Message m;
   m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
   m.icon = Icon::Error;
   platform::prompt::show(m);
+  return false;
+}
+
+// Whether another entry of the folder of file reads as the new name (its bytes): the name
+// itself, one that differs only in ASCII case, or one in GBK bytes that reads the same.
+// Windows takes each for the name itself, and beside it neither could be told from the other.
+bool nameTaken(const platform::fs::DiskFile& file, const std::string& name) {
+  platform::fs::FolderListings listing(platform::fs::FolderListings::Keep::No);
+  const std::string own = file.path().filename().string();
+  for (const std::string& entry : listing.readingAs(file.path().parent_path(), platform::text::shownName(name)))
+    if (entry != own) return true;
   return false;
 }
 
@@ -268,7 +283,9 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
           RefreshDrive(explorer::driveIndexOf(oldPath));
         } else if (const platform::fs::Result listed = file.stillListed(); !listed) {
           drivers::ShowFileRefusal(listed.error);
-        } else if (IsPathAccepted(newPath) && !exists(newNative) && moveFile(file.path().string(), newNative)) {
+        } else if (nameTaken(file, *name)) {
+          drivers::ShowNameTaken();
+        } else if (IsPathAccepted(newPath) && moveFile(file.path().string(), newNative)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
           // A look at the drive taken before the move would take the node for gone.
           ForgetDriveLooks(explorer::driveIndexOf(oldPath));

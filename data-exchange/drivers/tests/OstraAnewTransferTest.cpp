@@ -98,6 +98,46 @@ TEST_F(OstraAnewTransferTest, TheDownloadDialogMarksAGbkFolderBesideItsTwinAsThe
   }
 }
 
+// A receive the user cancels says which file is as it was as the drive tree names it: the
+// file in the folder of GBK bytes by the folder's "(GBK)" mark, its namesake in the UTF-8 twin
+// without one.
+TEST_F(OstraAnewTransferTest, ACancelledReceiveNamesItsFileInAGbkFolderBesideItsTwinByItsMark) {
+  json s = newerScenario();
+  // Long enough that the cancel comes while the lines still flow.
+  for (int i = 0; i < 400; ++i) s["jobs"][2]["measurements"].push_back("21.324+00000000000" + std::to_string(10000 + i));
+  SimulatedInstrument instrument(s, "COM7");
+  ASSERT_TRUE(instrument.started());
+  COstraAnew driver(host, &dialogs);
+  ASSERT_TRUE(ready(driver));
+  const std::string gbk = "\xB2\xE2\xCA\xD4", utf8 = "\xE6\xB5\x8B\xE8\xAF\x95";  // 测试
+  const struct {
+    std::string folder;
+    std::string shown;
+  } cases[] = {{gbk, "D:\\" + utf8 + " (GBK)\\job2.tesk"}, {utf8, "D:\\" + utf8 + "\\job2.tesk"}};
+  for (const auto& c : cases) pc.write(c.folder + "/job2.tesk", "OLD LINE\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    prompt.clear();
+    messages.clear();
+    dialogs.fileNames = {"job2.tesk"};
+    asker.overwrite = 32772;
+    ASSERT_EQ(driver.Transfer("COM7: Model 7\\Jobs\\Job 2: JOB2\\Measurement Data: 402 Block", kMeas2Data,
+                              "D:\\" + c.folder, kPcFolder, kNoItem, 1),
+              1);
+    bool flowing = false;
+    for (int i = 0; i < 6000 && !flowing; ++i) {
+      for (const DriverMessage& m : queue.drain()) flowing = flowing || m.id == WM_TRANSFER_RECEIVED;
+      if (!flowing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(flowing) << "no line came";
+    driver.CancelTransfer();
+    EXPECT_EQ(pc.read(c.folder + "/job2.tesk"), "OLD LINE\r\n");
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_NE(prompt.shown().front().text.find("cancelled; " + c.shown + " is as it was"), std::string::npos)
+        << prompt.shown().front().text;
+  }
+}
+
 TEST_F(OstraAnewTransferTest, AppendKeepsTheOldLinesFirstAndOverwriteLeavesOnlyTheNew) {
   SimulatedInstrument instrument(newerScenario(), "COM7");
   ASSERT_TRUE(instrument.started());

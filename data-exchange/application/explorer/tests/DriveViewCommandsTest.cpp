@@ -66,15 +66,23 @@ TEST_F(ExplorerTest, NewFolderTakesTheNextFreeNumberAndOpensItsLabel) {
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
-TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
+// A rename onto a name the folder holds already changes nothing, and a box says that the name
+// is taken, as a rename on the instrument says it; a label that names no entry of the same
+// folder is no rename.
+TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTaken) {
   dir_.write("c/a.txt", "first");
   dir_.write("c/b.txt", "second");
+  dir_.write("c/\xB2\xE2\xC1\xBF.txt", "gbk");  // 测量.txt in GBK bytes
   makeFolder(cFile("folder"));
   auto& view = addView(kRightPane);
   show();
   QTreeWidgetItem* c = root(view, "C:\\");
   expand(c);
-  for (const QString& taken : {QString("b.txt"), QString("folder")}) {
+  // The name itself, a file's or a folder's; a name differing only in ASCII case; the UTF-8
+  // spelling of a name in GBK bytes.
+  for (const QString& taken : {QString("b.txt"), QString("folder"), QString("B.TXT"), QStringLiteral("测量.txt")}) {
+    SCOPED_TRACE(taken.toStdString());
+    prompt_.clear();
     QTreeWidgetItem* a = child(c, "a.txt");
     view.Tree()->setCurrentItem(a);
     view.OnRename();
@@ -83,8 +91,12 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
     EXPECT_EQ(dir_.read("c/a.txt"), "first");
     EXPECT_EQ(dir_.read("c/b.txt"), "second");
     EXPECT_TRUE(fs::is_directory(cFile("folder")));
+    EXPECT_FALSE(fs::exists(cFile(taken.toStdString())) && taken != "b.txt" && taken != "folder") << "a twin was made";
+    EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{61446}));
+    ASSERT_EQ(prompt_.shown().size(), 1u);
+    EXPECT_NE(prompt_.shown().front().text.find("already exist"), std::string::npos) << prompt_.shown().front().text;
   }
-  EXPECT_TRUE(prompt_.shown().empty());
+  prompt_.clear();
   QTreeWidgetItem* a = child(c, "a.txt");
   view.Tree()->setCurrentItem(a);
   view.OnRename();
@@ -94,6 +106,11 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   finishLabelEdit(view, "c.txt");
   EXPECT_EQ(a->text(0), "c.txt");
   EXPECT_EQ(dir_.read("c/c.txt"), "first");
+  view.OnRename();
+  finishLabelEdit(view, "C.txt");
+  EXPECT_EQ(a->text(0), "C.txt") << "a name's own case changes";
+  EXPECT_EQ(dir_.read("c/C.txt"), "first");
+  EXPECT_TRUE(prompt_.shown().empty());
 }
 
 // A file another program holds, or a folder holding one, is not renamed, and the box says which

@@ -486,6 +486,36 @@ TEST_F(VexaJourney, AFolderNamedInGbkTakesADownloadBeforeAndAfterUpdate) {
   EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
 }
 
+// The Data Download dialog's "Target Location:" names the folder the user chose as the tree
+// does: the folder in GBK bytes beside its UTF-8 twin by its "(GBK)" mark, the twin without
+// one; each receives the measurements into itself.
+TEST_F(VexaJourney, TheDownloadDialogNamesAGbkFolderBesideItsTwinByItsMark) {
+  std::filesystem::create_directories(cFolder_ + "/" + kGbkFolder);
+  std::filesystem::create_directories(cFolder_ + "/测试");
+  ASSERT_NO_FATAL_FAILURE(start());
+  frame_->resize(1100, 700);
+  const struct {
+    QString node;
+    std::string folder;
+  } cases[] = {{QStringLiteral("测试 (GBK)"), kGbkFolder}, {QStringLiteral("测试"), "测试"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node.toStdString());
+    ASSERT_NE(openPort(), nullptr);
+    QTreeWidgetItem* drive = root(right(), "C:\\");
+    open(right(), drive, QString());
+    QTreeWidgetItem* folder = child(drive, c.node);
+    ASSERT_NE(folder, nullptr) << texts(drive).join(", ").toStdString();
+    ASSERT_TRUE(receiveInto(folder, QStringLiteral("测量.mdt"), QStringLiteral("C:\\") + c.node,
+                            "vexa-journey-download-into-gbk-twin.png"));
+    const std::string arrived = cFolder_ + "/" + c.folder + "/测量.mdt";
+    EXPECT_TRUE(pumpUntil([&] { return readFile(arrived) == kJob2Measurements; })) << readFile(arrived);
+    drivers::COstra* driver = left().DriverOf("COM3");
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return !driver->workerRunning() && !driver->IsBusy(); }));
+  }
+  EXPECT_TRUE(prompt_.shown().empty()) << prompt_.shown().front().text;
+}
+
 TEST_F(VexaJourney, AReceivedFileShowsInItsUnopenedFolderWithoutUpdate) {
   std::filesystem::create_directories(cFolder_ + "/只读");
   ASSERT_NO_FATAL_FAILURE(start());

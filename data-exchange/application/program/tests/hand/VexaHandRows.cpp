@@ -256,8 +256,13 @@ std::vector<hand::Row> vexaRows() {
              remove = button;
          ASSERT_NE(remove, nullptr);
          // The tool bar follows the highlighted folder while the program is idle.
-         ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
-         hand::NextBox box([](QMessageBox& shown) { hand::pressOn(shown, Qt::Key_N); });
+         ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isEnabled(); }, 20000));
+         // The hand answers the question once it is the window with the focus, as the window
+         // manager gives it: the edit ends as the focus leaves the pane for it.
+         hand::NextBox box([](QMessageBox& shown) {
+           EXPECT_TRUE(QTest::qWaitForWindowActive(&shown, 20000)) << "the question never got the focus";
+           hand::pressOn(shown, Qt::Key_N);
+         });
          hand::clickAt(remove, remove->rect().center());
          EXPECT_TRUE(box.shown());
          ASSERT_TRUE(hand::activate(&desk.frame()));

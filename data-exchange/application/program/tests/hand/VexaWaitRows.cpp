@@ -4,6 +4,8 @@
 
 #include "../VexaFixture.h"
 
+#include "data-exchange/application/dialogs/ProgressDialogs.h"
+#include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/drivers/tests/AsciiDriverHarness.h"
@@ -141,17 +143,30 @@ void cancelAgainstASilentCardDownload() {
   for (QPushButton* button : progress->findChildren<QPushButton*>())
     if (button->isVisible() && button->text().contains(QStringLiteral("Cancel"))) cancel = button;
   ASSERT_NE(cancel, nullptr);
-  QTest::qWait(300);  // the first block has come, the next is awaited in vain
+  // The first block has come (the window counts its bytes); the next is awaited in vain.
+  auto* bytes = qobject_cast<CByteProgressDlg*>(progress);
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return !bytes->transferredText().isEmpty(); }))
+      << "the first block never came";
   const std::uint64_t pressed = nowMs();
   QTest::mouseClick(cancel, Qt::LeftButton);
   ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return !progress->isVisible(); }, 60000));
   EXPECT_LT(nowMs() - pressed, 3000u) << "the window went only after the library's time-outs";
   EXPECT_FALSE(fs::exists(desk.cFolder_ + "/BIG.DAT")) << "a cancelled download leaves no PC file";
 
+  // The cancelled download's worker ends its connection after the window went; a rename
+  // before that is refused as busy, as the user would be told.
+  drivers::COstra* driver = desk.left().DriverOf("COM3");
+  ASSERT_NE(driver, nullptr);
+  ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return !driver->workerRunning() && !driver->IsBusy(); }));
   QTreeWidgetItem* keep = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT"));
   ASSERT_NE(keep, nullptr);
+  // The window manager gives the focus back to the program's window once the progress window
+  // went: keys before that reach no window.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(desk.frame_, 20000)) << "the program's window did not get the focus back";
   hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
   hand::key(Qt::Key_F2);
+  ASSERT_EQ(static_cast<explorer::DriveTree*>(desk.left().Tree())->editingItem(), keep) << "F2 opened no editor";
   hand::key(Qt::Key_A, Qt::ControlModifier);
   hand::type(QStringLiteral("KEPT.DAT"));
   hand::key(Qt::Key_Return);
