@@ -35,7 +35,7 @@ namespace {
 
 constexpr unsigned IDS_KDR = 61278;
 constexpr unsigned IDS_SAVE_QUESTION = 61279;
-constexpr int kYes = 6, kNo = 7, kCancel = 2;
+constexpr int kYes = 6, kNo = 7;
 constexpr double kMenuScaleX = 0.95;
 constexpr double kMenuScaleY = 0.91;
 
@@ -146,15 +146,20 @@ TERRAK_QUESTION(kSaveCodelist, "Kdr", "IDS_SAVE_QUESTION", YesNoCancel, Yes, Sys
 
 CKDRTreeView* CKDRFormView::GetKDRTreeView() const { return GetView<CKDRTreeView>(); }
 
+int CKDRFormView::AskSaveCodelist() {
+  // The library's text is English; a Chinese program asks in its own language.
+  const std::string english = kdr::libraryText(IDS_SAVE_QUESTION).toStdString();
+  const std::string text = platform::ui::InProgramLanguage(english.c_str(), "要保存改变的代码块吗？");
+  const int answer = platform::ui::AfxMessageBox(kSaveCodelist, text, platform::ui::MB_ICONEXCLAMATION,
+                                                 kdr::libraryText(IDS_KDR).toStdString());
+  if (answer == kYes) SaveColWidthes();
+  return answer;
+}
+
 int CKDRFormView::SaveCodelistBeforeDestroyingWindow() {
   if (!manager_) return kNo;
   if (!manager_->IsOneCodelistSaveable()) return kYes;
-  const QString text = kdr::libraryText(IDS_SAVE_QUESTION);
-  const QString caption = kdr::libraryText(IDS_KDR);
-  const int answer =
-      platform::ui::AfxMessageBox(kSaveCodelist, text.toStdString(), platform::ui::MB_ICONEXCLAMATION, caption.toStdString());
-  if (answer == kYes) SaveColWidthes();
-  return answer;
+  return AskSaveCodelist();
 }
 
 bool CKDRFormView::CanCloseWindow() {
@@ -178,12 +183,8 @@ void CKDRFormView::OnAppExit() {
     CloseMainWindow();
     return;
   }
-  const QString text = kdr::libraryText(IDS_SAVE_QUESTION);
-  const QString caption = kdr::libraryText(IDS_KDR);
-  const int answer =
-      platform::ui::AfxMessageBox(kSaveCodelist, text.toStdString(), platform::ui::MB_ICONEXCLAMATION, caption.toStdString());
+  const int answer = AskSaveCodelist();
   if (answer == kYes) {
-    SaveColWidthes();
     if (SaveAll() != 0) CloseMainWindow();
   } else if (answer == kNo) {
     CloseMainWindow();

@@ -165,6 +165,9 @@ class CKDRFormView : public platform::ui::View {
   bool SaveCurrentAs(bool& cancelled, bool refreshPane);
 
  private:
+  // The save question of closing and exit, in the program's language; Yes stores the column
+  // widths. 6 Yes, 7 No, 2 Cancel.
+  int AskSaveCodelist();
   unsigned templateId_;
   const CKDRDefaultValues* defaults_ = nullptr;
   CCLObjectManager* manager_ = nullptr;

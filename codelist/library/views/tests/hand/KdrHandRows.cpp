@@ -6,7 +6,9 @@
 
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/InactiveSelection.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 
@@ -74,6 +76,29 @@ class KdrStorageDesk : public kdrtest::StorageTest {
   std::string fileBytes() { return kdrtest::readBytes(nativeFile("Roads.crf")); }
 
   std::unique_ptr<CCLObjectManager> manager;
+};
+
+// The code list "Roads" saved from the code-list pane into the code-list folder, its author
+// then changed to "Surveyor" and not saved; the pane shown and active in a Chinese program.
+class KdrChangedListDesk : public kdrtest::PaneTest {
+ public:
+  KdrChangedListDesk() {
+    platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+    build();
+    show(*codelists);
+    type(*codelists, 2, 1, "Roads");
+    kdrtest::FileDialogScripts dialogs;
+    dialogs.choose(nativeFile("Roads.crf"));
+    codelists->RunCommand(57603);
+    type(*codelists, 3, 1, "Surveyor");
+    hand::activate(host.get());
+  }
+  ~KdrChangedListDesk() override { platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English); }
+  void TestBody() override {}
+  // The pane's close question, as closing its window asks it.
+  bool canClose() { return codelists->CanCloseWindow(); }
+  // Whether the file of Roads holds the author "Surveyor".
+  bool savedWithTheNewAuthor() const { return dump("Roads.crf").find("Surveyor") != std::string::npos; }
 };
 
 std::vector<hand::Row> kdrRows() {
@@ -187,6 +212,27 @@ std::vector<hand::Row> kdrRows() {
          }
          EXPECT_TRUE(box.shown());
          EXPECT_EQ("another program's bytes", desk.fileBytes());
+       }},
+      {"CloseQuestionOfAChangedListInTheChineseProgram", "the question before a changed code list's window closes, "
+       "in the Chinese program",
+       "Enter on the keyboard, through the X server, once the question is the active window",
+       "the question reads in the program's language, and Enter (Yes, the answer that keeps the change) saves: the "
+       "file read back holds the new author", [] {
+         KdrChangedListDesk desk;
+         ASSERT_FALSE(desk.savedWithTheNewAuthor());
+         platform::ui::QtPromptPort port;
+         bool pressed = false;
+         hand::NextBox box([&pressed](QMessageBox& shown) {
+           // A box the key did not end is closed after a while, and the row fails.
+           QTimer::singleShot(10000, &shown, [&shown] { shown.reject(); });
+           pressed = QTest::qWaitFor([&shown] { return QApplication::activeWindow() == &shown; }, 5000) &&
+                     testsupport::pressOnDisplay(Qt::Key_Return);
+         });
+         EXPECT_TRUE(desk.canClose());
+         EXPECT_TRUE(box.shown());
+         EXPECT_TRUE(pressed) << "the display did not take the key";
+         EXPECT_EQ(box.text().toStdString(), "要保存改变的代码块吗？");
+         EXPECT_TRUE(desk.savedWithTheNewAuthor());
        }},
   };
 }
