@@ -44,6 +44,12 @@ std::optional<int> FamilyOf(const std::string& instrument) {
   return std::nullopt;
 }
 
+std::string NameOfFamily(int family) {
+  for (const FamilyName& f : kFamilies)
+    if (f.family == family) return f.name;
+  return std::string();
+}
+
 bool CommandEnabled(int id, int family, bool busy) {
   if (busy) return false;
   for (const Rule& rule : kRules) {

@@ -26,6 +26,8 @@ inline constexpr int kNoFamily = 100;
 
 // The family of an instrument name; empty for a name not in the table. "" is family 100.
 std::optional<int> FamilyOf(const std::string& instrument);
+// The instrument name of a family; empty for family 100 and codes not in the table.
+std::string NameOfFamily(int family);
 
 // Whether the command may run for family; false for commands the view does not carry.
 bool CommandEnabled(int id, int family, bool busy);

@@ -31,6 +31,16 @@ const char* const kBrand = "SolvarTerrak";
 
 bool talksUploadProtocol(int family) { return family == 0 || family == 1 || family == 4; }
 
+// The off-line question's text names the OstraE; the instrument it asks about is the one chosen.
+std::string offlineQuestion(int family) {
+  std::string text = upload::textUtf8(kOfflineQuestion);
+  const std::string named = fenlo::NameOfFamily(0);
+  const std::string::size_type at = text.find(named);
+  const std::string chosen = fenlo::NameOfFamily(family);
+  if (at != std::string::npos && !chosen.empty()) text.replace(at, named.size(), chosen);
+  return text;
+}
+
 }  // namespace
 
 using namespace fenlo;
@@ -208,7 +218,8 @@ void CFenloView::OnOfflineMode() {
   if (m_bBusy) return;
   BusyScope busy(m_bBusy);
   TERRAK_QUESTION(kOffline, "Fenlo", "61302", YesNo, Yes, System);
-  if (showMessage(kOffline, kOfflineQuestion, kTitle, platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
+  if (showMessage(kOffline, offlineQuestion(GetDocument()->m_nInstrumentFamily), kOfflineQuestion, kTitle,
+                  platform::prompt::Icon::Warning) != platform::prompt::Answer::Yes)
     return;
   if (!talksUploadProtocol(GetDocument()->m_nInstrumentFamily)) return;
   auto engine = makeEngine(GetDocument()->Link());

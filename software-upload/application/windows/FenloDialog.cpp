@@ -40,10 +40,10 @@ namespace fenlo {
 
 namespace {
 
-platform::prompt::Answer showWith(const platform::prompt::Question* question, unsigned textId, unsigned captionId,
-                                  platform::prompt::Icon icon) {
+platform::prompt::Answer showWith(const platform::prompt::Question* question, const std::string& text, unsigned textId,
+                                  unsigned captionId, platform::prompt::Icon icon) {
   platform::prompt::Message message;
-  message.text = upload::textUtf8(textId);
+  message.text = text;
   message.caption = upload::textUtf8(captionId);
   message.question = question;
   message.icon = icon;
@@ -54,12 +54,17 @@ platform::prompt::Answer showWith(const platform::prompt::Question* question, un
 }  // namespace
 
 platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Icon icon) {
-  return showWith(nullptr, textId, captionId, icon);
+  return showWith(nullptr, upload::textUtf8(textId), textId, captionId, icon);
 }
 
 platform::prompt::Answer showMessage(const platform::prompt::Question& question, unsigned textId, unsigned captionId,
                                      platform::prompt::Icon icon) {
-  return showWith(&question, textId, captionId, icon);
+  return showWith(&question, upload::textUtf8(textId), textId, captionId, icon);
+}
+
+platform::prompt::Answer showMessage(const platform::prompt::Question& question, const std::string& text,
+                                     unsigned textId, unsigned captionId, platform::prompt::Icon icon) {
+  return showWith(&question, text, textId, captionId, icon);
 }
 
 InstrumentLink activeDocumentLink() {

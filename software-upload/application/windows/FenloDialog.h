@@ -36,6 +36,9 @@ namespace fenlo {
 platform::prompt::Answer showMessage(unsigned textId, unsigned captionId, platform::prompt::Icon icon);
 platform::prompt::Answer showMessage(const platform::prompt::Question& question, unsigned textId, unsigned captionId,
                                      platform::prompt::Icon icon);
+// The same question with textId's text as given (UTF-8), a name put into it.
+platform::prompt::Answer showMessage(const platform::prompt::Question& question, const std::string& text,
+                                     unsigned textId, unsigned captionId, platform::prompt::Icon icon);
 // The link of the main window's active document; the document's defaults when there is none.
 InstrumentLink activeDocumentLink();
 }  // namespace fenlo

@@ -278,6 +278,30 @@ TEST_F(UploadRun, OffLineModeAsksFirstAndSwitchesTheInstrumentToLocalMode) {
   EXPECT_FALSE(view().IsBusy());
 }
 
+// The question names the instrument chosen on the port, whichever of the two families it is.
+TEST_F(UploadRun, OffLineQuestionNamesTheInstrumentChosen) {
+  struct Row {
+    const char* chosen;
+    const char* other;
+  };
+  for (const Row& row : {Row{"OstraE", "OstraF"}, Row{"OstraF", "OstraE"}}) {
+    SCOPED_TRACE(row.chosen);
+    assign(row.chosen);
+    startApp();
+    ASSERT_TRUE(started_);
+    prompt_.queue(platform::prompt::Answer::No);
+    EXPECT_TRUE(frame().ExecuteCommand(fenlo::ID_OFFLINE_MODE));
+    const auto shown = prompt_.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].stringId, 61302u);
+    EXPECT_NE(shown[0].text.find(std::string("on your ") + row.chosen + "\ninstrument"), std::string::npos)
+        << shown[0].text;
+    EXPECT_EQ(shown[0].text.find(row.other), std::string::npos) << shown[0].text;
+    prompt_.clear();
+    app_.reset();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 #include "DocumentOnInstrument.h"
 #include "software-upload/application/document/EngineSession.h"
+#include "software-upload/engine/ShownHeaderText.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -301,3 +302,30 @@ INSTANTIATE_TEST_SUITE_P(DeletionDialogs, InstrumentFallingSilent, ::testing::Va
 
 }  // namespace
 }  // namespace upload::testing
+
+namespace {
+
+// The deletion dialogs' entries, as a test adds them.
+class EntriesOnly : public CDeletionDialog {
+ public:
+  EntriesOnly() : CDeletionDialog({0, "删除", "", 1000, 1001, 1002}, nullptr, nullptr) {}
+  using CDeletionDialog::AddEntry;
+  using CDeletionDialog::SelectedEntries;
+};
+
+// A name read from the instrument reads as the install wizard reads the same name (bytes that
+// are no GBK text as "\xFF"), and the entry picked is its own bytes.
+TEST(DeletionDialogEntries, ANameOfBytesThatAreNoTextReadsAsTheWizardReadsIt) {
+  EntriesOnly dialog;
+  ASSERT_TRUE(dialog.Create(0));
+  dialog.AddEntry("SURV\xFF\x80");
+  dialog.AddEntry("\xB2\xE2\xC1\xBF");
+  ASSERT_EQ(dialog.List()->count(), 2);
+  EXPECT_EQ(dialog.List()->item(0)->text(), QString::fromStdString(upload::ShownHeaderText("SURV\xFF\x80")));
+  EXPECT_EQ(dialog.List()->item(0)->text(), QStringLiteral("SURV\\xFF€"));
+  EXPECT_EQ(dialog.List()->item(1)->text(), QStringLiteral("测量"));
+  dialog.List()->item(0)->setSelected(true);
+  EXPECT_EQ(dialog.SelectedEntries(), std::vector<std::string>{"SURV\xFF\x80"});
+}
+
+}  // namespace

@@ -286,6 +286,40 @@ TEST_F(WizardPages, TypingAFolderRescansAndSavesAtEveryEnterableStep) {
   });
 }
 
+// A typed folder that could name two folders (x\y beside a folder x holding y) is refused with
+// why once the typing ends, as the browse dialog refuses it; one that names nothing yet (the
+// typing goes on) or that names one folder says nothing.
+TEST_F(WizardPages, ATypedFolderThatNamesTwoFoldersIsRefusedWithWhyWhenTheTypingEnds) {
+  fs::create_directories(fs::path(pc.path()) / "x\\y");
+  fs::create_directories(fs::path(pc.path()) / "x" / "y");
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    struct Case {
+      QString typed;
+      std::vector<unsigned> said;
+    } cases[] = {{QStringLiteral("W:\\x\\y"), {CSelectDirectoryDlg::kFolderRefused}},
+                 {QStringLiteral("W:\\nowhere"), {}},
+                 {QString::fromStdString(folderOf("OstraF")), {}}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed.toStdString());
+      prompt.clear();
+      page.DirectoryEdit()->setFocus();
+      page.DirectoryEdit()->setText(c.typed);
+      EXPECT_TRUE(prompt.shown().empty()) << "nothing is said while the typing goes on";
+      emit page.DirectoryEdit()->editingFinished();
+      EXPECT_EQ(prompt.shownIds(), c.said);
+      if (!c.said.empty()) {
+        EXPECT_NE(prompt.shown()[0].text.find("W:\\x\\y"), std::string::npos) << prompt.shown()[0].text;
+        EXPECT_EQ(page.List()->count(), 0);
+      }
+      emit page.DirectoryEdit()->editingFinished();
+      EXPECT_EQ(prompt.shownIds(), c.said) << "said once";
+    }
+    sheet.reject();
+  });
+}
+
 TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
   run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
     ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
