@@ -12,6 +12,7 @@
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <vector>
@@ -87,6 +88,7 @@ void PrintPreviewDialog::drawShownPagesInSteps() {
   if (pages.size() <= kPagesDrawnAtOnce) return;
   drawingInSteps_ = true;
   for (QGraphicsItem* page : pages) page->hide();
+  bool cancelled = false;
   {
     PumpedProgress progress(this, QString::fromStdString(texts::printingCaption()),
                             QString::fromStdString(texts::printingDocument(document_.toStdString())),
@@ -95,15 +97,19 @@ void PrintPreviewDialog::drawShownPagesInSteps() {
     for (QGraphicsItem* page : pages) {
       page->show();
       view->viewport()->repaint(view->mapFromScene(page->sceneBoundingRect()).boundingRect());
-      if (!progress.step(++drawn, pages.size())) {
-        // Cancel leaves the many pages for the one page the preview started with.
-        if (singlePage_) singlePage_->trigger();
-        break;
-      }
+      if (!progress.step(++drawn, pages.size())) break;
     }
+    cancelled = progress.cancelled();
   }
-  for (QGraphicsItem* page : pages) page->show();
   drawingInSteps_ = false;
+  if (!cancelled) return;
+  // Cancel leaves the many pages for the single page the preview started with, once Qt has
+  // ended the change the user cancelled: a switch made inside it would be half undone by it.
+  // The pages not drawn stay hidden until then.
+  QTimer::singleShot(0, this, [this, view] {
+    if (singlePage_) singlePage_->trigger();
+    for (QGraphicsItem* page : view->scene()->items()) page->show();
+  });
 }
 
 void PrintPreviewDialog::print() {

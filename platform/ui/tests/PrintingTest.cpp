@@ -229,6 +229,7 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
   int cancels = 0;
   std::optional<QPrintPreviewWidget::ViewMode> left;
   std::size_t pages = 0, shown = 0;
+  std::optional<bool> pageByPage;
   // A timer's own handler is never entered again while it runs: the events served while the
   // pages are drawn are counted by a timer of their own.
   QTimer tick;
@@ -259,12 +260,19 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
           action->trigger();
           drawing = false;
         }
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    left = widget->viewMode();
-    const QList<QGraphicsItem*> items = preview->findChild<QGraphicsView*>()->scene()->items();
-    pages = static_cast<std::size_t>(items.size());
-    shown = static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](QGraphicsItem* item) { return item->isVisible(); }));
-    preview->close();
+    // What the preview shows once the change has ended and its events are served.
+    QTimer::singleShot(0, preview, [&, preview] {
+      left = preview->findChild<QPrintPreviewWidget*>()->viewMode();
+      const QList<QGraphicsItem*> items = preview->findChild<QGraphicsView*>()->scene()->items();
+      pages = static_cast<std::size_t>(items.size());
+      shown = static_cast<std::size_t>(
+          std::count_if(items.begin(), items.end(), [](QGraphicsItem* item) { return item->isVisible(); }));
+      const QString nextPage = QCoreApplication::translate("QPrintPreviewDialog", "Next page");
+      for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+          if (action->text() == nextPage) pageByPage = action->isEnabled();
+      preview->close();
+    });
   });
   step.start();
   platform::ui::previewView(view, nullptr);
@@ -274,6 +282,8 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
   EXPECT_EQ(*left, GetParam().left);
   EXPECT_EQ(pages, 120u);
   EXPECT_EQ(shown, pages) << "every page is shown";
+  // The single page is turned page by page, as after the user's own switch to it.
+  EXPECT_EQ(pageByPage, GetParam().left == QPrintPreviewWidget::SinglePageView);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PreviewOverview,
