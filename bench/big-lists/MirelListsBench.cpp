@@ -1,9 +1,9 @@
 // The coordinate editor's grid on lists of 10,000 and 100,000 points, each operation as the
 // user starts it: Ctrl+C of every row, Ctrl+V of as many lines into a new list, a click on
 // the heading "X" and on "Code", Delete Selected Rows of every row, opening a Tesk file and an
-// Ivra file whose points carry attributes,
-// Save As into a Tesk file, the print preview's pages, and the user-ASCII import wizard's
-// preview of as many lines (shown, then split at a new delimiter). Each reports its time, the
+// Ivra file whose points carry attributes, Save As into a Tesk file, the print preview's pages
+// and its overview of all pages, and the user-ASCII import wizard's preview of as many lines
+// (shown, then split at a new delimiter). Each reports its time, the
 // window thread's longest gap and the peak memory (WindowMeter.h).
 // Run: build/release/bench/big-lists/mirel_lists_bench
 
@@ -21,7 +21,10 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -30,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -251,6 +255,46 @@ void Preview(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The preview's "Show overview of all pages" as the user clicks it once the preview shows its
+// pages, until every page has been drawn in the overview (then the preview closed).
+void PreviewAllPages(benchmark::State& state) {
+  Window window(points(state.range(0)));
+  for (auto _ : state) {
+    int pages = 0;
+    bool drawn = false;
+    QTimer steps;
+    steps.setInterval(5);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!preview || !preview->isVisible()) return;
+      steps.stop();
+      auto* widget = preview->findChild<QPrintPreviewWidget*>();
+      pages = widget->pageCount();
+      const QString overview = QCoreApplication::translate("QPrintPreviewDialog", "Show overview of all pages");
+      for (QAction* action : preview->findChildren<QAction*>())
+        if (action->text() == overview) {
+          biglists::report(state, biglists::measureOnWindowThread([&] {
+            action->trigger();
+            // The overview is drawn once every page shows in it and the view has painted.
+            auto* view = widget->findChild<QGraphicsView*>();
+            while (!drawn) {
+              const QList<QGraphicsItem*> items = view->scene()->items();
+              drawn = widget->viewMode() == QPrintPreviewWidget::AllPagesView &&
+                      std::all_of(items.begin(), items.end(), [](QGraphicsItem* item) { return item->isVisible(); });
+              biglists::serveEvents(20);
+            }
+          }));
+          break;
+        }
+      preview->close();
+    });
+    steps.start();
+    platform::ui::previewView(*window.view, window.view.get());
+    if (pages < 2 || !drawn) state.SkipWithError("no overview of the pages");
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // The wizard's preview of range(0) lines of a point file ("P1;5000.100000;3000.200000;...;wall"):
 // range(1) 0 the lines shown as they are (the wizard opened), 1 split at ';' (a delimiter
 // ticked).
@@ -292,5 +336,6 @@ LISTS(OpenTesk);
 LISTS(OpenIvra);
 LISTS(SaveAs);
 LISTS(Preview);
+LISTS(PreviewAllPages);
 
 }  // namespace

@@ -1,24 +1,49 @@
 #include "platform/ui/PrintPreview.h"
 
+#include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/PumpedProgress.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <vector>
 
 namespace platform::ui {
 namespace {
 
-// Qt's own Print button of its preview window, by the text Qt gives it (in the program's
-// language, as Qt's translation names it).
-QAction* qtPrintAction(QPrintPreviewDialog& dialog) {
-  const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+// Pages drawn in one go; more shown at once (the overview of a long document) are drawn a
+// few at a time, the window's events served between them.
+constexpr std::size_t kPagesDrawnAtOnce = 8;
+
+// An action of Qt's preview window, by the text Qt gives it (in the program's language, as
+// Qt's translation names it).
+QAction* qtAction(QPrintPreviewDialog& dialog, const char* text) {
+  const QString translated = QCoreApplication::translate("QPrintPreviewDialog", text);
   for (QToolBar* bar : dialog.findChildren<QToolBar*>())
     for (QAction* action : bar->actions())
-      if (action->text() == text) return action;
+      if (action->text() == translated) return action;
   return nullptr;
+}
+
+// The pages the view shows now, in reading order.
+std::vector<QGraphicsItem*> shownPages(QGraphicsView& view) {
+  const QRectF shown = view.mapToScene(view.viewport()->rect()).boundingRect();
+  std::vector<QGraphicsItem*> pages;
+  for (QGraphicsItem* item : view.scene()->items(shown))
+    if (item->isVisible() && item->parentItem() == nullptr) pages.push_back(item);
+  std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+    return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+  });
+  return pages;
 }
 
 PrintResult noPrint() {
@@ -43,12 +68,48 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& documen
     const PrintResult drawn = run_(*target, true, nullptr);
     if (drawn.cancelled || drawn.aborted) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
   });
-  print_ = qtPrintAction(*this);
+  singlePage_ = qtAction(*this, "Show single page");
+  // Qt lays the pages out and then draws every page shown in one paint; told of the change
+  // before that paint, the pages are drawn a few at a time instead.
+  if (auto* widget = findChild<QPrintPreviewWidget*>())
+    connect(widget, &QPrintPreviewWidget::previewChanged, this, [this] { drawShownPagesInSteps(); });
+  print_ = qtAction(*this, "Print");
   if (!print_) return;
   print_->setObjectName(QStringLiteral("printAction"));
   // Qt's handler goes: the Print button prints through the suite's run only.
   disconnect(print_, &QAction::triggered, this, nullptr);
   connect(print_, &QAction::triggered, this, [this] { print(); });
+}
+
+void PrintPreviewDialog::drawShownPagesInSteps() {
+  auto* view = findChild<QGraphicsView*>();
+  if (drawingInSteps_ || view == nullptr || view->scene() == nullptr) return;
+  const std::vector<QGraphicsItem*> pages = shownPages(*view);
+  if (pages.size() <= kPagesDrawnAtOnce) return;
+  drawingInSteps_ = true;
+  for (QGraphicsItem* page : pages) page->hide();
+  bool cancelled = false;
+  {
+    PumpedProgress progress(this, QString::fromStdString(texts::printingCaption()),
+                            QString::fromStdString(texts::printingDocument(document_.toStdString())),
+                            QString::fromStdString(texts::cancel()));
+    std::size_t drawn = 0;
+    for (QGraphicsItem* page : pages) {
+      page->show();
+      view->viewport()->repaint(view->mapFromScene(page->sceneBoundingRect()).boundingRect());
+      if (!progress.step(++drawn, pages.size())) break;
+    }
+    cancelled = progress.cancelled();
+  }
+  drawingInSteps_ = false;
+  if (!cancelled) return;
+  // Cancel leaves the many pages for the single page the preview started with, once Qt has
+  // ended the change the user cancelled: a switch made inside it would be half undone by it.
+  // The pages not drawn stay hidden until then.
+  QTimer::singleShot(0, this, [this, view] {
+    if (singlePage_) singlePage_->trigger();
+    for (QGraphicsItem* page : view->scene()->items()) page->show();
+  });
 }
 
 void PrintPreviewDialog::print() {

@@ -56,15 +56,7 @@ class PacedLine {
     for (char c : bytes) {
       at += byteNs_;
       sleepUntil(at);
-      ssize_t n;
-      do {
-        n = ::write(fd, &c, 1);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0 && errno == EAGAIN) {
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        ::write(fd, &c, 1);
-      }
+      if (!putByte(fd, c)) break;
     }
     sendFree_ = at;
   }
@@ -75,6 +67,19 @@ class PacedLine {
   }
 
  private:
+  // A full line holds the byte back, as the PC's flow control holds a real instrument back:
+  // a byte given up would cut a record in a way no receiver can tell. Only the end of the
+  // simulator or a line that is gone ends the wait.
+  static bool putByte(int fd, char c) {
+    while (!g_stop) {
+      const ssize_t n = ::write(fd, &c, 1);
+      if (n == 1) return true;
+      if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    }
+    return false;
+  }
   static long long now() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);

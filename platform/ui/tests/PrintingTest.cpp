@@ -26,21 +26,28 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QPainter>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 #include <thread>
 #include <QPrinter>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -201,6 +208,88 @@ TEST(PrintPreview, PagesThatTakeAWhileServeTheWindowsEventsBeforeTheirProgressSh
       << "pages drawn before the window's first event";
   EXPECT_NE(view.events.find("page600;end;"), std::string::npos) << view.events;
 }
+
+// The preview's overview of all pages: the many pages it shows at once are drawn a few at a
+// time, the window's events served between them, behind a progress; its Cancel goes back to
+// the single page. Every page is shown at the end either way.
+struct OverviewCase {
+  const char* name;
+  bool cancel;
+  QPrintPreviewWidget::ViewMode left;
+};
+
+void PrintTo(const OverviewCase& c, std::ostream* out) { *out << c.name; }
+
+class PreviewOverview : public ::testing::TestWithParam<OverviewCase> {};
+
+TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) {
+  PagedView view(120);
+  bool drawing = false;
+  int eventsWhileDrawn = 0;
+  int cancels = 0;
+  std::optional<QPrintPreviewWidget::ViewMode> left;
+  std::size_t pages = 0, shown = 0;
+  std::optional<bool> pageByPage;
+  // A timer's own handler is never entered again while it runs: the events served while the
+  // pages are drawn are counted by a timer of their own.
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    auto* preview = QApplication::activeModalWidget();
+    if (!drawing || preview == nullptr) return;
+    ++eventsWhileDrawn;
+    if (GetParam().cancel)
+      for (QProgressDialog* progress : preview->findChildren<QProgressDialog*>())
+        if (!progress->wasCanceled()) {
+          progress->cancel();
+          ++cancels;
+        }
+  });
+  tick.start();
+  QTimer step;
+  step.setInterval(0);
+  QObject::connect(&step, &QTimer::timeout, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (preview == nullptr || !preview->isVisible()) return;
+    step.stop();
+    const QString overview = QCoreApplication::translate("QPrintPreviewDialog", "Show overview of all pages");
+    for (QToolBar* bar : preview->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (action->text() == overview) {
+          drawing = true;
+          action->trigger();
+          drawing = false;
+        }
+    // What the preview shows once the change has ended and its events are served.
+    QTimer::singleShot(0, preview, [&, preview] {
+      left = preview->findChild<QPrintPreviewWidget*>()->viewMode();
+      const QList<QGraphicsItem*> items = preview->findChild<QGraphicsView*>()->scene()->items();
+      pages = static_cast<std::size_t>(items.size());
+      shown = static_cast<std::size_t>(
+          std::count_if(items.begin(), items.end(), [](QGraphicsItem* item) { return item->isVisible(); }));
+      const QString nextPage = QCoreApplication::translate("QPrintPreviewDialog", "Next page");
+      for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+          if (action->text() == nextPage) pageByPage = action->isEnabled();
+      preview->close();
+    });
+  });
+  step.start();
+  platform::ui::previewView(view, nullptr);
+  ASSERT_TRUE(left.has_value()) << "the overview's action was not reached";
+  EXPECT_GT(eventsWhileDrawn, 0) << "the window's events were served while the pages were drawn";
+  EXPECT_EQ(cancels > 0, GetParam().cancel);
+  EXPECT_EQ(*left, GetParam().left);
+  EXPECT_EQ(pages, 120u);
+  EXPECT_EQ(shown, pages) << "every page is shown";
+  // The single page is turned page by page, as after the user's own switch to it.
+  EXPECT_EQ(pageByPage, GetParam().left == QPrintPreviewWidget::SinglePageView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PreviewOverview,
+                         ::testing::Values(OverviewCase{"DrawnWhole", false, QPrintPreviewWidget::AllPagesView},
+                                           OverviewCase{"Cancelled", true, QPrintPreviewWidget::SinglePageView}),
+                         [](const ::testing::TestParamInfo<OverviewCase>& info) { return std::string(info.param.name); });
 
 // The preview's Print button is the suite's print: the print dialog without a file field, the
 // program's own PDF dialog and its refusals, the PDF put in place only when whole, a failure
