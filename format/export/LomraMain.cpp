@@ -49,9 +49,9 @@ int runConversion(const LomraOptions& o, const LomraConsole& console) {
   if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile))
     return failNaming(console, o.formatFile, kFormatFileNotFound);
   if (!o.geoidFile.empty() && (!LomraFileExists(o.geoidFile) || !LomraHasExtension(o.geoidFile)))
-    return fail(console, kGeoidFileNotFound);
+    return failNaming(console, o.geoidFile, kGeoidFileNotFound);
   if (!o.rgcsFile.empty() && (!LomraFileExists(o.rgcsFile) || !LomraHasExtension(o.rgcsFile)))
-    return fail(console, kRgcsFileNotFound);
+    return failNaming(console, o.rgcsFile, kRgcsFileNotFound);
   if (!LomraFolderExists(LomraFolderOf(o.outputFile))) return failNaming(console, LomraFolderOf(o.outputFile), kOutputLocationMissing);
   // An output the conversion cannot write ends as the export's failure to write it would (1),
   // or as an append that cannot open it (3): the same code as an output it refuses.
@@ -69,6 +69,7 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
   const std::string& project = o.databaseLocation;
   if (!LomraFolderExists(project)) {
     console.printLine(project);
+    if (const std::string refusal = LomraPathRefusal(project); !refusal.empty()) console.printUtf8Line(refusal);
     console.printLine("Projectpath does not exist!");
     console.pause();
     return kJobPathMissing;
@@ -78,7 +79,7 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
     o.formatFile = project + kFormatFileFolder + "\\" + o.formatFile;
     if (!LomraFileExists(o.formatFile) || !LomraHasExtension(o.formatFile)) {
       console.printLine(o.formatFile);
-      fail(console, kFormatFileNotFound);
+      failNaming(console, o.formatFile, kFormatFileNotFound);
       console.pause();
       return kFormatFileNotFound;
     }

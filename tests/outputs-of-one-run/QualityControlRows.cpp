@@ -71,6 +71,8 @@ std::string rawFile(const std::string& path, int tracks, int epochs, std::uint32
 Row qualityControlRow() {
   Row row;
   row.name = "QualityControl";
+  // What the library says reaches its client's user: it names files by drive paths.
+  row.namesDrivePaths = true;
   // The conversion reads its raw files, whose names end in their format's extension (the
   // converter takes no other), and, in append mode, its state file, whose name ends in
   // ".M2Q": no report, named "QC_….log", can be an input by its name; a hard link and a link
@@ -135,6 +137,7 @@ Row qualityControlRow() {
 Row qualityControlSeriesRow() {
   Row row;
   row.name = "QualityControlAppendSeries";
+  row.namesDrivePaths = true;
   // The periods of the second call meet the names of the first call's reports; every other
   // condition is met by one call (QualityControl).
   row.conditions = {Condition::CollidingInputs};

@@ -1,7 +1,8 @@
 #include "Components/Brevin/qc/QCReportSet.h"
 
-#include "platform/fs/Path.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/Path.h"
 
 #include <cerrno>
 
@@ -9,6 +10,8 @@ void QCReportSet::Begin(const std::vector<std::string>& sources) {
   Clear();
   listings_ = platform::fs::FolderListings();
   plan_ = std::make_unique<platform::fs::RunPlan>(platform::fs::OutputKind::IntoFolder);
+  // The client's user reads the refusals: files by their drive paths, as the target's refusal names them.
+  plan_->showPathsAs([](const std::string& path) { return platform::fs::shownPath(path); });
   for (const std::string& source : sources) plan_->reads(source);
 }
 
@@ -17,7 +20,7 @@ CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   claims_.erase(owner);
   const std::string native = platform::fs::pathOfText(path, listings_).native();
   if (native.empty()) {
-    Refuse(path + ": it names no file a report can be written to");
+    Refuse(platform::fs::shownPath(std::string(path)) + ": it names no file a report can be written to");
     return path;
   }
   const platform::fs::RunPlan::Claim claim = plan_->claim(native, owner, platform::fs::TakenName::NextFreeForm);
@@ -25,7 +28,7 @@ CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   // The report is named by the file it is written to, byte for byte (a name that differs
   // from the text only in case, the next free form of a GBK name).
   if (claim.granted()) return claim.path;
-  Refuse(claim.note.empty() ? "cannot write " + native : claim.note);
+  Refuse(claim.note.empty() ? "cannot write " + platform::fs::shownPath(native) : claim.note);
   return path;
 }
 

@@ -184,6 +184,51 @@ TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
   }
 }
 
+// A path argument that could name two files (names differing only in case) says so before the
+// code's line, whichever check refuses it: the conversion's format, geoid and RGCS files, the
+// batch's format file and project folder.
+TEST(LomraProgram, APathNamingTwoFilesIsRefusedWithItsReasonByEveryCheck) {
+  testsupport::TempDir home;
+  home.write("Proj/JDQ/.keep", "");
+  home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/CONVERT/P.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/CONVERT/p.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/GEO/G.gem", "upper");
+  home.write("Proj/GEO/g.gem", "lower");
+  home.write("Twin/JDQ/.keep", "");
+  home.write("twin/JDQ/.keep", "");
+  const std::vector<std::string> conversion{"/j", "Field work", "/f", "C:\\Proj\\CONVERT\\points.frt",
+                                            "/o", "C:\\Proj\\o.txt", "/p", "C:\\Proj\\JDQ"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> arguments = conversion;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+  };
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string lastLine;
+  } rows[] = {
+      {"/f of a conversion", {"/j", "Field work", "/f", "C:\\Proj\\CONVERT\\P.FRT", "/o", "C:\\Proj\\o.txt", "/p", "C:\\Proj\\JDQ"},
+       6, "Error 6:  Format file could not be found"},
+      {"/g", with({"/g", "C:\\Proj\\GEO\\G.GEM"}), 11, "Error 11: Geoid file not found"},
+      {"/c", with({"/c", "C:\\Proj\\GEO\\G.GEM"}), 12, "Error 12: RGCS file not found"},
+      {"/f of a batch", {"/p", "C:\\Proj", "/d", "Tgm", "/f", "P.FRT"}, 6, "Error 6:  Format file could not be found"},
+      {"/p of a batch", {"/p", "C:\\TWIN", "/d", "Tgm"}, 7, "Projectpath does not exist!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const LomraRun run = runLomra(home.path(), row.arguments);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_NE(run.output.find(": it could name either of two files"), std::string::npos) << run.output;
+    std::string output = run.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    EXPECT_EQ(output.substr(output.rfind('\n') + 1), row.lastLine);
+    EXPECT_EQ(namesIn(home.path()), (std::vector<std::string>{"Proj", "Twin", "twin"}));
+  }
+}
+
 // An output name the export cannot be handed (no GBK text leads back to it) is refused with
 // its reason before anything is written: the folder keeps only what it held.
 TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {

@@ -5,6 +5,7 @@
 #include "Components/Brevin/qc/tests/QCTestFiles.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "tools/testsupport/SmallTmpfs.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/process/Clock.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,8 @@ TEST_P(QCSeries, AReportThatCannotBeWrittenFailsAndKeepsThePreviousOne) {
   const qctest::Run second = qctest::convert(*again, {source}, dir.file("small"));
   EXPECT_EQ(second.result, E_FAIL);
   EXPECT_NE(second.error.find("Write file failed"), std::string::npos) << second.error;
-  EXPECT_NE(second.error.find(first.files[0]), std::string::npos) << second.error;
+  // The report is named as the client's user reads it: by its drive path.
+  EXPECT_NE(second.error.find(platform::fs::shownPath(first.files[0])), std::string::npos) << second.error;
   EXPECT_TRUE(second.files.empty());
   EXPECT_EQ(qctest::readFile(first.files[0]), before);
 }
