@@ -34,8 +34,11 @@ class FirstUseEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     picture().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
+  // A tree lays its rows out by their pictures' sizes before it is shown: the pictures given
+  // come in the small sizes the views ask for (the style's own, the icon theme's), so until
+  // the picture is made it fills the size asked.
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return picture().actualSize(size, mode, state);
+    return maker_->made() ? picture().actualSize(size, mode, state) : size;
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return picture().pixmap(size, mode, state);
