@@ -1,6 +1,7 @@
 #include "platform/ui/ToolBarPictures.h"
 
 #include "platform/ui/CommandTarget.h"
+#include "platform/ui/PictureOnFirstUse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,13 +93,15 @@ QString ToolTipOfCommandText(const QString& text) {
 }
 
 QIcon ThemePicture(const char* name, QStyle::StandardPixmap fallback) {
-  const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                              QString::fromLatin1(kThemePictures).arg(QLatin1String(name)));
-  if (file.isEmpty()) return QApplication::style()->standardIcon(fallback);
-  const QIcon picture(file);
-  // The theme draws some commands light grey, as the style draws a disabled button: on an
-  // enabled button they would read as commands that cannot be used.
-  return LooksDisabled(picture) ? WithStrongerLines(picture) : picture;
+  // Made as the tool bar is drawn: the first window shows before its pictures are read.
+  return PictureOnFirstUse([file = QString::fromLatin1(kThemePictures).arg(QLatin1String(name)), fallback] {
+    const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, file);
+    if (found.isEmpty()) return QApplication::style()->standardIcon(fallback);
+    const QIcon picture(found);
+    // The theme draws some commands light grey, as the style draws a disabled button: on an
+    // enabled button they would read as commands that cannot be used.
+    return LooksDisabled(picture) ? WithStrongerLines(picture) : picture;
+  });
 }
 
 QIcon WithStrongerLines(const QIcon& picture) {
@@ -148,7 +151,9 @@ bool LooksDisabled(const QIcon& picture) {
 
 QIcon CommandPicture(int id, QStyle::StandardPixmap fallback) {
   const char* themeName = themeNameOf(id);
-  return themeName != nullptr ? ThemePicture(themeName, fallback) : QApplication::style()->standardIcon(fallback);
+  if (themeName != nullptr) return ThemePicture(themeName, fallback);
+  // The style's first picture reads the icon theme's index: not before the bar is drawn.
+  return PictureOnFirstUse([fallback] { return QApplication::style()->standardIcon(fallback); });
 }
 
 void ShowPictures(QToolBar* bar) {

@@ -1,5 +1,7 @@
 #include "data-exchange/application/explorer/ExplorerImages.h"
 
+#include "platform/ui/PictureOnFirstUse.h"
+
 #include <QApplication>
 #include <QMimeDatabase>
 #include <QStyle>
@@ -7,8 +9,12 @@
 namespace explorer {
 namespace {
 
+// Looked up as the tree draws it: the first look-up reads the icon theme's index, which the
+// first window does not wait for.
 QIcon themed(const char* name, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+  return platform::ui::PictureOnFirstUse([name, fallback] {
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+  });
 }
 
 }  // namespace

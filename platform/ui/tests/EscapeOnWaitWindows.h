@@ -2,7 +2,10 @@
 // A user who presses Escape on every wait window that shows (the key where the active window's
 // focus is, through the shortcuts as a keyboard's key goes), moving the test clock on so that
 // each shows; the label of the last is kept. A wait Escape did not end is ended by giveUp after
-// a few presses, so that the test fails instead of waiting out the lock's bound.
+// a few presses, so that the test fails instead of waiting out the lock's bound; so is a wait
+// that serves the window's events on after its window took the Escape (the key heard, the
+// wait gone on): those events come only from the wait's own asks whether to go on, the first
+// of which ends a wait that hears its Cancel.
 
 #include "platform/process/Clock.h"
 #include "platform/ui/PumpedProgress.h"
@@ -25,11 +28,13 @@ class EscapeOnWaitWindows {
         if (progress == nullptr || !progress->isVisible() || progress->wasCanceled()) continue;
         label = progress->labelText();
         ++escapes;
+        turnsAfterEscape_ = 0;
         QApplication::setActiveWindow(progress);
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : progress, Qt::Key_Escape);
       }
-      if (escapes > 5) giveUp();
+      if (escapes > 0) ++turnsAfterEscape_;
+      if (escapes > 5 || turnsAfterEscape_ > kTurnsAfterEscape) giveUp();
     });
     timer_.start(10);
   }
@@ -39,5 +44,7 @@ class EscapeOnWaitWindows {
   QString label;
 
  private:
+  static constexpr int kTurnsAfterEscape = 20;
+  int turnsAfterEscape_ = 0;
   QTimer timer_;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/ToolBarPictures.h"
 #include "platform/ui/WindowSizes.h"
+#include "tools/testsupport/StylePictures.h"
 #include "tools/testsupport/SuiteLook.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,36 @@ TEST(ToolBarPictures, EveryButtonShowsAPictureAndItsTextAsTip) {
   ui::ShowPictures(&other);
   EXPECT_FALSE(bare->icon().pixmap(16, 16).isNull());
   EXPECT_EQ(bare->toolTip(), "Print");
+}
+
+// The style's first picture reads the icon theme's index: a tool bar's pictures are asked of
+// the style as the bar is drawn, not while the window is built, and are then the style's.
+TEST(ToolBarPictures, TheStylesPicturesAreAskedForWhenTheBarIsDrawn) {
+  testsupport::StylePictures style;
+  ui::MainFrame frame(1, false);
+  QToolBar* bar = frame.AddToolBarFromTable({{0x8001, "Check Data", QStyle::SP_ArrowDown},
+                                             {0x8002, "Format", QStyle::SP_DriveHDIcon, "terrak-no-such-picture"}},
+                                            nullptr, QStringLiteral("toolbar128"));
+  QToolBar other;
+  other.addAction(QStringLiteral("&Defaults"));
+  ui::ShowPictures(&other);
+  const struct {
+    QAction* action;
+    QStyle::StandardPixmap picture;
+  } buttons[] = {{frame.CommandAction(0x8001), QStyle::SP_ArrowDown},
+                 {frame.CommandAction(0x8002), QStyle::SP_DriveHDIcon},
+                 {other.actions().front(), QStyle::SP_FileDialogDetailedView}};
+  for (const auto& button : buttons)
+    EXPECT_EQ(style.asked(button.picture), 0) << button.action->text().toStdString() << ": asked before it was drawn";
+  frame.show();
+  other.show();
+  bar->grab();
+  other.grab();
+  for (const auto& button : buttons) {
+    EXPECT_GT(style.asked(button.picture), 0) << button.action->text().toStdString() << ": drawn without its picture";
+    EXPECT_EQ(button.action->icon().pixmap(16, 16).toImage(), style.own(button.picture).pixmap(16, 16).toImage())
+        << button.action->text().toStdString();
+  }
 }
 
 TEST(WindowSizes, AFrameOpensUsableAndWideEnoughForItsToolBars) {
