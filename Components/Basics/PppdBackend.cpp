@@ -5,6 +5,7 @@
 #include "platform/process/EndProcess.h"
 #include "platform/process/Launch.h"
 #include "platform/process/WatchedChild.h"
+#include "platform/process/Pidfd.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +22,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
 #include "platform/process/EndProcess.h"
 
 #include "platform/process/Clock.h"
+#include "platform/process/Pidfd.h"
 
 #include <dirent.h>
 #include <poll.h>
-#include <sys/pidfd.h>
 #include <unistd.h>
 
 #include <algorithm>

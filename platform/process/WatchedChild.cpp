@@ -2,11 +2,11 @@
 
 #include "platform/process/EndProcess.h"
 #include "platform/process/Launch.h"
+#include "platform/process/Pidfd.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/pidfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
