@@ -97,9 +97,9 @@ void CNvxWndToolTip::ShowDrawnAnchored(const QString& drawn, const std::string& 
   Show();
 }
 
-void CNvxWndToolTip::ShowShownLeftTop(const std::string& utf8, int x, int y) {
+void CNvxWndToolTip::ShowShown(const std::string& utf8, int horizontal, int vertical, int x, int y) {
   const std::string shown = utf8.empty() ? std::string() : DisplayTextOf(utf8);
-  ShowDrawnAnchored(QString::fromStdString(shown), platform::text::utf8ToGbk(shown), Left, Top, x, y);
+  ShowDrawnAnchored(QString::fromStdString(shown), platform::text::utf8ToGbk(shown), horizontal, vertical, x, y);
 }
 
 void CNvxWndToolTip::ShowLeftTop(const std::string& t, int x, int y) { ShowAnchored(t, Left, Top, x, y); }

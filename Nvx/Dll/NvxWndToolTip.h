@@ -3,7 +3,7 @@
 // one of nine anchorings. It hides when the mouse leaves it or at a click (passing the click
 // on to its owner if asked); after a click has hidden it, showing the same text at the same
 // place keeps it hidden. Line feeds, carriage returns and tabs are shown as spaces. Texts are
-// GBK, but for ShowShownLeftTop's: a text naming a file as the user reads it (UTF-8), which
+// GBK, but for ShowShown's: a text naming a file as the user reads it (UTF-8), which
 // GBK may not hold and so is drawn as it is.
 
 #include "Nvx/Dll/NvxResource.h"
@@ -38,7 +38,7 @@ class NVX_API CNvxWndToolTip : public CWnd {
   void ShowRightTop(const std::string& text, int x, int y);
   void ShowRightCentered(const std::string& text, int x, int y);
   void ShowRightBottom(const std::string& text, int x, int y);
-  void ShowShownLeftTop(const std::string& utf8, int x, int y);
+  void ShowShown(const std::string& utf8, int horizontal, int vertical, int x, int y);
   void Hide();
   BOOL IsTooltipVisible() const { return !m_bHidden; }
   void HideOnLeave(BOOL hide) { m_bHideOnLeave = hide; }

@@ -4,20 +4,8 @@
 #include "Nvx/Dll/NvxStringIds.h"
 #include "platform/ui/Window.h"
 
+#include <QRect>
 #include <QWidget>
-
-#include <optional>
-
-namespace {
-
-// Where a validation text shows: the window's lower-left corner on the screen.
-std::optional<QPoint> LowerLeftOf(HWND window) {
-  QWidget* widget = platform::ui::widgetFromHandle(window);
-  if (!widget) return std::nullopt;
-  return widget->mapToGlobal(QPoint(0, widget->height()));
-}
-
-}  // namespace
 
 IMPLEMENT_DYNCREATE(CNvxDialogCV, CNvxDialog)
 
@@ -157,13 +145,40 @@ void CNvxDialogCV::SetActiveContainer(CNvxInputControlContainer* container) {
 }
 
 void CNvxDialogCV::ShowTextAt(HWND window, const CString& text) {
-  if (const std::optional<QPoint> corner = LowerLeftOf(window))
-    ShowToolTipLeftTop(text, corner->x(), corner->y(), kValidationTextMs);
+  ShowBeside(window, [&](int vertical, QPoint at) {
+    if (vertical == CNvxWndToolTip::Top) ShowToolTipLeftTop(text, at.x(), at.y(), kValidationTextMs);
+    else ShowToolTipLeftBottom(text, at.x(), at.y(), kValidationTextMs);
+  });
 }
 
 void CNvxDialogCV::ShowShownTextAt(HWND window, const std::string& utf8) {
-  if (const std::optional<QPoint> corner = LowerLeftOf(window))
-    ShowShownToolTipLeftTop(utf8, corner->x(), corner->y(), kValidationTextMs);
+  ShowBeside(window, [&](int vertical, QPoint at) {
+    ShowShownToolTip(utf8, CNvxWndToolTip::Left, vertical, at.x(), at.y(), kValidationTextMs);
+  });
+}
+
+void CNvxDialogCV::ShowBeside(HWND window, const std::function<void(int vertical, QPoint at)>& show) {
+  QWidget* widget = platform::ui::widgetFromHandle(window);
+  if (!widget) return;
+  show(CNvxWndToolTip::Top, widget->mapToGlobal(QPoint(0, widget->height())));
+  // Under a field just above the confirm row the text goes over the field instead, so the
+  // buttons stay in sight and take their clicks.
+  if (CoversConfirmButton(Tooltip().ShownRect(), {this, ParentDialogCV()}))
+    show(CNvxWndToolTip::Bottom, widget->mapToGlobal(QPoint(0, 0)));
+}
+
+bool CNvxDialogCV::CoversConfirmButton(const CRect& shown, std::initializer_list<QWidget*> hosts) {
+  const QRect tip(shown.left, shown.top, shown.Width(), shown.Height());
+  for (QWidget* host : hosts) {
+    if (!host) continue;
+    for (const UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), static_cast<UINT>(ID_APPLY_NOW)}) {
+      QWidget* button = platform::ui::widgetFromHandle(
+          platform::ui::GetDlgItem(platform::ui::windowHandle(host), static_cast<int>(id)));
+      if (button && button->isVisible() && tip.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+        return true;
+    }
+  }
+  return false;
 }
 
 BOOL CNvxDialogCV::OnEnableOkButton(BOOL quiet) {

@@ -15,12 +15,16 @@
 #include "Nvx/Dll/NvxInputControlContainer.h"
 #include "Nvx/Dll/dialogs/NvxDialog.h"
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer {
   DECLARE_DYNCREATE(CNvxDialogCV)
 
  public:
+  // Whether a tooltip's rectangle (screen) lies over OK, Cancel or Apply of one of hosts.
+  static bool CoversConfirmButton(const CRect& shown, std::initializer_list<QWidget*> hosts);
   CNvxDialogCV();
   CNvxDialogCV(UINT templateId, QWidget* parent);
   CNvxDialogCV(const CString& templateName, QWidget* parent);
@@ -55,7 +59,8 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
   // The validating form views among the dialog's direct children, in window order.
   // The visible validating child dialog, then the validating form views.
   std::vector<CNvxInputControlContainer*> ChainedContainers() const;
-  // The text at the lower-left corner of window for 3000 ms.
+  // The text at the lower-left corner of window for 3000 ms; over the window instead where
+  // it would cover a button of the confirm row.
   void ShowTextAt(HWND window, const CString& text);
   // The same for a text naming a file as the user reads it (UTF-8).
   void ShowShownTextAt(HWND window, const std::string& utf8);
@@ -66,6 +71,9 @@ class NVX_API CNvxDialogCV : public CNvxDialog, public CNvxInputControlContainer
  private:
   // The dialog's validating parent when it is embedded in one; null otherwise.
   CNvxDialogCV* ParentDialogCV() const;
+  // Shows a validation text by show(vertical anchor, point): below window, or over it where
+  // below it would cover a confirm button.
+  void ShowBeside(HWND window, const std::function<void(int vertical, QPoint at)>& show);
 };
 
 // "Field must not be empty", from the library's own strings.

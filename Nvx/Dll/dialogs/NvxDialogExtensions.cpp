@@ -292,7 +292,6 @@ void CNvxDialogExtensions::HideTooltip() {
   }
 
 NVX_SHOW_TOOLTIP(ShowToolTipLeftTop, ShowLeftTop)
-NVX_SHOW_TOOLTIP(ShowShownToolTipLeftTop, ShowShownLeftTop)
 NVX_SHOW_TOOLTIP(ShowToolTipLeftCentered, ShowLeftCentered)
 NVX_SHOW_TOOLTIP(ShowToolTipLeftBottom, ShowLeftBottom)
 NVX_SHOW_TOOLTIP(ShowToolTipCenteredTop, ShowCenteredTop)
@@ -303,3 +302,10 @@ NVX_SHOW_TOOLTIP(ShowToolTipRightCentered, ShowRightCentered)
 NVX_SHOW_TOOLTIP(ShowToolTipRightBottom, ShowRightBottom)
 
 #undef NVX_SHOW_TOOLTIP
+
+void CNvxDialogExtensions::ShowShownToolTip(const std::string& utf8, int horizontal, int vertical, int x, int y,
+                                            UINT milliseconds) {
+  CreateTooltip();
+  m_tooltip.ShowShown(utf8, horizontal, vertical, x, y);
+  StartTooltipTimer(milliseconds);
+}

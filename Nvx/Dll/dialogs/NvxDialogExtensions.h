@@ -153,8 +153,8 @@ class NVX_API CNvxDialogExtensions {
  public:
   void HideTooltip();
   void ShowToolTipLeftTop(const std::string& text, int x, int y, UINT milliseconds);
-  // The same for a text that names a file as the user reads it (UTF-8, CNvxWndToolTip).
-  void ShowShownToolTipLeftTop(const std::string& utf8, int x, int y, UINT milliseconds);
+  // A text that names a file as the user reads it (UTF-8), anchored as CNvxWndToolTip::ShowShown.
+  void ShowShownToolTip(const std::string& utf8, int horizontal, int vertical, int x, int y, UINT milliseconds);
   void ShowToolTipLeftCentered(const std::string& text, int x, int y, UINT milliseconds);
   void ShowToolTipLeftBottom(const std::string& text, int x, int y, UINT milliseconds);
   void ShowToolTipCenteredTop(const std::string& text, int x, int y, UINT milliseconds);

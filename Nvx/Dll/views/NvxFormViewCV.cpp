@@ -4,7 +4,6 @@
 #include "Nvx/Dll/dialogs/NvxDialogCV.h"
 #include "platform/ui/Window.h"
 
-#include <QRect>
 #include <QWidget>
 
 IMPLEMENT_DYNAMIC(CNvxFormViewCV, CNvxFormView)
@@ -68,28 +67,14 @@ void CNvxFormViewCV::SetActiveContainer(CNvxInputControlContainer* pContainer) {
   CNvxInputControlContainer::SetActiveContainer(pContainer);
 }
 
-bool CNvxFormViewCV::CoversConfirmButton(const CRect& shown) {
-  const QRect tip(shown.left, shown.top, shown.Width(), shown.Height());
-  for (QWidget* host : {static_cast<QWidget*>(this), static_cast<QWidget*>(ParentDialogCV())}) {
-    if (!host) continue;
-    for (const UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(ID_APPLY_NOW)}) {
-      QWidget* button = platform::ui::widgetFromHandle(
-          platform::ui::GetDlgItem(platform::ui::windowHandle(host), static_cast<int>(id)));
-      if (button && button->isVisible() && tip.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
-        return true;
-    }
-  }
-  return false;
-}
-
 void CNvxFormViewCV::ShowTextAt(HWND window, const CString& text) {
   QWidget* widget = platform::ui::widgetFromHandle(window);
   if (!widget) return;
   const QPoint below = widget->mapToGlobal(QPoint(0, widget->height()));
   ShowToolTipLeftTop(text, below.x(), below.y(), kValidationTextMs);
-  // Under a field just above OK or Apply the text goes over the field instead, so the
+  // Under a field just above the confirm row the text goes over the field instead, so the
   // buttons stay in sight and take their clicks.
-  if (!CoversConfirmButton(ToolTip().ShownRect())) return;
+  if (!CNvxDialogCV::CoversConfirmButton(ToolTip().ShownRect(), {this, ParentDialogCV()})) return;
   const QPoint above = widget->mapToGlobal(QPoint(0, 0));
   ShowToolTipLeftBottom(text, above.x(), above.y(), kValidationTextMs);
 }

@@ -55,8 +55,6 @@ class NVX_API CNvxFormViewCV : public CNvxFormView, public CNvxInputControlConta
   // The text at the lower-left corner of window for 3000 ms (over its upper-left corner
   // when below it the text would lie over OK or Apply).
   void ShowTextAt(HWND window, const CString& text);
-  // Whether a tool tip shown at shown (screen) lies over a visible OK or Apply button.
-  bool CoversConfirmButton(const CRect& shown);
 
   // The container's object for the form's window.
   CWnd m_wndForm;

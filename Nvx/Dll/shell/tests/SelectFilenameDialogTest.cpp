@@ -804,7 +804,8 @@ TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextEmptiesTheFieldSayingWhy) {
 }
 
 // A name GBK cannot hold, beside a decoy named with the '?' GBK puts for it: the reason the
-// user reads names the file clicked as the list shows it, never the decoy.
+// user reads names the file clicked as the list shows it, never the decoy, and leaves OK and
+// Cancel in sight (a click on them reaches them, not the text over them).
 TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextIsNamedAsTheListShowsItNotAsItsDecoy) {
   struct Case {
     const char* name;
@@ -830,6 +831,12 @@ TEST_F(SelectFilenameDialogTest, ARowWithoutGbkTextIsNamedAsTheListShowsItNotAsI
       const QString said = d.Tooltip().DrawnText();
       EXPECT_TRUE(said.contains(QString::fromStdString(std::string("C:\\Data\\") + c.shown))) << said.toStdString();
       EXPECT_FALSE(said.contains(QString::fromStdString(std::string("C:\\Data\\") + c.decoy))) << said.toStdString();
+      const CRect shown = d.Tooltip().ShownRect();
+      const QRect tip(shown.left, shown.top, shown.Width(), shown.Height());
+      for (const int id : {IDOK, IDCANCEL}) {
+        QWidget* button = d.GetDlgItem(id);
+        EXPECT_FALSE(tip.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << "button " << id;
+      }
       d.reject();
     });
   }
