@@ -264,8 +264,10 @@ std::optional<std::string> CDriveViewEx::EditedName(Node node, const QString& te
 
 void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
   explorer::WaitCursor wait;
-  const std::optional<std::string> name =
-      text != nullptr && !text->isEmpty() && plainName(*text) ? EditedName(node, *text) : std::nullopt;
+  const bool typed = text != nullptr && !text->isEmpty();
+  // A name that would lead out of the folder renames nothing, and the user is told why.
+  if (typed && !plainName(*text)) drivers::ShowNameNotPlain();
+  const std::optional<std::string> name = typed && plainName(*text) ? EditedName(node, *text) : std::nullopt;
   if (name && *name != NodeName(node)) {
     const std::string oldPath = GetItemPath(node);
     const bool pc = IsDrivePath(oldPath);

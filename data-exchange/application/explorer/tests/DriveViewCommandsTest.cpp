@@ -68,7 +68,7 @@ TEST_F(ExplorerTest, NewFolderTakesTheNextFreeNumberAndOpensItsLabel) {
 
 // A rename onto a name the folder holds already changes nothing, and a box says that the name
 // is taken, as a rename on the instrument says it; a label that names no entry of the same
-// folder is no rename.
+// folder renames nothing and says why.
 TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTaken) {
   dir_.write("c/a.txt", "first");
   dir_.write("c/b.txt", "second");
@@ -99,9 +99,16 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTake
   prompt_.clear();
   QTreeWidgetItem* a = child(c, "a.txt");
   view.Tree()->setCurrentItem(a);
-  view.OnRename();
-  finishLabelEdit(view, "..\\escaped.txt");
-  EXPECT_TRUE(fs::exists(cFile("a.txt"))) << "a label names an entry of the same folder only";
+  for (const QString& outside : {QString("..\\escaped.txt"), QString("x/y.txt"), QString("..")}) {
+    SCOPED_TRACE(outside.toStdString());
+    prompt_.clear();
+    view.OnRename();
+    finishLabelEdit(view, outside);
+    EXPECT_TRUE(fs::exists(cFile("a.txt"))) << "a label names an entry of the same folder only";
+    EXPECT_EQ(a->text(0), "a.txt");
+    EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{909})) << "the user is told why";
+  }
+  prompt_.clear();
   view.OnRename();
   finishLabelEdit(view, "c.txt");
   EXPECT_EQ(a->text(0), "c.txt");
