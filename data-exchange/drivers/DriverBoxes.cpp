@@ -66,6 +66,8 @@ void ShowFileRefusal(const std::string& detail) {
 
 void ShowNameTaken() { box(textUtf8(61446), 0, 61446, pp::Icon::Warning); }
 
+void ShowNameNotPlain() { box(textUtf8(909), 0, 909, pp::Icon::Warning); }
+
 void ShowErrorWithName(int titleId, int textId, const std::string& name, int captionId) {
   box(textUtf8(titleId) + "\n" + textUtf8(textId) + name + "!", captionId, static_cast<unsigned>(textId));
 }

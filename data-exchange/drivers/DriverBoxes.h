@@ -20,6 +20,8 @@ void ShowFileRefusal(const std::string& detail);
 inline constexpr int kOtherFileNamedId = 908;
 // A rename onto a name its folder holds already (61446), on the PC or an instrument.
 void ShowNameTaken();
+// A rename to a name that names no entry of the same folder: a separator in it, "." or "..".
+void ShowNameNotPlain();
 // A box that reports what the user did (no error): the information icon, the caption's text.
 void ShowNotice(const std::string& body, int captionId);
 // The question of the two texts (Yes and No, as question states them); 1 for Yes.

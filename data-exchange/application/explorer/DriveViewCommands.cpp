@@ -73,17 +73,13 @@ std::string renameRefusal(const std::string& fromNative, const std::string& toNa
   return "cannot rename " + platform::fs::shownPath(fromNative) + " to " + platform::fs::shownPath(toNative) + ": " + why;
 }
 
-// MoveFile: a new name that exists already is never replaced, a held file stays; a rename
-// refused says why: the name taken, as a rename on the instrument says it, or another reason
-// (a held file, a folder holding one).
+// MoveFile: a new name that exists already is never replaced, silently; a held file stays; a
+// rename refused for another reason than the name (a held file, a folder holding one) says why.
 bool moveFile(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
   const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
-  if (moved.code == EEXIST) {
-    drivers::ShowNameTaken();
-    return false;
-  }
+  if (moved.code == EEXIST) return false;
   platform::prompt::Message m;
   m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
   m.caption = drivers::textUtf8(312);
@@ -264,8 +260,10 @@ std::optional<std::string> CDriveViewEx::EditedName(Node node, const QString& te
 
 void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
   explorer::WaitCursor wait;
-  const std::optional<std::string> name =
-      text != nullptr && !text->isEmpty() && plainName(*text) ? EditedName(node, *text) : std::nullopt;
+  const bool typed = text != nullptr && !text->isEmpty();
+  // A name that would lead out of the folder renames nothing, and the user is told why.
+  if (typed && !plainName(*text)) drivers::ShowNameNotPlain();
+  const std::optional<std::string> name = typed && plainName(*text) ? EditedName(node, *text) : std::nullopt;
   if (name && *name != NodeName(node)) {
     const std::string oldPath = GetItemPath(node);
     const bool pc = IsDrivePath(oldPath);
@@ -284,7 +282,7 @@ void CDriveViewEx::OnEndLabelEdit(Node node, const QString* text) {
         } else if (const platform::fs::Result listed = file.stillListed(); !listed) {
           drivers::ShowFileRefusal(listed.error);
         } else if (nameTaken(file, *name)) {
-          drivers::ShowNameTaken();
+          // A name the folder holds leaves everything as it was, without a box.
         } else if (IsPathAccepted(newPath) && moveFile(file.path().string(), newNative)) {
           SetNodeName(node, *name, platform::text::shownFileName(*name));
           // A look at the drive taken before the move would take the node for gone.

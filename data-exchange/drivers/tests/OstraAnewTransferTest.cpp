@@ -30,6 +30,14 @@ const char* const kJob2Fixpoints =
     "11+0000000000000021 81..00+0000000000001000\r\n11+0000000000000022 81..00+0000000000002000\r\n";
 const char* const kJob2Measurements = "21.324+0000000000000021\r\n22.324+0000000009000000\r\n";
 
+// 测试 as a PC folder in GBK bytes and its UTF-8 twin beside it.
+const std::string kGbkTwin = "\xB2\xE2\xCA\xD4", kUtf8Twin = "\xE6\xB5\x8B\xE8\xAF\x95";
+// A PC folder, and how the user reads it or a file in it.
+struct ShownFolder {
+  std::string folder;
+  std::string shown;
+};
+
 class OstraAnewTransferTest : public testing::AsciiDriverTest {
  protected:
   // Runs the queued jobs one after the other, each to its worker's end.
@@ -78,11 +86,7 @@ TEST_F(OstraAnewTransferTest, TheDownloadDialogMarksAGbkFolderBesideItsTwinAsThe
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
-  const std::string gbk = "\xB2\xE2\xCA\xD4", utf8 = "\xE6\xB5\x8B\xE8\xAF\x95";  // 测试
-  const struct {
-    std::string folder;
-    std::string shown;
-  } cases[] = {{gbk, "D:\\" + utf8 + " (GBK)"}, {utf8, "D:\\" + utf8}};
+  const ShownFolder cases[] = {{kGbkTwin, "D:\\" + kUtf8Twin + " (GBK)"}, {kUtf8Twin, "D:\\" + kUtf8Twin}};
   for (const auto& c : cases) pc.write(c.folder + "/keep.txt", "x");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -109,11 +113,8 @@ TEST_F(OstraAnewTransferTest, ACancelledReceiveNamesItsFileInAGbkFolderBesideIts
   ASSERT_TRUE(instrument.started());
   COstraAnew driver(host, &dialogs);
   ASSERT_TRUE(ready(driver));
-  const std::string gbk = "\xB2\xE2\xCA\xD4", utf8 = "\xE6\xB5\x8B\xE8\xAF\x95";  // 测试
-  const struct {
-    std::string folder;
-    std::string shown;
-  } cases[] = {{gbk, "D:\\" + utf8 + " (GBK)\\job2.tesk"}, {utf8, "D:\\" + utf8 + "\\job2.tesk"}};
+  const ShownFolder cases[] = {{kGbkTwin, "D:\\" + kUtf8Twin + " (GBK)\\job2.tesk"},
+                               {kUtf8Twin, "D:\\" + kUtf8Twin + "\\job2.tesk"}};
   for (const auto& c : cases) pc.write(c.folder + "/job2.tesk", "OLD LINE\r\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -66,10 +66,10 @@ TEST_F(ExplorerTest, NewFolderTakesTheNextFreeNumberAndOpensItsLabel) {
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
-// A rename onto a name the folder holds already changes nothing, and a box says that the name
-// is taken, as a rename on the instrument says it; a label that names no entry of the same
-// folder is no rename.
-TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTaken) {
+// A rename onto a name the folder holds already (or one Windows takes for it) changes nothing
+// and says nothing, as on Windows; a label that names no entry of the same folder renames
+// nothing and says why.
+TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   dir_.write("c/a.txt", "first");
   dir_.write("c/b.txt", "second");
   dir_.write("c/\xB2\xE2\xC1\xBF.txt", "gbk");  // 测量.txt in GBK bytes
@@ -92,16 +92,21 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysTheNameIsTake
     EXPECT_EQ(dir_.read("c/b.txt"), "second");
     EXPECT_TRUE(fs::is_directory(cFile("folder")));
     EXPECT_FALSE(fs::exists(cFile(taken.toStdString())) && taken != "b.txt" && taken != "folder") << "a twin was made";
-    EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{61446}));
-    ASSERT_EQ(prompt_.shown().size(), 1u);
-    EXPECT_NE(prompt_.shown().front().text.find("already exist"), std::string::npos) << prompt_.shown().front().text;
+    EXPECT_TRUE(prompt_.shown().empty());
   }
   prompt_.clear();
   QTreeWidgetItem* a = child(c, "a.txt");
   view.Tree()->setCurrentItem(a);
-  view.OnRename();
-  finishLabelEdit(view, "..\\escaped.txt");
-  EXPECT_TRUE(fs::exists(cFile("a.txt"))) << "a label names an entry of the same folder only";
+  for (const QString& outside : {QString("..\\escaped.txt"), QString("x/y.txt"), QString("..")}) {
+    SCOPED_TRACE(outside.toStdString());
+    prompt_.clear();
+    view.OnRename();
+    finishLabelEdit(view, outside);
+    EXPECT_TRUE(fs::exists(cFile("a.txt"))) << "a label names an entry of the same folder only";
+    EXPECT_EQ(a->text(0), "a.txt");
+    EXPECT_EQ(prompt_.shownIds(), (std::vector<unsigned>{909})) << "the user is told why";
+  }
+  prompt_.clear();
   view.OnRename();
   finishLabelEdit(view, "c.txt");
   EXPECT_EQ(a->text(0), "c.txt");

@@ -67,6 +67,20 @@ class VexaDesk : public VexaTest {
       if (drive->child(i)->text(0) == name) return drive->child(i);
     return nullptr;
   }
+  // F2 in view, and the label's editor open with the keyboard's focus, as the hand sees it
+  // before it types: the window system gives the focus to a window a moment after Qt asked
+  // for it, and keys before that reach no editor.
+  ::testing::AssertionResult editLabel(CDriveViewEx& view) {
+    hand::key(Qt::Key_F2);
+    const auto focused = [&] {
+      QWidget* focus = QApplication::focusWidget();
+      return tree(view).editingItem() != nullptr && qobject_cast<QLineEdit*>(focus) != nullptr &&
+             view.Tree()->isAncestorOf(focus);
+    };
+    if (QTest::qWaitFor(focused, 20000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (tree(view).editingItem() == nullptr ? "F2 opened no editor"
+                                                                                : "the editor never got the focus");
+  }
   bool onDisk(const std::string& name) const { return fs::is_directory(fs::path(cFolder_) / name); }
   // What the path bar shows for view.
   QString pathBarOf(CDriveViewEx& view) {
@@ -167,8 +181,7 @@ std::vector<hand::Row> vexaRows() {
          QTreeWidgetItem* target = desk.folder(desk.right(), QStringLiteral("目标"));
          ASSERT_NE(target, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), target));
-         hand::key(Qt::Key_F2);
-         ASSERT_NE(nullptr, desk.tree(desk.right()).editingItem());
+         ASSERT_TRUE(desk.editLabel(desk.right()));
          hand::type("xyz");
          hand::key(Qt::Key_O, Qt::AltModifier);
          hand::key(Qt::Key_Escape);
@@ -187,7 +200,7 @@ std::vector<hand::Row> vexaRows() {
          QTreeWidgetItem* many = desk.folder(desk.right(), "many");
          ASSERT_NE(many, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
-         hand::key(Qt::Key_F2);
+         ASSERT_TRUE(desk.editLabel(desk.right()));
          hand::type("gone");
          // The pop-up menu the right click opens is closed again by Escape.
          QTimer::singleShot(300, [] { hand::key(Qt::Key_Escape); });
@@ -207,7 +220,7 @@ std::vector<hand::Row> vexaRows() {
          ASSERT_NE(full, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), full));
          EXPECT_EQ("C:\\full", desk.pathBarOf(desk.right()));
-         hand::key(Qt::Key_F2);
+         ASSERT_TRUE(desk.editLabel(desk.right()));
          hand::type("empty");
          hand::key(Qt::Key_Return);
          EXPECT_TRUE(desk.onDisk("empty"));
@@ -223,8 +236,7 @@ std::vector<hand::Row> vexaRows() {
          QTreeWidgetItem* many = desk.folder(desk.right(), "many");
          ASSERT_NE(many, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
-         hand::key(Qt::Key_F2);
-         ASSERT_NE(nullptr, desk.tree(desk.right()).editingItem());
+         ASSERT_TRUE(desk.editLabel(desk.right()));
          hand::type("qq");
          const QString filter = desk.frame().FilterBox()->currentText();
          ASSERT_TRUE(hand::awayAndBack(&desk.frame()));
@@ -247,7 +259,7 @@ std::vector<hand::Row> vexaRows() {
          QTreeWidgetItem* many = desk.folder(desk.right(), "many");
          ASSERT_NE(many, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), many));
-         hand::key(Qt::Key_F2);
+         ASSERT_TRUE(desk.editLabel(desk.right()));
          hand::type("qq");
          const QString filter = desk.frame().FilterBox()->currentText();
          QToolButton* remove = nullptr;
