@@ -110,8 +110,8 @@ class KdrImportDesk : public kdrtest::StorageTest {
   bool started_ = false;
 };
 
-// The hand at 数据 › 导入…, nothing selected in the tree: a click on 数据 in the menu bar, one
-// on 导入… in its menu, the source's drive path typed into the import's dialog and Return, all
+// The hand at 数据 › 导入…: a click on the blank of the right pane, one on 数据 in the menu bar,
+// one on 导入… in its menu, the source's drive path typed into the import's dialog and Return, all
 // through the X server; then, on the import's progress once it is the active window, Escape
 // when escape is set. Every step waits for the window it needs to be the active one.
 struct ImportByHand {
@@ -129,8 +129,15 @@ struct ImportByHand {
     for (QAction* top : frame.menuBar()->actions())
       if (top->text() == QString::fromUtf8("数据")) data = top;
     ASSERT_NE(data, nullptr) << "no 数据 in the menu bar";
-    // Nothing current in the tree, as a pane's turn leaves it: 数据 then offers 导入….
-    tree->setCurrentItem(nullptr);
+    // A click on the blank below the right pane's rows makes that pane the active one, where
+    // nothing is selected: 数据 then offers 导入….
+    QMdiSubWindow* window = frame.MdiArea()->activeSubWindow();
+    ASSERT_TRUE(testsupport::clickOnDisplay(window, {window->width() * 3 / 4, window->height() - 20}));
+    const auto inRightPane = [window, tree] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus != nullptr && window->isAncestorOf(focus) && focus != tree && !tree->isAncestorOf(focus);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(inRightPane, 5000)) << "the click did not reach the right pane";
     QTimer hand;
     QObject::connect(&hand, &QTimer::timeout, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -174,7 +181,8 @@ std::vector<hand::Row> kdrProgramRows() {
   using Lists = std::vector<std::pair<std::string, unsigned>>;
   return {
       {"ImportEscapedOnItsProgress", "数据 › 导入… of an older code list of 60,000 codes, its progress shown",
-       "clicks on 数据 and 导入…, the name typed and Return, then Escape once the progress is the active window",
+       "clicks on the right pane's blank, 数据 and 导入…, the name typed and Return, then Escape once the progress is "
+       "the active window",
        "the import ends with nothing imported: the one window shows Roads as it was, nothing is left beside the source",
        [] {
          KdrImportDesk desk;
@@ -191,7 +199,8 @@ std::vector<hand::Row> kdrProgramRows() {
          EXPECT_EQ(desk.boxes(), std::vector<std::string>{});
        }},
       {"ImportLeftToItsEnd", "数据 › 导入… of an older code list of 60,000 codes",
-       "clicks on 数据 and 导入…, the name typed and Return, then nothing until the import ends",
+       "clicks on the right pane's blank, 数据 and 导入…, the name typed and Return, then nothing until the import "
+       "ends",
        "a second window shows the imported list roads with its 60,000 codes; Roads's window as it was", [] {
          KdrImportDesk desk;
          ASSERT_TRUE(desk.started());
