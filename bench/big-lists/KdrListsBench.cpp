@@ -9,6 +9,7 @@
 
 #include "PaneHost.h"
 #include "bench/big-lists/WindowMeter.h"
+#include "codelist/library/conversion/tests/OlderCodelistText.h"
 #include "codelist/library/dialogs/DlgImportCodelist.h"
 #include "codelist/library/views/KDRPrintView.h"
 #include "platform/ui/MessageBoxType.h"
@@ -145,19 +146,11 @@ void Layers(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-// An older code list (.cde) of codes C1 ... Ccount, each with one value, written at path.
-void writeCde(const std::string& path, long count) {
-  std::ofstream out(path, std::ios::binary);
-  out << "@new_lst_orig\r\nVersion 2\r\nInstrument TS-800\r\nCreated 2026-12-14\r\nCodes " << count
-      << "\r\nAttributes 5\r\n----\r\n";
-  for (long i = 1; i <= count; ++i) out << "C" << i << "\r\n" << i % 97 << "\r\n-\r\n-\r\n-\r\n-\r\n";
-}
-
 void Import(benchmark::State& state) {
   Panes panes;
   testsupport::TempDir folder;
   const std::string source = folder.path() + "/roads.cde";
-  writeCde(source, state.range(0));
+  std::ofstream(source, std::ios::binary) << clctest::olderCodelistText(state.range(0));
   for (auto _ : state) {
     CDlgImportCodelist dialog(0, std::string(), nullptr);
     QTimer::singleShot(0, [&] {

@@ -318,20 +318,21 @@ Row importRow() {
 // Output to Ivra… of the list's pop-up menu in the tree, over a file of the zoo, Yes to replace
 // it: the export writes the picked file; a name the list's library cannot carry is refused
 // before the user is asked to replace anything.
-Row exportRow() {
-  Row row = kdrRow("Kdr: the list's pop-up menu > Output to Ivra…, the picked interchange file's row chosen, Return, Yes to replace");
-  row.extension = ".ivr";
-  row.content = interchangeFileBytes;
+// A command of the list selected in its tree that writes a file picked in its save dialog, Yes
+// answered to replace it: the picked file is written; a name the list's library cannot carry
+// is refused before the user is asked to replace anything. command says whether the window
+// offered the command (unoffered: said as offer).
+Row writtenByPick(std::string surface, std::function<bool(KdrStage&)> command, const std::string& offer) {
+  Row row = kdrRow(std::move(surface));
   row.act = Act::Wrote;
-  row.run = [](const Zoo& zoo, const std::string& name) {
+  row.run = [command, offer](const Zoo& zoo, const std::string& name) {
     KdrStage kdr;
     if (!kdr.start({kdr.baseFile()})) return Outcome{Act::Refused, {}, {}, "the program did not start: " + kdr.said()};
     kdr.clearSaid();
     kdr.answer(platform::prompt::Answer::Yes);
     testsupport::ModalScripts dialogs;
     dialogs.add(pickRow(zoo.path(name)));
-    if (!kdr.selectList() || !kdr.choosePopupEntry(::kdr::ID_CODELIST_EXPORT_IVRA))
-      return Outcome{Act::Refused, {}, {}, "the list's pop-up menu offers no Output to Ivra…"};
+    if (!kdr.selectList() || !command(kdr)) return Outcome{Act::Refused, {}, {}, offer};
     KdrStage::settle(300);
     std::ifstream written(zoo.path(name), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
@@ -342,8 +343,26 @@ Row exportRow() {
   return row;
 }
 
+Row exportRow() {
+  Row row = writtenByPick(
+      "Kdr: the list's pop-up menu > Output to Ivra…, the picked interchange file's row chosen, Return, Yes to replace",
+      [](KdrStage& kdr) { return kdr.choosePopupEntry(::kdr::ID_CODELIST_EXPORT_IVRA); },
+      "the list's pop-up menu offers no Output to Ivra…");
+  row.extension = ".ivr";
+  row.content = interchangeFileBytes;
+  return row;
+}
+
+Row saveAsRow() {
+  return writtenByPick(
+      "Kdr: 文件 > 另存为… of the list selected in its tree, the picked file's row chosen, Return, Yes to replace",
+      [](KdrStage& kdr) { return kdr.trigger(ui::ID_FILE_SAVE_AS); }, "the window offers no Save As…");
+}
+
 }  // namespace
 
-std::vector<Row> kdrRows() { return {commandLineRow(), openRow(), recentEntryRow(), importRow(), exportRow()}; }
+std::vector<Row> kdrRows() {
+  return {commandLineRow(), openRow(), recentEntryRow(), importRow(), exportRow(), saveAsRow()};
+}
 
 }  // namespace samefile

@@ -798,9 +798,10 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
-// Save As onto the UTF-8 name of a twin pair, its replacement answered 是: the code-list library
-// finds files by their GBK text, which names the twin in GBK bytes, so the save is refused
-// naming the twin, and both files keep their bytes.
+// Save As onto the UTF-8 name of a twin pair (a replacement would be answered 是): the code-list
+// library finds files by their GBK text, which names the twin in GBK bytes, so the save dialog
+// refuses the pick naming the twin, before asking to replace it, and is then cancelled; both
+// files keep their bytes.
 TEST_F(KdrJourney, SaveAsOntoTheUtf8NameBesideItsGbkTwinIsRefusedAndReplacesNeither) {
   ModalScripts dialogs;
   const std::string file = nativeFile("道路.crf");
@@ -813,6 +814,7 @@ TEST_F(KdrJourney, SaveAsOntoTheUtf8NameBesideItsGbkTwinIsRefusedAndReplacesNeit
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::Yes);
   dialogs.add(saveFile(utf8));
+  dialogs.add([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
   trigger(ui::ID_FILE_SAVE_AS);
   settle(50);
   EXPECT_EQ(kdrtest::readBytes(utf8), "the UTF-8 file");

@@ -21,6 +21,7 @@
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MessageBoxType.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <filesystem>
 #include <optional>
@@ -149,8 +150,10 @@ void CDlgImportCodelist::ImportSelectedFile() {
   // A long list converts off the window's thread; Cancel ends it with nothing imported.
   const std::string from = GetPath().string();
   const std::string into = nativeOf(target).string();
-  const QString importing = kdr::libraryText(IDS_IMPORTING).replace(
-      QStringLiteral("%1"), QString::fromStdString(platform::fs::shownPathMarked(GetPath())));
+  // The library's text is English; a Chinese program says it in its own language.
+  const std::string english = kdr::libraryText(IDS_IMPORTING).toStdString();
+  const QString importing = QString::fromUtf8(platform::ui::InProgramLanguage(english.c_str(), "正在导入 %1..."))
+                                .replace(QStringLiteral("%1"), QString::fromStdString(platform::fs::shownPathMarked(GetPath())));
   try {
     const bool converted = platform::ui::runInBackground(
         parentWidget(), kdr::libraryText(IDS_KDR), importing, QString::fromStdString(platform::ui::texts::cancel()),

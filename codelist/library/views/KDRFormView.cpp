@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +44,39 @@ std::string& commandLinePrinter() {
   static std::string name;
   return name;
 }
+
+// A list's title and file as the library holds them (engine text).
+struct StorableName {
+  std::string title;
+  std::string file;
+};
+
+// Paths are the disk's bytes; the model's names and files are engine text (GBK). The file's
+// text must lead the library back to this very file, never to its twin: else the refusal is
+// said and there is none.
+std::optional<StorableName> storableAs(const std::string& path) {
+  const std::optional<std::string> title = kdr::engineNameOf(std::filesystem::path(path).stem().string());
+  if (!title) {
+    kdr::refuseUnstorablePath(platform::fs::shownPathMarked(path));
+    return std::nullopt;
+  }
+  const platform::fs::AnsiText file = kdr::enginePathOf(path);
+  if (!file.text) {
+    kdr::refusePathText(platform::fs::shownPathMarked(path), file.refusal);
+    return std::nullopt;
+  }
+  return StorableName{*title, *file.text};
+}
+
+// The Save As dialog: a file the library cannot be given is refused before the question
+// whether to replace it, and the dialog stays open.
+class SaveAsDialog : public CCustomFileDialog {
+ public:
+  using CCustomFileDialog::CCustomFileDialog;
+
+ protected:
+  int OnFileNameOK() override { return storableAs(GetPath().string()) ? 0 : 1; }
+};
 
 }  // namespace
 
@@ -215,7 +249,7 @@ void CKDRFormView::OnFileSave() {
 }
 
 std::string CKDRFormView::AskSaveAsPath(const std::string& codelistName) {
-  CCustomFileDialog dialog(0, false, nullptr, QStringLiteral("crf"), platform::text::fromGbk(codelistName),
+  SaveAsDialog dialog(0, false, nullptr, QStringLiteral("crf"), platform::text::fromGbk(codelistName),
                            CCustomFileDialog::OFN_HIDEREADONLY | CCustomFileDialog::OFN_OVERWRITEPROMPT,
                            QStringLiteral("Vendb files *.crf|*.crf||"), this);
   // A stored list's own folder, else the folder the last Save As or Open chose.
@@ -238,21 +272,11 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   }
   const std::string folder = kdr::saveAsFolder(path);
   platform::registry::writeProfileString(kdr::kSaveAsSection, kdr::kSaveAsFolderEntry, folder);
-  // Paths are the disk's bytes; the model's names and files are engine text (GBK).
-  // The file's text must lead the library back to this very file, never to its twin.
-  const std::optional<std::string> title = kdr::engineNameOf(std::filesystem::path(path).stem().string());
-  const platform::fs::AnsiText file = kdr::enginePathOf(path);
-  if (!title) {
-    kdr::refuseUnstorablePath(platform::fs::shownPathMarked(path));
-    return false;
-  }
-  if (!file.text) {
-    kdr::refusePathText(platform::fs::shownPathMarked(path), file.refusal);
-    return false;
-  }
+  const std::optional<StorableName> storable = storableAs(path);
+  if (!storable) return false;
   // The list takes the name and the file only when it is saved there; every refusal is said.
   try {
-    manager_->SaveCurrentCodelistAs(*title, *file.text);
+    manager_->SaveCurrentCodelistAs(storable->title, storable->file);
   } catch (const CCLObjectException& error) {
     error.ReportError();
     return false;

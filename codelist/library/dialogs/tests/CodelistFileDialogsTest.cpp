@@ -6,6 +6,7 @@
 #include "platform/fs/OpenFiles.h"
 #include "codelist/library/dialogs/DlgOpenCodelist.h"
 #include "codelist/library/dialogs/DlgSaveAsCodelist.h"
+#include "codelist/library/conversion/tests/OlderCodelistText.h"
 #include "codelist/library/storage/tests/StorageFixture.h"
 #include "DialogRun.h"
 #include "codelist/library/model/CodelistFilePath.h"
@@ -170,14 +171,6 @@ TEST_F(CodelistFileDialogs, TwoImportsOfOneNameEachMakeAFileOfTheirOwnThatGoesWi
   EXPECT_EQ(second.GetSourcePath(), fs::path(b));
 }
 
-// An older code list of codes C1 ... Ccount, each with one value.
-std::string longCde(long count) {
-  std::string text = "@new_lst_orig\r\nVersion 2\r\nInstrument TS-800\r\nCreated 2026-12-14\r\nCodes " +
-                     std::to_string(count) + "\r\nAttributes 5\r\n----\r\n";
-  for (long i = 1; i <= count; ++i) text += "C" + std::to_string(i) + "\r\n" + std::to_string(i % 97) + "\r\n-\r\n-\r\n-\r\n-\r\n";
-  return text;
-}
-
 // A long list converts off the window's thread, which serves its events meanwhile; the
 // progress's Cancel ends the import with nothing imported, nothing said and nothing left
 // beside the source; run to its end, the list is made.
@@ -192,7 +185,7 @@ TEST_P(LongImport, RunsOffTheWindowsThreadAndCancelImportsNothing) {
   constexpr long kCodes = 20000;
   const std::string source = folder_.path() + "/长/道路.cde";
   fs::create_directories(fs::path(source).parent_path());
-  std::ofstream(source, std::ios::binary) << longCde(kCodes);
+  std::ofstream(source, std::ios::binary) << clctest::olderCodelistText(kCodes);
   CDlgImportCodelist dialog(0, std::string(), nullptr);
   QTimer::singleShot(0, [&] {
     dialog.selectFile(QString::fromStdString(source));

@@ -23,6 +23,14 @@ void FileDialogScripts::choose(const std::string& path) {
   });
 }
 
+void FileDialogScripts::chooseRefused(const std::string& path) {
+  add([path](platform::ui::FileDialog& dialog) {
+    dialog.setFileName(path);
+    dialog.accept();
+    if (dialog.isVisible()) dialog.reject();
+  });
+}
+
 void FileDialogScripts::cancel() {
   add([](platform::ui::FileDialog& dialog) { dialog.reject(); });
 }

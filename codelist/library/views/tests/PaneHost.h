@@ -81,6 +81,9 @@ class FileDialogScripts : public QObject {
   void add(std::function<void(platform::ui::FileDialog&)> script) { scripts_.push_back(std::move(script)); }
   // Chooses path (the disk's bytes) and accepts.
   void choose(const std::string& path);
+  // Chooses path and accepts; a dialog that refused it and stays open is then cancelled, as
+  // the user does once told why.
+  void chooseRefused(const std::string& path);
   void cancel();
   int shown() const { return shown_; }
   int unexpected() const { return unexpected_; }

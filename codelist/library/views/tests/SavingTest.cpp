@@ -164,7 +164,7 @@ TEST_F(Saving, SaveAsUnderANameTheCodePageCannotStoreNamesItsDrivePath) {
   type(*codelists, 2, 1, "One");
   platform::fs::ScopedDrive drive('S', folder());
   FileDialogScripts dialogs;
-  dialogs.choose(folder() + "/a\xF0\x9F\x93\x8D.crf");
+  dialogs.chooseRefused(folder() + "/a\xF0\x9F\x93\x8D.crf");
   prompt_.clear();
   codelists->RunCommand(57604);
   ASSERT_EQ(prompt_.shown().size(), 1u) << "the refusal is said";
