@@ -141,7 +141,7 @@ int CTransferFileDialog::DoModal() {
   currentFolder_ = folder_.DisplayText();
   // A refused check, a failed connection or one the user cancelled ends the command before
   // the dialog's window shows: nothing scanned, nothing saved, nothing more said.
-  if (upload::CheckSerialInstrument() == 0 || !ConnectToInstrument()) {
+  if (!ConnectToInstrument()) {
     selection_ = currentFolder_;
     return platform::ui::IDCANCEL;
   }
@@ -152,15 +152,19 @@ int CTransferFileDialog::DoModal() {
   return result;
 }
 
-// An instrument that does not answer keeps the connection waiting for the library's time-out:
-// the wait box shows meanwhile, and its Cancel and Escape end the wait.
+// The serial check wakes the instrument and an instrument that does not answer keeps the
+// connection waiting for the library's time-out: the wait box shows at once, for both, and its
+// Cancel and Escape end the wait.
 bool CTransferFileDialog::ConnectToInstrument() {
   upload::CUploadEngine engine(link_.family, false);
   engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
-  return connectBehindWaitBox(*this, engine, [&engine] {
-           engine.Disconnect();
-           return 0;
-         }) == 0;
+  return connectBehindWaitBox(
+             *this, engine,
+             [&engine] {
+               engine.Disconnect();
+               return 0;
+             },
+             [] { return upload::CheckSerialInstrument() != 0; }) == 0;
 }
 
 bool CTransferFileDialog::OnInitDialog() {

@@ -72,7 +72,8 @@ class CTransferFileDialog : public CDialogEx {
   void OnDestroy() override;
 
  private:
-  // Connects to the instrument and lets it go; false when that failed (said) or was cancelled.
+  // Checks the instrument on its serial link, connects to it and lets it go; false when the
+  // check or the connection failed (said) or was cancelled.
   bool ConnectToInstrument();
   void ScanFolder();
   void FillPackageList();

@@ -42,7 +42,6 @@ std::optional<int> runBehindWaitBox(QWidget& over, unsigned firstTextId, std::un
       cancel();
     });
     box->Show(firstTextId, kPleaseWait, true);
-    if (owner.isVisible()) box->move(owner.geometry().center() - box->rect().center());
     box->raise();
     box->activateWindow();
     if (!cancelled) result = runOnWorker(operation);
@@ -51,12 +50,15 @@ std::optional<int> runBehindWaitBox(QWidget& over, unsigned firstTextId, std::un
   return result;
 }
 
-int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine, const std::function<int()>& onTheConnection) {
+int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine, const std::function<int()>& onTheConnection,
+                         const std::function<bool()>& beforeConnecting) {
   std::unique_ptr<CWaitDialog> box;
   const std::optional<int> result =
       runBehindWaitBox(over, kInitialisingLink, box, [&engine] { engine.Cancel(); }, [&] {
         return engine.RunCancellable([&] {
-          if (engine.Connect() != 0) return kNotConnected;
+          if (beforeConnecting && !beforeConnecting()) return kNotConnected;
+          // A Cancel heard during the check: no connection is begun.
+          if (!engine.IsRunning() || engine.Connect() != 0) return kNotConnected;
           const int done = onTheConnection ? onTheConnection() : 0;
           if (engine.IsRunning()) return done;
           // A Cancel heard once the instrument answered ends the command all the same (closing a

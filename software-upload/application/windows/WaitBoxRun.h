@@ -29,12 +29,14 @@ std::optional<int> runBehindWaitBox(QWidget& over, unsigned firstTextId, std::un
 // Every connection of the program to an instrument: engine connects behind the wait box
 // ("初始化通讯。"), then runs onTheConnection (further calls of the engine, on the worker, which
 // may close the connection); the box's Cancel and Escape end whichever wait the engine is in,
-// quietly. kNotConnected when the connection failed (the engine said why and closed it) or
-// when the user cancelled at any point before the box went (the connection closed, so that
-// the command ends there); else 0, or onTheConnection's result, the connection as it left
-// it.
+// quietly. beforeConnecting, when given, runs first behind the same box, on the worker (a
+// check that waits on the instrument too); false from it ends the command unconnected.
+// kNotConnected when the check refused, the connection failed (the engine said why and closed
+// it) or the user cancelled at any point before the box went (the connection closed, so that
+// the command ends there); else 0, or onTheConnection's result, the connection as it left it.
 inline constexpr int kNotConnected = 8;
 int connectBehindWaitBox(QWidget& over, upload::CUploadEngine& engine,
-                         const std::function<int()>& onTheConnection = {});
+                         const std::function<int()>& onTheConnection = {},
+                         const std::function<bool()>& beforeConnecting = {});
 
 }  // namespace fenlo

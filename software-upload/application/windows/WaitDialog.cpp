@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace fenlo {
@@ -51,9 +52,13 @@ bool CWaitDialog::Create() {
 bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCancel) {
   CancelButton()->setVisible(withCancel);
   adjustSize();
-  if (const QScreen* screen = QApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
+  // Placed before it shows, so that the window manager maps it where it stands: on the window
+  // it belongs to, else centred on the screen.
+  const QWidget* owner = parentWidget();
+  if (owner != nullptr && owner->isVisible()) {
+    move(owner->geometry().center() - rect().center());
+  } else if (const QScreen* screen = QApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
   }
   show();
   repaint();
@@ -69,7 +74,12 @@ bool CWaitDialog::Hide() {
 }
 
 void InstallWaitDialog() {
-  upload::setWaitBoxMaker([] { return std::make_unique<CWaitDialog>(); });
+  // A window is made on the window's thread only: a check run on a worker waits behind the
+  // wait box of the command that started it.
+  upload::setWaitBoxMaker([]() -> std::unique_ptr<upload::IWaitBox> {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return nullptr;
+    return std::make_unique<CWaitDialog>();
+  });
 }
 
 }  // namespace fenlo

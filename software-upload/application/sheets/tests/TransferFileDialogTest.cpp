@@ -7,10 +7,12 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/GbkPath.h"
+#include "settings/UlmIni.h"
 #include "software-upload/application/sheets/SheetCommands.h"
 #include "software-upload/application/sheets/TransferFileDialog.h"
 #include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/ProgressSink.h"
+#include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "tools/testsupport/ModalScript.h"
 
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -295,6 +298,28 @@ TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWait
   EXPECT_EQ(shownWaitBox(), nullptr) << "the wait box outlived the connection";
   EXPECT_EQ(lastDirectory(), "<none>");
   for (const auto& message : prompt.shown()) ADD_FAILURE() << "a box after Cancel: " << message.text;
+}
+
+// The serial check waits on the instrument too: it runs off the window's thread, behind the
+// wait box with its Cancel, already on the screen when the check asks which port to wake.
+TEST_F(TransferFileDialogTest, TheSerialCheckWaitsBehindTheWaitBoxFromItsStart) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  bool offTheWindowsThread = false;
+  bool boxWithCancel = false;
+  upload::setSerialCheckReaders(
+      {[&](unsigned& port, std::string& instrumentClass) {
+         offTheWindowsThread = QThread::currentThread() != qApp->thread();
+         const CWaitDialog* wait = shownWaitBox();
+         boxWithCancel = wait != nullptr && wait->CancelButton()->isVisible();
+         CUlmIni::GetSelectedPortInstrument(port, instrumentClass);
+       },
+       [](const std::string& instrumentClass, SETTINGS& settings) { CUlmIni::GetSettings(instrumentClass, settings); }});
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  EXPECT_EQ(run(folder, [](CTransferFileDialog& d) { d.reject(); }), platform::ui::IDCANCEL);
+  EXPECT_TRUE(offTheWindowsThread) << "the check held the window's thread";
+  EXPECT_TRUE(boxWithCancel) << "no wait box with Cancel while the check waited";
+  EXPECT_EQ(count("COM_OpenConnection"), 1);
 }
 
 TEST_F(TransferFileDialogTest, OtherClassesAreNotChecked) {

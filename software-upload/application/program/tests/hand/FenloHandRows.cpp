@@ -15,6 +15,8 @@
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/WindowManager.h"
+#include "platform/registry/Registry.h"
+#include "platform/serial/PortMap.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +36,7 @@ using fenlo::ID_DELETE_APPLICATION;
 using fenlo::ID_DELETE_LANGUAGE;
 using fenlo::ID_MEMORY;
 using fenlo::ID_OFFLINE_MODE;
+using fenlo::ID_TRANSFER_FILES;
 
 // The program on a temporary suite, as its start-up leaves it.
 class FenloDesk : public FenloTest {
@@ -79,6 +82,19 @@ class FenloDesk : public FenloTest {
                           {"build", 0}, {"identifier", 4000 + static_cast<int>(slot)}});
     startInstrument(nlohmann::json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}, {"programs", programs}});
     assign("OstraF");
+  }
+  // A Levra on COM1 whose serial link answers the check while its upload library has stopped
+  // answering (the connection waits for the library's time-out).
+  void readyWithStoppedLevra() {
+    peer_ = std::make_unique<simulator::testing::InstrumentPeer>(
+        nlohmann::json{{"version", {2, 20, 0}},
+                       {"limits", {2, 0, 0, 2, 99, 0}},
+                       {"faults", nlohmann::json::array({{{"call", "COM_OpenConnection"}, {"kind", "mute"}}})}},
+        nlohmann::json{{"internal", internal_.path()}, {"name", "OstraE"}},
+        nlohmann::json{{"endMark", "CRLF"}, {"abortReply", "?"}, {"conf137", 1}, {"wi13", "WI13+0000Model 6"}});
+    ASSERT_TRUE(platform::registry::writeString(platform::registry::Hive::LocalMachine,
+                                                platform::serial::kSerialCommKey, peer_->slavePath(), "COM1"));
+    assign("Levra");
   }
   bool holdsProgram(const std::string& name) { return hasProgram(name); }
   nlohmann::json programs() const { return peer_->state().value("programs", nlohmann::json::array()); }
@@ -168,9 +184,10 @@ ToTheWait stoppedThenClicked(int command) {
 // The command waits for the stopped instrument behind the wait window with its Cancel, which
 // becomes the active window; Escape on the keyboard ends the wait at once, quietly, and the
 // command with it (no window opens after it), with the instrument's programs as they were.
-void escapeEndsTheConnectionWait(const ToTheWait& toTheWait) {
+void escapeEndsTheConnectionWait(const ToTheWait& toTheWait,
+                                 const std::function<void(FenloDesk&)>& ready = &FenloDesk::readyWithInstrument) {
   FenloDesk desk;
-  desk.readyWithInstrument();
+  ready(desk);
   desk.start();
   const nlohmann::json programsBefore = desk.programs();
   EscapeOnTheConnectionWait hand(desk);
@@ -253,7 +270,7 @@ void aProgramNamedInBytesThatAreNoTextIsListedAndDeletedByItsBytes() {
         testsupport::pressOnDisplay(Qt::Key_Return);
       });
   clickToolButton(desk, ID_DELETE_APPLICATION);
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !listed.isEmpty(); }, 40000)) << "the deletion list did not open";
   EXPECT_TRUE(commandEnded(desk)) << "the command did not end";
   EXPECT_EQ(listed, (QStringList{QStringLiteral("SURV\\xFF€ V 2.10"), QStringLiteral("测量 V 2.10")}));
   EXPECT_FALSE(desk.holdsProgram(noText)) << "the entry clicked was not deleted";
@@ -299,13 +316,13 @@ void aFolderTypedIntoTheWizardThenTab(const QString& typed, const std::vector<un
         }
         EXPECT_TRUE(desk.prompt().shown().empty()) << "something was said while the typing went on";
         testsupport::pressOnDisplay(Qt::Key_Tab);
-        QTest::qWaitFor([&] { return !edit->hasFocus(); }, 5000);
-        QTest::qWait(200);
+        // The field reads the folder as the focus leaves it: what it says is said by then.
+        QTest::qWaitFor([&] { return !edit->hasFocus() && desk.prompt().shown().size() >= said.size(); }, 5000);
         listed = page->List()->count();
         sheet.reject();
       });
   ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_T, Qt::ControlModifier));
-  QTest::qWait(500);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listed >= 0; }, 40000)) << "the wizard's folder page was not reached";
   EXPECT_TRUE(commandEnded(desk)) << "the wizard did not close";
   EXPECT_TRUE(typedWhole) << "the field did not take every letter";
   EXPECT_EQ(desk.prompt().shownIds(), said);
@@ -315,6 +332,20 @@ void aFolderTypedIntoTheWizardThenTab(const QString& typed, const std::vector<un
     EXPECT_EQ(listed, 0);
   }
   desk.stop();
+}
+
+// The install wizard finished on the OstraF with the target-search firmware chosen: its check
+// of the target-search unit connects first.
+void wizardFinishedWithTargetSearch(FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+  desk.stopInstrument();
+  hand.arm();
+  QTimer::singleShot(0, &desk.frame(), [&desk] {
+    CFenloView::WizardSelection chosen;
+    chosen[3].selected = true;
+    chosen[3].folder = "C:\\";
+    chosen[3].fileList = ">scanra.bin";
+    desk.view().RunWizardSlots(chosen, "OstraF");
+  });
 }
 
 std::vector<hand::Row> fenloRows() {
@@ -361,6 +392,22 @@ std::vector<hand::Row> fenloRows() {
        "Return (删除), then Escape on the keyboard while the deletion connects",
        "the wait window with Cancel is the active one; Escape ends the wait quietly, ROADS kept",
        [] { escapeEndsTheConnectionWait(chooseTheProgramThenStop); }},
+      {"TransferConnectionToAStoppedInstrument", "传输文件, a Levra whose upload library has stopped answering",
+       "the tool bar button, then Escape on the keyboard while it connects",
+       "the wait window with Cancel is the active one, on the main window; Escape ends the wait quietly, no dialog",
+       [] {
+         escapeEndsTheConnectionWait(
+             [](FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
+               hand.arm();
+               clickToolButton(desk, ID_TRANSFER_FILES);
+             },
+             &FenloDesk::readyWithStoppedLevra);
+       }},
+      {"TargetSearchConnectionToAStoppedInstrument",
+       "the install wizard finished on the OstraF with the target-search firmware, the instrument stopped",
+       "Escape on the keyboard while the target-search check connects",
+       "the wait window with Cancel is the active one; Escape ends the wait quietly, nothing loaded",
+       [] { escapeEndsTheConnectionWait(wizardFinishedWithTargetSearch); }},
       {"DeletionListEntryOfBytesThatAreNoText",
        "删除应用软件's list of \"SURV\" with the bytes FF 80 and of 测量 in GBK",
        "the tool bar button, a click on the first entry, Return (删除)",
