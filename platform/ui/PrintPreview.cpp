@@ -6,10 +6,12 @@
 #include "platform/ui/PumpedProgress.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -73,6 +75,15 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter& printer, const QString& documen
   // before that paint, the pages are drawn a few at a time instead.
   if (auto* widget = findChild<QPrintPreviewWidget*>())
     connect(widget, &QPrintPreviewWidget::previewChanged, this, [this] { drawShownPagesInSteps(); });
+  // Qt's zoom changes the scale without that word: followed after Qt's own handlers.
+  for (const char* zoom : {"Zoom in", "Zoom out"})
+    if (QAction* action = qtAction(*this, zoom))
+      connect(action, &QAction::triggered, this, [this] { drawShownPagesInSteps(); });
+  if (auto* factor = findChild<QComboBox*>()) {
+    connect(factor, &QComboBox::currentIndexChanged, this, [this] { drawShownPagesInSteps(); });
+    if (factor->lineEdit())
+      connect(factor->lineEdit(), &QLineEdit::editingFinished, this, [this] { drawShownPagesInSteps(); });
+  }
   print_ = qtAction(*this, "Print");
   if (!print_) return;
   print_->setObjectName(QStringLiteral("printAction"));

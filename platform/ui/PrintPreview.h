@@ -8,9 +8,9 @@
 // when whole), and shows its result: a print that failed (a full disk) says so in a box and
 // the preview stays; one that printed closes it, as Qt's own does. Qt's own print from the
 // preview (Qt's print dialog, the PDF written straight into the user's file, its failure
-// dropped) is never reached. Many pages shown at once (the overview of all pages) are drawn a
-// few at a time with the window's events served, behind a progress whose Cancel goes back to
-// the single page.
+// dropped) is never reached. Many pages shown at once (the overview of all pages, a zoom out)
+// are drawn a few at a time with the window's events served, behind a progress whose Cancel
+// goes back to the single page.
 
 #include "platform/ui/Printing.h"
 

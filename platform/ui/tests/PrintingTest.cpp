@@ -209,11 +209,12 @@ TEST(PrintPreview, PagesThatTakeAWhileServeTheWindowsEventsBeforeTheirProgressSh
   EXPECT_NE(view.events.find("page600;end;"), std::string::npos) << view.events;
 }
 
-// The preview's overview of all pages: the many pages it shows at once are drawn a few at a
-// time, the window's events served between them, behind a progress; its Cancel goes back to
-// the single page. Every page is shown at the end either way.
+// The preview's overview of all pages, and a zoom in it: the many pages it shows at once are
+// drawn a few at a time, the window's events served between them, behind a progress; its
+// Cancel goes back to the single page. Every page is shown at the end either way.
 struct OverviewCase {
   const char* name;
+  const char* then;  // Qt's action the user clicks once the overview is drawn (null: none)
   bool cancel;
   QPrintPreviewWidget::ViewMode left;
 };
@@ -252,14 +253,18 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
     auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
     if (preview == nullptr || !preview->isVisible()) return;
     step.stop();
-    const QString overview = QCoreApplication::translate("QPrintPreviewDialog", "Show overview of all pages");
-    for (QToolBar* bar : preview->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (action->text() == overview) {
-          drawing = true;
-          action->trigger();
-          drawing = false;
-        }
+    const auto click = [&](const char* text, bool counted) {
+      const QString translated = QCoreApplication::translate("QPrintPreviewDialog", text);
+      for (QToolBar* bar : preview->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+          if (action->text() == translated) {
+            drawing = counted;
+            action->trigger();
+            drawing = false;
+          }
+    };
+    click("Show overview of all pages", GetParam().then == nullptr);
+    if (GetParam().then) click(GetParam().then, true);
     // What the preview shows once the change has ended and its events are served.
     QTimer::singleShot(0, preview, [&, preview] {
       left = preview->findChild<QPrintPreviewWidget*>()->viewMode();
@@ -287,8 +292,10 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PreviewOverview,
-                         ::testing::Values(OverviewCase{"DrawnWhole", false, QPrintPreviewWidget::AllPagesView},
-                                           OverviewCase{"Cancelled", true, QPrintPreviewWidget::SinglePageView}),
+                         ::testing::Values(OverviewCase{"DrawnWhole", nullptr, false, QPrintPreviewWidget::AllPagesView},
+                                           OverviewCase{"Cancelled", nullptr, true, QPrintPreviewWidget::SinglePageView},
+                                           OverviewCase{"ZoomedIn", "Zoom in", false, QPrintPreviewWidget::AllPagesView},
+                                           OverviewCase{"ZoomedOut", "Zoom out", false, QPrintPreviewWidget::AllPagesView}),
                          [](const ::testing::TestParamInfo<OverviewCase>& info) { return std::string(info.param.name); });
 
 // The preview's Print button is the suite's print: the print dialog without a file field, the
