@@ -59,6 +59,15 @@ class QCSeries : public ::testing::TestWithParam<Generation> {
     return sources;
   }
 
+  // The report of one call that converts every source.
+  void reportOfOneCall(const std::vector<std::string>& sources, std::string& report) {
+    auto single = qctest::makeConverter(GetParam());
+    const qctest::Run one = qctest::convert(*single, sources, dir.file("single"));
+    ASSERT_EQ(one.result, S_OK) << one.error;
+    ASSERT_EQ(one.files.size(), 1u);
+    report = qctest::readFile(one.files[0]);
+  }
+
   testsupport::TempDir dir;
   platform::process::ManualClock clock_;
   platform::process::ScopedClock scoped_{clock_};
@@ -70,11 +79,8 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   const std::vector<std::string> sources = threeSources();
   const std::string state = dir.file("state/series.M2Q");
 
-  auto single = qctest::makeConverter(GetParam());
-  const qctest::Run one = qctest::convert(*single, sources, dir.file("single"));
-  ASSERT_EQ(one.result, S_OK) << one.error;
-  ASSERT_EQ(one.files.size(), 1u);
-  const std::string expected = qctest::readFile(one.files[0]);
+  std::string expected;
+  ASSERT_NO_FATAL_FAILURE(reportOfOneCall(sources, expected));
   EXPECT_NE(expected.find("Input QRD file(s):                1" + std::string(GetParam() == Generation::Newer ? ".m00" : ".o00") +
                           "\r\n" + std::string(34, ' ') + "2"),
             std::string::npos);
@@ -127,11 +133,8 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
 TEST_P(QCSeries, AFinalCallThatFailsKeepsTheStateForTheCallThatFinishesTheSeries) {
   const std::vector<std::string> sources = threeSources();
   const std::string state = dir.file("state/series.M2Q");
-  auto single = qctest::makeConverter(GetParam());
-  const qctest::Run one = qctest::convert(*single, sources, dir.file("single"));
-  ASSERT_EQ(one.result, S_OK) << one.error;
-  ASSERT_EQ(one.files.size(), 1u);
-  const std::string expected = qctest::readFile(one.files[0]);
+  std::string expected;
+  ASSERT_NO_FATAL_FAILURE(reportOfOneCall(sources, expected));
   dir.write("plain", "a file where the target folder would be");
   enum class Fault { TargetIsAFile, SourceGone, FifoAtReport };
   const struct {
