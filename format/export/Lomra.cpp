@@ -158,9 +158,8 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
                       std::int16_t setupMeasurements) {
-  // A link at the output's name is refused, as by an append, the batch and the job list: the
-  // export never writes through it onto a file elsewhere, nor replaces it.
-  platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
+  // The output is a file the user named: a link at its name is the user's file kept elsewhere.
+  platform::fs::RunPlan plan(platform::fs::OutputKind::UserDocument);
   LomraShowPlanPaths(plan);
   const auto output = LomraNativePath(outputFile);
   Output target{plan, std::nullopt, output ? *output : std::string(), LomraShownText(jobName)};

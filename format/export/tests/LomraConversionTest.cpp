@@ -296,41 +296,6 @@ TEST(LomraConversion, AnAppendOntoAFifoOrALinkToItsFormatFileIsRefusedAsAnAppend
   EXPECT_EQ(project.read("CONVERT/points.frt"), format);
 }
 
-// A link at the output's name is refused by a conversion that replaces, as by an append, the
-// batch and the job list: never written through onto a file elsewhere (outside the project),
-// nor replaced by the output (a link to nothing, a link to itself). The link and the file it
-// leads to stay as they were.
-TEST(LomraConversion, ALinkAtTheOutputsNameIsRefusedAndNeitherItNorItsFileChange) {
-  LomraProject project;
-  project.addJob("s", sampleJob("Sample"));
-  testsupport::TempDir elsewhere;
-  const std::string kept = elsewhere.write("notes.txt", "the user's file\r\n");
-  const struct Row {
-    const char* name;
-    std::string leadsTo;
-  } rows[] = {
-      {"outside.txt", kept},
-      {"nowhere.txt", project.dir.file("DATA/none.txt")},
-      {"itself.txt", project.dir.file("DATA/itself.txt")},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const std::string link = project.dir.file(std::string("DATA/") + row.name);
-    std::filesystem::create_symlink(row.leadsTo, link);
-    LomraTestConsole t;
-    const int code = lomra::LomraMain({"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o",
-                                       std::string("T:\\DATA\\") + row.name, "/p", "T:\\JDQ"},
-                                      t.console);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(t.text().rfind("cannot write T:\\DATA\\" + std::string(row.name) + ": it is a link", 0), 0u) << t.text();
-    EXPECT_TRUE(t.text().ends_with("\nError 1:  Conversion failed")) << t.text();
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(std::filesystem::read_symlink(link), row.leadsTo);
-  }
-  EXPECT_EQ(elsewhere.read("notes.txt"), "the user's file\r\n");
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(project.dir.file("DATA/none.txt"))));
-}
-
 // Onto a full disk, replacing or appending, the reason names the output as the user gave it
 // (its drive path), never the machine's path nor a staged file, and the old output stays.
 TEST(LomraConversion, OnAFullDiskTheReasonNamesTheOutputInDriveForm) {
