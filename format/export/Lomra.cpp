@@ -2,6 +2,7 @@
 
 #include "format/export/LomraConsole.h"
 #include "format/export/LomraConstants.h"
+#include "format/export/LomraJobList.h"
 #include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
 #include "maker/gx/Gmp.h"
@@ -68,8 +69,12 @@ int LomraFindJob(const std::string& folder, const std::string& jobName, std::str
       connection.Connect(folder);
       ODM::DbDatabaseInfoC info;
       for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
-        if (UTL::UnicodeToAscii(info.GetJobName()) != reading) continue;
-        if (!inDatabase.empty() && info.GetDatabaseName() != inDatabase) continue;
+        const std::string name = UTL::UnicodeToAscii(info.GetJobName());
+        if (inDatabase.empty() ? name != reading
+                               : info.GetDatabaseName() != inDatabase ||
+                                     // the batch's name is its job list field, where a line end is a space
+                                     LomraJobListField(name) != LomraJobListField(reading))
+          continue;
         if (info.GetKind() != 0 || info.GetSubKind() != 0) return kWrongJobType;
         databaseName = info.GetDatabaseName();
         return kJobFound;

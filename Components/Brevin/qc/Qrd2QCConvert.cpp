@@ -32,6 +32,9 @@ CString folderOf(const CString& path) {
 struct CQrd2QCBase::Run {
   CSourceFileMap::const_iterator firstSource;
   bool resumed = false;
+  // A final run removes the state it continued once it has succeeded; a failed one keeps it,
+  // so that the series can still be finished.
+  bool removeStateAtEnd = false;
 };
 
 HRESULT CQrd2QCBase::Fail(const CString& text) {
@@ -74,10 +77,7 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   reports_.Begin(read);
   if (!statePath_.empty() && sources_.size() >= 2) {
     Resume(run);
-    if (finalRun_) {
-      platform::fs::removeFile(platform::fs::pathOfText(statePath_).native());
-      statePath_.clear();
-    }
+    run.removeStateAtEnd = finalRun_ != 0;
   }
 
   if (const HRESULT scanned = ScanSources(run); scanned != S_OK) return scanned;
@@ -97,7 +97,11 @@ HRESULT CQrd2QCBase::Convert(const CString& targetFolder, IConvertedFiles* produ
   CloseQC(currentTrack_);
   if (error_.empty() && !reportFailure_.empty()) error_ = reportFailure_;
   PlaceReports();
-  if (!statePath_.empty() && last && error_.empty()) WriteState();
+  if (!statePath_.empty() && last && error_.empty() && !run.removeStateAtEnd) WriteState();
+  if (run.removeStateAtEnd && error_.empty()) {
+    platform::fs::removeFile(platform::fs::pathOfText(statePath_).native());
+    statePath_.clear();
+  }
 
   if (produced) produced->Assign(&produced_);
   CheckDiskSpace();

@@ -84,6 +84,21 @@ TEST(LomraBatch, AJobNamedToClimbOutStaysInsideTheOutputFolder) {
   EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
 }
 
+// A job whose name holds a line end, which its job list line holds as a space, is converted
+// from its database all the same, under that name.
+TEST(LomraBatch, AJobWhoseNameHoldsALineEndIsConverted) {
+  for (const char* name : {"L1\nL2", "L1\r\nL2"}) {
+    SCOPED_TRACE(name);
+    LomraProject project;
+    project.addJob("nl", sampleJob(name));
+    LomraTestConsole t;
+    ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0);
+    EXPECT_EQ(filesIn(project.dir.file("DATA")),
+              (std::set<std::string>{"JobList.txt", "Lomra_overview.log", "L1 L2_points_ALL_ID_SUAll.txt"}));
+    EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!");
+  }
+}
+
 TEST(LomraBatch, AMissingProjectOrFormatFileStopsBeforeAnyWork) {
   LomraProject project;
   LomraTestConsole missing;

@@ -109,18 +109,21 @@ TEST(LomraProgram, CommandLinesGiveTheirOutputAndExitCode) {
 // Each argument refused for what it names ends with the code of that argument's check: an
 // output that cannot be written as the export's failure (1; 3 as an append, which cannot open
 // it), a job list that cannot be created 3, a missing folder of either 8 or 9, a format file
-// 6, a job 10, a database location 7; a text naming two files (names differing only in case)
-// as one naming none. What the arguments name stays as it was.
+// 6, a job 10, a database location 7, a geoid file 11, an RGCS file 12, a batch's project
+// folder 7; a text naming two files (names differing only in case) as one naming none, after
+// saying so, whichever check refuses it. What the arguments name stays as it was.
 TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
   testsupport::TempDir home;
   home.write("Proj/JDQ/.keep", "");
-  home.write("Proj/Twins/.keep", "");
-  home.write("Proj/twins/.keep", "");
   home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
   home.write("Proj/CONVERT/P.frt", LomraProject::testdataFile("points.frt"));
   home.write("Proj/CONVERT/p.frt", LomraProject::testdataFile("points.frt"));
+  home.write("Proj/Twins/.keep", "");
+  home.write("Proj/twins/.keep", "");
   home.write("Proj/DATA/A.txt", "upper");
   home.write("Proj/DATA/a.txt", "lower");
+  home.write("Proj/GEO/G.gem", "upper");
+  home.write("Proj/GEO/g.gem", "lower");
   ASSERT_EQ(::mkfifo(home.file("Proj/DATA/fifo.txt").c_str(), 0600), 0);
   gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
   const auto conversion = [](const std::string& job, const std::string& format, const std::string& output,
@@ -129,11 +132,13 @@ TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
   };
   const std::string format = "C:\\Proj\\CONVERT\\points.frt", output = "C:\\Proj\\DATA\\fw.txt";
   const std::string jobs = "C:\\Proj\\JDQ";
+  const std::string kNamesTwo = ": it could name either of two files";
   struct Row {
     const char* what;
     std::vector<std::string> arguments;
     int exitCode;
     std::string lastLine;
+    std::string reason = "";  // what the output says before its last line, where it names two files
   } rows[] = {
       {"/o a FIFO", conversion("Field work", format, "C:\\Proj\\DATA\\fifo.txt", jobs), 1,
        "Error 1:  Conversion failed"},
@@ -168,64 +173,37 @@ TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
        "Error 7:  Job path does not exist"},
       {"/p naming two folders for a job list", {"/p", "C:\\Proj\\TWINS", "/l", "C:\\Proj\\DATA\\JobList.txt"}, 7,
        "Error 7:  Job path does not exist"},
+      {"/g naming two files", [&] {
+         std::vector<std::string> a = conversion("Field work", format, output, jobs);
+         a.insert(a.end(), {"/g", "C:\\Proj\\GEO\\G.GEM"});
+         return a;
+       }(),
+       11, "Error 11: Geoid file not found", kNamesTwo},
+      {"/c naming two files", [&] {
+         std::vector<std::string> a = conversion("Field work", format, output, jobs);
+         a.insert(a.end(), {"/c", "C:\\Proj\\GEO\\G.GEM"});
+         return a;
+       }(),
+       12, "Error 12: RGCS file not found", kNamesTwo},
+      {"/f of a batch naming two files", {"/p", "C:\\Proj", "/d", "Tgm", "/f", "P.FRT"}, 6,
+       "Error 6:  Format file could not be found", kNamesTwo},
+      {"/p of a batch naming two folders", {"/p", "C:\\Proj\\TWINS", "/d", "Tgm"}, 7, "Projectpath does not exist!", kNamesTwo},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const LomraRun run = runLomra(home.path(), row.arguments);
     EXPECT_EQ(run.exitCode, row.exitCode);
-    const std::size_t lastLine = run.output.rfind('\n');
-    EXPECT_EQ(lastLine == std::string::npos ? run.output : run.output.substr(lastLine + 1), row.lastLine);
+    std::string output = run.output;
+    while (!output.empty() && output.back() == '\n') output.pop_back();  // the batch ends its lines
+    const std::size_t lastLine = output.rfind('\n');
+    EXPECT_EQ(lastLine == std::string::npos ? output : output.substr(lastLine + 1), row.lastLine);
+    if (!row.reason.empty()) EXPECT_NE(output.find(row.reason), std::string::npos) << output;
     struct stat fifo {};
     ASSERT_EQ(::lstat(home.file("Proj/DATA/fifo.txt").c_str(), &fifo), 0);
     EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
     EXPECT_EQ(home.read("Proj/DATA/A.txt"), "upper");
     EXPECT_EQ(home.read("Proj/DATA/a.txt"), "lower");
     EXPECT_EQ(namesIn(home.file("Proj/DATA")), (std::vector<std::string>{"A.txt", "a.txt", "fifo.txt"}));
-  }
-}
-
-// A path argument that could name two files (names differing only in case) says so before the
-// code's line, whichever check refuses it: the conversion's format, geoid and RGCS files, the
-// batch's format file and project folder.
-TEST(LomraProgram, APathNamingTwoFilesIsRefusedWithItsReasonByEveryCheck) {
-  testsupport::TempDir home;
-  home.write("Proj/JDQ/.keep", "");
-  home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
-  home.write("Proj/CONVERT/P.frt", LomraProject::testdataFile("points.frt"));
-  home.write("Proj/CONVERT/p.frt", LomraProject::testdataFile("points.frt"));
-  home.write("Proj/GEO/G.gem", "upper");
-  home.write("Proj/GEO/g.gem", "lower");
-  home.write("Twin/JDQ/.keep", "");
-  home.write("twin/JDQ/.keep", "");
-  const std::vector<std::string> conversion{"/j", "Field work", "/f", "C:\\Proj\\CONVERT\\points.frt",
-                                            "/o", "C:\\Proj\\o.txt", "/p", "C:\\Proj\\JDQ"};
-  const auto with = [&](std::vector<std::string> extra) {
-    std::vector<std::string> arguments = conversion;
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return arguments;
-  };
-  struct Row {
-    const char* what;
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string lastLine;
-  } rows[] = {
-      {"/f of a conversion", {"/j", "Field work", "/f", "C:\\Proj\\CONVERT\\P.FRT", "/o", "C:\\Proj\\o.txt", "/p", "C:\\Proj\\JDQ"},
-       6, "Error 6:  Format file could not be found"},
-      {"/g", with({"/g", "C:\\Proj\\GEO\\G.GEM"}), 11, "Error 11: Geoid file not found"},
-      {"/c", with({"/c", "C:\\Proj\\GEO\\G.GEM"}), 12, "Error 12: RGCS file not found"},
-      {"/f of a batch", {"/p", "C:\\Proj", "/d", "Tgm", "/f", "P.FRT"}, 6, "Error 6:  Format file could not be found"},
-      {"/p of a batch", {"/p", "C:\\TWIN", "/d", "Tgm"}, 7, "Projectpath does not exist!"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const LomraRun run = runLomra(home.path(), row.arguments);
-    EXPECT_EQ(run.exitCode, row.exitCode);
-    EXPECT_NE(run.output.find(": it could name either of two files"), std::string::npos) << run.output;
-    std::string output = run.output;
-    while (!output.empty() && output.back() == '\n') output.pop_back();
-    EXPECT_EQ(output.substr(output.rfind('\n') + 1), row.lastLine);
-    EXPECT_EQ(namesIn(home.path()), (std::vector<std::string>{"Proj", "Twin", "twin"}));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "Components/Brevin/qc/tests/QCTestFiles.h"
 #include "Components/Brevin/raw/ConvertedFiles.h"
 #include "tools/testsupport/SmallTmpfs.h"
+#include "tools/testsupport/SpecialFiles.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/process/Clock.h"
 
@@ -58,6 +59,15 @@ class QCSeries : public ::testing::TestWithParam<Generation> {
     return sources;
   }
 
+  // The report of one call that converts every source.
+  void reportOfOneCall(const std::vector<std::string>& sources, std::string& report) {
+    auto single = qctest::makeConverter(GetParam());
+    const qctest::Run one = qctest::convert(*single, sources, dir.file("single"));
+    ASSERT_EQ(one.result, S_OK) << one.error;
+    ASSERT_EQ(one.files.size(), 1u);
+    report = qctest::readFile(one.files[0]);
+  }
+
   testsupport::TempDir dir;
   platform::process::ManualClock clock_;
   platform::process::ScopedClock scoped_{clock_};
@@ -69,11 +79,8 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   const std::vector<std::string> sources = threeSources();
   const std::string state = dir.file("state/series.M2Q");
 
-  auto single = qctest::makeConverter(GetParam());
-  const qctest::Run one = qctest::convert(*single, sources, dir.file("single"));
-  ASSERT_EQ(one.result, S_OK) << one.error;
-  ASSERT_EQ(one.files.size(), 1u);
-  const std::string expected = qctest::readFile(one.files[0]);
+  std::string expected;
+  ASSERT_NO_FATAL_FAILURE(reportOfOneCall(sources, expected));
   EXPECT_NE(expected.find("Input QRD file(s):                1" + std::string(GetParam() == Generation::Newer ? ".m00" : ".o00") +
                           "\r\n" + std::string(34, ' ') + "2"),
             std::string::npos);
@@ -117,6 +124,61 @@ TEST_P(QCSeries, AppendedCallsGiveTheReportOfOneCall) {
   ASSERT_EQ(run3.files.size(), 1u);
   EXPECT_EQ(qctest::readFile(run3.files[0]), expected);
   EXPECT_FALSE(std::filesystem::exists(state));
+}
+
+// A final call that fails (a target that is a file, a source gone before it is read, a FIFO
+// at the name of the report it continues) keeps the state it read, as it was: the series can
+// still be finished, and the call that finishes it gives the report of one call and removes
+// the state.
+TEST_P(QCSeries, AFinalCallThatFailsKeepsTheStateForTheCallThatFinishesTheSeries) {
+  const std::vector<std::string> sources = threeSources();
+  const std::string state = dir.file("state/series.M2Q");
+  std::string expected;
+  ASSERT_NO_FATAL_FAILURE(reportOfOneCall(sources, expected));
+  dir.write("plain", "a file where the target folder would be");
+  enum class Fault { TargetIsAFile, SourceGone, FifoAtReport };
+  const struct {
+    const char* what;
+    Fault fault;
+  } rows[] = {
+      {"a target that is a file", Fault::TargetIsAFile},
+      {"a source gone", Fault::SourceGone},
+      {"a FIFO at the report's name", Fault::FifoAtReport},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string target = dir.file(std::string("append-") + row.what);
+    auto first = qctest::makeConverter(GetParam());
+    ASSERT_EQ(first->put_AppendMode(dir.file("state/"), "series", 0), S_OK);
+    const qctest::Run begun = qctest::convert(*first, {sources[0], sources[1]}, target);
+    ASSERT_EQ(begun.result, S_OK) << begun.error;
+    ASSERT_EQ(begun.files.size(), 1u);
+    const std::string stored = qctest::readFile(state);
+
+    auto last = qctest::makeConverter(GetParam());
+    ASSERT_EQ(last->put_AppendMode(dir.file("state/"), "series", 1), S_OK);
+    for (const std::string& source : sources) ASSERT_EQ(last->AddSourceFile(source), S_OK);
+    const std::string third = qctest::readFile(sources[2]);
+    if (row.fault == Fault::SourceGone) std::filesystem::remove(sources[2]);
+    if (row.fault == Fault::FifoAtReport) {
+      std::filesystem::remove(begun.files[0]);
+      testsupport::makeFifo(begun.files[0]);
+    }
+    CConvertedFiles produced;
+    EXPECT_EQ(last->Convert(row.fault == Fault::TargetIsAFile ? dir.file("plain") : target, &produced, ""), E_FAIL);
+    ASSERT_TRUE(std::filesystem::exists(state)) << "the failed final call keeps the state";
+    EXPECT_EQ(qctest::readFile(state), stored);
+    if (row.fault == Fault::SourceGone) std::ofstream(sources[2], std::ios::binary) << third;
+    if (row.fault == Fault::FifoAtReport) std::filesystem::remove(begun.files[0]);
+
+    auto again = qctest::makeConverter(GetParam());
+    ASSERT_EQ(again->put_AppendMode(dir.file("state/"), "series", 1), S_OK);
+    const qctest::Run finished = qctest::convert(*again, sources, target);
+    ASSERT_EQ(finished.result, S_OK) << finished.error;
+    ASSERT_EQ(finished.files.size(), 1u);
+    EXPECT_EQ(qctest::readFile(finished.files[0]), expected);
+    EXPECT_FALSE(std::filesystem::exists(state)) << "the call that finishes the series removes the state";
+  }
 }
 
 // A state that cannot be written is a warning naming it; the report stands.
