@@ -3,7 +3,6 @@
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/PrintStatusDialog.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 
@@ -31,8 +30,7 @@ bool PrintJob::begin(QPainter& painter) {
 
 bool PrintJob::goOn(int page) {
   if (!status_) return true;
-  QCoreApplication::processEvents();
-  if (status_->cancelled()) {
+  if (!status_->servedAndGoingOn()) {
     result_.aborted = true;
     return false;
   }
@@ -53,10 +51,7 @@ bool PrintJob::startPage(int page) {
 
 PrintResult PrintJob::finish(QPainter& painter) {
   // Cancel pressed while the last page printed still aborts the job.
-  if (status_ && !result_.aborted) {
-    QCoreApplication::processEvents();
-    result_.aborted = status_->cancelled();
-  }
+  if (status_ && !result_.aborted) result_.aborted = !status_->servedAndGoingOn();
   if (result_.aborted) {
     printer_.abort();
     painter.end();

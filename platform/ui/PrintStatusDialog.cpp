@@ -5,6 +5,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FrameworkTexts.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,6 +35,11 @@ PrintStatusDialog::PrintStatusDialog(const QString& document, const QString& pri
 void PrintStatusDialog::setPage(int page) { page_->setText(QString::fromStdString(texts::printingPage(page))); }
 
 QString PrintStatusDialog::pageText() const { return page_->text(); }
+
+bool PrintStatusDialog::servedAndGoingOn() {
+  QCoreApplication::processEvents();
+  return !cancelled_;
+}
 
 void PrintStatusDialog::reject() {
   // The dialog stays up until the job ends; Cancel only marks the job.

@@ -21,6 +21,9 @@ class PrintStatusDialog : public QDialog {
   void setPage(int page);
   QString pageText() const;
   bool cancelled() const { return cancelled_; }
+  // The window's events served (the dialog drawn, its Cancel heard): false once the user
+  // cancelled. Asked before each page and between the pieces of a long preparation.
+  bool servedAndGoingOn();
   QPushButton* cancelButton() const { return cancel_; }
   // Cancel (also Escape and closing the window): marks the job; the dialog stays until the
   // job ends.

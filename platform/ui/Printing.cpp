@@ -14,7 +14,6 @@
 #include "platform/ui/PumpedProgress.h"
 #include "platform/ui/View.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -41,10 +40,7 @@ PrintResult printView(View& view, QPrinter& printer, bool preview, PrintStatusDi
   if (progress) {
     info.m_goOnPreparing = [progress] { return progress->step(0, 0); };
   } else if (status) {
-    info.m_goOnPreparing = [status] {
-      QCoreApplication::processEvents();
-      return !status->cancelled();
-    };
+    info.m_goOnPreparing = [status] { return status->servedAndGoingOn(); };
   }
   if (!view.OnPreparePrinting(info)) {
     result.cancelled = true;
