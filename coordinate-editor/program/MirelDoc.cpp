@@ -5,6 +5,7 @@
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/ProgramSettings.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/qt/QtText.h"
 
 namespace {
 mirel::PointFileHost* g_host = nullptr;
@@ -39,7 +40,8 @@ void CMirelDoc::DeleteContents() { m_pointFile.Clear(); }
 int CMirelDoc::SaveToFile() { return SaveThroughFramework({m_pointFile.m_szFileName, m_pointFile.m_nKind}); }
 
 int CMirelDoc::SaveToNewFile() {
-  const std::optional<mirel::SaveTarget> target = m_pointFile.ChooseSaveAsTarget();
+  const std::optional<mirel::SaveTarget> target =
+      m_pointFile.ChooseSaveAsTarget(platform::text::toFileName(GetTitle()));
   return target ? SaveThroughFramework(*target) : 0;
 }
 
