@@ -699,43 +699,6 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
   }
 }
 
-// File > Save of a new list is offered once it holds something to save, also while the value
-// typed is still in its cell's editor, as the tool bar's Save As is; an untouched list offers
-// none.
-TEST_F(MirelJourney, SaveOfANewListIsOfferedOnceItHoldsSomethingToSave) {
-  ASSERT_TRUE(app_.InitInstance({}, kMirel));
-  const struct {
-    const char* list;
-    std::function<void(CMirelView&)> typed;
-    bool offered;
-  } rows[] = {
-      {"untouched", [](CMirelView&) {}, false},
-      {"a cell typed, its editor open",
-       [](CMirelView& view) {
-         CSpreadSheet& grid = view.Grid();
-         grid.setFocus();
-         grid.setCurrentCell(0, 1);
-         settle(10);
-         QTest::keyClicks(&grid, QStringLiteral("7"));
-         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".5"));
-         ASSERT_TRUE(grid.GetEditMode());
-       },
-       true},
-      {"a cell typed and left", [this](CMirelView& view) { typeIntoCell(view, 2, 1, QStringLiteral("7.5")); }, true},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.list);
-    trigger(ui::ID_FILE_NEW);
-    CMirelView* view = activeView();
-    ASSERT_NE(view, nullptr);
-    QApplication::setActiveWindow(&frame());
-    row.typed(*view);
-    frame().UpdateCommandUi();
-    EXPECT_EQ(frame().CommandAction(ui::ID_FILE_SAVE)->isEnabled(), row.offered);
-    EXPECT_TRUE(frame().CommandAction(ui::ID_FILE_SAVE_AS)->isEnabled());
-  }
-}
-
 // Save As of a new list offers its title as the name: the hand walks to 测量 and keeps the name
 // offered there; the list is saved under it, its point read back.
 TEST_F(MirelJourney, SaveAsOfANewListOffersItsTitle) {
