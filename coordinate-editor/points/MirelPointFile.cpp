@@ -155,7 +155,7 @@ int CMirelPointFile::SaveAs() {
   return target ? SaveTo(*target) : 0;
 }
 
-std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget(const std::string& newListName) {
+std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget() {
   const Arrangement arrangement = arrangementOf(ReadLastUsedExtension());
   SaveAsRequest request;
   request.mode = arrangement.mode;
@@ -164,15 +164,13 @@ std::optional<SaveTarget> CMirelPointFile::ChooseSaveAsTarget(const std::string&
   request.filterIndex = ownFilterOf(arrangement, m_nKind, !m_szFileName.empty());
   request.defaultExtension = "*." + ReadLastUsedExtension();
   // A document saved before starts in its own folder with its own name; a new one where
-  // the last file went, with its title.
+  // the last file went.
   if (m_szFileName.empty()) {
     request.initialFolder = ReadLastUsedDirectory();
-    request.fileName = newListName;
   } else {
     const std::filesystem::path own(m_szFileName);
     request.initialFolder = own.parent_path().string();
     request.fileName = own.filename().string();
-    request.ownFile = m_szFileName;
   }
   request.title = pointMessageText(kMessageSaveAsTitle);
   if (host_ == nullptr) return std::nullopt;

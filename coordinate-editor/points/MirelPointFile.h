@@ -36,8 +36,7 @@ enum PointFileKind : std::uint8_t {
 // What the save-as dialog is shown with: arrangement (the dialog's mode 1 to 4), the
 // filter, the filter chosen at first (1-based: the document's own kind where the filter
 // offers it), the default extension, the initial folder (empty: none), the name offered (the
-// document's file's, else a new list's title; its bytes), the document's own file (empty for
-// a new list: the one open file its Save As may replace) and the title.
+// document's, its bytes; empty for a new one) and the title.
 struct SaveAsRequest {
   int mode = 1;
   std::string filter;
@@ -45,7 +44,6 @@ struct SaveAsRequest {
   std::string defaultExtension;
   std::string initialFolder;
   std::string fileName;
-  std::string ownFile;
   std::string title;
 };
 
@@ -96,8 +94,7 @@ class CMirelPointFile : public PointFileContents {
   virtual int SaveAs();
   // The save-as dialog: the file and the kind of its chosen filter; empty when the user
   // cancelled or the points do not fit the kind (said here).
-  // newListName: the name a list without a file offers (its document's title, as bytes).
-  std::optional<SaveTarget> ChooseSaveAsTarget(const std::string& newListName = {});
+  std::optional<SaveTarget> ChooseSaveAsTarget();
   // Writes the points to target; only once they are written does the point file take the
   // target's name and kind. The writer's result (0 for an empty path).
   int SaveTo(const SaveTarget& target);

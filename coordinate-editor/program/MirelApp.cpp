@@ -119,10 +119,11 @@ std::optional<mirel::SaveAsChoice> CMirelApp::runSaveAsDialog(const mirel::SaveA
   if (!request.initialFolder.empty()) dialog.m_ofn.lpstrInitialDir = platform::text::fromFileName(request.initialFolder);
   // The document's own type first; its name then offered with that type's extension.
   dialog.m_ofn.nFilterIndex = static_cast<unsigned>(request.filterIndex);
-  if (!request.fileName.empty()) dialog.setFileName(request.fileName);
-  if (!request.ownFile.empty()) {
+  if (!request.fileName.empty()) {
+    dialog.setFileName(request.fileName);
     // The document's own file is the one open file its Save As may replace.
-    dialog.setOwnFile([own = std::filesystem::path(request.ownFile)](const std::filesystem::path& file) {
+    const std::filesystem::path own = std::filesystem::path(request.initialFolder) / request.fileName;
+    dialog.setOwnFile([own](const std::filesystem::path& file) {
       std::error_code error;
       return std::filesystem::equivalent(own, file, error);
     });

@@ -5,7 +5,6 @@
 #include "coordinate-editor/program/MirelView.h"
 #include "coordinate-editor/program/ProgramSettings.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/qt/QtText.h"
 
 namespace {
 mirel::PointFileHost* g_host = nullptr;
@@ -40,8 +39,7 @@ void CMirelDoc::DeleteContents() { m_pointFile.Clear(); }
 int CMirelDoc::SaveToFile() { return SaveThroughFramework({m_pointFile.m_szFileName, m_pointFile.m_nKind}); }
 
 int CMirelDoc::SaveToNewFile() {
-  const std::optional<mirel::SaveTarget> target =
-      m_pointFile.ChooseSaveAsTarget(platform::text::toFileName(GetTitle()));
+  const std::optional<mirel::SaveTarget> target = m_pointFile.ChooseSaveAsTarget();
   return target ? SaveThroughFramework(*target) : 0;
 }
 

@@ -699,39 +699,6 @@ TEST_F(MirelJourney, EachFileDialogStartsInItsDocumentsFolderElseWhereTheLastOfI
   }
 }
 
-// Save As of a new list offers its title as the name: the hand walks to 测量 and keeps the name
-// offered there; the list is saved under it, its point read back.
-TEST_F(MirelJourney, SaveAsOfANewListOffersItsTitle) {
-  ASSERT_TRUE(app_.InitInstance({}, kMirel));
-  std::filesystem::create_directories(folder());
-  trigger(ui::ID_FILE_NEW);
-  CMirelView* view = activeView();
-  ASSERT_NE(view, nullptr);
-  typeIntoCell(*view, 1, 1, QStringLiteral("1"));
-  typeIntoCell(*view, 2, 1, QStringLiteral("7.5"));
-  typeIntoCell(*view, 3, 1, QStringLiteral("2.5"));
-  QString offered;
-  ModalScripts dialogs;
-  dialogs.add([&](QWidget& window) {
-    platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
-    ASSERT_NE(dialog, nullptr);
-    offered = dialog->nameEdit()->text();
-    testsupport::enterName(*dialog, QString::fromStdString(folder()));
-    testsupport::pressReturn(*dialog, false);
-    testsupport::acceptOfferedName()(window);
-  });
-  trigger(ui::ID_FILE_SAVE_AS);
-  settle(100);
-  EXPECT_EQ(offered.toStdString(), "Noname1");
-  const std::string saved = folder() + "/Noname1.tesk";
-  ASSERT_TRUE(std::filesystem::exists(saved)) << testing::PrintToString(dialogs.classes());
-  CMirelDoc reread;
-  ASSERT_TRUE(reread.OnOpenDocument(saved));
-  ASSERT_FALSE(reread.GetPoints().empty());
-  EXPECT_DOUBLE_EQ(reread.GetPoints().front().x, 7.5);
-  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
-}
-
 // Save As onto a file another window of the program shows (by its name, or through a link
 // to it), or onto a FIFO, is refused and said: that file, and this window's name, file and
 // edits stay.
