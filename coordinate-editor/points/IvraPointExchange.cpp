@@ -5,6 +5,7 @@
 #include "coordinate-editor/points/PointRow.h"
 #include "maker/ivra015/Ivra015.h"
 #include "maker/ivra015/IvraFields.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/Clock.h"
@@ -391,7 +392,7 @@ int CMirelPointFile::ImportIvra(const std::string& path, WorkSteps* steps) {
     if (GetIvraExtra()) showPointMessage(kMessageIvraExtraInformation);
     return 1;
   }
-  showPointMessage(kMessageIvraCorrupted);
+  showPointMessage(kMessageIvraCorrupted, platform::fs::shownPathMarked(path));
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "coordinate-editor/points/TeskPointSettling.h"
 #include "coordinate-editor/points/TeskUnits.h"
 #include "coordinate-editor/points/TeskWord.h"
+#include "platform/fs/FileFromText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -288,7 +289,7 @@ bool TeskReader::ReadTeskFile(std::string_view path) {
     }
   }
   if (!ok) {
-    showPointMessage(kMessageTeskCorrupted);
+    showPointMessage(kMessageTeskCorrupted, platform::fs::shownPathMarked(name));
     return false;
   }
 

@@ -62,7 +62,7 @@ CMirelView::CMirelView() {
   OnCommand(platform::ui::ID_EDIT_CUT, [this] { OnEditCut(); });
   OnCommand(platform::ui::ID_EDIT_PASTE, [this] { OnEditPaste(); });
   OnCommand(platform::ui::ID_FILE_SAVE, [this] { OnFileSave(); });
-  OnUpdateCommand(platform::ui::ID_FILE_SAVE, [this](platform::ui::CmdUI& ui) { ui.Enable(SaveOffered()); });
+  OnUpdateCommand(platform::ui::ID_FILE_SAVE, [this](platform::ui::CmdUI& ui) { ui.Enable(m_bSavedAs); });
   OnCommand(platform::ui::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   platform::ui::addPrintCommands(*this);
 }

@@ -62,9 +62,6 @@ class CMirelView : public platform::ui::View {
   // Writes back the cell being edited; whether the data changed since the last save.
   bool CommitAndIsModified();
   bool HasSavedAs() const { return m_bSavedAs; }
-  // Save is offered once a Save As named the file, and before that while there is something
-  // to save (a cell typed counts before it is left); it then asks for the name as Save As does.
-  bool SaveOffered() const;
   // Save (newName false: to the file's name when its kind is 1, 2 or 3) or Save As.
   bool SavePoints(bool newName);
 

@@ -13,7 +13,6 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/FrameworkTexts.h"
-#include "platform/ui/LabelEditor.h"
 
 #include <QContextMenuEvent>
 
@@ -275,16 +274,8 @@ bool CMirelView::SavePoints(bool newName) {
   return saved;
 }
 
-bool CMirelView::SaveOffered() const {
-  return m_bSavedAs || m_bChanged || platform::ui::LabelEditor::focusedDataCellTyped();
-}
-
 void CMirelView::OnFileSave() {
-  // Until a Save As named the file, Save is that Save As, as the close question's Yes is.
-  if (m_bSavedAs)
-    SavePoints(false);
-  else
-    OnFileSaveAs();
+  if (m_bSavedAs) SavePoints(false);
 }
 
 void CMirelView::OnFileSaveAs() {

@@ -1,6 +1,7 @@
 #include "coordinate-editor/points/TeskReader.h"
 #include "TeskFixtures.h"
 
+#include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/CrtFormat.h"
 #include "tools/testsupport/TestSupport.h"
@@ -208,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TeskReaderErrors, NameFileAndLine) {
   testsupport::TempDir dir;
+  const platform::fs::ScopedDrive drive('C', dir.path());
   const std::string path =
       dir.write("bad.tesk", crlf({"110001+00000001 83..10+00001000 ", "", "110003+00000003 83..10+0000100X "}));
   platform::prompt::ScriptedPrompt prompt;
@@ -217,7 +219,7 @@ TEST(TeskReaderErrors, NameFileAndLine) {
   EXPECT_EQ(reader.error(), path + ": line 3 (offset 36): word \"83..10+0000100X \" at column 17: data \"0000100X\" is "
                              "not a number");
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_EQ(prompt.shown()[0].text, "The Tesk file is corrupted. \nPlease correct  the file and try again.");
+  EXPECT_EQ(prompt.shown()[0].text, "The Tesk file is corrupted. \nPlease correct  the file and try again.\nC:\\bad.tesk");
 }
 
 // Lines are counted by their line ends, whichever kind each has.

@@ -15,9 +15,7 @@
 #include "tools/testsupport/WindowManager.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
@@ -94,51 +92,6 @@ void typedThenLeft(const std::function<void(MirelDesk&)>& leave) {
   EXPECT_DOUBLE_EQ(MirelDesk::firstX(desk.copy()), 7.5);
 }
 
-// A new document beside 点.tesk, a point typed into its first row by the hand (its Y still in
-// the cell's editor), the File menu opened with Alt+F: its Save entry is enabled, and choosing
-// it names the file as Save As does (新点.tesk), which then holds the point's X.
-void savedFromTheFileMenuOfANewDocument() {
-  MirelDesk desk;
-  ASSERT_TRUE(desk.started());
-  desk.frame().CommandAction(platform::ui::ID_FILE_NEW)->trigger();
-  CMirelView* view = desk.view();
-  ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(view->GetDocument()->GetPathName().empty()) << "the new document is the active one";
-  CSpreadSheet& grid = view->Grid();
-  ASSERT_TRUE(hand::activate(&desk.frame()));
-  hand::click(&grid, grid.model()->index(0, 0));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }, 5000));
-  hand::type(QStringLiteral("1"));
-  hand::key(Qt::Key_Tab);
-  hand::type(QStringLiteral("7.5"));
-  hand::key(Qt::Key_Tab);
-  hand::type(QStringLiteral("2.5"));
-  ASSERT_TRUE(grid.GetEditMode()) << "the keys went into the cell";
-  const std::string saved = desk.folder() + "/新点.tesk";
-  desk.dialogs().add(testsupport::fileDialogStep(QString::fromStdString(saved)));
-
-  hand::key(Qt::Key_F, Qt::AltModifier);
-  QMenu* file = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (file = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
-      << "the File menu opened";
-  QAction* save = nullptr;
-  for (QAction* entry : file->actions())
-    if (entry->data().toInt() == platform::ui::ID_FILE_SAVE) save = entry;
-  ASSERT_NE(save, nullptr);
-  const bool offered = save->isEnabled();
-  EXPECT_TRUE(offered) << "File > Save with a point typed";
-  if (!offered) {
-    QTest::keyClick(file, Qt::Key_Escape);
-  } else {
-    file->setActiveAction(save);
-    QTest::keyClick(file, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "Save named the file";
-    EXPECT_DOUBLE_EQ(MirelDesk::firstX(saved), 7.5);
-    EXPECT_FALSE(view->IsChanged());
-  }
-  EXPECT_EQ(desk.dialogs().unexpected(), 0) << testing::PrintToString(desk.dialogs().classes());
-}
-
 std::vector<hand::Row> mirelRows() {
   return {
       {"CellLeftByAltF4", "Mirel's grid, \"7.5\" typed into the X of the first point", "Alt+F4, Yes, Save As",
@@ -181,9 +134,6 @@ std::vector<hand::Row> mirelRows() {
            hand::key(Qt::Key_Escape);
          });
        }},
-      {"SaveFromTheFileMenuOfANewDocument", "Mirel, a new document, a point typed into its first row",
-       "Alt+F, Save, a name in the Save As dialog", "Save is enabled, the file saved holds the point",
-       savedFromTheFileMenuOfANewDocument},
   };
 }
 
