@@ -164,6 +164,12 @@ Status Port::purge(unsigned what) {
   return {};
 }
 
+std::size_t Port::inputWaiting() const {
+  int count = 0;
+  if (!isOpen() || ::ioctl(fd_, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
 std::optional<bool> Port::carrier() const {
   int bits = 0;
   if (!isOpen() || ::ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;

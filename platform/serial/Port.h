@@ -48,6 +48,8 @@ class Port {
   Status write(std::string_view bytes, std::size_t& written);
   // Drops what waits in the input and/or output queue (Purge flags).
   Status purge(unsigned what);
+  // How many received bytes wait to be read (0 when the port is not open).
+  std::size_t inputWaiting() const;
   void close();
   // Whether the line's data carrier (DCD) is present; nullopt where the line has no modem
   // lines (a pseudo-terminal) or the port is not open.

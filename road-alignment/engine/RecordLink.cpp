@@ -50,7 +50,9 @@ int RecordLink::OpenPort(const LinkSettings& settings) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     receiving_ = uploading_ = false;
-    receive_.clear();
+    const std::string mark = receive_.mark();
+    receive_ = ReceivePass();
+    receive_.setMark(mark);
     upload_.start({});
   }
   stop_ = false;
@@ -104,7 +106,18 @@ void RecordLink::clearReceiveBuffer() {
 void RecordLink::purgeQueues() {
   // At once, not at the worker's next pass: bytes the instrument sends after this call
   // must not be thrown away with the old ones. The descriptor stays while the worker runs.
-  if (open_) port_.purge(platform::serial::kPurgeInput | platform::serial::kPurgeOutput);
+  // The waiting input is read off rather than flushed: where it stops inside a record, the
+  // receiver must know to drop that record's tail.
+  if (!open_) return;
+  std::lock_guard<std::mutex> reading(readMutex_);
+  std::string thrownAway;
+  for (std::size_t waiting = port_.inputWaiting(); thrownAway.size() < waiting;) {
+    const std::size_t before = thrownAway.size();
+    if (!port_.read(waiting - before, thrownAway) || thrownAway.size() == before) break;
+  }
+  port_.purge(platform::serial::kPurgeOutput);
+  std::lock_guard<std::mutex> lock(mutex_);
+  receive_.dropped(thrownAway);
 }
 
 void RecordLink::run() {
@@ -115,14 +128,17 @@ void RecordLink::run() {
       mode = receiving_ ? Mode::Receive : uploading_ ? Mode::Upload : Mode::Idle;
     }
     platform::serial::Status status;
-    std::string bytes;
-    if (status && mode != Mode::Idle) status = port_.read(kReadChunk, bytes);
-    if (mode == Mode::Idle && status) std::this_thread::sleep_for(std::chrono::milliseconds(kReadWaitMs));
-
     PassResult pass;
-    if (status && mode != Mode::Idle) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      pass = mode == Mode::Receive ? receive_.run(bytes) : upload_.run(bytes, receive_.mark());
+    if (mode == Mode::Idle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kReadWaitMs));
+    } else {
+      std::lock_guard<std::mutex> reading(readMutex_);
+      std::string bytes;
+      status = port_.read(kReadChunk, bytes);
+      if (status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pass = mode == Mode::Receive ? receive_.run(bytes) : upload_.run(bytes, receive_.mark());
+      }
     }
     if (pass.record) events_.recordReceived(*pass.record);
     if (status && !pass.reply.empty()) {

@@ -66,14 +66,17 @@ class RecordLink {
   void run();
 
   RecordLinkEvents& events_;
-  platform::serial::Port port_;  // read and written by the worker alone; purged from the window thread
+  platform::serial::Port port_;  // written by the worker alone; read under readMutex_
   std::thread worker_;
+  // Held by the worker from its read until the bytes are in its pass, and by a purge, so
+  // what a purge reads off the port is what lies between the worker's reads.
+  std::mutex readMutex_;
   std::atomic<bool> open_{false};
   std::atomic<bool> stop_{false};
   std::string lastError_;
   bool portOpenFailed_ = false;
 
-  std::mutex mutex_;  // guards the fields below
+  std::mutex mutex_;  // guards the fields below; taken after readMutex_ where both are
   bool receiving_ = false;
   bool uploading_ = false;
   ReceivePass receive_;

@@ -6,9 +6,31 @@
 
 namespace halvo {
 
+bool ReceivePass::atBoundary(const std::string& text) const {
+  if (text.empty()) return true;
+  const char last = text.back();
+  return last == '\r' || last == '\n' || (!mark_.empty() && last == mark_.front());
+}
+
+void ReceivePass::dropped(const std::string& bytes) {
+  if (bytes.empty()) return;
+  const std::size_t lastMark = mark_.empty() ? std::string::npos : buffer_.rfind(mark_.front());
+  buffer_.erase(lastMark == std::string::npos ? 0 : lastMark + 1);
+  if (!atBoundary(bytes)) skipToBoundary_ = true;
+}
+
 PassResult ReceivePass::run(const std::string& bytes) {
   PassResult result;
-  buffer_.append(bytes, 0, bytes.find('\0'));
+  std::string_view arrived(bytes.data(), std::min(bytes.find('\0'), bytes.size()));
+  if (skipToBoundary_) {
+    const std::size_t lineEnd = arrived.find_first_of("\r\n");
+    const std::size_t markAt = mark_.empty() ? std::string::npos : arrived.find(mark_.front());
+    if (markAt < lineEnd) arrived.remove_prefix(markAt + 1);
+    else if (lineEnd != std::string::npos) arrived.remove_prefix(lineEnd);
+    else arrived = {};
+    skipToBoundary_ = markAt == std::string::npos && lineEnd == std::string::npos;
+  }
+  buffer_.append(arrived);
   const std::size_t markAt = mark_.empty() ? std::string::npos : buffer_.find(mark_);
   if (markAt != std::string::npos) {
     std::string record = buffer_.substr(0, markAt);

@@ -26,11 +26,18 @@ class ReceivePass {
   void setMark(std::string mark) { mark_ = std::move(mark); }
   const std::string& mark() const { return mark_; }
   void clear() { buffer_.clear(); }
+  // Bytes thrown away unread (a purge of the port). When they stop inside a record, the rest
+  // of that record still comes and is no record: what arrives next is dropped up to the
+  // first record boundary (after a mark, or before a line end). The buffer's own unfinished
+  // record went on in them and goes with them.
+  void dropped(const std::string& bytes);
   PassResult run(const std::string& bytes);
 
  private:
+  bool atBoundary(const std::string& text) const;
   std::string mark_ = "<>";
   std::string buffer_;
+  bool skipToBoundary_ = false;
 };
 
 // Uploading: each "Upload Start" from the instrument releases the next line, framed by the

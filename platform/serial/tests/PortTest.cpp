@@ -116,6 +116,22 @@ TEST_F(PortTest, PurgeDropsWaitingInput) {
   EXPECT_EQ(received, "");
 }
 
+TEST_F(PortTest, InputWaitingCountsWhatArrivedUnread) {
+  Port port = openPort("COM1");
+  EXPECT_EQ(port.inputWaiting(), 0u);
+  com1_.writeMaster("stale");
+  // The first byte's arrival shows the rest is queued too.
+  ASSERT_TRUE(port.setTimeouts({0, 0, 2000, 0, 0}));
+  std::string received;
+  ASSERT_TRUE(port.read(1, received));
+  EXPECT_EQ(port.inputWaiting(), 4u);
+  ASSERT_TRUE(port.read(4, received));
+  EXPECT_EQ(received, "stale");
+  EXPECT_EQ(port.inputWaiting(), 0u);
+  port.close();
+  EXPECT_EQ(port.inputWaiting(), 0u);
+}
+
 TEST_F(PortTest, APortIsHeldExclusivelyUntilClosed) {
   Port first = openPort("COM2");
   Port second;

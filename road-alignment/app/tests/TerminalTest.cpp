@@ -149,6 +149,41 @@ TEST_F(TerminalTest, ReceivedRecordsAreSavedAsTheyArrivedAndASwitchClosesThePort
   EXPECT_EQ(static_cast<QPushButton*>(view()->GetDlgItem(IDC_OPEN_CLOSE))->text(), QString::fromUtf8("打开串口"));
 }
 
+// An instrument that was already sending when the port opened: the purge takes the head of a
+// record, and the tail that follows is no record; only whole records are listed and saved.
+TEST_F(TerminalTest, TheTailOfARecordCutByTheOpeningPurgeIsNeitherListedNorSaved) {
+  const struct {
+    const char* beforeOpening;
+    const char* afterOpening;
+  } cases[] = {
+      {"1+0,2,3000,5000!\r\n5", "+0,5,3000,5000!\r\n2+0,3,3100,5100!\r\n"},
+      {"1+0,2,3000,5000!\r\n5+0,5,30", "00,5000\r\n2+0,3,3100,5100!\r\n"},
+      {"1+0,2,3000,5000!\r", "\n2+0,3,3100,5100!\r\n"},
+      {"", "2+0,3,3100,5100!\r\n"},
+  };
+  testsupport::PtyPair pty;
+  platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,
+                                  pty.slavePath(), "COM1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.beforeOpening);
+    pty.writeMaster(c.beforeOpening);
+    openPort();
+    ASSERT_TRUE(frame_->link().isOpen());
+    pty.writeMaster(c.afterOpening);
+    pty.writeMaster("Download Finish\r\n");
+    // The reply comes once every record ahead of the finish went to the window.
+    ASSERT_EQ(pty.readMaster(4, 10000), std::string("?\r\n\0", 4));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view()->receivedRecords(), std::vector<std::string>{"0.002,0.000,3,3100,5100\r\n"});
+    const std::string name = "放样结果" + std::to_string(&c - cases) + ".str";
+    EXPECT_TRUE(answerFileDialog(dir_.file(name), [&] { click(view()->GetDlgItem(IDC_SAVE_RECEIVED)); }));
+    EXPECT_EQ(dir_.read(name), "0.002,0.000,3,3100,5100\r\n");
+    click(view()->GetDlgItem(IDC_OPEN_CLOSE));
+    ASSERT_FALSE(frame_->link().isOpen());
+    view()->OnClear();
+  }
+}
+
 TEST_F(TerminalTest, EachBadLineOfASendFileIsReportedAndTheRestIsLoaded) {
   testsupport::PtyPair pty;
   platform::registry::writeString(platform::registry::Hive::LocalMachine, platform::serial::kSerialCommKey,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace halvo {
 namespace {
 
@@ -72,6 +74,42 @@ TEST(ReceivePass, RecordsWaitingAheadOfTheFinishAreNotLost) {
   if (r.record) listed.push_back(*r.record);
   EXPECT_EQ(listed, (std::vector<std::string>{"P1", "P2", "P3"}));
   EXPECT_EQ(r.reply, kReply);
+}
+
+// After a purge, bytes that go on from a record the purge cut are no record: they are
+// dropped up to the next record boundary, and whole records alone are listed.
+TEST(ReceivePass, TheTailOfARecordCutByAPurgeIsDropped) {
+  const struct {
+    const char* mark;
+    const char* waiting;  // in the buffer before the purge
+    const char* dropped;  // read off by the purge
+    std::vector<std::string> arriving;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"!", "", "1+0,2,3!\r\n5", {"+0,5,3000,5000!\r\n2+0,3!"}, {"0.002,0.000,3\r\n"}},
+      {"!", "", "1+0,2,3!\r\n5", {"+0,5,", "3000,5000!", "\r\n2+0,3!"}, {"0.002,0.000,3\r\n"}},
+      {"$", "", "A,1$\r\nB", {",2\r\nC,3$"}, {"\r\nC,3"}},
+      {"$", "\r\nB", ",2", {"\r\nC,3$"}, {"\r\nC,3"}},
+      {"$", "A,1$\r\nB", ",2", {"\r\nC,3$"}, {"A,1", "\r\nC,3"}},
+      {"$", "", "A,1$", {"\r\nC,3$"}, {"\r\nC,3"}},
+      {"$", "", "A,1$\r", {"\nC,3$"}, {"\nC,3"}},
+      {"$", "", "", {"C,3$"}, {"C,3"}},
+      {"$", "\r\nB", "", {",2$"}, {"\r\nB,2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.waiting) + "|" + c.dropped);
+    ReceivePass pass;
+    pass.setMark(c.mark);
+    std::vector<std::string> records;
+    auto collect = [&](const std::string& bytes) {
+      if (auto record = pass.run(bytes).record) records.push_back(*record);
+    };
+    collect(c.waiting);
+    pass.dropped(c.dropped);
+    for (const std::string& bytes : c.arriving) collect(bytes);
+    for (int i = 0; i < 3; ++i) collect("");
+    EXPECT_EQ(records, c.records);
+  }
 }
 
 TEST(UploadPass, OneLinePerRequestThenFinishOnce) {
