@@ -66,7 +66,7 @@ TEST_F(OstraAnewTransferTest, JobPartsArriveAsCrLfFilesEqualToTheInstrumentsLine
   ASSERT_TRUE(runJobs(driver));
   EXPECT_EQ(pc.read("job2-fix.tesk"), kJob2Fixpoints);
   EXPECT_EQ(pc.read("job2-meas.tesk"), kJob2Measurements);
-  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_TRUE(prompt.shown().empty()) << prompt.shown().front().text;
   EXPECT_EQ(dialogs.calls.front(),
             "downloadWithFormat Fixpoints: COM7: Model 7\\Jobs\\JOB2 | D:\\ | JOB2 | 368 | 2");
   EXPECT_EQ(count(WM_DRIVE_DONE), 2u);
