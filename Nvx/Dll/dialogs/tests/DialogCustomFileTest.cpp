@@ -1136,6 +1136,25 @@ TEST_F(DialogCustomFileTest, ListingABigFolderAgainTellsTheListOnlyOfTheNewRow) 
 
 namespace {
 
+// What another program does to a big folder while the dialog shows it: the file it makes or
+// removes, and the rows the list has then beside the rows before.
+struct FolderChange {
+  const char* change;
+  std::function<void(const std::string&)> make;
+  int rowsAfter;
+};
+const FolderChange kFolderChanges[] = {
+    {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
+    {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
+};
+
+// A folder of count empty point files p0.dat, p1.dat, ...; gives its path.
+std::string manyPointFiles(const std::string& path, int count) {
+  std::filesystem::create_directories(path);
+  for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+  return path;
+}
+
 // Counts the rows the derived class is asked to title.
 class TitleCountingDialog : public CNvxDialogCustomFile {
  public:
@@ -1155,23 +1174,13 @@ class TitleCountingDialog : public CNvxDialogCustomFile {
 // and only its row is titled, for 1,000 files as for 4,000, extensions hidden and shown; the
 // folder is not listed whole.
 TEST_F(DialogCustomFileTest, AFileAddedOrRemovedByAnotherProgramTitlesItsRowAlone) {
-  const struct {
-    const char* change;
-    std::function<void(const std::string&)> make;
-    int rowsAfter;  // beside the rows before
-  } cases[] = {
-      {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
-      {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
-  };
-  for (const auto& c : cases)
+  for (const FolderChange& c : kFolderChanges)
     for (const bool hide : {true, false}) {
       hideExtensions(hide);
       std::vector<int> titled;
       for (const int count : {1000, 4000}) {
         const std::string folder = std::string("many") + c.change + std::to_string(count) + (hide ? "h" : "s");
-        const std::string path = root.path() + "/" + folder;
-        std::filesystem::create_directories(path);
-        for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+        const std::string path = manyPointFiles(root.path() + "/" + folder, count);
         TitleCountingDialog dialog;
         dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
         runWith(dialog, [&] {
@@ -1198,23 +1207,13 @@ TEST_F(DialogCustomFileTest, AFileAddedOrRemovedByAnotherProgramTitlesItsRowAlon
 // only its own details row, for 1,000 files as for 4,000, extensions hidden and shown; the
 // details still show the list's rows, the new one by the text its list row reads.
 TEST_F(DialogCustomFileTest, AFileAddedOrRemovedInTheDetailsMakesItsDetailsRowAlone) {
-  const struct {
-    const char* change;
-    std::function<void(const std::string&)> make;
-    int rowsAfter;  // beside the rows before
-  } cases[] = {
-      {"added", [](const std::string& folder) { std::ofstream(folder + "/new.dat"); }, 1},
-      {"removed", [](const std::string& folder) { std::filesystem::remove(folder + "/p7.dat"); }, -1},
-  };
-  for (const auto& c : cases)
+  for (const FolderChange& c : kFolderChanges)
     for (const bool hide : {true, false}) {
       hideExtensions(hide);
       std::vector<int> made;
       for (const int count : {1000, 4000}) {
         const std::string folder = std::string("details") + c.change + std::to_string(count) + (hide ? "h" : "s");
-        const std::string path = root.path() + "/" + folder;
-        std::filesystem::create_directories(path);
-        for (int n = 0; n < count; ++n) std::ofstream(path + "/p" + std::to_string(n) + ".dat");
+        const std::string path = manyPointFiles(root.path() + "/" + folder, count);
         CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
         dialog.DetailViewAsDefault(TRUE);
         dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
