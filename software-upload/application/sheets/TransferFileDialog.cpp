@@ -154,17 +154,24 @@ int CTransferFileDialog::DoModal() {
 
 // The serial check wakes the instrument and an instrument that does not answer keeps the
 // connection waiting for the library's time-out: the wait box shows at once, for both, and its
-// Cancel and Escape end the wait.
+// Cancel and Escape end the wait. A refused check or the user's Cancel ends the command; a
+// connection that failed (the engine said why) does not: the connection is only opened and
+// closed again here, whatever it gave.
 bool CTransferFileDialog::ConnectToInstrument() {
   upload::CUploadEngine engine(link_.family, false);
   engine.SetUploadParameters(link_.port, link_.baudRate, link_.family, std::string());
-  return connectBehindWaitBox(
-             *this, engine,
-             [&engine] {
-               engine.Disconnect();
-               return 0;
-             },
-             [] { return upload::CheckSerialInstrument() != 0; }) == 0;
+  bool checkRefused = false;
+  connectBehindWaitBox(
+      *this, engine,
+      [&engine] {
+        engine.Disconnect();
+        return 0;
+      },
+      [&checkRefused] {
+        checkRefused = upload::CheckSerialInstrument() == 0;
+        return !checkRefused;
+      });
+  return !checkRefused && engine.IsRunning();
 }
 
 bool CTransferFileDialog::OnInitDialog() {

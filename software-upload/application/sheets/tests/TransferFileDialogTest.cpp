@@ -300,6 +300,23 @@ TEST_F(TransferFileDialogTest, AConnectionToAStoppedInstrumentWaitsBehindTheWait
   for (const auto& message : prompt.shown()) ADD_FAILURE() << "a box after Cancel: " << message.text;
 }
 
+// A connection the instrument refuses (not the user's Cancel) is said by the engine and the
+// dialog opens all the same, its packages listed: the connection is only opened and closed
+// again before the dialog shows.
+TEST_F(TransferFileDialogTest, AConnectionThatFailsIsSaidAndTheDialogOpensAllTheSame) {
+  writeSettings("OstraE");  // no instrument on the port: the connection fails at once
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  bool opened = false;
+  EXPECT_EQ(run(folder,
+                [&](CTransferFileDialog& d) {
+                  opened = true;
+                  d.reject();
+                }),
+            platform::ui::IDCANCEL);
+  EXPECT_TRUE(opened) << "a failed connection ended the command before the dialog";
+  EXPECT_FALSE(prompt.shown().empty()) << "the failed connection was not said";
+}
+
 // The serial check waits on the instrument too: it runs off the window's thread, behind the
 // wait box with its Cancel, already on the screen when the check asks which port to wake.
 TEST_F(TransferFileDialogTest, TheSerialCheckWaitsBehindTheWaitBoxFromItsStart) {
