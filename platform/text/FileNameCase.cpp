@@ -60,4 +60,9 @@ std::string fileNameKey(std::string_view name) {
   return fileNameLower(read ? std::string_view(*read) : name);
 }
 
+std::string fileNameAsStored(std::string_view typed) {
+  const std::size_t kept = typed.find_last_not_of(". ");
+  return kept == std::string_view::npos ? std::string() : std::string(typed.substr(0, kept + 1));
+}
+
 }  // namespace platform::text

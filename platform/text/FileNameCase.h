@@ -27,5 +27,8 @@ std::string fileNameLower(std::string_view name);
 // bytes as its characters), ASCII letters lowered. Two names with one key are one name to a
 // user and to a Windows file system.
 std::string fileNameKey(std::string_view name);
+// The name a Windows file system gives a typed name: its trailing dots and blanks dropped
+// ("tdot." names "tdot", "e.txt. " names "e.txt"); "" for a name of dots and blanks alone.
+std::string fileNameAsStored(std::string_view typed);
 
 }  // namespace platform::text

@@ -810,12 +810,11 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
   // as typed stays.
   if (!name.empty() && name.back() == '.') {
     if (!existsAt(file.path())) {
-      const std::size_t kept = name.find_last_not_of(". ");
-      if (kept == std::string::npos) {
+      name = text::fileNameAsStored(name);
+      if (name.empty()) {
         prompt::show(texts::notAName(fs::shownPath(file.path())), caption, prompt::Icon::Warning);
         return false;
       }
-      name.erase(kept + 1);
     }
   } else if ((mode_ == Mode::Save || !existsAt(file.path())) && !defaultSuffix_.empty() && !hasExtension(name)) {
     name += "." + suffixOfFilter(patterns_).value_or(defaultSuffix_);

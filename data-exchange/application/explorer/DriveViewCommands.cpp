@@ -18,6 +18,7 @@
 #include "platform/fs/RemoveFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
+#include "platform/text/FileNameCase.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 
@@ -250,7 +251,12 @@ std::optional<std::string> CDriveViewEx::EditedName(Node node, const QString& te
   // The label as it was shown or as its edit started names what it named: an undecoded name
   // keeps its bytes.
   if (text == node->text(0) || text == LabelEditText(node)) return NodeName(node);
-  if (IsDrivePath(path)) return platform::text::toFileName(text);
+  // A PC name is the one Windows stores: "e.txt." is "e.txt", which the folder may hold.
+  if (IsDrivePath(path)) {
+    std::string stored = platform::text::fileNameAsStored(platform::text::toFileName(text));
+    if (stored.empty()) return std::nullopt;
+    return stored;
+  }
   std::optional<std::string> gbk = platform::text::toGbkStrict(text);
   if (!gbk)
     drivers::ShowErrorWithDetail(312, 315, 312,

@@ -67,5 +67,16 @@ TEST(FileNameCase, OneSpellingButForCaseNeverCrossesGbkAndUtf8) {
   }
 }
 
+// The name Windows stores for a typed one: trailing dots and blanks go, inner ones stay.
+TEST(FileNameCase, ATypedNameIsStoredWithoutItsTrailingDotsAndBlanks) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"tdot.", "tdot"}, {"e.txt. ", "e.txt"}, {"a b.c", "a b.c"}, {". .", ""}, {"..", ""}, {".profile", ".profile"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileNameAsStored(c.typed), c.stored) << c.typed;
+}
+
 }  // namespace
 }  // namespace platform::text

@@ -80,7 +80,9 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   expand(c);
   // The name itself, a file's or a folder's; a name differing only in ASCII case; the UTF-8
   // spelling of a name in GBK bytes.
-  for (const QString& taken : {QString("b.txt"), QString("folder"), QString("B.TXT"), QStringLiteral("测量.txt")}) {
+  // The name as Windows stores it, trailing dots and blanks dropped, is such a name too.
+  for (const QString& taken : {QString("b.txt"), QString("folder"), QString("B.TXT"), QStringLiteral("测量.txt"),
+                               QString("b.txt."), QString("B.TXT "), QString("folder. .")}) {
     SCOPED_TRACE(taken.toStdString());
     prompt_.clear();
     QTreeWidgetItem* a = child(c, "a.txt");
@@ -115,6 +117,11 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
   finishLabelEdit(view, "C.txt");
   EXPECT_EQ(a->text(0), "C.txt") << "a name's own case changes";
   EXPECT_EQ(dir_.read("c/C.txt"), "first");
+  view.OnRename();
+  finishLabelEdit(view, "d.txt. ");
+  EXPECT_EQ(a->text(0), "d.txt") << "the name is the one Windows stores";
+  EXPECT_EQ(dir_.read("c/d.txt"), "first");
+  EXPECT_FALSE(fs::exists(cFile("d.txt. ")));
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
