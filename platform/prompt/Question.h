@@ -24,6 +24,20 @@ struct Question {
   Buttons buttons;
   Answer enter;      // the button Enter presses
   Asker asker;
+
+  // Made only by TERRAK_QUESTION, which keeps the record where the house-rule check reads
+  // it: a question brace-initialised in place would be asked with a default no table shows.
+  struct DeclaredWithItsRecord {
+    explicit constexpr DeclaredWithItsRecord() = default;
+  };
+  template <unsigned ProgramSize, unsigned IdSize>
+  consteval Question(DeclaredWithItsRecord, const char (&programText)[ProgramSize], const char (&idText)[IdSize],
+                     Buttons buttonsOffered, Answer enterAnswer, Asker askedBy)
+      : program{}, id{}, buttons(buttonsOffered), enter(enterAnswer), asker(askedBy) {
+    static_assert(ProgramSize <= sizeof program && IdSize <= sizeof id, "a question's program and id fit its record");
+    for (unsigned i = 0; i < ProgramSize; ++i) program[i] = programText[i];
+    for (unsigned i = 0; i < IdSize; ++i) id[i] = idText[i];
+  }
 };
 
 // Whether the box of buttons has the button of answer.
@@ -47,7 +61,8 @@ constexpr bool offers(Buttons buttons, Answer answer) {
 // Enter must press one of the question's own buttons, and a question has more than one.
 #define TERRAK_QUESTION(name, program, id, buttons, enter, asker)                                          \
   [[gnu::used, gnu::section("terrak_questions")]] static constexpr ::platform::prompt::Question name{     \
-      program, id, ::platform::prompt::Buttons::buttons, ::platform::prompt::Answer::enter,               \
+      ::platform::prompt::Question::DeclaredWithItsRecord{}, program, id,                                 \
+      ::platform::prompt::Buttons::buttons, ::platform::prompt::Answer::enter,                            \
       ::platform::prompt::Asker::asker};                                                                  \
   static_assert(::platform::prompt::Buttons::buttons != ::platform::prompt::Buttons::Ok &&                \
                     ::platform::prompt::offers(::platform::prompt::Buttons::buttons,                      \

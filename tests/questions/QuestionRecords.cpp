@@ -1,5 +1,7 @@
 #include "tests/questions/QuestionRecords.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -73,8 +75,9 @@ std::vector<Record> recordsRead(const ReadBytes& read, const std::string& name, 
       return records;
     }
     for (std::uint64_t at = 0; at < section.size; at += sizeof(platform::prompt::Question)) {
-      platform::prompt::Question question;
-      std::memcpy(&question, bytes.data() + at, sizeof question);
+      std::array<char, sizeof(platform::prompt::Question)> record;
+      std::memcpy(record.data(), bytes.data() + at, record.size());
+      const auto question = std::bit_cast<platform::prompt::Question>(record);
       records.push_back({fieldText(question.program, sizeof question.program), fieldText(question.id, sizeof question.id),
                          question.buttons, question.enter, question.asker, name});
     }

@@ -190,7 +190,8 @@ TEST(Questions, AQuestionWithoutAStatedDefaultDoesNotCompile) {
                {"QuestionWithoutDefault.cpp", false},
                {"MessageWithButtonsOnly.cpp", false},
                {"AfxTypeWithButtons.cpp", false},
-               {"DefaultNotAButton.cpp", false}};
+               {"DefaultNotAButton.cpp", false},
+               {"BraceInitialisedQuestion.cpp", false}};
   for (const auto& c : cases) {
     const std::string command = std::string("'") + QUESTIONS_COMPILER + "' -std=c++20 -fsyntax-only -I'" +
                                 TERRAK_SOURCE_DIR + "' '" + QUESTIONS_FORM_SOURCES + "/" + c.form + "' 2>/dev/null";
