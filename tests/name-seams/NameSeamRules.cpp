@@ -173,8 +173,6 @@ std::vector<Pattern> appendOpenPatterns() {
   };
 }
 
-std::vector<Pattern> messageBoxPatterns() { return {{Form::Words, "QMessageBox", re(R"(\bQMessageBox\b)")}}; }
-
 std::vector<Pattern> pathFromTextPatterns() {
   // A widget's text: a line edit's, a combo's, an item's, a label's.
   const std::string widgetText = R"(((->|\.)(text|currentText|toPlainText|displayText)\s*\(\s*\)|\bGetWindowText\w*\s*\())";
@@ -242,11 +240,6 @@ constexpr std::string_view kEditorStartWhy =
     "opened from a view's own edit()), which starts only in a view that had the focus and commits only on "
     "Return or a click inside";
 
-constexpr std::string_view kMessageBoxWhy =
-    "a message box of its own: ask and tell through platform/prompt (prompt::show with a Message: text, caption, "
-    "icon, buttons, default button), which takes the safe answer when nobody can answer, lets tests answer and "
-    "the user silence a named message; platform/ui/QtPromptPort.cpp shows it";
-
 // The rules in the order rules() holds them.
 enum RuleIndex : std::size_t { kSeparatorByte, kPathAsText, kGbkAsAscii };
 
@@ -256,7 +249,6 @@ const std::vector<Rule>& rules() {
       Rule{"path-as-text", kPathAsTextWhy, pathAsTextPatterns(std::string(kPathWords))},
       Rule{"gbk-as-ascii", kGbkAsAsciiWhy, gbkAsAsciiPatterns()},
       Rule{"append-open", kAppendOpenWhy, appendOpenPatterns(), {"platform/fs/AppendFile.cpp"}},
-      Rule{"message-box", kMessageBoxWhy, messageBoxPatterns(), {"platform/ui/QtPromptPort.cpp"}},
       // platform/ui's print home names a printer's file, Qt's preview and a document's own
       // print, through PrintJob.
       Rule{"print-write", kPrintWriteWhy, printWritePatterns(),

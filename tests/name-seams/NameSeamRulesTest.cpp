@@ -95,11 +95,6 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
       {R"(browser->document()->print(&printer);)", "print-write"},
       {R"(QPrintPreviewDialog dialog(&printer, parent);)", "print-write"},
       {R"(#include <QPrintPreviewDialog>)", "print-write"},
-      {R"(#include <QMessageBox>)", "message-box"},
-      {R"(if (QMessageBox::question(this, title, text) != QMessageBox::Yes) return;)", "message-box"},
-      {R"(QMessageBox::warning(this, caption, QString::fromUtf8("无法保存"));)", "message-box"},
-      {R"(QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, this);)", "message-box"},
-      {R"(auto* box = new QMessageBox(this);)", "message-box"},
       {R"(setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);)", "editor-start"},
       {R"(m_pDataList->setEditTriggers(QAbstractItemView::DoubleClicked);)", "editor-start"},
       {R"(view->setEditTriggers(triggers);)", "editor-start"},
@@ -370,14 +365,6 @@ TEST(NameSeamRules, PrintsAreReadEverywhereButInTheirHome) {
   EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", print).size(), 1u);
   EXPECT_EQ(nameseams::findingsOf("Nvx/Dll/views/NvxHtmlView.cpp", "QPrintPreviewDialog dialog(&printer, window());").size(),
             1u);
-}
-
-TEST(NameSeamRules, MessageBoxesAreShownOnlyByThePromptPort) {
-  const std::string line = "QMessageBox box(over);";
-  EXPECT_TRUE(nameseams::findingsOf("platform/ui/QtPromptPort.cpp", line).empty());
-  EXPECT_EQ(nameseams::findingsOf("platform/ui/FileDialog.cpp", line).size(), 1u);
-  EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPortHelper.cpp", line).size(), 1u);
-  EXPECT_EQ(nameseams::findingsOf("platform/ui/QtPromptPort.cpp.orig", line).size(), 1u);
 }
 
 TEST(NameSeamRules, EditorsAreStartedOnlyByTheLabelEditor) {

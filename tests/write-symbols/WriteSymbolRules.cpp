@@ -64,6 +64,8 @@ constexpr std::array kRules{
     // A picture written by name (the forms that write to a QIODevice, a buffer, are no file's).
     Rule{"QImage::save(QString", Use::Write, true}, Rule{"QPixmap::save(QString", Use::Write, true},
     Rule{"QImageWriter::QImageWriter(QString", Use::Write, true},
+    // A box made, shown or asked through one of its statics (question, warning, ...).
+    Rule{"QMessageBox::", Use::MessageBox, true},
 };
 
 // A symbol without the version glibc may give it ("rename@GLIBC_2.2.5").
@@ -90,6 +92,7 @@ const char* whatItIs(Use use) {
     case Use::Open: return "an open outside platform/fs that no allowance lists (a reader or a port says why)";
     case Use::Write: return "a file written, renamed, linked or removed outside platform/fs";
     case Use::Numbered: return "a system call by its number, which may write, that no allowance lists (it names the calls)";
+    case Use::MessageBox: return "a message box of its own: every message goes through platform/prompt";
     case Use::None: break;
   }
   return "";
@@ -120,10 +123,12 @@ std::string ruleName(const std::string& demangledSymbol) {
   const std::string_view name = rule->name;
   if (!rule->prefix) return std::string(name);
   if (name.rfind("std::basic_filebuf<", 0) == 0) return "std::basic_filebuf::open";
+  if (rule->use == Use::MessageBox) return "QMessageBox";
   return std::string(name.substr(0, name.find_first_of("(<")));  // "QImage::save", "std::basic_ofstream"
 }
 
 bool isHome(const std::string& source, const std::string& demangledSymbol) {
+  if (useOf(demangledSymbol) == Use::MessageBox) return source == "platform/ui/QtPromptPort.cpp";
   if (source.rfind("platform/fs/", 0) == 0) return true;
   // The print home makes Qt's PDF writer, whose bytes reach the disk through platform/fs
   // (MemoryFile.h); any other write there is a write like any other.

@@ -6,7 +6,9 @@
 // QFile::open) only where the allowances list it, a reader or a port with its reason, and never
 // one of the writes (creat, rename, renameat, link, linkat, symlink, unlink, ftruncate,
 // truncate, zip_open, and their C++ and Qt forms), nor a system call by its number, unless
-// listed there with the reason it still stands.
+// listed there with the reason it still stands. A message box of its own (any QMessageBox
+// symbol) is shown only by platform/prompt's Qt port, so every message is one the prompt can
+// answer in a test and take the safe answer for when nobody can.
 //
 // A symbol is read as nm prints it demangled ("QFile::open(QFlags<...>)"), so a flag kept in
 // a variable, a call split over lines or a wrapper of one line are all seen.
@@ -19,15 +21,16 @@ namespace writesymbols {
 // The lines of a text (a list, nm's output), without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
-// What a referenced symbol is to the rule: none of its business, an open, a write, or a
-// system call by its number (which the symbol cannot name).
-enum class Use { None, Open, Write, Numbered };
+// What a referenced symbol is to the rule: none of its business, an open, a write, a system
+// call by its number (which the symbol cannot name), or a message box.
+enum class Use { None, Open, Write, Numbered, MessageBox };
 Use useOf(const std::string& demangledSymbol);
 // The name a finding and an allowance give the symbol: "rename", "QFile::open".
 std::string ruleName(const std::string& demangledSymbol);
 
 // Whether the object of this source (a path below the source tree) is the home of what the
-// symbol does: platform/fs of every write, platform/ui's print home of Qt's PDF writer.
+// symbol does: platform/fs of every write, platform/ui's print home of Qt's PDF writer,
+// platform/ui's prompt port of the message box.
 bool isHome(const std::string& source, const std::string& demangledSymbol);
 
 struct Allowance {

@@ -87,6 +87,8 @@ TEST(WriteSymbols, EveryPlantedFormOfAWriteIsNamed) {
       {"TemporaryFile.cpp", "QTemporaryFile::QTemporaryFile"},
       {"FilebufOpen.cpp", "std::basic_filebuf::open"},
       {"SyscallByNumber.cpp", "syscall"},
+      {"MessageBoxOfItsOwn.cpp", "QMessageBox"},
+      {"MessageBoxStatic.cpp", "QMessageBox"},
   };
   const std::vector<std::string> named = findings(references, {});
   for (const auto& c : cases) {
@@ -143,6 +145,18 @@ TEST(WriteSymbolRules, AVerdictForEachSymbolAndPlace) {
       {"app: Save.cpp", "app/Save.cpp", "std::basic_filebuf<char, std::char_traits<char> >::close()", false},
       {"app: Save.cpp", "app/Save.cpp", "syscall@GLIBC_2.2.5", true},
       {"app: Save.cpp", "app/Save.cpp", "syscall", true},
+      {"ui: QtPromptPort.cpp", "platform/ui/QtPromptPort.cpp", "QMessageBox::QMessageBox(QWidget*)", false},
+      {"ui: QtPromptPort.cpp", "platform/ui/QtPromptPort.cpp", "rename", true},
+      {"ui: FileDialog.cpp", "platform/ui/FileDialog.cpp", "QMessageBox::exec()", true},
+      {"ui: QtPromptPortHelper.cpp", "platform/ui/QtPromptPortHelper.cpp", "QMessageBox::exec()", true},
+      {"fs: Replace.cpp", "platform/fs/Replace.cpp", "QMessageBox::warning(QWidget*, QString const&, QString const&, "
+       "QFlags<QMessageBox::StandardButton>, QMessageBox::StandardButton)", true},
+      {"app: Ask.cpp", "app/Ask.cpp", "QMessageBox::question(QWidget*, QString const&, QString const&, "
+       "QFlags<QMessageBox::StandardButton>, QMessageBox::StandardButton)", true},
+      {"app: Ask.cpp", "app/Ask.cpp", "QMessageBox::QMessageBox(QMessageBox::Icon, QString const&, QString const&, "
+       "QFlags<QMessageBox::StandardButton>, QWidget*, QFlags<Qt::WindowType>)", true},
+      {"app: Ask.cpp", "app/Ask.cpp", "QMessageBox::staticMetaObject", true},
+      {"app: Ask.cpp", "app/Ask.cpp", "QMessageBoxes::show()", false},
       {"reader: Scan.cpp", "app/Scan.cpp", "open", false},
       {"reader: Scan.cpp", "app/Scan.cpp", "unlink", true},
       {"reader: Other.cpp", "app/Other.cpp", "open", true},
