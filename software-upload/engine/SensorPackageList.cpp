@@ -1,7 +1,7 @@
 #include "software-upload/engine/SensorPackageList.h"
 
 #include "platform/fs/FileFinder.h"
-#include "platform/text/Codepage.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/text/Gbk.h"
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
@@ -57,21 +57,32 @@ std::string PackageLine(const CUploadComponent& package) {
   return line;
 }
 
-void AddPackageFiles(const CUploadComponent& package, std::vector<std::string>& uploadList) {
+std::vector<std::string> AddPackageFiles(const CUploadComponent& package, const std::filesystem::path& folder,
+                                         std::vector<std::string>& uploadList) {
+  std::vector<std::string> refusals;
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = package.fileList.find(',', start);
     const std::string gbkName =
         package.fileList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    // The reader let only names through that are valid GBK without a path step.
-    const std::string name = platform::text::gbkToUtf8Strict(gbkName).value_or(std::string());
-    const bool listed = std::any_of(uploadList.begin(), uploadList.end(), [&](const std::string& line) {
-      return platform::text::equalsNoCase(line, name);
-    });
-    if (!listed) uploadList.push_back(name);
+    // The reader let only names through that are valid GBK without a path step; a name no
+    // file answers comes back as a new name by its characters.
+    const platform::fs::FileFromText found =
+        gbkName.empty() ? platform::fs::FileFromText{}
+                        : platform::fs::fileFromGbkText(gbkName, folder, platform::fs::LastPart::MayBeNew);
+    if (!gbkName.empty() && !found) {
+      refusals.push_back(found.refusal);
+    } else {
+      const std::string name = found ? found.file->path().filename().native() : std::string();
+      const bool listed = std::any_of(uploadList.begin(), uploadList.end(), [&](const std::string& line) {
+        return platform::text::equalsNoCase(line, name);
+      });
+      if (!listed) uploadList.push_back(name);
+    }
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  return refusals;
 }
 
 std::string SelectionString(const std::string& folder, const std::vector<std::string>& uploadList) {

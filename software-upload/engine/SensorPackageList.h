@@ -32,9 +32,13 @@ SensorPackages ScanSensorPackages(const std::filesystem::path& folder, const std
 // byte is 0). GBK, as the description.
 std::string PackageLine(const CUploadComponent& package);
 
-// Appends the package's files (its file list split at ",", GBK) to uploadList as file-system
-// names, each unless a name equal to it without regard to case is there already.
-void AddPackageFiles(const CUploadComponent& package, std::vector<std::string>& uploadList);
+// Appends the package's files (its file list split at ",", GBK) to uploadList as the names
+// folder holds them, each unless a name equal to it without regard to case is there already:
+// a listed name is the entry of its own GBK bytes, else the one that reads as it (platform/fs's
+// one resolver of engine text), else, naming no file, its characters (the upload says it is
+// missing). A name that could name two files is left out; its reasons are returned.
+std::vector<std::string> AddPackageFiles(const CUploadComponent& package, const std::filesystem::path& folder,
+                                         std::vector<std::string>& uploadList);
 
 // The folder followed by ">" and each name of the upload list.
 std::string SelectionString(const std::string& folder, const std::vector<std::string>& uploadList);

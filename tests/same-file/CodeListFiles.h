@@ -16,6 +16,10 @@ inline constexpr std::size_t kNotInTheZoo = 99;
 std::string codeListFileBytes(std::size_t index);
 // The bytes of the zoo file whose list is named list ("L<index>"); empty for another list.
 std::string zooBytesOfList(const Zoo& zoo, const std::string& list);
+// The same list holding one code, "C<index>", and the bytes of the zoo file whose code the
+// code words ("41....+      C3 ") hold.
+std::string codeListFileWithCodeBytes(std::size_t index);
+std::string zooBytesOfCodeWords(const Zoo& zoo, const std::string& words);
 
 // An interchange file (the suite's sample) whose second layer is named "Z<index>".
 std::string interchangeFileBytes(std::size_t index);

@@ -1,8 +1,9 @@
 // Fenlo: a file dropped on its main window is the document it opens, 保存配置 saves the
 // instrument's configuration into the folder the folder dialog chose, as the dialog hands it
 // back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
-// and each page of the install wizard keeps the folder it scanned so that the next run reads
-// that very folder back.
+// each page of the install wizard keeps the folder it scanned so that the next run reads
+// that very folder back; and a file a sensor package names (GBK text) in the transfer dialog
+// is the entry of those bytes, which the upload then reads.
 
 #include "tests/same-file/SameFileRow.h"
 
@@ -18,13 +19,18 @@
 #include "software-upload/application/program/FenloApp.h"
 #include "software-upload/application/program/FenloView.h"
 #include "software-upload/application/program/MainFrame.h"
+#include "software-upload/application/sheets/tests/SimulatedOlderInstrument.h"
+#include "software-upload/application/sheets/TransferFileDialog.h"
 #include "software-upload/application/wizard/WizardLastFolder.h"
+#include "software-upload/engine/DlInfoList.h"
 #include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/tests/SimulatedUpload.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
+#include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -32,6 +38,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -179,10 +186,84 @@ Row wizardFolderKept(fenlo::wizard::WizardPage page) {
   return row;
 }
 
+// A sensor software package (upload object type 220) of version 1.00 naming one file: its
+// name stored with every byte inverted in an entry of 14 bytes.
+std::string sensorPackageNaming(const std::string& gbkName) {
+  std::string bytes(48, '\0');
+  bytes[2] = static_cast<char>(220);
+  bytes[4] = 1;
+  bytes.replace(10, 3, "PKG");
+  bytes += std::string("\x01\0\0\0", 4) + std::string(8, '\0');
+  std::string entry = gbkName;
+  entry.resize(14, '\0');
+  for (char& byte : entry) byte = static_cast<char>(~byte);
+  return bytes + entry;
+}
+
+// The instrument the transfer dialog checks and connects to before it lists anything.
+class OlderInstrument : public fenlo::testing::SimulatedOlderInstrument {
+ public:
+  OlderInstrument() {
+    writeSettings("Levra");
+    startInstrument(nlohmann::json{{"version", {2, 20, 0}}, {"limits", {2, 0, 0, 2, 99, 0}}});
+  }
+  std::string profile() const { return registry.windowsDir() + "/Fenlo"; }
+  std::string shownText() const {
+    std::string text;
+    for (const platform::prompt::Message& message : prompt.shown()) text += message.text + "\n";
+    return text;
+  }
+
+ private:
+  void TestBody() override {}
+};
+
+// 传输文件's dialog on the picked file's folder, where a package names the file by its GBK
+// text (a name in GBK bytes by those bytes): the package picked in its list, 传输; what the
+// upload reads is the file its selection names.
+Row sensorPackageFile() {
+  Row row;
+  row.surface = "Fenlo: a file a sensor package names, picked in 传输文件's dialog and uploaded";
+  row.extension = ".BIN";
+  row.act = Act::Read;
+  // The names a package's GBK text can name: a UTF-8 name beside its GBK twin has the twin's
+  // text; names GBK cannot hold, or holding a '\', are no package entry; a folder whose drive
+  // path names two folders (x\y beside x/y) is refused by the dialog.
+  row.names = {kGbkTwin, kEndsIn5C, kInFolderA, kInGbkFolder, kLoneGbkTwin};
+  // The upload joins the folder a and b.BIN to T:\a\b.BIN, which could name a\b.BIN too: refused.
+  row.refuses = [](const std::string& name) { return name == kInFolderA; };
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const stdfs::path picked = zoo.path(name);
+    std::ofstream(picked.parent_path() / "PKG.PKG", std::ios::binary)
+        << sensorPackageNaming(picked.filename().native());
+    OlderInstrument instrument;
+    fenlo::CFenloCurrentFolder folder(picked.parent_path());
+    fenlo::CTransferFileDialog dialog(folder, instrument.profile(),
+                                      fenlo::InstrumentLink{3, 19200, 5});
+    const bool shown = testsupport::whileModal<fenlo::CTransferFileDialog>(
+        [](fenlo::CTransferFileDialog& open) {
+          auto* packages = qobject_cast<QListWidget*>(open.GetDlgItem(fenlo::CTransferFileDialog::kPackageList));
+          if (packages != nullptr && packages->count() == 1) packages->item(0)->setSelected(true);
+          open.accept();
+          if (open.isVisible()) open.reject();
+        },
+        [&dialog] { dialog.DoModal(); });
+    if (!shown) return Outcome{Act::Refused, {}, {}, "the dialog did not open"};
+    const std::string selection = dialog.GetSelection();
+    if (upload::CDlInfoList::CountFiles(selection) != 1 || selection.find('>') == std::string::npos)
+      return Outcome{Act::Refused, {}, {}, instrument.shownText()};
+    std::string refusal;
+    const std::string read = upload::NativeUploadPath(upload::CDlInfoList::GetFilePathAt(selection, 1), &refusal);
+    if (read.empty()) return Outcome{Act::Refused, {}, {}, refusal};
+    return Outcome{Act::Read, readAll(read), {}, {}};
+  };
+  return row;
+}
+
 }  // namespace
 
 std::vector<Row> softwareUploadRows() {
-  std::vector<Row> rows = {dropped(), configurationSaved()};
+  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile()};
   using fenlo::wizard::WizardPage;
   for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
                                 WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})

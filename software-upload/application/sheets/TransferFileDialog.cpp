@@ -40,6 +40,8 @@ constexpr unsigned kCaption = 61364;
 constexpr unsigned kFolderHoldsMark = 61402;
 // A folder whose drive form would name another one, with the reason.
 constexpr unsigned kFolderRefused = 61412;
+// A file of a package whose name could name two files, with the reason.
+constexpr unsigned kPackageFileRefused = 61413;
 // A folder list entry's name as the disk holds it, a package line's own bytes (QByteArray).
 constexpr int kNameRole = Qt::UserRole;
 
@@ -261,8 +263,10 @@ const upload::CUploadComponent* CTransferFileDialog::FindPackageByLine(const std
   return nullptr;
 }
 
-void CTransferFileDialog::AddPackageFiles(const upload::CUploadComponent& package) {
-  upload::AddPackageFiles(package, uploadList_);
+std::vector<std::string> CTransferFileDialog::AddPackageFiles(const upload::CUploadComponent& package) {
+  const std::optional<std::filesystem::path> folder = folder_.Get();
+  if (!folder) return {};
+  return upload::AddPackageFiles(package, *folder, uploadList_);
 }
 
 void CTransferFileDialog::OnSelChangePackages() {
@@ -275,11 +279,15 @@ void CTransferFileDialog::OnSelChangePackages() {
     return;
   }
   std::sort(rows.begin(), rows.end());
+  std::string refused;
   for (int row : rows) {
     if (const auto* package = FindPackageByLine(packageList_->item(row)->data(kNameRole).toByteArray().toStdString()))
-      AddPackageFiles(*package);
+      for (const std::string& reason : AddPackageFiles(*package)) refused += platform::ui::shownReason(reason) + "\n";
   }
   for (const std::string& name : uploadList_) uploadListBox_->addItem(platform::text::shownFileName(name));
+  // A file a package names by a text that could mean two files is not sent: the user hears why.
+  if (!refused.empty())
+    upload::ask(upload::formatUtf8(kPackageFileRefused, refused), platform::prompt::Icon::Warning, kPackageFileRefused);
   // Transfer sends the upload list: with nothing in it there is nothing to send.
   EnableTransfer(!uploadList_.empty());
 }

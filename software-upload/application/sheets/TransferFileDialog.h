@@ -78,7 +78,8 @@ class CTransferFileDialog : public CDialogEx {
   void ScanFolder();
   void FillPackageList();
   const upload::CUploadComponent* FindPackageByLine(const std::string& line) const;
-  void AddPackageFiles(const upload::CUploadComponent& package);
+  // The package's files into the upload list; the reasons of those refused.
+  std::vector<std::string> AddPackageFiles(const upload::CUploadComponent& package);
   void DeletePackages();
   void SaveLastFolder();
   void OnSelChangePackages();

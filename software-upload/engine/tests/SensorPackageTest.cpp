@@ -107,7 +107,7 @@ TEST(SensorSoftwarePackage, ChineseNamesAndPaths) {
   std::vector<std::string> upload;
   CUploadComponent component;
   component.AssignWithBuild(kSensorPackageKind, package.GetFileList(), package.GetName(), 1, 0, 0, "");
-  AddPackageFiles(component, upload);
+  AddPackageFiles(component, dir.path(), upload);
   EXPECT_EQ(upload, std::vector<std::string>{"软件.BIN"});
 }
 
@@ -169,8 +169,8 @@ TEST(SensorPackageList, SharedFilesAreListedOnceInFirstPlace) {
   first.Assign(kSensorPackageKind, "A.BIN,B.BIN", "SECOND", 1, 10, "");
   second.Assign(kSensorPackageKind, "a.bin,C.BIN", "XYZ", 2, 5, "");
   std::vector<std::string> upload;
-  AddPackageFiles(first, upload);
-  AddPackageFiles(second, upload);
+  AddPackageFiles(first, kPackages, upload);
+  AddPackageFiles(second, kPackages, upload);
   EXPECT_EQ(upload, (std::vector<std::string>{"A.BIN", "B.BIN", "C.BIN"}));
   EXPECT_EQ(SelectionString("folder", upload), "folder>A.BIN>B.BIN>C.BIN");
   EXPECT_EQ(SelectionString("C:", {}), "C:");
@@ -180,8 +180,41 @@ TEST(SensorPackageList, EmptyPiecesBetweenCommasCountAsNames) {
   CUploadComponent package;
   package.Assign(kSensorPackageKind, "A.BIN,,B.BIN,", "P", 1, 0, "");
   std::vector<std::string> upload;
-  AddPackageFiles(package, upload);
+  AddPackageFiles(package, kPackages, upload);
   EXPECT_EQ(upload, (std::vector<std::string>{"A.BIN", "", "B.BIN"}));
+}
+
+struct TwinCase {
+  const char* what;
+  std::vector<std::string> files;  // the folder's files
+  std::string listed;              // the package's name, GBK
+  std::vector<std::string> upload;
+  bool refused;
+};
+
+// A listed name reaches the file of its own GBK bytes, else the one that reads as it; a name
+// that could mean two files is left out with its reason.
+TEST(SensorPackageList, AListedNameReachesTheFileOfItsBytes) {
+  const std::string gbk = "\xB2\xE2\xC1\xBF.BIN";  // 测量.BIN in GBK bytes
+  const TwinCase cases[] = {
+      {"the GBK twin beside its UTF-8 twin", {"测量.BIN", gbk}, gbk, {gbk}, false},
+      {"the UTF-8 file alone", {"测量.BIN"}, gbk, {"测量.BIN"}, false},
+      {"the GBK file alone", {gbk}, gbk, {gbk}, false},
+      {"its own bytes beside another case", {"A.BIN", "a.bin"}, "a.bin", {"a.bin"}, false},
+      {"two that differ only in case", {"A.bin", "a.BIN"}, "A.BIN", {}, true},
+  };
+  for (const TwinCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    for (const std::string& file : c.files) dir.write(file, file);
+    CUploadComponent package;
+    package.Assign(kSensorPackageKind, c.listed, "P", 1, 0, "");
+    std::vector<std::string> upload;
+    const std::vector<std::string> refusals = AddPackageFiles(package, dir.path(), upload);
+    EXPECT_EQ(upload, c.upload);
+    ASSERT_EQ(refusals.size(), c.refused ? 1u : 0u);
+    if (c.refused) EXPECT_NE(refusals.front().find("two files"), std::string::npos) << refusals.front();
+  }
 }
 
 }  // namespace

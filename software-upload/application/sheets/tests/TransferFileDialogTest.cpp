@@ -131,6 +131,24 @@ TEST_F(TransferFileDialogTest, SharedFilesAreUploadedOnceAndDeselectingDisablesT
   });
 }
 
+// XYZ lists "a.bin": beside A.BIN a file a.BIN makes it name either; it is left out of the
+// upload, and the user reads why, by the drive path.
+TEST_F(TransferFileDialogTest, APackageFileThatCouldNameTwoFilesIsLeftOutWithItsReason) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  work.write("软件包/a.BIN", "another case of A.BIN");
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  run(folder, [](CTransferFileDialog& d) {
+    select(d, "XYZ Version 2.05.AB");
+    EXPECT_EQ(lines(list(d, CTransferFileDialog::kUploadList)), QStringList{"C.BIN"});
+    d.reject();
+  });
+  ASSERT_TRUE(shown(61413));
+  const std::string text = prompt.shown().back().text;
+  EXPECT_NE(text.find("P:\\软件包\\"), std::string::npos) << text;
+  EXPECT_NE(text.find("two files"), std::string::npos) << text;
+}
+
 TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesARestart) {
   writeSettings("Levra");
   startInstrument(uploadInstrument());
