@@ -1,9 +1,11 @@
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <cstring>
 
@@ -14,6 +16,11 @@ constexpr std::size_t kNamedAtMost = 10;
 }  // namespace
 
 std::string NvxShellText(UINT id) {
+  // A Chinese program reads the message around a reason in Chinese, as it reads the reason.
+  if (platform::ui::ProgramLanguage() == platform::ui::ResourceLanguage::Chinese) {
+    std::string chinese = platform::strings::loadString("Nvx220Chinese", id);
+    if (!chinese.empty()) return chinese;
+  }
   std::string text;
   NvxLoadString(NvxGetNvxResourceHandle(), id, text);
   return platform::text::gbkToUtf8(text);

@@ -183,10 +183,12 @@ TEST_F(ShellPasteTest, TheSystemsReasonReadsInTheProgramsLanguage) {
   NvxShellFailures failures;
   failures.addError(P("src/job.tesk"), ENOSPC);
   failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  // The message around the reason reads in the program's language too.
+  const std::string expected = NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"});
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_EQ(prompt.shown().at(0).text,
-            NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"}));
+  EXPECT_EQ(prompt.shown().at(0).text, expected);
+  EXPECT_EQ(expected.find("was not"), std::string::npos) << expected;
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
