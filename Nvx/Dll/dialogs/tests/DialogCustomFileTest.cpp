@@ -116,6 +116,12 @@ std::optional<std::string> fileBytes(const std::string& path) {
   return bytes.str();
 }
 
+// An open dialog on tesk files, or its validating variant.
+std::unique_ptr<CNvxDialogCustomFile> makeDialog(bool validating) {
+  if (validating) return std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+  return std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+}
+
 // Every file below a folder with its bytes (links are no files: one may lead round to itself).
 std::map<std::string, std::string> filesBelow(const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -771,12 +777,15 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     root.write("refusals/" + name, bytes);
   std::filesystem::create_symlink(loop, root.path() + "/refusals/" + loop);
   hideExtensions(false);
+  for (const bool validating : {false, true})
   for (const Case& c : cases) {
-    const std::string trace = std::string(c.language == chinese ? "chinese " : "english ") + c.row;
+    const std::string trace =
+        std::string(validating ? "CV " : "") + (c.language == chinese ? "chinese " : "english ") + c.row;
     const auto before = filesBelow(root.path());
     ui::SetProgramLanguage(c.language);
     platform::prompt::ScriptedPrompt answers;
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+    const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
+    CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\refusals\\");
     runWith(dialog, [&] {
       QListWidgetItem* row = nullptr;
@@ -839,10 +848,15 @@ TEST_F(DialogCustomFileTest, ForceOKRefusesAChoiceItsTextCannotName) {
            {pin, "picked"}, {"a?.tesk", "decoy"}, {utf8Twin, "utf-8"}, {"\xB2\xE2\xC1\xBF.tesk", "gbk"}})
     root.write("forced/" + name, bytes);
   hideExtensions(false);
+  for (const bool validating : {false, true})
   for (const Case& c : cases) {
-    const std::string trace = c.row + c.typed;
+    // The validating dialog's field takes no character GBK cannot hold: nothing is typed there
+    // that its text could not name.
+    if (validating && !c.typed.empty()) continue;
+    const std::string trace = std::string(validating ? "CV " : "") + c.row + c.typed;
     prompt::ScriptedPrompt answers;
-    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+    const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
+    CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\forced\\");
     const int result = runWith(dialog, [&] {
       QListWidgetItem* row = nullptr;
