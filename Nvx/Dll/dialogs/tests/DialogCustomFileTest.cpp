@@ -108,6 +108,26 @@ QListWidgetItem* rowShowing(CNvxDialogCustomFile& dialog, const QString& text) {
   return found.isEmpty() ? nullptr : found.front();
 }
 
+// The row of the file named bytes once the folder is listed; nullptr when it never is.
+QListWidgetItem* listedRow(CNvxDialogCustomFile& dialog, const std::string& bytes) {
+  QListWidgetItem* row = nullptr;
+  waitUntil([&] {
+    QListWidget* list = dialog.FileDialog()->list();
+    for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
+      if (platform::ui::FileDialog::itemBytes(list->item(at)) == bytes) row = list->item(at);
+    return row != nullptr;
+  });
+  return row;
+}
+
+// The user chooses the row in the list, which has the keyboard.
+void chooseRow(CNvxDialogCustomFile& dialog, QListWidgetItem* row) {
+  QListWidget* list = dialog.FileDialog()->list();
+  QApplication::setActiveWindow(&dialog);
+  list->setFocus();
+  list->setCurrentItem(row);
+}
+
 std::optional<std::string> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -363,17 +383,9 @@ TEST_F(DialogCustomFileTest, AFileItsGbkTextCannotNameIsRefusedWithItsReason) {
       ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
       dialog.FileDialog()->setFolder(folder);
       if (!c.row.empty()) {
-        QListWidgetItem* row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-          QListWidget* list = dialog.FileDialog()->list();
-          for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
-            if (platform::ui::FileDialog::itemBytes(list->item(at)) == c.row) row = list->item(at);
-          return row != nullptr;
-        })) << trace;
-        QListWidget* list = dialog.FileDialog()->list();
-        QApplication::setActiveWindow(&dialog);
-        list->setFocus();
-        list->setCurrentItem(row);
+        QListWidgetItem* row = listedRow(dialog, c.row);
+        ASSERT_NE(row, nullptr) << trace;
+        chooseRow(dialog, row);
         press(Qt::Key_Return);
       } else {
         ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
@@ -788,17 +800,10 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\refusals\\");
     runWith(dialog, [&] {
-      QListWidgetItem* row = nullptr;
-      ASSERT_TRUE(waitUntil([&] {
-        QListWidget* list = dialog.FileDialog()->list();
-        for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
-          if (platform::ui::FileDialog::itemBytes(list->item(at)) == c.row) row = list->item(at);
-        return row != nullptr;
-      })) << trace;
+      QListWidgetItem* row = listedRow(dialog, c.row);
+      ASSERT_NE(row, nullptr) << trace;
+      chooseRow(dialog, row);
       QListWidget* list = dialog.FileDialog()->list();
-      QApplication::setActiveWindow(&dialog);
-      list->setFocus();
-      list->setCurrentItem(row);
       if (c.act == Act::Return) {
         press(Qt::Key_Return);
       } else {
@@ -859,20 +864,10 @@ TEST_F(DialogCustomFileTest, ForceOKRefusesAChoiceItsTextCannotName) {
     CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\forced\\");
     const int result = runWith(dialog, [&] {
-      QListWidgetItem* row = nullptr;
-      ASSERT_TRUE(waitUntil([&] {
-        QListWidget* list = dialog.FileDialog()->list();
-        for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
-          if (platform::ui::FileDialog::itemBytes(list->item(at)) == (c.row.empty() ? pin : c.row)) row = list->item(at);
-        return row != nullptr;
-      })) << trace;
-      if (c.row.empty()) {
-        type(dialog, c.typed.c_str());
-      } else {
-        QApplication::setActiveWindow(&dialog);
-        dialog.FileDialog()->list()->setFocus();
-        dialog.FileDialog()->list()->setCurrentItem(row);
-      }
+      QListWidgetItem* row = listedRow(dialog, c.row.empty() ? pin : c.row);
+      ASSERT_NE(row, nullptr) << trace;
+      if (c.row.empty()) type(dialog, c.typed.c_str());
+      else chooseRow(dialog, row);
       dialog.ForceOK();
       // The refusal leaves the dialog open; the user gives up.
       if (dialog.isVisible()) press(Qt::Key_Escape);
