@@ -68,7 +68,8 @@ void NvxShellFailures::show(const NvxShellFailureTexts& texts) const {
   } else {
     message.stringId = texts.many;
     message.text = NvxShellFilledText(texts.many, {NvxShellGroupedCount(count_)});
-    for (const auto& [name, reason] : named_) message.text += "\n\"" + name + "\": " + reason;
+    for (const auto& [name, reason] : named_)
+      message.text += "\n" + NvxShellFilledText(IDS_NVX_SHELL_ITEM_FAILED, {name, reason});
     if (count_ > named_.size())
       message.text +=
           "\n" + NvxShellFilledText(IDS_NVX_SHELL_AND_MORE, {NvxShellGroupedCount(count_ - named_.size())});
