@@ -9,6 +9,7 @@
 
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/NvxResource.h"
+#include "Nvx220ChineseStrings.h"
 #include "Nvx220Strings.h"
 #include "Nvx220Dialogs.h"
 #include "platform/prompt/Prompt.h"
@@ -41,6 +42,7 @@ struct LibraryLoad {
     qAddPreRoutine(installPromptPort);
     NvxRegisterMessages();
     Nvx220Strings();
+    Nvx220ChineseStrings();
     NvxSetNvxResourceHandle(platform::ui::resourceModule("Nvx220", libraryFile()));
     Nvx220Dialogs(NvxGetNvxResourceHandle());
     ::tzset();

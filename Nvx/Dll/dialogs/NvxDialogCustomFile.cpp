@@ -221,8 +221,26 @@ CString CNvxDialogCustomFile::GetNextPathName(int& position) const {
 }
 
 void CNvxDialogCustomFile::ForceOK() {
+  if (!ForcedChoiceCarried()) return;
   m_bForcedOk = TRUE;
   if (m_pFileDialog) m_pFileDialog->reject();
+}
+
+BOOL CNvxDialogCustomFile::ForcedChoiceCarried() const {
+  if (!m_pFileDialog) return TRUE;
+  const QString caption = windowTitle();
+  // Rows chosen stand in the field: the results name them by their text.
+  const std::vector<std::pair<QString, std::string>>& rows = m_pFileDialog->chosenRows();
+  const QString typed = FileNameEdit() ? FileNameEdit()->text().trimmed() : QString();
+  if (!rows.empty() && (m_pFileDialog->nameBoxShowsChosenRows() || (rows.size() == 1 && typed == rows.front().first))) {
+    for (const auto& [shown, bytes] : rows)
+      if (!resultsCarry(m_pFileDialog->folder() / bytes, caption)) return FALSE;
+    return TRUE;
+  }
+  // A name typed with characters GBK cannot hold: its text is another name.
+  if (!typed.isEmpty() && !text::utf8ToGbkStrict(typed.toStdString()))
+    return resultsCarry(m_pFileDialog->folder() / text::toFileName(typed), caption) ? TRUE : FALSE;
+  return TRUE;
 }
 
 BOOL CNvxDialogCustomFile::EnableOkButton() {

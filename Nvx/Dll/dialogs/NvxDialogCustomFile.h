@@ -94,7 +94,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   static void SetInitialDirectory(const CString& folder);
   void SetOkButtonText(const CString& caption);
   void SetCancelButtonText(const CString& caption);
-  // Ends the running dialog with IDOK and the current name.
+  // Ends the running dialog with IDOK and the current name; a name the results' text cannot
+  // carry is refused with its reason, as OK refuses it, and the dialog stays open.
   void ForceOK();
   // OK enabled by OnEnableOkButton(TRUE); the verdict.
   BOOL EnableOkButton() override;
@@ -194,6 +195,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
    private:
     CNvxDialogCustomFile& m_owner;
   };
+  // Whether the results' text can name what ForceOK would end with (else the reason shows).
+  BOOL ForcedChoiceCarried() const;
   void LoadPreviousPath();
   BOOL StorePreviousPath();
   void ReadShellSettings();

@@ -1,9 +1,11 @@
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/PlatformReasons.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <cstring>
 
@@ -14,6 +16,11 @@ constexpr std::size_t kNamedAtMost = 10;
 }  // namespace
 
 std::string NvxShellText(UINT id) {
+  // A Chinese program reads the message around a reason in Chinese, as it reads the reason.
+  if (platform::ui::ProgramLanguage() == platform::ui::ResourceLanguage::Chinese) {
+    std::string chinese = platform::strings::loadString("Nvx220Chinese", id);
+    if (!chinese.empty()) return chinese;
+  }
   std::string text;
   NvxLoadString(NvxGetNvxResourceHandle(), id, text);
   return platform::text::gbkToUtf8(text);
@@ -61,7 +68,8 @@ void NvxShellFailures::show(const NvxShellFailureTexts& texts) const {
   } else {
     message.stringId = texts.many;
     message.text = NvxShellFilledText(texts.many, {NvxShellGroupedCount(count_)});
-    for (const auto& [name, reason] : named_) message.text += "\n\"" + name + "\": " + reason;
+    for (const auto& [name, reason] : named_)
+      message.text += "\n" + NvxShellFilledText(IDS_NVX_SHELL_ITEM_FAILED, {name, reason});
     if (count_ > named_.size())
       message.text +=
           "\n" + NvxShellFilledText(IDS_NVX_SHELL_AND_MORE, {NvxShellGroupedCount(count_ - named_.size())});

@@ -5,7 +5,8 @@
 // so that the message stays small whatever the number. Reasons are the system's error texts
 // (platform/ui shownReason: in Chinese where the program's resources are),
 // or a text of the library where the refusal is the library's own. Also the texts these
-// messages and the delete's questions are made of.
+// messages and the delete's questions are made of, read in Chinese where the program's
+// resources are (the library's Nvx220Chinese table).
 
 #include "Nvx/Dll/NvxResource.h"
 
@@ -27,6 +28,7 @@ enum : UINT {
   IDS_NVX_SHELL_NO_OPENER = 26930,
   IDS_NVX_SHELL_NOT_RENAMED = 26931,
   IDS_NVX_SHELL_NOT_A_PLAIN_NAME = 26932,
+  IDS_NVX_SHELL_ITEM_FAILED = 26933,
 };
 
 // The texts of one command's failure message: one item ("\"%s\" was not pasted: %s") and

@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/ShownName.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -107,6 +108,26 @@ QListWidgetItem* rowShowing(CNvxDialogCustomFile& dialog, const QString& text) {
   return found.isEmpty() ? nullptr : found.front();
 }
 
+// The row of the file named bytes once the folder is listed; nullptr when it never is.
+QListWidgetItem* listedRow(CNvxDialogCustomFile& dialog, const std::string& bytes) {
+  QListWidgetItem* row = nullptr;
+  waitUntil([&] {
+    QListWidget* list = dialog.FileDialog()->list();
+    for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
+      if (platform::ui::FileDialog::itemBytes(list->item(at)) == bytes) row = list->item(at);
+    return row != nullptr;
+  });
+  return row;
+}
+
+// The user chooses the row in the list, which has the keyboard.
+void chooseRow(CNvxDialogCustomFile& dialog, QListWidgetItem* row) {
+  QListWidget* list = dialog.FileDialog()->list();
+  QApplication::setActiveWindow(&dialog);
+  list->setFocus();
+  list->setCurrentItem(row);
+}
+
 std::optional<std::string> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -115,11 +136,17 @@ std::optional<std::string> fileBytes(const std::string& path) {
   return bytes.str();
 }
 
-// Every file below a folder with its bytes.
+// An open dialog on tesk files, or its validating variant.
+std::unique_ptr<CNvxDialogCustomFile> makeDialog(bool validating) {
+  if (validating) return std::make_unique<CNvxDialogCustomFileCV>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+  return std::make_unique<CNvxDialogCustomFile>(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+}
+
+// Every file below a folder with its bytes (links are no files: one may lead round to itself).
 std::map<std::string, std::string> filesBelow(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[entry.path().string()] = fileBytes(entry.path().string()).value_or("");
+    if (!entry.is_symlink() && entry.is_regular_file()) files[entry.path().string()] = fileBytes(entry.path().string()).value_or("");
   return files;
 }
 
@@ -356,17 +383,9 @@ TEST_F(DialogCustomFileTest, AFileItsGbkTextCannotNameIsRefusedWithItsReason) {
       ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
       dialog.FileDialog()->setFolder(folder);
       if (!c.row.empty()) {
-        QListWidgetItem* row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-          QListWidget* list = dialog.FileDialog()->list();
-          for (int at = 0; dialog.FileDialog()->listed() && at < list->count(); ++at)
-            if (platform::ui::FileDialog::itemBytes(list->item(at)) == c.row) row = list->item(at);
-          return row != nullptr;
-        })) << trace;
-        QListWidget* list = dialog.FileDialog()->list();
-        QApplication::setActiveWindow(&dialog);
-        list->setFocus();
-        list->setCurrentItem(row);
+        QListWidgetItem* row = listedRow(dialog, c.row);
+        ASSERT_NE(row, nullptr) << trace;
+        chooseRow(dialog, row);
         press(Qt::Key_Return);
       } else {
         ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); }));
@@ -730,6 +749,135 @@ TEST_F(DialogCustomFileTest, F2RefusesANameThatLeavesTheFolderWithABeepAndItsRea
     EXPECT_EQ(fileBytes(root.path() + "/points/0001.dat"), "one") << typed;
     EXPECT_FALSE(std::filesystem::exists(root.path() + "/points/a")) << typed;
     EXPECT_FALSE(std::filesystem::exists(root.path() + "/points/x\\y.txt")) << typed;
+  }
+}
+
+// The dialog's refusals read in the program's language, the message around the reason too:
+// a name GBK cannot hold, a name beside its twin in GBK bytes, a link that leads round to
+// itself, and F2 to a name holding a backslash; each made by use, in an English and in a
+// Chinese program.
+TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
+  namespace ui = platform::ui;
+  enum class Act { Return, F2 };
+  struct Case {
+    ui::ResourceLanguage language;
+    std::string row;  // the row chosen, by its bytes
+    Act act;
+    std::vector<std::string> read;  // what the message reads
+  };
+  const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
+  const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.tesk";
+  const std::string gbkTwin = "\xB2\xE2\xC1\xBF.tesk";
+  const std::string loop = "loop.tesk";
+  const auto english = ui::ResourceLanguage::English;
+  const auto chinese = ui::ResourceLanguage::Chinese;
+  const Case cases[] = {
+      {english, pin, Act::Return, {"a part of it is no GBK text"}},
+      {english, utf8Twin, Act::Return, {"the text would name another file"}},
+      {english, loop, Act::Return, {"it is a link that leads round to itself"}},
+      {english, "f.tesk", Act::F2, {"was not renamed", "a name cannot be empty, hold \\ or /"}},
+      {chinese, pin, Act::Return, {"无法使用", "中文编码（GBK）写不出的字符"}},
+      {chinese, utf8Twin, Act::Return, {"无法使用", "会指向另一个文件"}},
+      {chinese, loop, Act::Return, {"它是绕回自身的链接"}},
+      {chinese, "f.tesk", Act::F2, {"没有重命名", "名称不能为空"}},
+  };
+  // Words of an English message, which a Chinese program's never holds.
+  const char* const englishWords[] = {"cannot", "not ", "it is", "name ", "link"};
+  std::filesystem::create_directories(root.path() + "/refusals");
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {pin, "picked"}, {"a?.tesk", "decoy"}, {utf8Twin, "utf-8"}, {gbkTwin, "gbk"}, {"f.tesk", "f"}})
+    root.write("refusals/" + name, bytes);
+  std::filesystem::create_symlink(loop, root.path() + "/refusals/" + loop);
+  hideExtensions(false);
+  for (const bool validating : {false, true})
+  for (const Case& c : cases) {
+    const std::string trace =
+        std::string(validating ? "CV " : "") + (c.language == chinese ? "chinese " : "english ") + c.row;
+    const auto before = filesBelow(root.path());
+    ui::SetProgramLanguage(c.language);
+    platform::prompt::ScriptedPrompt answers;
+    const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
+    CNvxDialogCustomFile& dialog = *shown;
+    dialog.SetInitialFolder("C:\\refusals\\");
+    runWith(dialog, [&] {
+      QListWidgetItem* row = listedRow(dialog, c.row);
+      ASSERT_NE(row, nullptr) << trace;
+      chooseRow(dialog, row);
+      QListWidget* list = dialog.FileDialog()->list();
+      if (c.act == Act::Return) {
+        press(Qt::Key_Return);
+      } else {
+        press(Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, list) << trace;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "x\\y.txt");
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); })) << trace;
+        QApplication::setActiveWindow(&dialog);
+        list->setFocus();
+      }
+      // The refusal leaves the dialog open; the user gives up.
+      if (dialog.isVisible()) press(Qt::Key_Escape);
+    });
+    ui::SetProgramLanguage(english);
+    ASSERT_EQ(answers.shown().size(), 1u) << trace;
+    const std::string text = answers.shown().front().text;
+    for (const std::string& words : c.read) EXPECT_NE(text.find(words), std::string::npos) << trace << ": " << text;
+    if (c.language == chinese)
+      for (const char* words : englishWords) EXPECT_EQ(text.find(words), std::string::npos) << trace << ": " << text;
+    EXPECT_EQ(filesBelow(root.path()), before) << trace << ": no file renamed";
+  }
+}
+
+// ForceOK ends the dialog with the name chosen as OK would: a choice the results' text cannot
+// name (a row or a typed name GBK cannot hold, whose '?' form names a decoy beside it; a row
+// beside its twin in GBK bytes) is refused with its reason, the dialog staying open, and no
+// result names the decoy or the twin.
+TEST_F(DialogCustomFileTest, ForceOKRefusesAChoiceItsTextCannotName) {
+  namespace prompt = platform::prompt;
+  const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
+  const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.tesk";
+  struct Case {
+    std::string row;    // the row chosen, by its bytes; empty: typed is
+    std::string typed;
+    std::string named;  // what the refusal names, as it reads
+  };
+  const Case cases[] = {
+      {pin, "", pin},
+      {utf8Twin, "", utf8Twin},
+      {"", pin, pin},
+  };
+  std::filesystem::create_directories(root.path() + "/forced");
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {pin, "picked"}, {"a?.tesk", "decoy"}, {utf8Twin, "utf-8"}, {"\xB2\xE2\xC1\xBF.tesk", "gbk"}})
+    root.write("forced/" + name, bytes);
+  hideExtensions(false);
+  for (const bool validating : {false, true})
+  for (const Case& c : cases) {
+    // The validating dialog's field takes no character GBK cannot hold: nothing is typed there
+    // that its text could not name.
+    if (validating && !c.typed.empty()) continue;
+    const std::string trace = std::string(validating ? "CV " : "") + c.row + c.typed;
+    prompt::ScriptedPrompt answers;
+    const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
+    CNvxDialogCustomFile& dialog = *shown;
+    dialog.SetInitialFolder("C:\\forced\\");
+    const int result = runWith(dialog, [&] {
+      QListWidgetItem* row = listedRow(dialog, c.row.empty() ? pin : c.row);
+      ASSERT_NE(row, nullptr) << trace;
+      if (c.row.empty()) type(dialog, c.typed.c_str());
+      else chooseRow(dialog, row);
+      dialog.ForceOK();
+      // The refusal leaves the dialog open; the user gives up.
+      if (dialog.isVisible()) press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(result, 2) << trace << ": " << dialog.GetPathName();
+    EXPECT_TRUE(dialog.SelectedPaths().empty()) << trace << ": " << dialog.SelectedPaths().front();
+    EXPECT_EQ(answers.shown().size(), 1u) << trace;
+    if (answers.shown().empty()) continue;
+    const std::string text = answers.shown().front().text;
+    EXPECT_NE(text.find(c.named), std::string::npos) << trace << ": " << text;
   }
 }
 

@@ -183,10 +183,28 @@ TEST_F(ShellPasteTest, TheSystemsReasonReadsInTheProgramsLanguage) {
   NvxShellFailures failures;
   failures.addError(P("src/job.tesk"), ENOSPC);
   failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  // The message around the reason reads in the program's language too.
+  const std::string expected = NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"});
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
   ASSERT_EQ(prompt.shown().size(), 1u);
-  EXPECT_EQ(prompt.shown().at(0).text,
-            NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"}));
+  EXPECT_EQ(prompt.shown().at(0).text, expected);
+  EXPECT_EQ(expected.find("was not"), std::string::npos) << expected;
+}
+
+// Several items that failed: each item's line reads in the program's language too.
+TEST_F(ShellPasteTest, EachItemsLineReadsInTheProgramsLanguage) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  platform::prompt::ScriptedPrompt prompt;
+  NvxShellFailures failures;
+  failures.addError(P("src/job.tesk"), ENOSPC);
+  failures.addReason(P("src/pipe"), IDS_NVX_SHELL_PASTE_NO_FILE);
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  ASSERT_EQ(prompt.shown().size(), 1u);
+  const std::string text = prompt.shown().at(0).text;
+  EXPECT_NE(text.find("“" + P("src/job.tesk") + "”：设备上没有空间"), std::string::npos) << text;
+  EXPECT_NE(text.find("“" + P("src/pipe") + "”：只能粘贴文件、文件夹和链接"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\": "), std::string::npos) << text;
 }
 
 TEST_F(ShellPasteTest, ALinkIsCopiedAsALink) {
