@@ -2,7 +2,6 @@
 
 #include "format/export/LomraConsole.h"
 #include "format/export/LomraConstants.h"
-#include "format/export/LomraJobList.h"
 #include "format/export/LomraPaths.h"
 #include "format/export/LomraReturnCodes.h"
 #include "maker/gx/Gmp.h"
@@ -56,8 +55,7 @@ void Lomra::LomraSetDefaultCoordSys() {
   current_ = CVT::TransformationSetC(1, &wgs84, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "<None>", 0, 0);
 }
 
-int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName,
-                 const std::string& inDatabase) {
+int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName) {
   // A name's very bytes first; a name in UTF-8 (as a terminal passes it) then as its GBK text,
   // only where no job has those bytes.
   std::vector<std::string> readings{jobName};
@@ -69,12 +67,7 @@ int LomraFindJob(const std::string& folder, const std::string& jobName, std::str
       connection.Connect(folder);
       ODM::DbDatabaseInfoC info;
       for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
-        const std::string name = UTL::UnicodeToAscii(info.GetJobName());
-        if (inDatabase.empty() ? name != reading
-                               : info.GetDatabaseName() != inDatabase ||
-                                     // the batch's name is its job list field, where a line end is a space
-                                     LomraJobListField(name) != LomraJobListField(reading))
-          continue;
+        if (UTL::UnicodeToAscii(info.GetJobName()) != reading) continue;
         if (info.GetKind() != 0 || info.GetSubKind() != 0) return kWrongJobType;
         databaseName = info.GetDatabaseName();
         return kJobFound;
@@ -158,23 +151,27 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
                       std::int16_t setupMeasurements) {
-  // The output is a file the user named: a link at its name is the user's file kept elsewhere.
-  platform::fs::RunPlan plan(platform::fs::OutputKind::UserDocument);
+  // The output is this run's own file, as the batch's outputs and the job list are: a link
+  // at its name is refused, never written through onto a file elsewhere.
+  platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
   LomraShowPlanPaths(plan);
   const auto output = LomraNativePath(outputFile);
   Output target{plan, std::nullopt, output ? *output : std::string(), LomraShownText(jobName)};
-  return convert(target, jobName, {}, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
+  return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
                  setupMeasurements);
 }
 
 int Lomra::ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
-                          const std::string& jobName, const std::string& databaseName,
-                          const std::string& formatFile, const std::string& jobDatabaseFolder,
-                          const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
-                          std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements) {
+                          const LomraOpenJob& job, const std::string& formatFile, const std::string& geoidFile,
+                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
+                          std::int16_t append, std::int16_t setupMeasurements) {
   Output target{plan, output, output.path, {}};
-  return convert(target, jobName, databaseName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
-                 setupMeasurements);
+  int result = begin(target, formatFile, geoidFile, rgcsFile);
+  if (result == kConversionOk) result = job.Result();
+  if (result == kConversionOk)
+    result = convertOpenJob(job.Database(), target, formatFile, geoidFile, rgcsFile, sorting, pointFilter, append,
+                            setupMeasurements);
+  return end(target, result);
 }
 
 int Lomra::outputFailure(Output& output, std::string reason, int code) {
@@ -184,11 +181,8 @@ int Lomra::outputFailure(Output& output, std::string reason, int code) {
   return code;
 }
 
-int Lomra::convert(Output& output, const std::string& jobName, const std::string& inDatabase,
-                   const std::string& formatFile,
-                   const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
-                   std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
-                   std::int16_t setupMeasurements) {
+int Lomra::begin(Output& output, const std::string& formatFile, const std::string& geoidFile,
+                 const std::string& rgcsFile) {
   modelFileMissing_ = false;
   failure_.clear();
   outputFailed_ = false;
@@ -202,6 +196,20 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
     return outputFailure(output, "cannot read " + LomraShownPath(*format) +
                                      ": no GBK text names this file, so the export cannot be given it",
                          kConversionFailed);
+  return kConversionOk;
+}
+
+int Lomra::end(Output& output, int result) {
+  if (result != kConversionOk && output.claim && !outputFailed_)
+    output.plan.failed(output.claim->item, LomraReturnCodeMessage(result));
+  return result;
+}
+
+int Lomra::convert(Output& output, const std::string& jobName, const std::string& formatFile,
+                   const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
+                   std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
+                   std::int16_t setupMeasurements) {
+  if (const int refused = begin(output, formatFile, geoidFile, rgcsFile); refused != kConversionOk) return refused;
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;
@@ -214,7 +222,7 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
       result = kDatabaseNotAccessed;
     } else {
       std::string databaseName;
-      result = LomraFindJob(*folder, jobName, databaseName, inDatabase);
+      result = LomraFindJob(*folder, jobName, databaseName);
       if (result == kJobFound) {
         result = kConversionOk;
         if (databaseName.empty() || !connection.SelectStorageType(kStorageType)) {
@@ -235,9 +243,7 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
   if (result == kConversionOk)
     result = convertOpenJob(database, output, formatFile, geoidFile, rgcsFile, sorting, pointFilter, append,
                             setupMeasurements);
-  if (result != kConversionOk && output.claim && !outputFailed_)
-    output.plan.failed(output.claim->item, LomraReturnCodeMessage(result));
-  return result;
+  return end(output, result);
 }
 
 int Lomra::convertOpenJob(const ODM::DbDatabaseC& database, Output& output, const std::string& formatFile,

@@ -1,6 +1,7 @@
 #pragma once
 // The job converter: one job of a job database folder written through a format file.
 
+#include "format/export/LomraOpenJob.h"
 #include "maker/gx/Cvt.h"
 #include "maker/gx/Lmr.h"
 #include "maker/gx/Odm.h"
@@ -23,7 +24,7 @@ class Lomra {
   // path, the read transaction is ended and the job's database closed; an append that
   // fails leaves the output file as it was. The conversion reads the format file, the
   // geoid and RGCS files and every database the search for the job opens: the output is
-  // none of them (the user's link at its name is followed), nor a file another program holds.
+  // none of them, nor a link, nor a file another program holds.
   virtual int ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                          const std::string& jobDatabaseFolder, const std::string& geoidFile,
                          const std::string& rgcsFile, std::int16_t sorting, std::int16_t pointFilter,
@@ -43,12 +44,12 @@ class Lomra {
 
  protected:
   // ConvertJob into the output a run's plan granted (output.path; the plan reads what the
-  // conversion reads), of the job in the database of that name (GetDatabaseName): the output
-  // is staged and put in place, and its item ends done or failed with the reason.
-  int ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output,
-                     const std::string& jobName, const std::string& databaseName, const std::string& formatFile, const std::string& jobDatabaseFolder,
-                     const std::string& geoidFile, const std::string& rgcsFile, std::int16_t sorting,
-                     std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
+  // conversion reads), of a job the run opened in its database: the output is staged and put
+  // in place, and its item ends done or failed with the reason (the job's own result too).
+  int ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPlan::Claim& output, const LomraOpenJob& job,
+                     const std::string& formatFile, const std::string& geoidFile, const std::string& rgcsFile,
+                     std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
+                     std::int16_t setupMeasurements);
 
  private:
   // The output of one conversion: the plan's claim, made at the write when none was given.
@@ -58,8 +59,11 @@ class Lomra {
     std::string path;  // native
     std::string owner;
   };
-  // inDatabase: the job's database name, or empty for the first job of that name.
-  int convert(Output& output, const std::string& jobName, const std::string& inDatabase, const std::string& formatFile,
+  // What every conversion does first: the files it reads declared, its format file checked.
+  int begin(Output& output, const std::string& formatFile, const std::string& geoidFile, const std::string& rgcsFile);
+  // The output's item failed with the result's message where nothing said why before.
+  int end(Output& output, int result);
+  int convert(Output& output, const std::string& jobName, const std::string& formatFile,
               const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
               std::int16_t sorting, std::int16_t pointFilter, std::int16_t append, std::int16_t setupMeasurements);
   int convertOpenJob(const ODM::DbDatabaseC& database, Output& output, const std::string& formatFile,
@@ -81,10 +85,8 @@ std::string LomraShownPath(const std::string& nativePath);
 void LomraShowPlanPaths(platform::fs::RunPlan& plan);
 
 // 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path. The job of
-// the name's very bytes first, then of its GBK text (a name given in UTF-8); only in the
-// database inDatabase (a name of GetDatabaseName) unless that is empty.
-int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName,
-                 const std::string& inDatabase = {});
+// the name's very bytes first, then of its GBK text (a name given in UTF-8).
+int LomraFindJob(const std::string& folder, const std::string& jobName, std::string& databaseName);
 
 CVT::TransformationSetC LomraCopyCoordSys(const ODM::DbTransformationSetC& system);
 CVT::ProjectionC LomraCopyProjection(const ODM::DbProjectionC& projection);

@@ -189,6 +189,7 @@ void LomraBatch::LomraCollectFormatFiles() {
 }
 
 void LomraBatch::LomraParseJobListLine(const std::string& line) {
+  job_.reset();
   const std::vector<std::string> fields = LomraJobListFields(line);
   auto field = [&fields](std::size_t index) { return index < fields.size() ? fields[index] : std::string(); };
   jobName_ = field(0);
@@ -223,8 +224,7 @@ std::optional<std::string> LomraBatch::outputPath(const std::optional<std::strin
   return platform::fs::join(*folder, *name);
 }
 
-platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) {
-  platform::fs::OutputOrigin origin;
+const ODM::DbConnectionC& LomraBatch::databases() {
   // The folder is listed once for the batch, not once per conversion.
   if (!databases_) {
     databases_.emplace();
@@ -237,7 +237,13 @@ platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, c
       // No database: each job's conversion fails, its output known by the names alone.
     }
   }
-  const std::string database = databases_->IsConnected() ? databases_->DatabaseFile(databaseName_) : std::string();
+  return *databases_;
+}
+
+platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, const std::string& options) {
+  platform::fs::OutputOrigin origin;
+  const ODM::DbConnectionC& folder = databases();
+  const std::string database = folder.IsConnected() ? folder.DatabaseFile(databaseName_) : std::string();
   origin.file(database.empty() ? databaseName_ : database).part(jobName_);
   const auto format = LomraNativePath(formatFile);
   return origin.file(format ? *format : formatFile).part(options);
@@ -281,8 +287,10 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
       result = kFileGenerationFailed;
     } else {
       outputFile = formText(outputFile, *native, claim.path);
-      result = ConvertJobInto(plan_, claim, jobName_, databaseName_, formatFile, jobDatabaseFolder_, geoidFile_, rgcsFile_, sorting,
-                              pointFilter, 0, setupMeasurements);
+      // The job's database is opened at its first conversion and serves all of them.
+      if (!job_) job_.emplace(databases(), databaseName_, jobName_);
+      result = ConvertJobInto(plan_, claim, *job_, formatFile, geoidFile_, rgcsFile_, sorting, pointFilter, 0,
+                              setupMeasurements);
       if (result != kConversionOk && !Failure().empty()) console_.printUtf8Line(Failure());
       if (result != kConversionOk && !OutputFailed()) jobFailures_.insert(claim.item);
     }
@@ -330,6 +338,7 @@ int LomraBatch::LomraConvertAll(const std::string& formatFile, std::int16_t sort
     for (const std::string& format : formatFiles_)
       for (const auto& [s, p] : combinations) LomraConvertJobWithFormat(format, s, p, setupMeasurements);
   }
+  job_.reset();
   formatFiles_.clear();
   return kConversionOk;
 }

@@ -34,7 +34,8 @@ class LomraBatch : public Lomra {
   int LomraConvertAll(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                       std::int16_t setupMeasurements);
   void LomraCollectFormatFiles();
-  // Also the job's database name (the seventh field), in which its job is converted.
+  // Also the job's database name (the seventh field), in which its job is converted; the
+  // job opened for the line before is closed.
   void LomraParseJobListLine(const std::string& line);
   void LomraConvertJobWithFormat(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
                                  std::int16_t setupMeasurements);
@@ -67,6 +68,8 @@ class LomraBatch : public Lomra {
   std::optional<std::string> outputPath(const std::optional<std::string>& name) const;
   // What the current job's conversion with formatFile and options is made of: the job in its
   // database's file, the format file.
+  // The job database folder as the batch found it, listed at its first use.
+  const ODM::DbConnectionC& databases();
   platform::fs::OutputOrigin originOf(const std::string& formatFile, const std::string& options);
   // A conversion that failed at its job (no output made, recorded in the log).
   void jobFailed(std::size_t item, int result);
@@ -83,6 +86,8 @@ class LomraBatch : public Lomra {
   std::string databaseName_;
   // The job database folder as the batch found it, for the files of its databases.
   std::optional<ODM::DbConnectionC> databases_;
+  // The current job line's job, opened in its database at its first conversion.
+  std::optional<LomraOpenJob> job_;
   platform::fs::RunPlan plan_{platform::fs::OutputKind::IntoFolder};
   std::optional<platform::fs::RunPlan::Claim> logClaim_;
   std::string log_;

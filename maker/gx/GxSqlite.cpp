@@ -4,6 +4,7 @@
 #include "maker/gx/OdmError.h"
 #include "platform/fs/RegularFile.h"
 
+#include <atomic>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@ namespace {
 const std::set<std::string> kTables = {"job", "coord_system", "projection_parameter", "transformation",
                                        "transformation_parameter", "control_point_pair", "point", "setup",
                                        "measurement", "feature"};
+
+std::atomic<std::size_t> opensSoFar{0};
 
 }  // namespace
 
@@ -34,8 +37,11 @@ void SqliteFile::exec(const std::string& sql) {
   }
 }
 
+std::size_t databaseOpens() { return opensSoFar.load(); }
+
 void SqliteFile::openForReading(const std::string& path) {
   close();
+  ++opensSoFar;
   path_ = path;
   int fd = -1;
   std::uint64_t size = 0;

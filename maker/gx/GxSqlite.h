@@ -2,6 +2,7 @@
 // The SQLite plumbing of the job database: one read-only or writable connection and a
 // prepared statement that reads its columns by index. Failures raise ODM::DbErrorC.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ namespace gx {
 
 inline constexpr std::int32_t kApplicationId = 0x4A445131;  // "JDQ1"
 inline constexpr int kSchemaVersion = 1;
+
+// How many job database files this process has opened for reading so far, for tests that
+// count what an operation costs per job.
+std::size_t databaseOpens();
 
 class SqliteFile {
  public:

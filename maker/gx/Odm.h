@@ -25,6 +25,9 @@ class DbDatabaseInfoC {
 
  private:
   friend class DbConnectionC;
+  friend class DbDatabaseC;
+  // The job row of a job database file; false where it holds none.
+  bool readJob(const gx::SqliteFile& file);
   std::wstring jobName_;
   int kind_ = 0;
   int subKind_ = 0;
@@ -85,6 +88,9 @@ class DbDatabaseC {
   void Open(const std::string& databaseName, int access);
   void Close();
   bool IsOpen() const { return open_; }
+  // The job of the open database, as the connection lists it, without opening its file again.
+  // Raises when the database is not open or holds no job.
+  DbDatabaseInfoC GetDatabaseInfo() const;
   const std::string& Name() const { return name_; }
   const gx::SqliteFile& File() const { return file_; }
 

@@ -84,14 +84,7 @@ bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
     gx::SqliteFile database;
     try {
       database.openForReading(platform::fs::join(folder_, file));
-      gx::Statement job(database, "SELECT name, kind, sub_kind, creator, description, created FROM job");
-      if (!job.step()) continue;
-      info.jobName_ = UTL::AsciiToUnicode(job.text(0));
-      info.kind_ = static_cast<int>(job.integer(1));
-      info.subKind_ = static_cast<int>(job.integer(2));
-      info.creator_ = UTL::AsciiToUnicode(job.text(3));
-      info.description_ = UTL::AsciiToUnicode(job.text(4));
-      info.created_ = job.real(5);
+      if (!info.readJob(database)) continue;
       info.databaseName_ = *databaseName;
       return true;
     } catch (const DbErrorC&) {
@@ -99,6 +92,18 @@ bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
     }
   }
   return false;
+}
+
+bool DbDatabaseInfoC::readJob(const gx::SqliteFile& file) {
+  gx::Statement job(file, "SELECT name, kind, sub_kind, creator, description, created FROM job");
+  if (!job.step()) return false;
+  jobName_ = UTL::AsciiToUnicode(job.text(0));
+  kind_ = static_cast<int>(job.integer(1));
+  subKind_ = static_cast<int>(job.integer(2));
+  creator_ = UTL::AsciiToUnicode(job.text(3));
+  description_ = UTL::AsciiToUnicode(job.text(4));
+  created_ = job.real(5);
+  return true;
 }
 
 bool DbConnectionC::GetFirstDatabaseInfo(DbDatabaseInfoC& info) {
@@ -126,6 +131,14 @@ void DbDatabaseC::Open(const std::string& databaseName, int access) {
   file_.exec("BEGIN");
   name_ = databaseName;
   open_ = true;
+}
+
+DbDatabaseInfoC DbDatabaseC::GetDatabaseInfo() const {
+  if (!open_) throw DbErrorC("no database open");
+  DbDatabaseInfoC info;
+  if (!info.readJob(file_)) throw DbErrorC(name_ + ": no job");
+  info.databaseName_ = name_;
+  return info;
 }
 
 void DbDatabaseC::Close() {

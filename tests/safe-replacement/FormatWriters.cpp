@@ -133,10 +133,10 @@ std::vector<Writer> formatWriters() {
     writers.push_back(std::move(writer));
   }
   {
+    // The export is the output of a run, as the batch's are: a link at its name is refused.
     Writer writer{"Lomra", formatAndJob, [](const std::string& folder) { return exportJob(folder, 0); }};
     writer.smallOutput = true;
     writer.whole = exported(false);
-    writer.savesAUserDocument = true;
     writers.push_back(std::move(writer));
   }
   {

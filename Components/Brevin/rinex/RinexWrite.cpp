@@ -3,6 +3,7 @@
 #include "Components/Brevin/rinex/LibraryMessages.h"
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/process/NamedLock.h"
@@ -223,7 +224,13 @@ CString CRinexWrite::closeTargets(IConvertedFiles* producedFiles, bool deleteBod
   CString failure = GetFileError();
   if (whole) {
     const platform::fs::Result placed = set.commit();
-    if (!placed) failure = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (" + placed.error + ")";
+    if (!placed) {
+      // The set names the files it could not place by their paths: the user reads drive paths.
+      std::string why = placed.error;
+      for (const auto& target : targets_)
+        if (target) why = platform::fs::reasonShowing(std::move(why), target->TargetPath());
+      failure = rinex::libraryMessage(rinex::kMessageWriteFailed) + " (" + why + ")";
+    }
     whole = static_cast<bool>(placed);
   }
   for (int type = 0; type < kTargetTypes; ++type) {

@@ -1,5 +1,6 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/RemoveFile.h"
 
@@ -27,6 +28,13 @@ std::string targetPathOf(const CString& name, platform::fs::FolderListings& list
   return given.starts_with('/') && folderMissing ? given : std::string();
 }
 
+// What the user reads for a file of the writer's: its drive path, of the file the name leads
+// to, else of the name as given.
+std::string shownFile(const CString& name) {
+  const std::filesystem::path found = platform::fs::pathOfText(name);
+  return platform::fs::shownPath(found.empty() ? std::filesystem::path(std::string(name)) : found);
+}
+
 }  // namespace
 
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
@@ -37,12 +45,12 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
       bodyName_(bodyName),
       target_(targetPath_, platform::fs::intoFolder(sources)) {
   if (targetPath_.empty())
-    fail("cannot replace " + targetName_ + ": " +
+    fail("cannot replace " + shownFile(targetName_) + ": " +
          platform::fs::fileFromText(targetName_, ".", platform::fs::LastPart::MayBeNew).refusal);
   else if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
   else
-    fail(target_.refusal());
+    fail(platform::fs::reasonShowing(target_.refusal(), targetPath_));
   // A new body starts the conversion's own file in its private folder afresh: an earlier body
   // there (a regular file, never what a link names) is given up, and the new one is written
   // where it is, so that a full disk leaves its whole records for a later conversion.
@@ -61,7 +69,7 @@ CRinexWrite::CBlocksFile::~CBlocksFile() { Join(); }
 void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int createNew) {
   const unsigned long bufferSize = part == kHeaderPart ? kHeaderBufferSize : kBodyBufferSize;
   index_[part] = parts_.Add(name, bufferSize, createNew, &listings_);
-  if (index_[part] < 0) fail("cannot open " + nameOf(part) + ": " + std::strerror(errno));
+  if (index_[part] < 0) fail("cannot open " + shownFile(nameOf(part)) + ": " + std::strerror(errno));
 }
 
 void CRinexWrite::CBlocksFile::WriteHeader(std::string_view bytes) { write(kHeaderPart, bytes); }
@@ -79,14 +87,14 @@ bool CRinexWrite::CBlocksFile::write(Part part, std::string_view bytes) {
   if (bytes.empty()) return true;
   CFileWriteBuffer* file = closed_ ? nullptr : parts_.GetFile(index_[part]);
   if (!file) {
-    fail("cannot write " + nameOf(part) + ": not open");
+    fail("cannot write " + shownFile(nameOf(part)) + ": not open");
     return false;
   }
   // The buffer only copies from the pointer; it takes it non-const for its own reasons.
   auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
   if (!file->WriteToBuffer(data, static_cast<unsigned long>(bytes.size()))) {
     const int error = file->GetLastWriteError();
-    fail("cannot write " + nameOf(part) + ": " + (error != 0 ? std::strerror(error) : "not enough memory"));
+    fail("cannot write " + shownFile(nameOf(part)) + ": " + (error != 0 ? std::strerror(error) : "not enough memory"));
     return false;
   }
   return true;
@@ -115,13 +123,13 @@ void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   if (whole == recordEnds_.begin()) return;
   const std::uint64_t cut = *std::prev(whole);
   if (cut != size && ::truncate(path.c_str(), static_cast<off_t>(cut)) != 0)
-    fail("cannot cut " + bodyName_ + " back to its last whole record: " + std::strerror(errno));
+    fail("cannot cut " + shownFile(bodyName_) + " back to its last whole record: " + std::strerror(errno));
 }
 
 void CRinexWrite::CBlocksFile::flush(Part part) {
   CFileWriteBuffer* file = parts_.GetFile(index_[part]);
   if (file && !file->FlushBuffer())
-    fail("cannot write " + nameOf(part) + ": " + std::strerror(file->GetLastWriteError()));
+    fail("cannot write " + shownFile(nameOf(part)) + ": " + std::strerror(file->GetLastWriteError()));
 }
 
 bool CRinexWrite::CBlocksFile::Join() {
@@ -132,7 +140,7 @@ bool CRinexWrite::CBlocksFile::Join() {
   flush(kHeaderPart);
   if (!parts_.Close()) {
     const int error = parts_.GetCloseError();
-    fail("cannot copy " + bodyName_ + " into " + targetName_ + ": " +
+    fail("cannot copy " + shownFile(bodyName_) + " into " + shownFile(targetName_) + ": " +
          (error != 0 ? std::strerror(error) : "the body cannot be read"));
   }
   if (Failed()) {
@@ -160,7 +168,7 @@ void CRinexWrite::CBlocksFile::Abandon() {
   if (bodyStart_ < 0) {
     platform::fs::removeFile(path);
   } else if (info.st_size != bodyStart_ && ::truncate(path.c_str(), static_cast<off_t>(bodyStart_)) != 0) {
-    fail("cannot cut " + bodyName_ + " back to its length before this conversion: " + std::strerror(errno));
+    fail("cannot cut " + shownFile(bodyName_) + " back to its length before this conversion: " + std::strerror(errno));
   }
 }
 

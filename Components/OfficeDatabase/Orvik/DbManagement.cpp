@@ -16,6 +16,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
@@ -57,7 +58,13 @@ bool sameFile(const FilePair& pair) {
          !(::lstat(pair.to.c_str(), &at) == 0 && S_ISLNK(at.st_mode));
 }
 
-void report(const std::string& failure) { ShowText(platform::text::shownName(failure), 0, MessageIcon::Error); }
+// The failure of an operation on files, each of them named by its drive path, as the user
+// reads every path.
+void report(std::string failure, const std::vector<FilePair>& files) {
+  for (const FilePair& pair : files)
+    for (const std::string& path : {pair.from, pair.to}) failure = platform::fs::reasonShowing(std::move(failure), path);
+  ShowText(platform::text::shownName(failure), 0, MessageIcon::Error);
+}
 
 // A copy is made whole beside every target first, and only then do all take their places
 // together: a copy over an existing database that fails (a full disk) leaves it as it was.
@@ -69,13 +76,13 @@ bool copyDatabase(const std::vector<FilePair>& files) {
   for (const FilePair& pair : files) {
     copies.emplace_back(pair.from, pair.to, platform::fs::intoFolder(sources));
     if (!copies.back().prepared()) {
-      report(copies.back().prepared().error);
+      report(copies.back().prepared().error, files);
       return false;
     }
   }
   for (platform::fs::PreparedCopy& copy : copies) copy.addTo(set);
   if (const platform::fs::Result committed = set.commit(); !committed) {
-    report(committed.error);
+    report(committed.error, files);
     return false;
   }
   return true;
@@ -90,7 +97,7 @@ std::string moveRefusal(const std::string& target) {
   if (S_ISLNK(st.st_mode)) {
     std::error_code error;
     const std::filesystem::path named = std::filesystem::read_symlink(target, error);
-    return "it is a link to " + (error ? std::string("a file it cannot read") : named.string());
+    return "it is a link to " + (error ? std::string("a file it cannot read") : platform::fs::shownPath(named));
   }
   return std::string("it is ") + platform::fs::describeFileType(st.st_mode) + ", not a regular file";
 }
@@ -101,13 +108,13 @@ bool moveDatabase(const std::vector<FilePair>& files) {
   std::vector<platform::fs::FileMove> moves;
   for (const FilePair& pair : files) {
     if (const std::string refusal = moveRefusal(pair.to); !refusal.empty()) {
-      report("cannot move " + pair.from + " to " + pair.to + ": " + refusal);
+      report("cannot move " + pair.from + " to " + pair.to + ": " + refusal, files);
       return false;
     }
     moves.push_back({pair.from, pair.to});
   }
   if (const platform::fs::Result moved = platform::fs::moveFileSet(moves, platform::fs::ExistingTarget::Keep); !moved) {
-    report(moved.error);
+    report(moved.error, files);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #include "format/export/LomraMain.h"
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
+#include "maker/gx/GxSqlite.h"
 #include "tools/testsupport/SmallTmpfs.h"
 
 #include <filesystem>
@@ -41,6 +42,26 @@ TEST(LomraBatch, TwoFormatFilesWithoutSortingAndFilterGiveEightFilesInTheirOrder
   EXPECT_NE(console.find("\nConvert Job: Alpha\n Formatfile: points\n"), std::string::npos);
   EXPECT_NE(console.find("  SetupMeas: SUAll\n0:  Conversion OK\n"), std::string::npos);
   EXPECT_EQ(console.substr(console.size() - 23), "\n\nGeneration finished!\n");
+}
+
+// The cost of a batch grows with its conversions, not with conversions times databases: each
+// job's database is opened once for all of its conversions (two format files, four
+// combinations), and no other database is opened to find it.
+TEST(LomraBatch, EachJobsDatabaseIsOpenedOnceForAllItsConversions) {
+  for (const int jobs : {1, 5}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    LomraProject project;
+    for (int job = 0; job < jobs; ++job) project.addJob("d" + std::to_string(job), sampleJob("Job" + std::to_string(job)));
+    LomraTestConsole t;
+    lomra::LomraBatch batch("T:\\DATA", "T:", t.console);
+    ASSERT_EQ(batch.WriteJobList(""), 0);
+    const std::size_t before = gx::databaseOpens();
+    batch.LomraConvertAll("", -1, -1, 0);
+    EXPECT_EQ(gx::databaseOpens() - before, static_cast<std::size_t>(jobs));
+    EXPECT_EQ(batch.Finish(), 0);
+    // Every job's eight outputs, the job list and the log.
+    EXPECT_EQ(filesIn(project.dir.file("DATA")).size(), static_cast<std::size_t>(jobs * 8 + 2));
+  }
 }
 
 TEST(LomraBatch, GivenOptionsChooseTheCombinations) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 using gx::fixtures::CoordSysSpec;
@@ -294,6 +296,36 @@ TEST(LomraConversion, AnAppendOntoAFifoOrALinkToItsFormatFileIsRefusedAsAnAppend
   EXPECT_EQ(std::filesystem::status(project.dir.file("DATA/pipe.txt")).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_symlink(project.dir.file("DATA/link.txt")));
   EXPECT_EQ(project.read("CONVERT/points.frt"), format);
+}
+
+// The output is this run's own file, as the job list and the batch's outputs are: a symbolic
+// link at its name onto a file outside the project is refused, replacing or appending, with
+// the reason naming the output's drive path before the code's line; the linked file and the
+// link stay as they were.
+TEST(LomraConversion, AnOutputNamedByASymbolicLinkIsRefusedAndTheLinkedFileKept) {
+  struct Row {
+    const char* append;
+    int code;
+    const char* line;
+  };
+  for (const Row& row : {Row{"0", 1, "Error 1:  Conversion failed"}, Row{"1", 3, "Error 3:  File generation failed"}}) {
+    SCOPED_TRACE(std::string("/a ") + row.append);
+    testsupport::TempDir outside;
+    const std::string linked = outside.write("notes.txt", "the user's file\r\n");
+    LomraProject project;
+    project.addJob("s", sampleJob("Sample"));
+    ASSERT_EQ(::symlink(linked.c_str(), project.dir.file("DATA/out.txt").c_str()), 0);
+    LomraTestConsole t;
+    const int code = lomra::LomraMain(
+        {"/j", "Sample", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\DATA\\out.txt", "/p", "T:\\JDQ", "/a", row.append},
+        t.console);
+    EXPECT_EQ(code, row.code);
+    EXPECT_EQ(t.text().rfind("cannot write T:\\DATA\\out.txt", 0), 0u) << t.text();
+    EXPECT_EQ(t.text().find(outside.path()), std::string::npos) << t.text();
+    EXPECT_TRUE(t.text().ends_with(std::string("\n") + row.line)) << t.text();
+    EXPECT_EQ(outside.read("notes.txt"), "the user's file\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(project.dir.file("DATA/out.txt")));
+  }
 }
 
 // Onto a full disk, replacing or appending, the reason names the output as the user gave it

@@ -1,5 +1,6 @@
 #include "Components/Brevin/rinex/RinexWrite.h"
 #include "Components/Brevin/rinex/tests/RinexTestModel.h"
+#include "platform/fs/DriveMap.h"
 
 #include "platform/process/Clock.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -80,6 +81,9 @@ class RinexWriteTest : public ::testing::Test {
   std::string kept() const { return dir_.path() + "/kept/"; }
   std::string targetFile(char letter) const { return target() + "trka0010.21" + letter; }
   std::string bodyFile(char letter) const { return temporary() + "trka0010.21" + letter + ".rtp"; }
+  // The same as the user reads them: drive paths, the test folder being drive T:.
+  static std::string shownTargetFile(char letter) { return std::string("T:\\target\\trka0010.21") + letter; }
+  static std::string shownBodyFile(char letter) { return std::string("T:\\tmp\\trka0010.21") + letter + ".rtp"; }
 
   void start(CRinexWrite& writer, int newBody = 1, IRinexCommentContainer* comments = nullptr,
              IRinexCommentContainer* fixed = nullptr) {
@@ -87,6 +91,7 @@ class RinexWriteTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
+  platform::fs::ScopedDrive drive_{'T', dir_.path()};
   testsupport::ScopedEnv keptFolder_{"TERRAK_TEMP_DIR", dir_.path() + "/kept"};
   platform::process::ManualClock clock_;
   platform::process::ScopedClock scopedClock_;
@@ -436,7 +441,7 @@ TEST_F(RinexWriteTest, AFailedWriteKeepsTheOldTargetAndFailsOnlyItsConversion) {
   }
   CString error;
   writer.get_Error(error);
-  EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (cannot write " + bodyFile('n') + ": ", 0), 0u)
+  EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (cannot write " + shownBodyFile('n') + ": ", 0), 0u)
       << error;
   std::int32_t count = 0;
   produced.get_Count(&count);
@@ -482,9 +487,9 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
     bool oldTarget;
     std::string failure;
   } cases[] = {
-      {TargetFolder, false, "cannot open " + targetFile('n') + ": "},
-      {BodyFolder, true, "cannot open " + bodyFile('n') + ": "},
-      {ReadOnlyTarget, true, "cannot write " + targetFile('n') + ": "},
+      {TargetFolder, false, "cannot open " + shownTargetFile('n') + ": "},
+      {BodyFolder, true, "cannot open " + shownBodyFile('n') + ": "},
+      {ReadOnlyTarget, true, "cannot write " + shownTargetFile('n') + ": "},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.failure);
@@ -541,8 +546,8 @@ TEST_F(RinexWriteTest, AConversionsFilesTakeTheirPlacesTogetherOrNotAtAll) {
     Blocked blocked;
     std::string failure;
   } cases[] = {
-      {FifoAtObservation, "cannot write " + targetFile('o') + ": it is a FIFO, not a regular file)"},
-      {FullDisk, "cannot copy " + bodyFile('n') + " into " + targetFile('n') + ": No space left on device)"},
+      {FifoAtObservation, "cannot write " + shownTargetFile('o') + ": it is a FIFO, not a regular file)"},
+      {FullDisk, "cannot copy " + shownBodyFile('n') + " into " + shownTargetFile('n') + ": No space left on device)"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.failure);

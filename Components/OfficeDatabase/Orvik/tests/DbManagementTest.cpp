@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "Components/OfficeDatabase/Orvik/OfficeProfile.h"
 #include "MoveFaults.h"
 #include "OrvikFixture.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/SmallTmpfs.h"
@@ -277,6 +279,13 @@ class OrvikTransfer : public OrvikDbManagement {
     const auto shown = env.prompt.shown();
     return shown.empty() ? std::string() : shown.back().text;
   }
+  // A file of the data folder as the user reads it: by its drive path, the data folder being T:.
+  static std::string shown(std::string file) {
+    std::replace(file.begin(), file.end(), '/', '\\');
+    return "T:\\" + file;
+  }
+
+  platform::fs::ScopedDrive dataDrive_{'T', env.data.path()};
 };
 
 // Site.d01 is larger than the disk lets a file grow: the copy over the existing database in
@@ -293,7 +302,7 @@ TEST_F(OrvikTransfer, ACopyOverAnExistingDatabaseReplacesItOnlyWhenWhole) {
     EXPECT_FALSE(manager.TransferDB(1, i, env.data.file("Db").c_str(), env.data.file("Copy").c_str(), "Site", "Site"));
   }
   EXPECT_EQ(filesIn(env.data, "Copy"), before);
-  EXPECT_NE(lastMessage().find("cannot write " + env.data.file("Copy/Site.d01") + ": File too large"), std::string::npos)
+  EXPECT_NE(lastMessage().find("cannot write " + shown("Copy/Site.d01") + ": File too large"), std::string::npos)
       << lastMessage();
   EXPECT_TRUE(manager.TransferDB(1, i, env.data.file("Db").c_str(), env.data.file("Copy").c_str(), "Site", "Site"));
   EXPECT_EQ(filesIn(env.data, "Copy"), filesIn(env.data, "Db"));
@@ -310,13 +319,13 @@ TEST_F(OrvikTransfer, ARenameOrMoveOntoAnotherDatabaseIsRefused) {
   const auto other = filesIn(env.data, "Other");
   CDbManagement::_DBIMPLINFO renamed = info(3, false);
   EXPECT_FALSE(manager.RenameDB(renamed, env.data.file("Db").c_str(), "Old", "Site"));
-  EXPECT_NE(lastMessage().find(env.data.file("Db/Old3.dbd") + ": another database has that name"), std::string::npos)
+  EXPECT_NE(lastMessage().find(shown("Db/Old3.dbd") + ": another database has that name"), std::string::npos)
       << lastMessage();
   CStoreDatabase database;
   CDbManagement m;
   CDbManagement::_DBIMPLINFO moved = test::makeInfo(&module, &database, 3, false);
   EXPECT_FALSE(m.TransferDB(0, moved, env.data.file("Db").c_str(), env.data.file("Other").c_str(), "Site", "Site"));
-  EXPECT_NE(lastMessage().find(env.data.file("Other/Site3.dbd") + ": another database has that name"), std::string::npos)
+  EXPECT_NE(lastMessage().find(shown("Other/Site3.dbd") + ": another database has that name"), std::string::npos)
       << lastMessage();
   EXPECT_EQ(filesIn(env.data, "Db"), db);
   EXPECT_EQ(filesIn(env.data, "Other"), other);
@@ -329,7 +338,7 @@ TEST_F(OrvikTransfer, ARefusalNamesAGbkFolderAsItReads) {
   create(folder, "Old");
   CDbManagement::_DBIMPLINFO renamed = info(3, false);
   EXPECT_FALSE(manager.RenameDB(renamed, env.data.file(folder).c_str(), "Old", "Site"));
-  EXPECT_NE(lastMessage().find(env.data.file("数据/Old3.dbd") + ": another database has that name"), std::string::npos)
+  EXPECT_NE(lastMessage().find(shown("数据/Old3.dbd") + ": another database has that name"), std::string::npos)
       << lastMessage();
 }
 
@@ -342,6 +351,7 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
     SCOPED_TRACE(copiesStay ? "copies that cannot be taken away" : "copies taken away");
     const std::string source = copiesStay ? "Kept" : "Db";
     testsupport::TempDir elsewhere;
+    const platform::fs::ScopedDrive elsewhereDrive('U', elsewhere.path());
     const std::string target = elsewhere.file("Other");
     fs::create_directories(target);
     std::optional<testsupport::SmallTmpfs> device;
@@ -361,7 +371,7 @@ TEST_F(OrvikTransfer, AMoveThatCannotFinishPutsBackWhatItMoved) {
     }
     EXPECT_EQ(filesIn(env.data, source), before);
     if (!copiesStay) EXPECT_TRUE(fs::is_empty(target));
-    EXPECT_NE(lastMessage().find(target + "/Site.k01: File too large"), std::string::npos) << lastMessage();
+    EXPECT_NE(lastMessage().find("U:\\Other\\Site.k01: File too large"), std::string::npos) << lastMessage();
   }
 }
 
@@ -391,7 +401,7 @@ TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
     CDbManagement m;
     CDbManagement::_DBIMPLINFO moved = test::makeInfo(&module, &database, 3, false);
     EXPECT_FALSE(m.TransferDB(0, moved, env.data.file("Db").c_str(), env.data.file("Other").c_str(), "Site", "Site"));
-    EXPECT_NE(lastMessage().find(env.data.file("Other/Site3.dbd") + ": " + c.reason), std::string::npos)
+    EXPECT_NE(lastMessage().find(shown("Other/Site3.dbd") + ": " + c.reason), std::string::npos)
         << lastMessage();
     EXPECT_EQ(filesIn(env.data, "Db"), db);
     EXPECT_EQ(env.data.read("Outside/victim.txt"), "keep");
@@ -426,6 +436,7 @@ TEST_F(OrvikTransfer, AMoveWhoseSourcesCannotBeDeletedKeepsOneCopy) {
 // names the file that stayed.
 TEST_F(OrvikTransfer, AMoveWhoseLaterSourceCannotBeDeletedPutsBackTheEarlierOnes) {
   testsupport::TempDir elsewhere;
+  const platform::fs::ScopedDrive elsewhereDrive('U', elsewhere.path());
   const std::string target = elsewhere.file("Other");
   testsupport::SmallTmpfs device(target, "size=16m");
   std::optional<test::MoveFaults> faults;
@@ -441,7 +452,7 @@ TEST_F(OrvikTransfer, AMoveWhoseLaterSourceCannotBeDeletedPutsBackTheEarlierOnes
   const bool moved = manager.TransferDB(0, i, env.data.file("Db").c_str(), target.c_str(), "Site", "Site");
   if (!faults) ::umount2(pinned.c_str(), MNT_DETACH);
   EXPECT_FALSE(moved);
-  EXPECT_NE(lastMessage().find("cannot move " + pinned + " to " + target + "/Site.k01: Device or resource busy"),
+  EXPECT_NE(lastMessage().find("cannot move " + shown("Db/Site.k01") + " to U:\\Other\\Site.k01: Device or resource busy"),
             std::string::npos)
       << lastMessage();
   EXPECT_EQ(filesIn(env.data, "Db"), before);

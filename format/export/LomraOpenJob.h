@@ -1,0 +1,34 @@
+#pragma once
+// One job of the batch's job list opened in its database for all of its conversions (every
+// format file and combination): the database is opened once, not once per conversion, and
+// never searched for among the folder's others.
+
+#include "maker/gx/Odm.h"
+
+#include <string>
+
+namespace lomra {
+
+class LomraOpenJob {
+ public:
+  // databases: the job database folder as the batch listed it (it must outlive this object);
+  // databaseName: the job list's database name; jobName: the job list's name field, which
+  // the job's stored name must give. An open database holds the read transaction.
+  LomraOpenJob(const ODM::DbConnectionC& databases, const std::string& databaseName, const std::string& jobName);
+  // Ends the read transaction and closes the database.
+  ~LomraOpenJob();
+  LomraOpenJob(const LomraOpenJob&) = delete;
+  LomraOpenJob& operator=(const LomraOpenJob&) = delete;
+
+  // 0 with the database open; 4 for a job of another kind; 10 where the database is missing,
+  // no job database of ours, or holds a job of another name.
+  int Result() const { return result_; }
+  const ODM::DbDatabaseC& Database() const { return database_; }
+
+ private:
+  ODM::DbTransactionC transaction_;
+  ODM::DbDatabaseC database_;
+  int result_;
+};
+
+}  // namespace lomra
