@@ -174,7 +174,10 @@ int COstraA::RunListing(const std::string& command, const std::function<int()>& 
   });
   const std::function<bool()> done = [&] {
     if (finished) return true;
-    if (!cancel.isSet() && platform::process::clock().tickMs() - lastReplyTick_ > kListingReplyBoundMs) {
+    // The last reply's tick is read before the clock: a reply the exchange stores in between
+    // is then no newer than now, never a negative wait that wraps round and looks overdue.
+    const std::uint64_t lastReply = lastReplyTick_;
+    if (!cancel.isSet() && platform::process::clock().tickMs() - lastReply > kListingReplyBoundMs) {
       overdue = true;
       cancel.set();
     }

@@ -7,6 +7,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/FileNameCase.h"
 
+#include <atomic>
 #include <cerrno>
 #include <optional>
 
@@ -62,7 +63,14 @@ ProfileLock::ProfileLock(const std::string& file, std::chrono::milliseconds boun
   if (!lock_->locked()) error_ = lockFailure(path_, *lock_);
 }
 
+namespace {
+std::atomic<std::size_t> readsSoFar{0};
+}  // namespace
+
+std::size_t profileReadsSoFar() { return readsSoFar.load(); }
+
 IniDocument loadForReading(const std::string& path) {
+  ++readsSoFar;
   std::string bytes;
   if (!fs::fileExists(path) || !fs::readFile(path, bytes)) return {};
   return IniDocument::parse(bytes);

@@ -2,20 +2,15 @@
 
 #include "platform/profile/IniDocument.h"
 #include "platform/profile/LockedFile.h"
+#include "platform/profile/ProfileReading.h"
 #include "platform/text/CrtFormat.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/Numbers.h"
 
-#include <climits>
 #include <optional>
 
 namespace platform::profile {
 
 namespace {
-
-std::optional<std::string> rawValue(const std::string& file, const std::string& section, const std::string& key) {
-  return loadForReading(resolveProfilePath(file)).value(section, key);
-}
 
 // Why a name cannot be written (a name that would read back as something else), or "".
 std::string nameProblem(const std::string& name, bool isKey) {
@@ -71,26 +66,11 @@ WriteResult edit(const std::string& file, const std::function<void(IniDocument&)
 
 std::string getString(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& defaultValue, std::size_t bufferSize) {
-  std::string result;
-  if (auto found = rawValue(file, section, key)) {
-    result = std::move(*found);
-  } else {
-    // The Windows function drops trailing blanks of the default.
-    result = defaultValue.substr(0, defaultValue.find_last_not_of(' ') + 1);
-  }
-  if (bufferSize > 0 && result.size() > bufferSize - 1) result.resize(bufferSize - 1);
-  return result;
+  return ProfileReading(file).getString(section, key, defaultValue, bufferSize);
 }
 
 int getInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue) {
-  const auto found = rawValue(file, section, key);
-  if (!found) return defaultValue;
-  std::size_t consumed = 0;
-  const long value = text::crtStrtol(*found, &consumed, 10);
-  if (consumed == 0) return defaultValue;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  return ProfileReading(file).getInt(section, key, defaultValue);
 }
 
 std::vector<std::string> sectionNames(const std::string& file) {

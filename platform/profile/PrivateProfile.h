@@ -35,6 +35,10 @@ std::string getString(const std::string& file, const std::string& section, const
 // holds no digits.
 int getInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue);
 
+// How many times this process has read a profile file to answer lookups, for tests that count
+// what an operation reads.
+std::size_t profileReadsSoFar();
+
 std::vector<std::string> sectionNames(const std::string& file);
 std::vector<std::string> keyNames(const std::string& file, const std::string& section);
 // key=value pairs of a section in file order, values as getString gives them.

@@ -2,7 +2,7 @@
 
 #include "codelist/library/model/CLException.h"
 #include "codelist/library/model/KdrConstants.h"
-#include "platform/profile/PrivateProfile.h"
+#include "platform/profile/ProfileReading.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
@@ -87,13 +87,26 @@ const std::string& CKDRDefaultValues::GetIniFilePath() const {
 
 void CKDRDefaultValues::GetPrivateTemplateString(const std::string& section, const std::string& key,
                                                  const std::string& defaultValue, std::string& value) const {
+  const std::string& file = GetIniFilePath();
   // The profile reader hands back the whole value, so no buffer has to grow here.
-  value = platform::profile::getString(GetIniFilePath(), section, key, defaultValue);
+  if (const auto reading = reading_.lock())
+    value = reading->getString(section, key, defaultValue);
+  else
+    value = platform::profile::ProfileReading(file).getString(section, key, defaultValue);
 }
 
 int CKDRDefaultValues::GetPrivateTemplateInt(const std::string& section, const std::string& key,
                                              int defaultValue) const {
-  return platform::profile::getInt(GetIniFilePath(), section, key, defaultValue);
+  const std::string& file = GetIniFilePath();
+  if (const auto reading = reading_.lock()) return reading->getInt(section, key, defaultValue);
+  return platform::profile::ProfileReading(file).getInt(section, key, defaultValue);
+}
+
+std::shared_ptr<const platform::profile::ProfileReading> CKDRDefaultValues::ReadFileOnce() {
+  if (auto reading = reading_.lock()) return reading;
+  auto reading = std::make_shared<const platform::profile::ProfileReading>(GetIniFilePath());
+  reading_ = reading;
+  return reading;
 }
 
 bool CKDRDefaultValues::CheckHeader() const {
@@ -125,11 +138,13 @@ void CKDRDefaultValues::SetCurrTemplateID(std::uint16_t id) {
 }
 
 std::uint16_t CKDRDefaultValues::SelectTemplate() {
+  const auto reading = ReadFileOnce();
   CheckHeader();
   return ReadTemplate(GetCLTemplateID(platform::text::utf8ToGbk(kDefaultTemplateUtf8)));
 }
 
 std::uint16_t CKDRDefaultValues::ReadTemplate(std::uint16_t id) {
+  const auto reading = ReadFileOnce();
   std::string name;
   GetCLTemplate(id, name);
   if (GetCLTemplateID(name) != id) throw CCLTemplateException(5, pathText(), {}, {}, {});

@@ -7,8 +7,13 @@
 #include "codelist/library/model/TemplateKeys.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::profile {
+class ProfileReading;
+}
 
 class CKDRDefaultValues {
  public:
@@ -91,6 +96,9 @@ class CKDRDefaultValues {
   const std::string& GetIniFilePath() const;
   std::string pathText() const;
   void ValidateDefaultNames() const;
+  // Reads the template file once for the template read in progress (kept by the outermost
+  // read, released when it ends), so its keys do not each read the file again.
+  std::shared_ptr<const platform::profile::ProfileReading> ReadFileOnce();
 
   double maxAttrValueReal_ = 2147483647.0;
   double minAttrValueReal_ = -2147483648.0;
@@ -100,4 +108,5 @@ class CKDRDefaultValues {
   std::uint16_t currTemplateID_ = NO_TEMPLATE;
   std::string clTemplateName_;
   std::string iniFilePath_;
+  std::weak_ptr<const platform::profile::ProfileReading> reading_;
 };

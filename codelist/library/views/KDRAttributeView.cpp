@@ -49,8 +49,7 @@ std::vector<CKDRListView::WidthColumn> CKDRAttributeView::WidthColumns() const {
           {5, "AttributeValueRegion", 9}, {6, "AttributeValues", 6}, {7, "AttributeDefault", 10}};
 }
 
-void CKDRAttributeView::OnInitialUpdate() {
-  CKDRListView::OnInitialUpdate();
+void CKDRAttributeView::LayOutGrid() {
   m_Sheet.SetCLObjectManager(GetCLObjectManager());
   m_Sheet.SetReDraw(false);
   EnsureColumn(kColumns);
@@ -112,7 +111,7 @@ void CKDRAttributeView::RedrawAllAttribute() {
   m_Sheet.SetReDraw(true);
 }
 
-void CKDRAttributeView::UpdateSpreadSheet() {
+void CKDRAttributeView::FillSpreadSheet() {
   if (CKDRTreeView* tree = GetKDRTreeView()) SetSuperiorId(tree->GetCurrentCodeId());
   RedrawAllAttribute();
   if (CCLObjectManager* manager = GetCLObjectManager())

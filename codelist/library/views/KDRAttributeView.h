@@ -19,8 +19,6 @@ class CKDRAttributeView : public CKDRListView {
   ~CKDRAttributeView() override;
 
   CKDRAttributeSheet& GetSheet() { return m_Sheet; }
-  void OnInitialUpdate() override;
-  void UpdateSpreadSheet() override;
   KDRActiveElement GetSelectedItem(std::string& name) const override;
 
   void AddAttributeItem(const std::string& name) override;
@@ -41,6 +39,8 @@ class CKDRAttributeView : public CKDRListView {
   void OnGoToCode();
 
  protected:
+  void LayOutGrid() override;
+  void FillSpreadSheet() override;
   std::vector<WidthColumn> WidthColumns() const override;
   // Column 6 is the values button as column 1 is the properties button.
   std::vector<long> ButtonColumns() const override { return {1, 6}; }

@@ -38,8 +38,7 @@ CKDRCodePane::CKDRCodePane(QWidget* parent) : CKDRListView(IDD, parent) {
 
 CKDRCodePane::~CKDRCodePane() = default;
 
-void CKDRCodePane::OnInitialUpdate() {
-  CKDRListView::OnInitialUpdate();
+void CKDRCodePane::LayOutGrid() {
   m_Sheet.SetCLObjectManager(GetCLObjectManager());
   m_Sheet.SetReDraw(false);
   LoadColumnWidths();
@@ -67,7 +66,7 @@ KDRActiveElement CKDRCodePane::GetSelectedItem(std::string& name) const {
   return name.empty() ? AE_None : AE_ListCode;
 }
 
-void CKDRCodePane::UpdateSpreadSheet() {
+void CKDRCodePane::FillSpreadSheet() {
   if (CKDRTreeView* tree = GetKDRTreeView()) SetSuperiorId(SuperiorIdOf(*tree));
   RedrawAllCode();
 }

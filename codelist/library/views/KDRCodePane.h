@@ -22,8 +22,6 @@ class CKDRCodePane : public CKDRListView {
   ~CKDRCodePane() override;
 
   CKDRCodeSheet& GetSheet() { return m_Sheet; }
-  void OnInitialUpdate() override;
-  void UpdateSpreadSheet() override;
   KDRActiveElement GetSelectedItem(std::string& name) const override;
 
   void AddCodeItem(const std::string& code) override;
@@ -41,6 +39,8 @@ class CKDRCodePane : public CKDRListView {
   void OnGoToInfo() { OnGoToAttribute(); }
 
  protected:
+  void LayOutGrid() override;
+  void FillSpreadSheet() override;
   // The tree's id of what this pane lists.
   virtual std::uint32_t SuperiorIdOf(CKDRTreeView& tree) const = 0;
   virtual void RedrawAllCode() = 0;

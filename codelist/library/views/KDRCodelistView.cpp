@@ -54,8 +54,7 @@ std::vector<CKDRListView::WidthColumn> CKDRCodelistView::WidthColumns() const {
   return {{2, "CodelistName", 13}, {3, "CodelistAuthor", 20}, {4, "CodelistModified", 14}};
 }
 
-void CKDRCodelistView::OnInitialUpdate() {
-  CKDRListView::OnInitialUpdate();
+void CKDRCodelistView::LayOutGrid() {
   m_Sheet.SetCLObjectManager(GetCLObjectManager());
   m_Sheet.SetReDraw(false);
   m_Sheet.SetColumnSetting(4, 1);
@@ -114,7 +113,7 @@ void CKDRCodelistView::RedrawAllCodelist() {
   m_Sheet.SetReDraw(true);
 }
 
-void CKDRCodelistView::UpdateSpreadSheet() {
+void CKDRCodelistView::FillSpreadSheet() {
   if (CKDRTreeView* tree = GetKDRTreeView()) SetSuperiorId(tree->GetCurrentCodelistId());
   RedrawAllCodelist();
 }

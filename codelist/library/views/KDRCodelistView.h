@@ -23,8 +23,6 @@ class CKDRCodelistView : public CKDRListView {
   ~CKDRCodelistView() override;
 
   CKDRCodelistSheet& GetSheet() { return m_Sheet; }
-  void OnInitialUpdate() override;
-  void UpdateSpreadSheet() override;
   KDRActiveElement GetSelectedItem(std::string& name) const override;
 
   void AddCodelistItem(const std::string& name) override;
@@ -43,6 +41,8 @@ class CKDRCodelistView : public CKDRListView {
   void OnExportCodelistToIvra();
 
  protected:
+  void LayOutGrid() override;
+  void FillSpreadSheet() override;
   std::vector<WidthColumn> WidthColumns() const override;
   // The modification date is the model's: shown, never typed over.
   std::vector<long> ReadOnlyColumns() const override { return {4}; }

@@ -30,8 +30,7 @@ CKDRLayerView::CKDRLayerView(QWidget* parent) : CKDRListView(IDD, parent) {
 
 CKDRLayerView::~CKDRLayerView() = default;
 
-void CKDRLayerView::OnInitialUpdate() {
-  CKDRListView::OnInitialUpdate();
+void CKDRLayerView::LayOutGrid() {
   m_Sheet.SetCLObjectManager(GetCLObjectManager());
   m_Sheet.SetReDraw(false);
   m_Sheet.SetColumnSetting(2, 1);
@@ -69,7 +68,7 @@ void CKDRLayerView::RedrawAllLayer() {
   m_Sheet.SetReDraw(true);
 }
 
-void CKDRLayerView::UpdateSpreadSheet() {
+void CKDRLayerView::FillSpreadSheet() {
   if (CKDRTreeView* tree = GetKDRTreeView()) SetSuperiorId(tree->GetCurrentCodelistId());
   RedrawAllLayer();
 }

@@ -17,8 +17,6 @@ class CKDRLayerView : public CKDRListView {
   ~CKDRLayerView() override;
 
   CKDRLayerSheet& GetSheet() { return m_Sheet; }
-  void OnInitialUpdate() override;
-  void UpdateSpreadSheet() override;
   KDRActiveElement GetSelectedItem(std::string& name) const override;
 
   void AddLayerItem(const std::string& name) override;
@@ -34,6 +32,8 @@ class CKDRLayerView : public CKDRListView {
   void OnGoToCode();
 
  protected:
+  void LayOutGrid() override;
+  void FillSpreadSheet() override;
   std::vector<WidthColumn> WidthColumns() const override { return {{2, "LayerName", 30}}; }
   void SelectRowItem(const std::string& item, long row) override;
   void EditCell(long col, long row, short mode, bool changed) override;

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +49,22 @@ void CKDRListView::AttachSheet(CKDRSpreadSheet& sheet) {
 
 void CKDRListView::OnInitialUpdate() {
   CKDRFormView::OnInitialUpdate();
+  const bool hiddenByItsStack = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+  if (hiddenByItsStack) {
+    layoutWaits_ = true;
+    QTimer::singleShot(0, this, [this] { LayOutIfWaiting(); });
+    return;
+  }
+  LayOutFirstState();
+}
+
+void CKDRListView::LayOutIfWaiting() {
+  if (!layoutWaits_) return;
+  layoutWaits_ = false;
+  LayOutFirstState();
+}
+
+void CKDRListView::LayOutFirstState() {
   // A grid cell takes only what the view stores: a button column holds no text of its rows (a
   // letter typed there is no name), a column the view never takes an edit of is locked. Every
   // row the adapter adds takes its kind and lock from the row before it.
@@ -62,6 +79,12 @@ void CKDRListView::OnInitialUpdate() {
     sheet_->SetCellType(platform::grid::TypeButton);
   }
   for (long col : readOnly) sheet_->SetCellLocked(col, 1, true);
+  LayOutGrid();
+}
+
+void CKDRListView::UpdateSpreadSheet() {
+  LayOutIfWaiting();
+  FillSpreadSheet();
 }
 
 void CKDRListView::AddCLObjectManager(CCLObjectManager& manager) {
@@ -86,6 +109,7 @@ void CKDRListView::LoadColumnWidths() {
 }
 
 void CKDRListView::SaveColWidthes() {
+  LayOutIfWaiting();
   for (const WidthColumn& column : WidthColumns())
     platform::registry::writeProfileInt(kdr::kWidthSection, column.key,
                                         static_cast<int>(std::trunc(sheet_->GetColWidth(column.col))));
@@ -113,6 +137,7 @@ void CKDRListView::ApplyCounts() {
 }
 
 void CKDRListView::PrintSpreadSheet() {
+  LayOutIfWaiting();
   sheet_->SetPrintLayout();
   sheet_->Print();
   platform::ui::showPrintFailure(sheet_->GetPrintError());
@@ -249,6 +274,11 @@ void CKDRListView::OnKeyDown(short& key, short shift) {
     SelectRowItem(item, row);
     OnDelete();
   }
+}
+
+void CKDRListView::showEvent(QShowEvent* event) {
+  LayOutIfWaiting();
+  CKDRFormView::showEvent(event);
 }
 
 void CKDRListView::paintEvent(QPaintEvent* event) {

@@ -25,11 +25,15 @@ class CKDRListView : public CKDRFormView {
   CKDRListView(unsigned templateId, QWidget* parent);
 
   CKDRSpreadSheet& Sheet() const { return *sheet_; }
-  // The form's first state: the grid's button columns take no typing (each view's own
-  // initial update follows).
+  // The form's first state: the grid's button columns take no typing, then the view's own
+  // layout. A pane its stack hides lays out once the window is up, or as soon as it is shown,
+  // filled, saved or printed before that: the first window waits only for the pane it shows.
   void OnInitialUpdate() override;
+  // Lays out the grid now if its layout still waits; then fills it from the manager.
+  void UpdateSpreadSheet() final;
   void AddCLObjectManager(CCLObjectManager& manager) override;
   bool TemplateCustomizing(const CKDRDefaultValues& defaults) override;
+  // Lays out a pane not yet laid out first, so the widths saved are those the profile holds.
   void SaveColWidthes() override;
   void SetPrinter(QPrinter* printer) override { sheet_->SetPrinter(printer); }
   void PrintSpreadSheet() override;
@@ -51,6 +55,10 @@ class CKDRListView : public CKDRFormView {
   virtual void OnProperties() = 0;
 
  protected:
+  // The view's own part of the first state (headings, widths, counts).
+  virtual void LayOutGrid() = 0;
+  // The rows from the manager, for the superior item the tree has current.
+  virtual void FillSpreadSheet() = 0;
   // The view's adapter (a member of the view) fills the pane and delivers its events here;
   // called once by the view's constructor.
   void AttachSheet(CKDRSpreadSheet& sheet);
@@ -83,10 +91,14 @@ class CKDRListView : public CKDRFormView {
   // The context menu shown (without ShowMenu's trimming and scaling).
   void ShowContextMenu(unsigned menuId, const QPoint& screenPoint);
 
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void LayOutFirstState();
+  void LayOutIfWaiting();
   CKDRSpreadSheet* sheet_ = nullptr;
+  bool layoutWaits_ = false;
 };

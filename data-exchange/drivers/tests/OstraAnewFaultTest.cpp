@@ -5,7 +5,12 @@
 
 #include "AsciiDriverHarness.h"
 
+#include "platform/process/Clock.h"
+
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace drivers {
@@ -78,6 +83,54 @@ TEST_P(OstraAnewFaultTest, LeavesTheTargetAsItWasAndErasesNothing) {
   instrument.stop();
   const std::string t = instrument.transcript();
   EXPECT_EQ(t.find("ERASE"), std::string::npos) << t.substr(t.size() > 400 ? t.size() - 400 : 0);
+}
+
+// The real clock with every tick newer than the one before, except in one order of reads a
+// busy machine can give: the test's thread, reading the tick, lets another thread read a
+// newer one (and store it as its last reply's) before its own older reading returns.
+class ReplyBetweenReadsClock : public platform::process::RealClock {
+ public:
+  std::uint64_t tickMs() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t now = std::max(RealClock::tickMs(), last_ + 1);
+    last_ = now;
+    if (std::this_thread::get_id() != waiter_) {
+      ++otherReads_;
+      read_.notify_all();
+      return now;
+    }
+    const int before = otherReads_;
+    if (read_.wait_for(lock, std::chrono::milliseconds(200), [&] { return otherReads_ != before; })) {
+      lock.unlock();
+      // Time for the other thread to store what it read.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return now;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable read_;
+  const std::thread::id waiter_ = std::this_thread::get_id();
+  std::uint64_t last_ = 0;
+  int otherReads_ = 0;
+};
+
+class OstraAnewListingTest : public testing::AsciiDriverTest {};
+
+// A reply that lands while the window's thread checks how long the instrument has been
+// silent is a reply, not a listing overdue: the opening's listing identifies the instrument
+// without a box.
+TEST_F(OstraAnewListingTest, AReplyLandingWhileTheSilenceIsCheckedDoesNotEndTheListing) {
+  SimulatedInstrument instrument(newerScenario(), "COM7");
+  ASSERT_TRUE(instrument.started());
+  ReplyBetweenReadsClock clock;
+  platform::process::setClock(&clock);
+  COstraAnew driver(host, &dialogs);
+  const ::testing::AssertionResult opened = ready(driver);
+  platform::process::setClock(nullptr);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(boxCount(), 0u);
 }
 
 // A port that gives every command back (a loop-back plug, an echoing adapter): one failed

@@ -1,10 +1,12 @@
 #include "ModelFixture.h"
 
 #include "platform/fs/DriveMap.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/registry/Registry.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -193,6 +195,30 @@ TEST_F(TemplateFileTest, TheShippedFileLoadsSilently) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find("\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(kdrtest::gbk("OstraD_基础")), std::string::npos);
+}
+
+// A template read takes its dozens of keys from one reading of the file, whichever way it
+// starts: the built-in template at start-up, or a template the user picks.
+struct OneReadCase {
+  const char* what;
+  std::function<std::uint16_t(CKDRDefaultValues&)> read;
+  std::uint16_t expected;
+};
+
+TEST_F(TemplateFileTest, ATemplateReadReadsTheFileOnce) {
+  std::filesystem::copy_file(KDR_TEMPLATE_FILE, templatePath());
+  const OneReadCase cases[] = {
+      {"the built-in template", [](CKDRDefaultValues& values) { return values.SelectTemplate(); }, 2000},
+      {"a template picked", [](CKDRDefaultValues& values) { return values.ReadTemplate(2100); }, 2100},
+  };
+  for (const OneReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKDRDefaultValues values;
+    const std::size_t before = platform::profile::profileReadsSoFar();
+    EXPECT_EQ(c.read(values), c.expected);
+    EXPECT_EQ(platform::profile::profileReadsSoFar() - before, 1u);
+    EXPECT_EQ(values.GetCurrTemplateID(), c.expected);
+  }
 }
 
 TEST_F(TemplateFileTest, WithoutTheDefaultTemplateEveryKeyTakesItsFallback) {

@@ -19,7 +19,7 @@ void WatchedTree::ActivateMenu(CPopUpMenu& menu, const QPoint&) {
 
 ExplorerTest::~ExplorerTest() { window.reset(); }
 
-void ExplorerTest::start(bool singleView, bool openExisting) {
+void ExplorerTest::start(bool singleView, bool openExisting, const std::function<void()>& afterFirstUpdate) {
   platform::registry::setProfileName("Kdr");
   platform::registry::setRegistryKey("Terrak\\Gradia");
   window = std::make_unique<QWidget>();
@@ -37,6 +37,7 @@ void ExplorerTest::start(bool singleView, bool openExisting) {
   allCodes = qobject_cast<CKDRAllCodeView*>(view->GetRightView(CKDRExplorerView::AllCodePane));
   attributes = qobject_cast<CKDRAttributeView*>(view->GetRightView(CKDRExplorerView::AttributePane));
   ASSERT_TRUE(codelists && layers && codes && allCodes && attributes);
+  if (afterFirstUpdate) afterFirstUpdate();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }

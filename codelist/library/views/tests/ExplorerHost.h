@@ -45,7 +45,8 @@ class ExplorerTest : public StorageTest {
  protected:
   ~ExplorerTest() override;
   // The explorer started with the options and shown.
-  void start(bool singleView = false, bool openExisting = false);
+  // afterFirstUpdate runs between the explorer's first update and the window showing.
+  void start(bool singleView = false, bool openExisting = false, const std::function<void()>& afterFirstUpdate = {});
   CCLObjectManager& manager() { return view->GetCLObjectManager(); }
   // The item at the path of names (UTF-8) from the top level; opened on the way. Null when
   // a name is not found.

@@ -66,6 +66,22 @@ class CountedManager : public CCLObjectManager {
   int& deleted_;
 };
 
+// The first window waits only for the pane it shows: the first update lays out the code-list
+// pane's grid; each pane the window does not show has its headings once the window is up.
+TEST_F(ExplorerTree, TheFirstUpdateLaysOutOnlyTheShownPaneAndTheOthersOnceTheWindowIsUp) {
+  std::vector<std::pair<std::string, bool>> headedAtFirstUpdate;
+  const auto headed = [](CKDRListView* pane) { return !pane->Sheet().GetCellText(2, 0).empty(); };
+  start(false, false, [&] {
+    headedAtFirstUpdate = {{"code lists", headed(codelists)}, {"layers", headed(layers)}, {"codes", headed(codes)},
+                           {"all codes", headed(allCodes)}, {"attributes", headed(attributes)}};
+  });
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"code lists", true}, {"layers", false}, {"codes", false}, {"all codes", false}, {"attributes", false}};
+  EXPECT_EQ(headedAtFirstUpdate, expected);
+  for (CKDRListView* pane : std::initializer_list<CKDRListView*>{codelists, layers, codes, allCodes, attributes})
+    EXPECT_TRUE(headed(pane)) << pane->metaObject()->className();
+}
+
 TEST_F(ExplorerTree, TheExplorerOwnsTheManagerItWasGivenAndDeletesAReplacedOne) {
   int deleted = 0;
   {
