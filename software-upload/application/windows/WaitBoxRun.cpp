@@ -1,11 +1,12 @@
 #include "software-upload/application/windows/WaitBoxRun.h"
 
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/UserInputHold.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/UploadEngine.h"
 
-#include <QApplication>
+#include <QWidget>
 
 namespace fenlo {
 
@@ -14,12 +15,18 @@ namespace {
 constexpr unsigned kInitialisingLink = 327;  // "初始化通讯。"
 constexpr unsigned kPleaseWait = 329;
 
-// The window the box belongs to: over once it is shown, else the window the user works in (a
-// dialog still initialising is not on the screen yet).
+// The window the box belongs to: over's window once it is shown, else (a dialog still
+// initialising is not on the screen yet) the shown window it opens over, so that the box
+// stands where the wait was started, whichever window happens to be active.
 QWidget& ownerOf(QWidget& over) {
-  if (over.isVisible()) return over;
-  QWidget* active = QApplication::activeWindow();
-  return active != nullptr ? *active : over;
+  QWidget* window = over.window();
+  while (!window->isVisible()) {
+    QWidget* parent = window->parentWidget();
+    if (parent == nullptr) parent = platform::ui::DialogOwner(window);
+    if (parent == nullptr || parent == window) return *window;
+    window = parent->window();
+  }
+  return *window;
 }
 
 }  // namespace

@@ -128,6 +128,12 @@ class EscapeOnTheConnectionWait {
         ++presses;
         boxesBeforeThePress = desk.prompt().shown().size();
         modalAtThePress_ = QApplication::activeModalWidget();
+        // The window that started the wait: the dialog open at the time, else the main window
+        // (a dialog still initialising opens over it).
+        const QWidget* starter = modalAtThePress_ != nullptr && modalAtThePress_->isVisible()
+                                     ? modalAtThePress_.data()
+                                     : &desk.frame();
+        offCentre = box->frameGeometry().center() - starter->frameGeometry().center();
         pressed = testsupport::pressOnDisplay(Qt::Key_Escape);
         since_.restart();
       }
@@ -152,6 +158,7 @@ class EscapeOnTheConnectionWait {
   bool pressed = false;
   bool pulled = false;
   std::size_t boxesBeforeThePress = 0;
+  QPoint offCentre;  // the box's centre from the centre of the window that started the wait
   std::string activeKind;  // the class of the first window but the frame that was active
   std::string openedAfterThePress;  // the class of a modal window that opened after it
 
@@ -203,6 +210,9 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait,
   EXPECT_EQ(hand.presses, 1) << "no wait window with Cancel became the active window; active instead: "
                              << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
   EXPECT_TRUE(hand.pressed) << "the display did not take the key";
+  EXPECT_LE(hand.offCentre.manhattanLength(), 2) << "the wait window stood off the centre of the window that "
+                                                    "started the wait by "
+                                                 << hand.offCentre.x() << ", " << hand.offCentre.y();
   EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
   EXPECT_EQ(hand.openedAfterThePress, "") << "the command went on after the user's Escape";
   const auto boxes = desk.prompt().shown();
