@@ -53,6 +53,17 @@ int CUlmIni::GetDefaultSettings(const std::string& className, SETTINGS& settings
   return readSettings(SETTINGS_SECTION + "_" + className, settings);
 }
 
+int CUlmIni::GetPortSettings(const std::string& instrument, SETTINGS& settings) {
+  SETTINGS read = settings;
+  if (!GetSettings(instrument, read)) {
+    read = settings;
+    const std::string className = FindClass(instrument);
+    if (!GetDefaultSettings(className.empty() ? instrument : className, read)) return 0;
+  }
+  settings = read;
+  return 1;
+}
+
 int CUlmIni::StoreSettings(const std::string& instrument, const SETTINGS& settings) {
   if (!Initialize()) return 0;
   if (settings.m_byParity == 0) return 0;

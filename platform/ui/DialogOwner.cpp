@@ -58,7 +58,11 @@ class OnScreenKeeper : public QObject {
 // again, from the dialog's showing until the placing time has passed.
 class PlacedOwnerCentring : public QObject {
  public:
-  PlacedOwnerCentring(QWidget& dialog, QWidget& owner) : QObject(&dialog), dialog_(&dialog), owner_(&owner) {
+  // What moves the dialog back onto the owner's middle: the owner's placing only, or the
+  // window manager's placing of the dialog itself too.
+  enum class Follow { Owner, OwnerAndDialog };
+  PlacedOwnerCentring(QWidget& dialog, QWidget& owner, Follow follow = Follow::Owner)
+      : QObject(&dialog), dialog_(&dialog), owner_(&owner), follow_(follow) {
     setObjectName(QString::fromLatin1(kCentringName));
     dialog.installEventFilter(this);
     owner.installEventFilter(this);
@@ -81,6 +85,7 @@ class PlacedOwnerCentring : public QObject {
       // A dialog may take its own size after the owner was placed (built from its template, a
       // layout settling): its middle, not its corner, stays on the owner's.
       if (event->type() == QEvent::Resize && done_.isActive()) centre();
+      if (event->type() == QEvent::Move && done_.isActive() && follow_ == Follow::OwnerAndDialog) centre();
       if (event->type() == QEvent::Hide) deleteLater();
       return false;
     }
@@ -104,6 +109,7 @@ class PlacedOwnerCentring : public QObject {
   QPointer<QWidget> dialog_;
   QPointer<QWidget> owner_;
   QPointer<QWindow> ownerWindow_;
+  Follow follow_;
   QTimer done_;
 };
 
@@ -140,6 +146,14 @@ void CentreOnPlacedOwner(QWidget& dialog) {
   if (QWindow* window = owner->windowHandle(); window != nullptr && window->isExposed()) return;
   if (dialog.findChild<QObject*>(QString::fromLatin1(kCentringName), Qt::FindDirectChildrenOnly) == nullptr)
     new PlacedOwnerCentring(dialog, *owner);
+}
+
+void KeepCentredOnOwner(QWidget& window) {
+  QWidget* parent = window.parentWidget();
+  QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+  if (owner == nullptr || !owner->isVisible()) return;
+  if (window.findChild<QObject*>(QString::fromLatin1(kCentringName), Qt::FindDirectChildrenOnly) == nullptr)
+    new PlacedOwnerCentring(window, *owner, PlacedOwnerCentring::Follow::OwnerAndDialog);
 }
 
 void OpenOnScreen(QWidget& window) {

@@ -28,4 +28,9 @@ void OpenOnScreen(QWidget& window);
 // for every dialog it is given; a message box calls it itself.
 void CentreOnPlacedOwner(QWidget& dialog);
 
+// window (a small window about to be shown over its parent's window, its owner, such as a
+// wait box) stands centred on the owner from its showing on: wherever the window manager
+// places it, or the owner, while it opens, it is centred on the owner again.
+void KeepCentredOnOwner(QWidget& window);
+
 }  // namespace platform::ui

@@ -258,7 +258,7 @@ void CComSettingsPage::OnSelchangeInstrument() {
     startRecord(record);
   }
   SETTINGS settings;
-  if (!CUlmIni::GetSettings(kClass, settings) && !CUlmIni::GetDefaultSettings(kClass, settings)) return;
+  if (!CUlmIni::GetPortSettings(kClass, settings)) return;
   m_settings = settings;
   CheckPortState(m_cbPort->currentIndex());
   showSettings();

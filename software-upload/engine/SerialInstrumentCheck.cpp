@@ -1,6 +1,7 @@
 #include "software-upload/engine/SerialInstrumentCheck.h"
 
 #include "software-upload/engine/TeskConnection.h"
+#include "software-upload/engine/TeskQuery.h"
 #include "software-upload/engine/UploadKeyNames.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -35,7 +36,8 @@ int CheckSerialInstrument() {
   if (readers.settings) readers.settings(instrumentClass, settings);
   int result = 1;
   if (!connection.Open(static_cast<int>(port) - 1, settings)) {
-    showMessage(kInstrumentNotFound);
+    // The user's Cancel ended the check: nothing to say.
+    if (!TeskWaitsAbandoned()) showMessage(kInstrumentNotFound);
     result = 0;
   }
   connection.Close();

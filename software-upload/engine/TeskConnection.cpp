@@ -1,6 +1,5 @@
 #include "software-upload/engine/TeskConnection.h"
 
-#include "platform/process/Clock.h"
 #include "platform/text/Numbers.h"
 #include "software-upload/engine/TeskQuery.h"
 
@@ -86,8 +85,7 @@ bool CTeskConnection::Open(int portIndex, const SETTINGS& settings) {
 }
 
 bool CTeskConnection::Identify() {
-  auto& clock = platform::process::clock();
-  clock.sleepMs(500);
+  if (!TeskPause(500)) return Close();
   std::string conf;
   if (!Query("CONF/137", conf, kTeskConfReplyBuffer, 1000, true)) return Close();
   conf = trimmed(conf);
@@ -95,8 +93,7 @@ bool CTeskConnection::Identify() {
   if (slash == std::string::npos || slash == 0) return Close();
   const long value = platform::text::crtAtol(std::string_view(conf).substr(slash + 1));
   if (value == 0) {
-    if (!Query("SET/137/1", 1000, true)) return Close();
-    clock.sleepMs(500);
+    if (!Query("SET/137/1", 1000, true) || !TeskPause(500)) return Close();
     Query("c", 1000, true);
     if (!Query("GET//WI13", 1000, true)) return Close();
     logIdentification(reply_);
@@ -106,7 +103,7 @@ bool CTeskConnection::Identify() {
   } else {
     logIdentification(reply_);
   }
-  clock.sleepMs(500);
+  if (!TeskPause(500)) return Close();
   Query("c", 100, true);
   return true;
 }

@@ -2,9 +2,22 @@
 
 #include "platform/process/Clock.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace upload {
 
 namespace {
+
+namespace ps = platform::serial;
+
+// How often a wait of the link asks the abandon check.
+constexpr std::uint32_t kAbandonSliceMs = 100;
+
+std::function<bool()>& abandonCheck() {
+  static std::function<bool()> check;
+  return check;
+}
 
 // Every byte is followed by a pause of 1 ms, as the older instruments need.
 bool writeSlowly(platform::serial::Port& port, const std::string& line) {
@@ -16,7 +29,44 @@ bool writeSlowly(platform::serial::Port& port, const std::string& line) {
   return true;
 }
 
-enum class ReadEnd { EndMark, TimedOut, Failed, TooLong };
+enum class ReadEnd { EndMark, TimedOut, Failed, TooLong, Abandoned };
+
+// Reads one byte as the port's time-outs let it wait (a one-byte read waits their total),
+// in slices that ask the abandon check when one is installed.
+ReadEnd readByte(ps::Port& port, std::string& got) {
+  if (!abandonCheck()) {
+    if (!port.read(1, got)) return ReadEnd::Failed;
+    return got.empty() ? ReadEnd::TimedOut : ReadEnd::EndMark;
+  }
+  const ps::Timeouts set = port.timeouts();
+  const std::uint64_t limit = std::uint64_t{set.readTotalConstant} + set.readTotalMultiplier;
+  auto& clock = platform::process::clock();
+  const std::uint64_t start = clock.tickMs();
+  ReadEnd end = ReadEnd::TimedOut;
+  for (;;) {
+    if (TeskWaitsAbandoned()) {
+      end = ReadEnd::Abandoned;
+      break;
+    }
+    const std::uint64_t spent = clock.tickMs() - start;
+    if (spent >= limit) break;
+    ps::Timeouts slice = set;
+    slice.readInterval = ps::kMaxDword;
+    slice.readTotalMultiplier = ps::kMaxDword;
+    slice.readTotalConstant = static_cast<std::uint32_t>(std::min<std::uint64_t>(limit - spent, kAbandonSliceMs));
+    port.setTimeouts(slice);
+    if (!port.read(1, got)) {
+      end = ReadEnd::Failed;
+      break;
+    }
+    if (!got.empty()) {
+      end = ReadEnd::EndMark;
+      break;
+    }
+  }
+  port.setTimeouts(set);
+  return end;
+}
 
 // Reads byte by byte until the whole end mark came in a row, a read brings nothing (the
 // port's time-outs expired), the port fails or the buffer would overflow.
@@ -25,8 +75,8 @@ ReadEnd readReply(platform::serial::Port& port, const std::string& endMark, std:
   std::size_t matched = 0;
   for (;;) {
     std::string got;
-    if (!port.read(1, got)) return ReadEnd::Failed;
-    if (got.empty()) return ReadEnd::TimedOut;
+    const ReadEnd read = readByte(port, got);
+    if (read != ReadEnd::EndMark) return read;
     if (bytes.size() + 1 >= capacity) return ReadEnd::TooLong;
     const char c = got[0];
     bytes += c;
@@ -51,11 +101,10 @@ bool TeskQuery(platform::serial::Port& port, const std::string& endMark, const s
   int tries = 0;
   bool done = false;
   while (tries < 3 && !done) {
-    if (!writeSlowly(port, line)) return false;
-    platform::process::clock().sleepMs(waitMs);
+    if (TeskWaitsAbandoned() || !writeSlowly(port, line) || !TeskPause(waitMs)) return false;
     std::string bytes;
     const ReadEnd end = readReply(port, endMark, replyCapacity, bytes);
-    if (end == ReadEnd::Failed) return false;
+    if (end == ReadEnd::Failed || end == ReadEnd::Abandoned) return false;
     if (end == ReadEnd::TooLong) {
       // The rest of the overlong answer must not be taken for the next reply.
       port.purge(platform::serial::kPurgeInput);
@@ -88,10 +137,30 @@ bool TeskQuery(platform::serial::Port& port, const std::string& endMark, const s
 void TeskAbort(platform::serial::Port& port, const std::string& endMark) {
   const std::string line = "c" + endMark;
   for (int i = 0; i < 2; ++i) {
+    if (TeskWaitsAbandoned()) break;
     writeSlowly(port, line);
-    platform::process::clock().sleepMs(100);
+    if (!TeskPause(100)) break;
   }
   port.purge(platform::serial::kPurgeInput);
+}
+
+void setTeskAbandonCheck(std::function<bool()> check) { abandonCheck() = std::move(check); }
+
+bool TeskWaitsAbandoned() { return abandonCheck() && abandonCheck()(); }
+
+bool TeskPause(std::uint32_t ms) {
+  auto& clock = platform::process::clock();
+  if (!abandonCheck()) {
+    clock.sleepMs(ms);
+    return true;
+  }
+  for (std::uint32_t left = ms; left > 0;) {
+    if (TeskWaitsAbandoned()) return false;
+    const std::uint32_t slice = std::min(left, kAbandonSliceMs);
+    clock.sleepMs(slice);
+    left -= slice;
+  }
+  return !TeskWaitsAbandoned();
 }
 
 }  // namespace upload

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace upload {
@@ -27,5 +28,15 @@ bool TeskQuery(platform::serial::Port& port, const std::string& endMark, const s
 // The abort sequence: "c" with the end mark twice, 100 ms after each, then the port's
 // receive buffer cleared.
 void TeskAbort(platform::serial::Port& port, const std::string& endMark);
+
+// The user's Cancel on the link: while a check is installed, every wait of the link (a reply,
+// a pause) asks it about every 100 ms, and once it answers true the waits end at once and
+// the exchange fails without its abort sequence. The upload engine installs its own for the
+// operation it runs.
+void setTeskAbandonCheck(std::function<bool()> check);
+// Waits ms on the clock; false, at once, when the wait was abandoned.
+bool TeskPause(std::uint32_t ms);
+// Whether the installed check answers that the link's waits are abandoned.
+bool TeskWaitsAbandoned();
 
 }  // namespace upload

@@ -209,7 +209,8 @@ class CUploadEngine : public CProgressReporter {
   short AwaitLongCall(LongCall call, const std::function<short()>& run);
 
   // The waits of an operation (UploadEngineLongCalls.cpp). While a WaitScope lives, every
-  // library call that waits for its answer asks AbandonWait about every 100 ms: a Cancel ends
+  // library call that waits for its answer, and every wait of the serial check's link, asks
+  // AbandonWait about every 100 ms: a Cancel ends
   // the wait at once, whichever call it is; a long call ends at its limit; a clean-up ends at
   // its bound. Scopes nest, also those of a second engine inside the first.
   class WaitScope {

@@ -4,6 +4,7 @@
 #include "maker/loadix107/Loadix107.h"
 #include "platform/process/Clock.h"
 #include "software-upload/engine/LongCalls.h"
+#include "software-upload/engine/TeskQuery.h"
 #include "software-upload/engine/UploadEngine.h"
 #include "software-upload/engine/UploadTexts.h"
 
@@ -37,8 +38,14 @@ short longCallLimitSeconds(LongCall call) {
 }
 
 void CUploadEngine::WaitScope::checkWaitsOf(CUploadEngine* engine) {
-  if (engine == nullptr) COM_SetAbandonCheck({});
-  else COM_SetAbandonCheck([engine] { return engine->AbandonWait(); });
+  if (engine == nullptr) {
+    COM_SetAbandonCheck({});
+    setTeskAbandonCheck({});
+    return;
+  }
+  COM_SetAbandonCheck([engine] { return engine->AbandonWait(); });
+  // The serial check of the older instruments runs inside the operation too.
+  setTeskAbandonCheck([engine] { return engine->AbandonWait(); });
 }
 
 CUploadEngine::WaitScope::WaitScope(CUploadEngine& engine) : engine_(engine), outer_(checkedEngine) {

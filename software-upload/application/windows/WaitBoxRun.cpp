@@ -1,11 +1,18 @@
 #include "software-upload/application/windows/WaitBoxRun.h"
 
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/UserInputHold.h"
 #include "software-upload/application/document/WorkerRun.h"
 #include "software-upload/application/windows/WaitDialog.h"
 #include "software-upload/engine/UploadEngine.h"
 
-#include <QApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
 
 namespace fenlo {
 
@@ -14,13 +21,57 @@ namespace {
 constexpr unsigned kInitialisingLink = 327;  // "初始化通讯。"
 constexpr unsigned kPleaseWait = 329;
 
-// The window the box belongs to: over once it is shown, else the window the user works in (a
-// dialog still initialising is not on the screen yet).
+// The window the box belongs to: over's window once it is shown, else (a dialog still
+// initialising is not on the screen yet) the shown window it opens over, so that the box
+// stands where the wait was started, whichever window happens to be active.
 QWidget& ownerOf(QWidget& over) {
-  if (over.isVisible()) return over;
-  QWidget* active = QApplication::activeWindow();
-  return active != nullptr ? *active : over;
+  QWidget* window = over.window();
+  while (!window->isVisible()) {
+    QWidget* parent = window->parentWidget();
+    if (parent == nullptr) parent = platform::ui::DialogOwner(window);
+    if (parent == nullptr || parent == window) return *window;
+    window = parent->window();
+  }
+  return *window;
 }
+
+// While the box stands, a message box of the work (the error that ends the wait, a question)
+// is shown with the box out of its way: the box hides first and, should the work go on after
+// the answer, comes back a moment later. Installed over the program's prompt port.
+class BoxAsideForMessages : public platform::prompt::PromptPort {
+ public:
+  BoxAsideForMessages(CWaitDialog& box, platform::prompt::PromptPort& shown)
+      : box_(&box), shown_(shown), installed_(this) {}
+
+  platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+    onTheBoxThread([box = box_] {
+      if (box) box->hide();
+    });
+    const platform::prompt::Reply reply = shown_.ask(message);
+    onTheBoxThread([box = box_] {
+      QTimer::singleShot(kBackAfterAnswerMs, box, [box] {
+        if (!box) return;
+        platform::ui::KeepCentredOnOwner(*box);
+        box->show();
+      });
+    });
+    return reply;
+  }
+
+ private:
+  // The work may have ended by then: a box that is gone stays gone.
+  static constexpr int kBackAfterAnswerMs = 300;
+
+  void onTheBoxThread(const std::function<void()>& step) {
+    if (box_ == nullptr) return;
+    if (QThread::currentThread() == box_->thread()) step();
+    else QMetaObject::invokeMethod(box_, step, Qt::BlockingQueuedConnection);
+  }
+
+  QPointer<CWaitDialog> box_;
+  platform::prompt::PromptPort& shown_;
+  platform::prompt::ScopedPort installed_;
+};
 
 }  // namespace
 
@@ -41,6 +92,8 @@ std::optional<int> runBehindWaitBox(QWidget& over, unsigned firstTextId, std::un
       cancelled = true;
       cancel();
     });
+    std::optional<BoxAsideForMessages> aside;
+    if (platform::prompt::PromptPort* shown = platform::prompt::port()) aside.emplace(*box, *shown);
     box->Show(firstTextId, kPleaseWait, true);
     box->raise();
     box->activateWindow();

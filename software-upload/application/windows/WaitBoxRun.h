@@ -3,8 +3,9 @@
 // "请等待...", with Cancel): the window's thread serves its events, the wait box is the only
 // window that takes input meanwhile (platform/ui UserInputHold, from before the box shows),
 // and its Cancel, or Escape on it, calls cancel, which ends the operation's waits. The box
-// stands centred on over (on the active window while over is not shown yet), takes the
-// focus, and goes when the operation has ended.
+// stands centred on over's window (while over is not shown yet, on the window it opens over),
+// wherever the window manager first puts it, takes the focus, and goes when the operation has
+// ended.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "software-upload/application/windows/WaitDialog.h"
 
+#include "platform/ui/DialogOwner.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QApplication>
@@ -52,11 +53,12 @@ bool CWaitDialog::Create() {
 bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCancel) {
   CancelButton()->setVisible(withCancel);
   adjustSize();
-  // Placed before it shows, so that the window manager maps it where it stands: on the window
-  // it belongs to, else centred on the screen.
-  const QWidget* owner = parentWidget();
+  // Placed before it shows, so that the window manager maps it where it stands: centred on the
+  // window it belongs to, frame included, else centred on the screen.
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   if (owner != nullptr && owner->isVisible()) {
-    move(owner->geometry().center() - rect().center());
+    move(owner->frameGeometry().center() - rect().center());
+    platform::ui::KeepCentredOnOwner(*this);
   } else if (const QScreen* screen = QApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }

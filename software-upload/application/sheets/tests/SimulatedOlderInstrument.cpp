@@ -36,7 +36,7 @@ SimulatedOlderInstrument::~SimulatedOlderInstrument() {
   UlmIniReset::reset();
 }
 
-void SimulatedOlderInstrument::writeSettings(const std::string& cls, const std::string& baud) {
+void SimulatedOlderInstrument::writeSettings(const std::string& cls, const std::string& baud, Stored stored) {
   const auto folder = platform::text::gbkFromPath(suite.path());
   ASSERT_TRUE(folder);
   ASSERT_TRUE(platform::registry::writeString(Hive::LocalMachine, "SOFTWARE\\Terrak\\Shared", "Path", *folder + "/Shared"));
@@ -46,7 +46,8 @@ void SimulatedOlderInstrument::writeSettings(const std::string& cls, const std::
               "[INSTRUMENT_CLASSES]\r\nList=OstraB/D,OstraE,Levra\r\n"
               "[INSTRUMENTS_OstraB/D]\r\nList=Model 6\r\n[INSTRUMENTS_Levra]\r\nList=Levra\r\n"
               "[COM]\r\nSelected=3\r\nCOM3=" + cls + "\r\n"
-              "[CURRENTSETTINGS_" + cls + "]\r\nBaudrate=" + baud + "\r\nParity=1\r\nDatabits=8\r\n"
+              "[" + std::string(stored == Stored::Current ? "CURRENTSETTINGS_" : "SETTINGS_") + cls +
+              "]\r\nBaudrate=" + baud + "\r\nParity=1\r\nDatabits=8\r\n"
               "Endmark=CRLF\r\nStopbits=1\r\n");
 }
 

@@ -27,8 +27,11 @@ class SimulatedOlderInstrument : public ::testing::Test {
   SimulatedOlderInstrument();
   ~SimulatedOlderInstrument() override;
 
+  // Where the port's settings stand in ulm.ini: as cls's current settings, or only as the
+  // class's defaults (the port settings page never stored any).
+  enum class Stored { Current, DefaultsOnly };
   // ulm.ini: port 3 selected and mapped to cls, whose settings are 19200 8N1 CR LF.
-  void writeSettings(const std::string& cls, const std::string& baud = "19200");
+  void writeSettings(const std::string& cls, const std::string& baud = "19200", Stored stored = Stored::Current);
   // The instrument: upload object and ASCII scenario (merged over an answering default).
   void startInstrument(const nlohmann::json& upload, const nlohmann::json& ascii = nlohmann::json::object());
   int count(const std::string& call);

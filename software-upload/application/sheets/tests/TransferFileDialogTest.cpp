@@ -110,6 +110,23 @@ TEST_F(TransferFileDialogTest, ListsThePackagesOfTheFolder) {
   EXPECT_FALSE(shown(kNotFound));
 }
 
+// A port whose settings were never stored opens with its class's defaults, as the port
+// settings page shows them: the serial check passes and the library connects.
+class SerialCheckOfAPortWithoutStoredSettings : public TransferFileDialogTest,
+                                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SerialCheckOfAPortWithoutStoredSettings, UsesTheClassDefaults) {
+  writeSettings(GetParam(), "19200", Stored::DefaultsOnly);
+  startInstrument(uploadInstrument());
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  EXPECT_EQ(run(folder, [](CTransferFileDialog& d) { d.reject(); }), platform::ui::IDCANCEL);
+  EXPECT_FALSE(shown(kNotFound));
+  EXPECT_EQ(count("COM_OpenConnection"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderClasses, SerialCheckOfAPortWithoutStoredSettings, ::testing::Values("OstraB/D", "Levra"),
+                         [](const auto& row) { return std::string(row.param) == "Levra" ? "Levra" : "OstraBD"; });
+
 TEST_F(TransferFileDialogTest, SharedFilesAreUploadedOnceAndDeselectingDisablesTransfer) {
   writeSettings("OstraB/D");
   startInstrument(uploadInstrument());

@@ -5,6 +5,7 @@
 #include "software-upload/engine/SerialInstrumentCheck.h"
 #include "software-upload/engine/TeskConnection.h"
 #include "software-upload/engine/TeskQuery.h"
+#include "software-upload/engine/UploadEngine.h"
 
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -294,6 +296,57 @@ TEST_F(SerialCheck, RestoringTheConfigurationIsNotQuiet) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + set0, lines.end()),
             (std::vector<std::string>{"SET/137/0", "c", "c"}));
   expectPortFree();
+}
+
+// The user's Cancel while the check waits on an instrument that fell silent at one of its
+// commands: the check ends at once (no time-out waited out, no abort sequence sent), says
+// nothing and lets the port go.
+struct CancelCase {
+  const char* silentAt;
+  int conf137;
+};
+
+TEST_F(SerialCheck, CancelEndsTheCheckAtOnceWhereverItWaits) {
+  const CancelCase cases[] = {{"c", 1}, {"CONF/137", 1}, {"SET/137/1", 0}, {"GET//WI13", 1}, {"SET/137/0", 0}};
+  writeSettings("OstraB/D");
+  for (const CancelCase& c : cases) {
+    SCOPED_TRACE(c.silentAt);
+    prompt_.clear();
+    startInstrument({{"conf137", c.conf137}, {"faults", json::array({{{"command", c.silentAt}, {"kind", "silence"}}})}});
+    CUploadEngine engine(0, false);
+    engine.SetUploadParameters(3, 19200, 0, std::string());
+    std::atomic<std::uint64_t> cancelledAt{0};
+    std::atomic<std::size_t> sentAtTheCancel{0};
+    std::atomic<bool> checked{false};
+    std::thread hand([&] {
+      const std::string awaited = std::string("PC: ") + c.silentAt;
+      while (!checked) {
+        const auto lines = peer_->transcript();
+        if (std::find(lines.begin(), lines.end(), awaited) != lines.end()) {
+          sentAtTheCancel = std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return line.rfind("PC: ", 0) == 0; });
+          cancelledAt = clock_.tickMs();
+          engine.Cancel();
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const int result = engine.RunCancellable([] { return CheckSerialInstrument(); });
+    const std::uint64_t endedAt = clock_.tickMs();
+    checked = true;
+    hand.join();
+    ASSERT_NE(cancelledAt.load(), 0u) << "the check never sent the command";
+    EXPECT_EQ(result, 0);
+    // On the test clock: less than one reply's wait (a second) after the Cancel.
+    EXPECT_LT(endedAt - cancelledAt, 300u);
+    EXPECT_EQ(sent().size(), sentAtTheCancel.load()) << "the check went on talking after the Cancel";
+    EXPECT_FALSE(notFoundShown());
+    EXPECT_EQ(waitBox_.calls.back(), "hide");
+    expectPortFree();
+    platform::registry::deleteValue(Hive::LocalMachine, platform::serial::kSerialCommKey, peer_->slavePath());
+    peer_.reset();
+  }
 }
 
 TEST_F(SerialCheck, AnyOtherClassOpensNothing) {

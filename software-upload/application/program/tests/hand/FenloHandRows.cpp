@@ -5,6 +5,7 @@
 #include "software-upload/application/program/tests/FenloFixture.h"
 
 #include "platform/profile/PrivateProfile.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/fs/DriveMap.h"
 #include "software-upload/application/windows/DeleteProgramDlg.h"
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -128,6 +130,12 @@ class EscapeOnTheConnectionWait {
         ++presses;
         boxesBeforeThePress = desk.prompt().shown().size();
         modalAtThePress_ = QApplication::activeModalWidget();
+        // The window that started the wait: the dialog open at the time, else the main window
+        // (a dialog still initialising opens over it).
+        const QWidget* starter = modalAtThePress_ != nullptr && modalAtThePress_->isVisible()
+                                     ? modalAtThePress_.data()
+                                     : &desk.frame();
+        offCentre = box->frameGeometry().center() - starter->frameGeometry().center();
         pressed = testsupport::pressOnDisplay(Qt::Key_Escape);
         since_.restart();
       }
@@ -152,6 +160,7 @@ class EscapeOnTheConnectionWait {
   bool pressed = false;
   bool pulled = false;
   std::size_t boxesBeforeThePress = 0;
+  QPoint offCentre;  // the box's centre from the centre of the window that started the wait
   std::string activeKind;  // the class of the first window but the frame that was active
   std::string openedAfterThePress;  // the class of a modal window that opened after it
 
@@ -203,6 +212,9 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait,
   EXPECT_EQ(hand.presses, 1) << "no wait window with Cancel became the active window; active instead: "
                              << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
   EXPECT_TRUE(hand.pressed) << "the display did not take the key";
+  EXPECT_LE(hand.offCentre.manhattanLength(), 2) << "the wait window stood off the centre of the window that "
+                                                    "started the wait by "
+                                                 << hand.offCentre.x() << ", " << hand.offCentre.y();
   EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
   EXPECT_EQ(hand.openedAfterThePress, "") << "the command went on after the user's Escape";
   const auto boxes = desk.prompt().shown();
@@ -249,6 +261,54 @@ void chooseTheProgramThenStop(FenloDesk& desk, EscapeOnTheConnectionWait& hand) 
 bool commandEnded(FenloDesk& desk) {
   return QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && !desk.view().IsBusy(); },
                          40000);
+}
+
+// The program's message boxes as the user meets them: each one asked of the desk's prompt,
+// noting whether a wait window still stood on the screen when it was shown.
+class MessagesOverWaits : public platform::prompt::PromptPort {
+ public:
+  explicit MessagesOverWaits(FenloDesk& desk) : desk_(desk), installed_(this) {}
+  platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+    bool waitShown = false;
+    QMetaObject::invokeMethod(
+        qApp, [&waitShown] { waitShown = shownWaitWindow() != nullptr; },
+        QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+    if (waitShown) underAWait.push_back(message.text);
+    return desk_.prompt().ask(message);
+  }
+  static fenlo::CWaitDialog* shownWaitWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<fenlo::CWaitDialog*>(window); box != nullptr && box->isVisible()) return box;
+    return nullptr;
+  }
+  std::vector<std::string> underAWait;  // the texts of boxes shown while a wait window stood
+
+ private:
+  FenloDesk& desk_;
+  platform::prompt::ScopedPort installed_;
+};
+
+// The command's connection fails with the cable pulled: the wait window shows, the program
+// says why, and that box does not stand over the wait window, which is gone when it ends.
+void aFailedConnectionIsSaidWithoutTheWaitWindow(int command) {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  desk.start();
+  MessagesOverWaits messages(desk);
+  bool waitSeen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { waitSeen = waitSeen || MessagesOverWaits::shownWaitWindow(); });
+  watch.start(5);
+  desk.pullCable();
+  clickToolButton(desk, command);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !desk.prompt().shown().empty(); }, 30000))
+      << "the failed connection was not said";
+  EXPECT_TRUE(commandEnded(desk)) << "the command did not end";
+  watch.stop();
+  EXPECT_TRUE(waitSeen) << "no wait window showed";
+  for (const std::string& text : messages.underAWait) ADD_FAILURE() << "a box over the wait window: " << text;
+  EXPECT_EQ(MessagesOverWaits::shownWaitWindow(), nullptr) << "the wait window outlived the command";
+  desk.stop();
 }
 
 // 删除应用软件 on an instrument whose programs are named in bytes that are no GBK text and in
@@ -392,6 +452,12 @@ std::vector<hand::Row> fenloRows() {
        "Return (删除), then Escape on the keyboard while the deletion connects",
        "the wait window with Cancel is the active one; Escape ends the wait quietly, ROADS kept",
        [] { escapeEndsTheConnectionWait(chooseTheProgramThenStop); }},
+      {"DeleteLanguageConnectionThatFails", "删除系统语言, the instrument's cable pulled",
+       "the tool bar button", "the wait window shows; the failure is said with the wait window gone",
+       [] { aFailedConnectionIsSaidWithoutTheWaitWindow(ID_DELETE_LANGUAGE); }},
+      {"MemoryConnectionThatFails", "内存管理, the instrument's cable pulled", "the tool bar button",
+       "the wait window shows; the failure is said with the wait window gone",
+       [] { aFailedConnectionIsSaidWithoutTheWaitWindow(ID_MEMORY); }},
       {"TransferConnectionToAStoppedInstrument", "传输文件, a Levra whose upload library has stopped answering",
        "the tool bar button, then Escape on the keyboard while it connects",
        "the wait window with Cancel is the active one, on the main window; Escape ends the wait quietly, no dialog",
