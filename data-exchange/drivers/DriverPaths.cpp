@@ -2,6 +2,7 @@
 
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/TempFolder.h"
@@ -70,12 +71,25 @@ std::string nativeNamed(const std::string& drivePath) {
   return folder.empty() ? folder : folder + "/" + drivePath.substr(last + 1);
 }
 
+// message with each mention of drivePath shown as the drive tree names it (a folder in GBK
+// bytes beside its twin marked), the rest read as UTF-8 or else GBK.
+std::string shownWithPath(const std::string& message, const std::string& drivePath) {
+  const std::string path = fileutil::ShownPcPath(drivePath);
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t found = message.find(drivePath); found != std::string::npos; found = message.find(drivePath, at)) {
+    shown += platform::text::shownName(message.substr(at, found - at)) + path;
+    at = found + drivePath.size();
+  }
+  return shown + platform::text::shownName(message.substr(at));
+}
+
 }  // namespace
 
 std::string FileErrorInDriveForm(const std::string& drivePath, const std::string& error) {
   const std::string native = nativeNamed(drivePath);
   const std::size_t slash = native.rfind('/');
-  if (native.empty() || slash == std::string::npos) return platform::text::shownName(drivePath + ": " + error);
+  if (native.empty() || slash == std::string::npos) return shownWithPath(drivePath + ": " + error, drivePath);
   const std::string folder = native.substr(0, slash + 1);
   const std::string sibling = folder + "." + native.substr(slash + 1) + ".";
   std::string shown;
@@ -106,8 +120,7 @@ std::string FileErrorInDriveForm(const std::string& drivePath, const std::string
     for (std::size_t p = shown.find(twice); p != std::string::npos; p = shown.find(twice)) shown.erase(p, twice.size());
   }
   if (shown.find(drivePath) == std::string::npos) shown = drivePath + ": " + shown;
-  // A folder whose name is no UTF-8 is read as GBK.
-  return platform::text::shownName(shown);
+  return shownWithPath(shown, drivePath);
 }
 
 std::string FileErrorAboutFile(const std::string& drivePath, const std::string& error) {

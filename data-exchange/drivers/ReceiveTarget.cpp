@@ -1,12 +1,12 @@
 #include "data-exchange/drivers/ReceiveTarget.h"
 
 #include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverPaths.h"
 #include "platform/fs/AtomicSave.h"
 #include "data-exchange/drivers/TreeItemData.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/ShownName.h"
 
 namespace drivers {
 
@@ -25,7 +25,7 @@ bool FolderIntoNamedFile(int sourceData, int targetData) {
 }
 
 void RefuseFolderIntoNamedFile(const std::string& source, const std::string& target) {
-  ShowErrorWithDetail(905, 906, 312, platform::text::gbkToUtf8(source) + "\n" + platform::text::shownName(target));
+  ShowErrorWithDetail(905, 906, 312, platform::text::gbkToUtf8(source) + "\n" + fileutil::ShownPcPath(target));
 }
 
 }  // namespace drivers

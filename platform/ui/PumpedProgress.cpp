@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QWidget>
 #include <algorithm>
 #include <climits>
 
@@ -18,12 +21,37 @@ namespace {
 // wait, and a test clock that stands still must not stop it).
 constexpr qint64 kPumpEveryMs = 15;
 
+// Escape pressed at the window the work belongs to ends the work as the progress window's
+// Cancel does, and goes no further: a key pressed before that window shows (or while the
+// window manager still gives the focus to the window behind it) is the user's Cancel, not
+// a key for the window behind, which stays open.
+class EscapeAtTheOwner : public QObject {
+ public:
+  EscapeAtTheOwner(QProgressDialog& dialog, QWidget* owner) : dialog_(dialog), owner_(owner) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_Escape || widget == nullptr || !owner_ || widget->window() != owner_) return false;
+    if (event->type() == QEvent::KeyPress) dialog_.cancel();
+    return true;
+  }
+
+ private:
+  QProgressDialog& dialog_;
+  QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
 struct PumpedProgress::State {
   State(QWidget* parent, const QString& caption, const QString& label, const QString& cancel)
       : dialog(label, cancel, 0, 0, parent), hold(&dialog, UserInputHold::Close::Hold),
-        started(process::clock().tickMs()) {
+        escape(dialog, parent != nullptr ? parent->window() : nullptr), started(process::clock().tickMs()) {
     dialog.setWindowTitle(caption);
     // The caption is read whole, also where the label is shorter.
     dialog.setMinimumWidth(captionWidth(dialog, caption));
@@ -38,6 +66,8 @@ struct PumpedProgress::State {
 
   QProgressDialog dialog;
   UserInputHold hold;
+  // Installed after the hold: it hears the key before the hold holds it back.
+  EscapeAtTheOwner escape;
   std::uint64_t started;
   QElapsedTimer sincePump;
   // The first step serves the window's events at once, however short the work.

@@ -65,6 +65,29 @@ CDriveViewEx::CDriveViewEx(int flags, QWidget* parent) : View(parent), m_flags(f
     else
       SetPathText(std::string());
   });
+  // The path bar names the current node as it is now: a node whose text changes (a port's
+  // node once its instrument answers) or whose place changes (its folder's entries listed
+  // anew after a command) is named again once the tree's changes are done.
+  m_pathBarFollow = new QTimer(this);
+  m_pathBarFollow->setSingleShot(true);
+  m_pathBarFollow->setInterval(0);
+  connect(m_pathBarFollow, &QTimer::timeout, this, [this] {
+    if (m_holdPathBar) return;
+    if (Node current = m_tree->currentItem())
+      ShowNodePath(current);
+    else
+      SetPathText(std::string());
+  });
+  // The timer, not the view, hears the tree: the tree's nodes go while the view is destroyed.
+  QTimer* follow = m_pathBarFollow;
+  const auto restart = [follow] { follow->start(); };
+  QAbstractItemModel* model = m_tree->model();
+  connect(model, &QAbstractItemModel::dataChanged, follow, restart);
+  connect(model, &QAbstractItemModel::rowsInserted, follow, restart);
+  connect(model, &QAbstractItemModel::rowsRemoved, follow, restart);
+  connect(model, &QAbstractItemModel::rowsMoved, follow, restart);
+  connect(model, &QAbstractItemModel::layoutChanged, follow, restart);
+  connect(model, &QAbstractItemModel::modelReset, follow, restart);
   RegisterCommands();
 }
 

@@ -25,6 +25,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -297,6 +298,8 @@ class CDriveViewEx : public platform::ui::View, public drivers::DriverTree {
   Node m_expandingNode = nullptr;
   // While Update rebuilds the nodes, the path bar follows no node that becomes current.
   bool m_holdPathBar = false;
+  // Names the current node in the path bar again once the tree's changes are done.
+  QTimer* m_pathBarFollow = nullptr;
   // Drag state.
   bool m_dragging = false;
   CDriveViewEx* m_sourceView = nullptr;

@@ -4,8 +4,8 @@
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/AtomicSave.h"
 #include "data-exchange/application/fileutil/PcFile.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/PrintDialog.h"
@@ -72,7 +72,7 @@ CViewer::~CViewer() = default;
 bool CViewer::ShowFile(const std::string& path) {
   const fileutil::PcFile found = fileutil::ExistingPcFile(path);
   if (!found) return false;
-  return ShowFile(platform::fs::DiskFile(found.native), platform::text::shownName(path));
+  return ShowFile(platform::fs::DiskFile(found.native), fileutil::ShownPcPath(path));
 }
 
 bool CViewer::ShowFile(const platform::fs::DiskFile& file, const std::string& caption) {

@@ -1,5 +1,8 @@
 #include "data-exchange/drivers/DriverBoxes.h"
 
+#include "data-exchange/drivers/DriverPaths.h"
+#include "data-exchange/drivers/DriverTexts.h"
+#include "data-exchange/drivers/ReceiveTarget.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Codepage.h"
@@ -56,22 +59,41 @@ TEST(DriverBoxes, QuestionsAndNamedErrors) {
 }
 
 // A file received into the folder 测量 in GBK bytes, beside its empty UTF-8 twin, is named by
-// every question about replacing it as the drive tree names the folder, with its "(GBK)" mark;
+// every question and box about it as the drive tree names the folder, with its "(GBK)" mark;
 // the file in the twin carries none.
 TEST(DriverBoxes, TheQuestionsAboutAPcFileMarkItsFolderInGbkBytesBesideItsTwin) {
+  const auto replaceQuestion = [](const std::string& shown) {
+    return shown + "\n\nFile does already exist. Should it be replaced?";
+  };
   testsupport::TempDir pc;
   platform::fs::ScopedDrive drive{'C', pc.path()};
   const std::string gbk = "\xB2\xE2\xC1\xBF", utf8 = "\xE6\xB5\x8B\xE9\x87\x8F";  // 测量
   const struct {
     const char* question;
     std::function<std::string(const std::string& drivePath, platform::prompt::ScriptedPrompt& prompt)> askedText;
+    std::function<std::string(const std::string& shown)> expected;
   } questions[] = {
-      {"replace", [](const std::string& path, platform::prompt::ScriptedPrompt& prompt) {
+      {"replace",
+       [](const std::string& path, platform::prompt::ScriptedPrompt& prompt) {
          AskReplaceFile(path);
          return prompt.shown().at(0).text;
-       }},
-      {"overwrite or append", [](const std::string& path, platform::prompt::ScriptedPrompt&) {
+       },
+       replaceQuestion},
+      {"overwrite or append",
+       [](const std::string& path, platform::prompt::ScriptedPrompt&) {
          return platform::text::gbkToUtf8(ReplaceQuestionFor(path));
+       },
+       replaceQuestion},
+      {"a disk error", [](const std::string& path, platform::prompt::ScriptedPrompt&) {
+         return FileErrorInDriveForm(path, "No space left on device");
+       },
+       [](const std::string& shown) { return shown + ": No space left on device"; }},
+      {"a folder refused as the named file", [](const std::string& path, platform::prompt::ScriptedPrompt& prompt) {
+         RefuseFolderIntoNamedFile("JOBS", path);
+         return prompt.shown().at(0).text;
+       },
+       [](const std::string& shown) {
+         return textUtf8(905) + "\n" + textUtf8(906) + "\nJOBS\n" + shown;
        }},
   };
   const struct {
@@ -85,8 +107,7 @@ TEST(DriverBoxes, TheQuestionsAboutAPcFileMarkItsFolderInGbkBytesBesideItsTwin) 
     for (const auto& question : questions) {
       SCOPED_TRACE(std::string(question.question) + ": " + file.shown);
       platform::prompt::ScriptedPrompt prompt;
-      EXPECT_EQ(question.askedText("C:\\" + file.folder + "\\JOB1.mdt", prompt),
-                file.shown + "\n\nFile does already exist. Should it be replaced?");
+      EXPECT_EQ(question.askedText("C:\\" + file.folder + "\\JOB1.mdt", prompt), question.expected(file.shown));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/process/Clock.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QProgressDialog>
@@ -95,6 +96,32 @@ TEST(PumpedProgressTest, ABoundedWaitServesTheWindowsEventsAndEndsOnCancel) {
   EXPECT_EQ(otherClicks, 0) << "other windows take no clicks meanwhile";
   EXPECT_TRUE(progress.cancelled());
   EXPECT_FALSE(progress.step(0, 0));
+}
+
+// Escape pressed at the window the work belongs to (the key reaches it before the progress
+// window is shown, or while the window manager still gives it the focus) ends the work as
+// Cancel does; the window itself stays open.
+TEST(PumpedProgressTest, EscapeAtTheWorksWindowEndsTheWorkOnly) {
+  const struct {
+    const char* when;
+    std::uint64_t shownAfterMs;
+  } rows[] = {{"before the progress window shows", 0}, {"while the progress window shows", PumpedProgress::kShowAfterMs}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.when);
+    platform::process::ManualClock clock;
+    platform::process::ScopedClock scoped(clock);
+    QDialog owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    PumpedProgress progress(&owner, kCaption, kLabel, kCancel);
+    clock.advanceMs(row.shownAfterMs);
+    EXPECT_TRUE(progress.step(1, 10));
+    EXPECT_EQ(row.shownAfterMs > 0, progress.window().isVisible());
+    QTest::keyClick(&owner, Qt::Key_Escape);
+    EXPECT_FALSE(progress.step(2, 10)) << "the work goes on";
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_TRUE(owner.isVisible()) << "Escape closed the window the work belongs to";
+  }
 }
 
 }  // namespace

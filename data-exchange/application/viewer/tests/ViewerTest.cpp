@@ -82,6 +82,26 @@ TEST(Viewer, ShowsAFileReadOnlyAndRefusesWhatItCannotRead) {
   }
 }
 
+// The caption names the file as the drive tree does: a folder 测量 in GBK bytes beside its
+// UTF-8 twin is marked "(GBK)", the twin is not.
+TEST(Viewer, TheCaptionMarksAFolderInGbkBytesBesideItsTwin) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive c('C', dir.path());
+  const std::string gbk = "\xB2\xE2\xC1\xBF", utf8 = "\xE6\xB5\x8B\xE9\x87\x8F";  // 测量
+  dir.write(gbk + "/job.tesk", "gbk\r\n");
+  dir.write(utf8 + "/job.tesk", "utf8\r\n");
+  const struct {
+    std::string folder;
+    std::string caption;
+  } rows[] = {{gbk, "C:\\" + utf8 + " (GBK)\\job.tesk"}, {utf8, "C:\\" + utf8 + "\\job.tesk"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    CViewer viewer;
+    ASSERT_TRUE(viewer.ShowFile("C:\\" + row.folder + "\\job.tesk"));
+    EXPECT_EQ(viewer.windowTitle().toStdString(), row.caption);
+  }
+}
+
 TEST(Viewer, PrintsLinesCutAt84CharactersOnFullPages) {
   testsupport::TempDir dir;
   platform::fs::ScopedDrive c('C', dir.path());

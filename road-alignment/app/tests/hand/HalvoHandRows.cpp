@@ -2,17 +2,23 @@
 // questions answered with Enter on the real box under openbox; the outcome read from the
 // window (the rows and records still there).
 
+#include "road-alignment/app/CommSettingsDlg.h"
 #include "road-alignment/app/FixPtView.h"
 #include "road-alignment/app/HalvoIds.h"
 #include "road-alignment/app/HalvoView.h"
 #include "road-alignment/app/tests/HalvoTestHost.h"
 
 #include "platform/ui/ControlMap.h"
+#include "platform/ui/MessageBoxType.h"
 #include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +69,31 @@ std::vector<hand::Row> halvoRows() {
          ASSERT_TRUE(editor) << "the editor stays";
          EXPECT_EQ(editor.data(), desk.frame().alignmentEditor());
          EXPECT_EQ(1u, editor->rows(TableKind::IntersectionPoints).size());
+       }},
+      {"PortSettingsReturnInThePortBox", "Halvo's 设置通讯参数, the focus in the port box (端口号)",
+       "COM2 typed and Return pressed through the display", "the dialog ends as 确定 ends it, with the port of the box", [] {
+         HalvoDesk desk;
+         CCommSettingsDlg settings(&desk.frame());
+         bool focused = false;
+         bool pressed = false;
+         QTimer hand;
+         QObject::connect(&hand, &QTimer::timeout, [&] {
+           if (QApplication::activeModalWidget() != &settings || !settings.isActiveWindow()) return;
+           hand.stop();
+           auto* port = static_cast<QComboBox*>(settings.GetDlgItem(IDC_PORT));
+           port->setFocus(Qt::TabFocusReason);
+           focused = QTest::qWaitFor([&] { return port->lineEdit() != nullptr && port->lineEdit()->hasFocus(); }, 5000);
+           port->lineEdit()->selectAll();
+           pressed = testsupport::typeOnDisplay(QStringLiteral("COM2")) && testsupport::pressOnDisplay(Qt::Key_Return);
+           // A Return the dialog did not take leaves it open: Escape ends the row.
+           QTimer::singleShot(5000, &settings, [&settings] { settings.reject(); });
+         });
+         hand.start(50);
+         const int answer = settings.DoModal();
+         EXPECT_TRUE(focused) << "the port box never had the focus";
+         EXPECT_TRUE(pressed) << "the display did not take the key";
+         EXPECT_EQ(platform::ui::IDOK, answer);
+         EXPECT_EQ("COM2", settings.settings().portName);
        }},
   };
 }
