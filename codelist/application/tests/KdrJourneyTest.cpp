@@ -990,6 +990,43 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A window's caption marks its file "(GBK)" once the file's UTF-8 twin lies beside it: another
+// program makes the twin while the list is open, and the next save or open, in any window,
+// looks at every window's folder again.
+class KdrTwinMark : public KdrJourney, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KdrTwinMark, ACaptionGainsTheTwinMarkAtTheNextSaveOrOpen) {
+  const std::string by = GetParam();
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string trees = nativeFile(kdrtest::gbk("树木") + ".crf");
+  std::filesystem::rename(storeTreesList(), trees);
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(trees);
+  settle(700);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  QMdiSubWindow* second = frame().MDIGetActive();
+  ASSERT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf");
+  std::filesystem::copy_file(trees, nativeFile("树木.crf"));
+  frame().MdiArea()->setActiveSubWindow(first);
+  settle();
+  prompt_.clear();
+  if (by == "open") {
+    frame().OpenCodelistFile(file);
+  } else {
+    addLayer(QStringLiteral("道路"), QStringLiteral("桥梁"), dialogs);
+    shortcut(Qt::Key_S);
+  }
+  settle(200);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf (GBK)");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KdrTwinMark, testing::Values("save", "open"),
+                         [](const auto& info) { return std::string("AtThe") + (info.param == std::string("open") ? "Open" : "Save"); });
+
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
   ModalScripts dialogs;
