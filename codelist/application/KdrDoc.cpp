@@ -170,6 +170,5 @@ void CKDRNeskDoc::SetTitle(const QString& title) {
   if (ExplorerView() == nullptr) return;
   ui::Application* app = ui::Application::Instance();
   auto* frame = dynamic_cast<CMainFrame*>(app != nullptr ? app->GetMainWnd() : nullptr);
-  if (frame == nullptr) return;
-  if (auto* child = dynamic_cast<CChildFrame*>(frame->MDIGetActive())) child->RefreshTitle();
+  if (frame != nullptr) frame->RefreshCaptions();
 }

@@ -247,7 +247,9 @@ void CChildFrame::RefreshTitle() {
   CKDRTreeView* tree = FrameTreeView();
   CCLObjectManager* manager = tree != nullptr ? tree->GetCLObjectManager() : nullptr;
   if (manager != nullptr)
-    if (CDocument* document = manager->GetDocument()) caption += QStringLiteral(" - ") + document->GetTitle();
+    if (CDocument* document = manager->GetDocument())
+      caption += QStringLiteral(" - ") +
+                 (document->GetPathName().empty() ? document->GetTitle() : document->TitleOfFile());
   setWindowTitle(caption);
 }
 
@@ -528,6 +530,12 @@ void CMainFrame::ReleaseUnusedImports() {
 void CMainFrame::OpenCodelistFile(const std::string& path) {
   // A file shown already: the framework brings its window to the front.
   if (ui::Application* app = ui::Application::Instance()) app->OpenDocumentFile(path);
+  RefreshCaptions();
+}
+
+void CMainFrame::RefreshCaptions() {
+  for (QMdiSubWindow* window : MdiArea()->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(window)) child->RefreshTitle();
 }
 
 void CMainFrame::OnFileOpen() {

@@ -53,7 +53,8 @@ class CChildFrame : public platform::ui::ChildFrame {
   int GetSelectedItemKind() const;
   // Closes the frame; with ask, a code list that needs saving is asked about first.
   void CloseCodelistFrame(bool ask);
-  // The caption: "代码块", with " - " and the title of the tree's code-list document.
+  // The caption: "代码块", with " - " and the title of the tree's code-list document (its
+  // file's twin mark as the folder holds it now).
   void RefreshTitle();
   // The frame's caption is always RefreshTitle's.
   void OnUpdateFrameTitle() override { RefreshTitle(); }
@@ -94,6 +95,9 @@ class CMainFrame : public platform::ui::MainFrame {
   // Opens a code-list file as a document, or brings the window already showing it to the
   // front.
   void OpenCodelistFile(const std::string& path);
+  // Every code-list window's caption, after a save or an open (a twin may have appeared
+  // beside any window's file).
+  void RefreshCaptions();
   // Import: the library's import dialog, the chosen file converted into a private file of
   // its own, and its list opened as a new one (OpenImportedList).
   void OnImport();

@@ -41,12 +41,7 @@ void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   diskStamp_ = fs::fileStamp(path);
   openFile_.reset();
   if (!path.empty()) openFile_.emplace(path);
-  // The title is shown text: a name in other bytes than UTF-8 reads as GBK, and one beside its
-  // UTF-8 twin carries the twin's mark, as the drive paths of the program's texts do.
-  const std::filesystem::path file(path);
-  SetTitle(text::shownFileNameBeside(file.filename().string(), [&file](const std::string& spelt) {
-    return fs::identityOf(file.parent_path() / spelt).has_value();
-  }));
+  SetTitle(TitleOfFile());
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
 }
@@ -54,6 +49,16 @@ void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
 bool Document::ShowsFile(const std::string& path) const {
   std::error_code error;
   return !path_.empty() && !path.empty() && std::filesystem::equivalent(path_, path, error);
+}
+
+QString Document::TitleOfFile() const {
+  if (path_.empty()) return {};
+  // The title is shown text: a name in other bytes than UTF-8 reads as GBK, and one beside its
+  // UTF-8 twin carries the twin's mark, as the drive paths of the program's texts do.
+  const std::filesystem::path file(path_);
+  return text::shownFileNameBeside(file.filename().string(), [&file](const std::string& spelt) {
+    return fs::identityOf(file.parent_path() / spelt).has_value();
+  });
 }
 
 void Document::SetTitle(const QString& title) {

@@ -45,6 +45,9 @@ class Document : public QObject, public CommandTarget {
   bool ShowsFile(const std::string& path) const;
   const QString& GetTitle() const { return title_; }
   virtual void SetTitle(const QString& title);
+  // The title its file's name gives at this moment: as the name reads, marked when its UTF-8
+  // twin lies beside it now; empty without a file.
+  QString TitleOfFile() const;
   bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true);
 

@@ -40,6 +40,7 @@
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/ModalScript.h"
+#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
@@ -732,6 +733,38 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
 }
 
+// Ctrl+S on a full disk: the box names the file by its drive path and gives the disk's own
+// reason, without the guess that the file is read-only or locked; the file keeps its bytes and
+// nothing is left beside it.
+TEST_F(KdrJourney, ASaveOnAFullDiskSaysTheDiskIsFullAndKeepsTheFile) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  addLayer(QStringLiteral("道路"), QStringLiteral("桥梁"), dialogs);
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const std::string bytes = kdrtest::readBytes(file);
+  auto names = [&folder] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> before = names();
+  prompt_.clear();
+  {
+    const testsupport::NoSpaceLeft full(folder);
+    shortcut(Qt::Key_S);
+    EXPECT_GT(full.failed(), 0) << "the disk was never full";
+  }
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text.rfind("Fail to save the file " + platform::fs::shownPath(file) + "\n设备上没有空间", 0),
+            0u)
+      << shownTexts();
+  EXPECT_EQ(kdrtest::readBytes(file), bytes);
+  EXPECT_EQ(names(), before) << "nothing is left beside the file";
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Save As is all or nothing: one that fails (the target is a FIFO) or is refused (for its
 // name, or because another window shows the file) leaves name, caption and file as they
 // were, says why, and the next Ctrl+S writes the list's own file.
@@ -956,6 +989,43 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                                        "河流.crf (GBK)"},
                                          NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A window's caption marks its file "(GBK)" once the file's UTF-8 twin lies beside it: another
+// program makes the twin while the list is open, and the next save or open, in any window,
+// looks at every window's folder again.
+class KdrTwinMark : public KdrJourney, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KdrTwinMark, ACaptionGainsTheTwinMarkAtTheNextSaveOrOpen) {
+  const std::string by = GetParam();
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string trees = nativeFile(kdrtest::gbk("树木") + ".crf");
+  std::filesystem::rename(storeTreesList(), trees);
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(trees);
+  settle(700);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  QMdiSubWindow* second = frame().MDIGetActive();
+  ASSERT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf");
+  std::filesystem::copy_file(trees, nativeFile("树木.crf"));
+  frame().MdiArea()->setActiveSubWindow(first);
+  settle();
+  prompt_.clear();
+  if (by == "open") {
+    frame().OpenCodelistFile(file);
+  } else {
+    addLayer(QStringLiteral("道路"), QStringLiteral("桥梁"), dialogs);
+    shortcut(Qt::Key_S);
+  }
+  settle(200);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf (GBK)");
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KdrTwinMark, testing::Values("save", "open"),
+                         [](const auto& info) { return std::string("AtThe") + (info.param == std::string("open") ? "Open" : "Save"); });
 
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {

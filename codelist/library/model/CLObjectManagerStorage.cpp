@@ -15,6 +15,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -69,6 +70,11 @@ bool userLetsReplace(unsigned textId, const std::string& path) {
 // from other failures of the database manager.
 bool isUnwritable(const CCLDBException& error) {
   return error.GetID() == kCannotWrite || platform::text::equalsNoCase(error.GetExtra2(), "TRN_Remove");
+}
+
+bool isDiskFull(const CCLDBException& error) {
+  const int code = error.GetSystemError();
+  return code == ENOSPC || code == EDQUOT || code == EFBIG;
 }
 
 }  // namespace
@@ -389,6 +395,11 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
   ReportSaved(file);
 }
 
+void CCLObjectManager::ThrowUnwritable(const std::string& path, const CCLDBException& error) const {
+  // The library's guess (read-only or locked) misleads where the disk is full.
+  ThrowCLObjectException(0, 320, path, error.GetReason(), !isDiskFull(error));
+}
+
 void CCLObjectManager::ReportSaved(const std::string& file) {
   if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(file);
 }
@@ -402,7 +413,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target, error.GetReason());
+    if (isUnwritable(error)) ThrowUnwritable(target, error);
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -477,7 +488,10 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     storage_->CommitCodelist(codelist, replaced.get());
   } catch (const CCLDBException& error) {
     TreatException(error);
-    if (isUnwritable(error)) failWith(0, 320, path, error.GetReason());
+    if (isUnwritable(error)) {
+      restore();
+      ThrowUnwritable(path, error);
+    }
     failWith(kCodelistKind, 170, codelist.GetName());
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
