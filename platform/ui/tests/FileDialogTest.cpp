@@ -563,9 +563,11 @@ TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
   dialog.setFolder(disk.folder);
   dialog.setFilters({QStringLiteral("Format files (*.frt)")});
   dialog.setView(FileDialog::View::Details);
-  dialog.setDeleteRows([&](const std::vector<std::filesystem::path>& rows) {
-    handed = rows;
-    for (const std::filesystem::path& row : rows) std::filesystem::remove(row);
+  dialog.setDeleteRows([&](const std::vector<platform::fs::DiskFile>& rows) {
+    for (const platform::fs::DiskFile& row : rows) {
+      handed.push_back(row.path());
+      std::filesystem::remove(row.path());
+    }
     return true;
   });
   testsupport::whileModal<FileDialog>(

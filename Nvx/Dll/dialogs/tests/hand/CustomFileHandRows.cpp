@@ -9,6 +9,8 @@
 #include "platform/profile/LockedFile.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -18,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -272,6 +276,75 @@ void aNameTypedAtOpenIsOpened() {
   }
 }
 
+// Delete on rows chosen in a long list, answered No by a key on the question or a click on
+// its No: no file goes, and the list stays as the user left it: its rows, the rows chosen, the
+// current row, where it was scrolled to and the name field.
+void noOnDeleteLeavesTheListAsItWas() {
+  FileDesk desk;
+  for (int n = 0; n < 300; ++n) desk.root.write("long/p" + std::to_string(n) + ".dat", "x");
+  const platform::ui::QtPromptPort boxes;
+  struct Answer {
+    const char* how;
+    std::function<bool(QMessageBox&)> act;
+  };
+  const Answer answers[] = {
+      {"Escape", [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Escape); }},
+      {"Return (the question's default)", [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Return); }},
+      {"a click on No",
+       [](QMessageBox& box) {
+         QAbstractButton* no = box.button(QMessageBox::No);
+         return no != nullptr && testsupport::clickOnDisplay(no, no->rect().center());
+       }},
+  };
+  for (const Answer& answer : answers) {
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Points|*.dat||");
+    dialog.AllowMultiSelect(-1);
+    dialog.SetInitialFolder("C:\\long\\");
+    bool asked = false;
+    QTimer onTheQuestion;
+    QObject::connect(&onTheQuestion, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+      if (box == nullptr || !box->isVisible() || asked) return;
+      asked = true;
+      EXPECT_TRUE(answer.act(*box)) << answer.how << ": the display did not take the answer";
+    });
+    run(dialog, [&] {
+      QListWidget* list = dialog.FileDialog()->list();
+      ASSERT_EQ(list->count(), 300);
+      QListWidgetItem* first = row(dialog, QStringLiteral("p20.dat"));
+      ASSERT_NE(first, nullptr);
+      list->scrollToItem(first, QAbstractItemView::PositionAtTop);
+      ASSERT_TRUE(testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(first).center()));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentItem() == first; }, 5000)) << answer.how;
+      ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_PageDown, Qt::ShiftModifier));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedItems().size() > 1; }, 5000)) << answer.how;
+      QTest::qWait(200);
+      const QList<QListWidgetItem*> chosen = list->selectedItems();
+      QListWidgetItem* current = list->currentItem();
+      const int scrolled = list->verticalScrollBar()->value();
+      const int across = list->horizontalScrollBar()->value();
+      const QString field = dialog.FileNameEdit()->text();
+      ASSERT_GT(scrolled + across, 0) << answer.how << ": the list was never scrolled";
+      onTheQuestion.start(50);
+      ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_Delete));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &dialog; }, 10000))
+          << answer.how << ": the question never came or never ended";
+      QTest::qWait(500);
+      onTheQuestion.stop();
+      EXPECT_EQ(list->count(), 300) << answer.how;
+      EXPECT_EQ(list->selectedItems(), chosen) << answer.how << ": the rows chosen";
+      EXPECT_EQ(list->currentItem(), current) << answer.how << ": the current row";
+      EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << answer.how << ": scrolled to";
+      EXPECT_EQ(list->horizontalScrollBar()->value(), across) << answer.how << ": scrolled across";
+      EXPECT_EQ(dialog.FileNameEdit()->text(), field) << answer.how << ": the name field";
+      dialog.FileDialog()->reject();
+    });
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(desk.root.path() + "/long")) kept += entry.is_regular_file();
+    EXPECT_EQ(kept, 300) << answer.how << ": files deleted";
+  }
+}
+
 std::vector<hand::Row> customFileRows() {
   return {
       {"ValidatingListTakesAClickAndReturn", "CNvxDialogCustomFileCV's list", "a click on a file, Return",
@@ -293,6 +366,10 @@ std::vector<hand::Row> customFileRows() {
       {"HiddenExtensionsTellReportTxtFromReportLog", "CNvxDialogCustomFile with extensions hidden",
        "a click on report.log, Return", "two rows that read apart; report.log opened",
        hiddenExtensionsTellReportTxtFromReportLog},
+      {"NoOnDeleteLeavesTheListAsItWas", "CNvxDialogCustomFile's list of 300 files, scrolled, rows chosen",
+       "Delete, then Escape, Return or a click on No in the question",
+       "no file deleted; the rows, the rows chosen, the current row, the scroll and the name field as before",
+       noOnDeleteLeavesTheListAsItWas},
   };
 }
 
