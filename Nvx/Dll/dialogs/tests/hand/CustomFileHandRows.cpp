@@ -276,72 +276,82 @@ void aNameTypedAtOpenIsOpened() {
   }
 }
 
-// Delete on rows chosen in a long list, answered No by a key on the question or a click on
-// its No: no file goes, and the list stays as the user left it: its rows, the rows chosen, the
-// current row, where it was scrolled to and the name field.
+// Delete on rows chosen in a long list (a range from a clicked row by Shift+Page Down, or
+// every row by Ctrl+A), answered No by a key on the question or a click on its No: no file
+// goes, and the list stays as the user left it: its rows, the rows chosen, the current row,
+// where it was scrolled to and the name field.
 void noOnDeleteLeavesTheListAsItWas() {
   FileDesk desk;
-  for (int n = 0; n < 300; ++n) desk.root.write("long/p" + std::to_string(n) + ".dat", "x");
-  const platform::ui::QtPromptPort boxes;
-  struct Answer {
+  platform::ui::QtPromptPort boxes;
+  const auto escape = [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Escape); };
+  const auto enter = [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Return); };
+  const auto clickNo = [](QMessageBox& box) {
+    QAbstractButton* no = box.button(QMessageBox::No);
+    return no != nullptr && testsupport::clickOnDisplay(no, no->rect().center());
+  };
+  struct Case {
     const char* how;
-    std::function<bool(QMessageBox&)> act;
+    int files;
+    bool everyRow;  // Ctrl+A, else Shift+Page Down from a row clicked
+    std::function<bool(QMessageBox&)> answer;
   };
-  const Answer answers[] = {
-      {"Escape", [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Escape); }},
-      {"Return (the question's default)", [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Return); }},
-      {"a click on No",
-       [](QMessageBox& box) {
-         QAbstractButton* no = box.button(QMessageBox::No);
-         return no != nullptr && testsupport::clickOnDisplay(no, no->rect().center());
-       }},
+  const Case cases[] = {
+      {"a range, Escape", 300, false, escape},
+      {"a range, Return (the question's default)", 300, false, enter},
+      {"a range, a click on No", 300, false, clickNo},
+      {"every row of 5,000, Escape", 5000, true, escape},
   };
-  for (const Answer& answer : answers) {
+  for (const Case& c : cases) {
+    const std::string folder = "long" + std::to_string(c.files);
+    if (!fs::exists(desk.root.path() + "/" + folder))
+      for (int n = 0; n < c.files; ++n) desk.root.write(folder + "/p" + std::to_string(n) + ".dat", "x");
     CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Points|*.dat||");
     dialog.AllowMultiSelect(-1);
-    dialog.SetInitialFolder("C:\\long\\");
+    dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
     bool asked = false;
     QTimer onTheQuestion;
     QObject::connect(&onTheQuestion, &QTimer::timeout, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
       if (box == nullptr || !box->isVisible() || asked) return;
       asked = true;
-      EXPECT_TRUE(answer.act(*box)) << answer.how << ": the display did not take the answer";
+      EXPECT_TRUE(c.answer(*box)) << c.how << ": the display did not take the answer";
     });
     run(dialog, [&] {
       QListWidget* list = dialog.FileDialog()->list();
-      ASSERT_EQ(list->count(), 300);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == c.files; }, 60000)) << c.how;
       QListWidgetItem* first = row(dialog, QStringLiteral("p20.dat"));
       ASSERT_NE(first, nullptr);
       list->scrollToItem(first, QAbstractItemView::PositionAtTop);
       ASSERT_TRUE(testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(first).center()));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentItem() == first; }, 5000)) << answer.how;
-      ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_PageDown, Qt::ShiftModifier));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedItems().size() > 1; }, 5000)) << answer.how;
-      QTest::qWait(200);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentItem() == first; }, 5000)) << c.how;
+      if (c.everyRow) ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_A, Qt::ControlModifier));
+      else ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_PageDown, Qt::ShiftModifier));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedItems().size() > 1; }, 10000)) << c.how;
+      QTest::qWait(300);
       const QList<QListWidgetItem*> chosen = list->selectedItems();
       QListWidgetItem* current = list->currentItem();
       const int scrolled = list->verticalScrollBar()->value();
       const int across = list->horizontalScrollBar()->value();
       const QString field = dialog.FileNameEdit()->text();
-      ASSERT_GT(scrolled + across, 0) << answer.how << ": the list was never scrolled";
+      ASSERT_GT(scrolled + across, 0) << c.how << ": the list was never scrolled";
       onTheQuestion.start(50);
       ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_Delete));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &dialog; }, 10000))
-          << answer.how << ": the question never came or never ended";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &dialog; }, 30000))
+          << c.how << ": the question never came or never ended";
       QTest::qWait(500);
       onTheQuestion.stop();
-      EXPECT_EQ(list->count(), 300) << answer.how;
-      EXPECT_EQ(list->selectedItems(), chosen) << answer.how << ": the rows chosen";
-      EXPECT_EQ(list->currentItem(), current) << answer.how << ": the current row";
-      EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << answer.how << ": scrolled to";
-      EXPECT_EQ(list->horizontalScrollBar()->value(), across) << answer.how << ": scrolled across";
-      EXPECT_EQ(dialog.FileNameEdit()->text(), field) << answer.how << ": the name field";
+      EXPECT_EQ(list->count(), c.files) << c.how;
+      EXPECT_EQ(list->selectedItems().size(), chosen.size()) << c.how << ": the rows chosen";
+      EXPECT_TRUE(list->selectedItems() == chosen) << c.how << ": the rows chosen";
+      EXPECT_EQ(list->currentItem(), current) << c.how << ": the current row";
+      EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << c.how << ": scrolled to";
+      EXPECT_EQ(list->horizontalScrollBar()->value(), across) << c.how << ": scrolled across";
+      EXPECT_EQ(dialog.FileNameEdit()->text(), field) << c.how << ": the name field";
       dialog.FileDialog()->reject();
     });
     int kept = 0;
-    for (const auto& entry : fs::directory_iterator(desk.root.path() + "/long")) kept += entry.is_regular_file();
-    EXPECT_EQ(kept, 300) << answer.how << ": files deleted";
+    for (const auto& entry : fs::directory_iterator(desk.root.path() + "/" + folder)) kept += entry.is_regular_file();
+    EXPECT_EQ(kept, c.files) << c.how << ": files deleted";
   }
 }
 
@@ -366,8 +376,8 @@ std::vector<hand::Row> customFileRows() {
       {"HiddenExtensionsTellReportTxtFromReportLog", "CNvxDialogCustomFile with extensions hidden",
        "a click on report.log, Return", "two rows that read apart; report.log opened",
        hiddenExtensionsTellReportTxtFromReportLog},
-      {"NoOnDeleteLeavesTheListAsItWas", "CNvxDialogCustomFile's list of 300 files, scrolled, rows chosen",
-       "Delete, then Escape, Return or a click on No in the question",
+      {"NoOnDeleteLeavesTheListAsItWas", "CNvxDialogCustomFile's list of 300 or 5,000 files, scrolled, rows chosen",
+       "a click, Shift+Page Down or Ctrl+A, Delete, then Escape, Return or a click on No in the question",
        "no file deleted; the rows, the rows chosen, the current row, the scroll and the name field as before",
        noOnDeleteLeavesTheListAsItWas},
   };
