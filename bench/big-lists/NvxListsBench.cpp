@@ -135,8 +135,10 @@ BENCHMARK(SelectAllRows)
     ->Unit(benchmark::kMillisecond);
 // The dialog open on a listed folder of count files: act runs once every row shows, and its
 // cost alone is measured; then Cancel.
+// prepare (when given) runs before, unmeasured.
 biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvxDialogCustomFile&, QListWidget&)>& act,
-                                       bool& listed, const std::string& prefix = "f") {
+                                       bool& listed, const std::string& prefix = "f",
+                                       const std::function<void(QListWidget&)>& prepare = {}) {
   const std::string folder = MakeFolder(count, prefix);
   HideExtensions(false);
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
@@ -152,6 +154,7 @@ biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvx
     if (files == nullptr || !files->listed() || files->list()->count() != count) return;
     shown.stop();
     listed = true;
+    if (prepare) prepare(*files->list());
     cost = biglists::measureOnWindowThread([&] { act(dialog, *files->list()); });
     files->reject();
   });
@@ -237,7 +240,7 @@ BENCHMARK(OneFileChanged)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Delete on every row of the list, from the key to the question answered (range(1) 0: No)
+// Delete on every row of the list (chosen before), from the key to the question answered (range(1) 0: No)
 // or to the end of the delete (1: Yes, every file to the trash of the benchmark's drive, the
 // progress up meanwhile): the question comes first, then each row is checked and deleted on
 // the delete's worker. Yes deletes from a folder of its own, made again for each run.
@@ -252,12 +255,16 @@ void DeleteQuestion(benchmark::State& state) {
     const biglists::WindowCost cost = OnTheListedFolder(
         count,
         [&](CNvxDialogCustomFile&, QListWidget& list) {
-          list.setFocus();
-          list.selectAll();
           QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
           QApplication::sendEvent(&list, &press);
         },
-        listed, yes ? "d" : "f");
+        listed, yes ? "d" : "f",
+        // Every row chosen beforehand (ChooseEveryRow measures that).
+        [](QListWidget& list) {
+          list.setFocus();
+          list.selectAll();
+          biglists::serveEvents(300);
+        });
     biglists::report(state, cost);
     if (!listed) state.SkipWithError("the folder was not listed whole");
     if (prompt.shown().size() != 1) state.SkipWithError("the question was not asked once, or a file was kept");
