@@ -2,7 +2,7 @@
 // type its filter lists (p0.tesk, p1.tesk, ...): opening it, extensions hidden as the shell
 // hides them and shown (from DoModal until every row shows, then Cancel); Ctrl+A on its rows;
 // one file another program adds (until its row shows); Delete on every row, up to its question
-// (answered No). Run one case a process
+// (answered No), and to the end of the delete (Yes). Run one case a process
 // (--benchmark_filter) for its own peak memory. Reports the time, the window
 // thread's longest gap and the peak memory (WindowMeter.h). The folders are made once in a
 // private temporary folder mapped as drive C:, with the library's profile beside them.
@@ -47,11 +47,12 @@ Drive& TheDrive() {
   return drive;
 }
 
-// C:\fN\ of count empty files p0.tesk ... as a drive path.
-std::string MakeFolder(long count) {
-  const std::string name = "f" + std::to_string(count);
+// C:\<prefix>N\ of count empty files p0.tesk ... as a drive path (made again where a run
+// deleted some).
+std::string MakeFolder(long count, const std::string& prefix = "f") {
+  const std::string name = prefix + std::to_string(count);
   const std::filesystem::path folder = std::filesystem::path(TheDrive().root.path()) / name;
-  if (!std::filesystem::exists(folder)) {
+  if (!std::filesystem::exists(folder / ("p" + std::to_string(count - 1) + ".tesk"))) {
     std::filesystem::create_directories(folder);
     for (long n = 0; n < count; ++n) {
       const int fd = ::open((folder / ("p" + std::to_string(n) + ".tesk")).c_str(), O_WRONLY | O_CREAT, 0600);
@@ -134,9 +135,11 @@ BENCHMARK(SelectAllRows)
     ->Unit(benchmark::kMillisecond);
 // The dialog open on a listed folder of count files: act runs once every row shows, and its
 // cost alone is measured; then Cancel.
+// prepare (when given) runs before, unmeasured.
 biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvxDialogCustomFile&, QListWidget&)>& act,
-                                       bool& listed) {
-  const std::string folder = MakeFolder(count);
+                                       bool& listed, const std::string& prefix = "f",
+                                       const std::function<void(QListWidget&)>& prepare = {}) {
+  const std::string folder = MakeFolder(count, prefix);
   HideExtensions(false);
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT,
                               "Tesk files (*.tesk)|*.tesk||");
@@ -151,6 +154,7 @@ biglists::WindowCost OnTheListedFolder(long count, const std::function<void(CNvx
     if (files == nullptr || !files->listed() || files->list()->count() != count) return;
     shown.stop();
     listed = true;
+    if (prepare) prepare(*files->list());
     cost = biglists::measureOnWindowThread([&] { act(dialog, *files->list()); });
     files->reject();
   });
@@ -236,33 +240,40 @@ BENCHMARK(OneFileChanged)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Delete on every row of the list, from the key to the question answered (No): the rows
-// handed on and the question's text.
+// Delete on every row of the list (chosen before), from the key to the question answered (range(1) 0: No)
+// or to the end of the delete (1: Yes, every file to the trash of the benchmark's drive, the
+// progress up meanwhile): the question comes first, then each row is checked and deleted on
+// the delete's worker. Yes deletes from a folder of its own, made again for each run.
 void DeleteQuestion(benchmark::State& state) {
   const long count = state.range(0);
+  const bool yes = state.range(1) != 0;
+  testsupport::ScopedEnv trash("XDG_DATA_HOME", TheDrive().root.file("data"));
   for (auto _ : state) {
     bool listed = false;
     platform::prompt::ScriptedPrompt prompt;
-    prompt.queue(platform::prompt::Answer::No);
+    prompt.queue(yes ? platform::prompt::Answer::Yes : platform::prompt::Answer::No);
     const biglists::WindowCost cost = OnTheListedFolder(
         count,
         [&](CNvxDialogCustomFile&, QListWidget& list) {
-          list.setFocus();
-          list.selectAll();
           QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
           QApplication::sendEvent(&list, &press);
         },
-        listed);
+        listed, yes ? "d" : "f",
+        // Every row chosen beforehand (ChooseEveryRow measures that).
+        [](QListWidget& list) {
+          list.setFocus();
+          list.selectAll();
+          biglists::serveEvents(300);
+        });
     biglists::report(state, cost);
     if (!listed) state.SkipWithError("the folder was not listed whole");
-    if (prompt.shown().size() != 1) state.SkipWithError("the question was not asked once");
+    if (prompt.shown().size() != 1) state.SkipWithError("the question was not asked once, or a file was kept");
   }
   state.SetComplexityN(count);
 }
 BENCHMARK(DeleteQuestion)
-    ->ArgNames({"files"})
-    ->Arg(3000)
-    ->Arg(100000)
+    ->ArgNames({"files", "yes"})
+    ->ArgsProduct({{3000, 100000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -6,12 +6,22 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace platform::fs {
 
+namespace {
+
+std::atomic<std::size_t> identityLookCount{0};
+
+}  // namespace
+
+std::size_t identityLooks() { return identityLookCount; }
+
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
+  ++identityLookCount;
   struct stat status {};
   if (path.empty() || ::lstat(path.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
@@ -51,6 +61,7 @@ std::string DiskFile::shownName() const { return text::shownName(path_.filename(
 
 Result DiskFile::stillListed() const {
   if (!identity_) return Result::success();
+  ++identityLookCount;
   struct stat status {};
   if (::lstat(path_.c_str(), &status) != 0) {
     const int code = errno;

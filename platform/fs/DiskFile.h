@@ -10,6 +10,7 @@
 #include "platform/fs/FolderListing.h"
 #include "platform/fs/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,9 @@ struct FileIdentity {
 
 // The identity of the name at path now (not following a link); none where nothing is there.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+// How often a name was looked at on the disk for its identity (identityOf, stillListed) in
+// this process: cost tests count the looks a command takes per row.
+std::size_t identityLooks();
 
 // What the user reads for a path of the disk: its drive form through the drive map, each part
 // as it reads (a part in GBK bytes as its characters), "C:\数据\测量.tesk"; the path as it reads

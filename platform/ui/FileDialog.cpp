@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -261,7 +262,18 @@ fs::DiskFile FileDialog::itemFile(const QListWidgetItem* item) const {
   return fs::DiskFile(folder_ / bytesOf(item), itemIdentity(item));
 }
 
-QString FileDialog::itemListedText(const QListWidgetItem* item) { return item->data(kListedTextRole).toString(); }
+namespace {
+
+std::atomic<std::size_t> listedTextReadCount{0};
+
+}  // namespace
+
+QString FileDialog::itemListedText(const QListWidgetItem* item) {
+  ++listedTextReadCount;
+  return item->data(kListedTextRole).toString();
+}
+
+std::size_t FileDialog::listedTextReads() { return listedTextReadCount; }
 
 void FileDialog::setMode(Mode mode) {
   mode_ = mode;
@@ -566,12 +578,14 @@ void FileDialog::activate(QListWidgetItem* item) {
 }
 
 void FileDialog::deleteChosenRows() {
+  if (!deleteRows_) return;
+  // The program asks before anything else: a check of every row here would hold the window
+  // before the question, however many rows were chosen.
+  const QList<QListWidgetItem*> chosen = list_->selectedItems();
   std::vector<fs::DiskFile> rows;
-  for (QListWidgetItem* item : list_->selectedItems()) rows.push_back(itemFile(item));
-  if (rows.empty() || !deleteRows_ || !stillListed(rows)) return;
-  std::vector<std::filesystem::path> paths;
-  for (const fs::DiskFile& row : rows) paths.push_back(row.path());
-  if (deleteRows_(paths)) listAgain();
+  rows.reserve(static_cast<std::size_t>(chosen.size()));
+  for (QListWidgetItem* item : chosen) rows.push_back(itemFile(item));
+  if (!rows.empty() && deleteRows_(rows)) listAgain();
 }
 
 bool FileDialog::stillListed(const std::vector<fs::DiskFile>& rows) {

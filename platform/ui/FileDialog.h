@@ -123,9 +123,11 @@ class FileDialog : public QDialog {
   // replace question: false keeps the dialog open (the check says why).
   void setFileCheck(Check check) { fileCheck_ = std::move(check); }
   // The Delete key on the list hands the rows chosen there (files and folders, by their
-  // bytes) to the program; when it answers true the folder is listed again. Without one,
-  // the key does nothing.
-  using DeleteRows = std::function<bool(const std::vector<std::filesystem::path>&)>;
+  // bytes, with the identity each was listed with) to the program, in one pass over them and
+  // nothing looked at on the disk: the program asks first, and checks that each row is still
+  // as listed (DiskFile::stillListed) when it acts on it. When it answers true the folder is
+  // listed again. Without one, the key does nothing.
+  using DeleteRows = std::function<bool(const std::vector<fs::DiskFile>&)>;
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
   // F2 on the list edits the current row's name in place (when a handler is set), as its
   // characters (without the "(GBK)" beside a twin); Enter ends the edit and no more. The
@@ -159,6 +161,9 @@ class FileDialog : public QDialog {
   static std::optional<fs::FileIdentity> itemIdentity(const QListWidgetItem* item);
   // A listed row's name as the listing shows it, whatever a program retitled it to.
   static QString itemListedText(const QListWidgetItem* item);
+  // How often itemListedText was read in this process (a cost test weighs a pass over the
+  // rows by it).
+  static std::size_t listedTextReads();
   // A program retitles rows (an alias, a name without its extension) through here: the rows'
   // sizes follow their texts, and the list lays its rows out once for them all.
   void retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles);

@@ -9,6 +9,7 @@
 
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <QTimer>
 
@@ -103,7 +104,35 @@ void FileDialog::retitleRows(const std::vector<std::pair<QListWidgetItem*, QStri
   list_->viewport()->update();
 }
 
+namespace {
+
+// Rows taken out or moved one at a time each change the choice, and each report of a change
+// walks every row chosen (the dialog's and the program's): the list's reports are held while
+// its rows change, and one is made at the end where the choice changed.
+class ChoiceReportedOnce {
+ public:
+  explicit ChoiceReportedOnce(QListWidget& list) : list_(list), held_(&list) {
+    watch_ = QObject::connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, [this] { changed_ = true; });
+  }
+  ~ChoiceReportedOnce() {
+    QObject::disconnect(watch_);
+    held_.unblock();
+    if (changed_) emit list_.itemSelectionChanged();
+  }
+  ChoiceReportedOnce(const ChoiceReportedOnce&) = delete;
+  ChoiceReportedOnce& operator=(const ChoiceReportedOnce&) = delete;
+
+ private:
+  QListWidget& list_;
+  QSignalBlocker held_;
+  QMetaObject::Connection watch_;
+  bool changed_ = false;
+};
+
+}  // namespace
+
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
+  const ChoiceReportedOnce once(*list_);
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
   // Each name listed, and whether it is a folder now.
   std::unordered_map<std::string, bool> wanted;
@@ -178,6 +207,7 @@ int FileDialog::rowPlace(bool folder, const QString& shown) const {
 }
 
 void FileDialog::mergeNames(const Listing& changes) {
+  const ChoiceReportedOnce once(*list_);
   // The listing and the rows are in the list's order: each name read again finds its place by
   // halving, and only its own row is touched.
   std::vector<fs::FolderEntry>& entries = *shown_->entries;

@@ -149,8 +149,10 @@ Row deleteRow() {
     FileDialog dialog(nullptr, FileDialog::Mode::Open);
     dialog.setFolder(picked.folder);
     Outcome outcome;
-    dialog.setDeleteRows([&](const std::vector<stdfs::path>& rows) {
-      for (const stdfs::path& row : rows) std::remove(row.c_str());
+    // As a program acts on the rows handed: each by its bytes, once it is still as listed.
+    dialog.setDeleteRows([&](const std::vector<platform::fs::DiskFile>& rows) {
+      for (const platform::fs::DiskFile& row : rows)
+        if (row.stillListed()) std::remove(row.path().c_str());
       outcome.act = Act::Deleted;
       return true;
     });

@@ -39,6 +39,10 @@ std::optional<xcb_keysym_t> keysymOf(Qt::Key key) {
     case Qt::Key_Up: return 0xff52;
     case Qt::Key_Right: return 0xff53;
     case Qt::Key_Down: return 0xff54;
+    case Qt::Key_Home: return 0xff50;
+    case Qt::Key_PageUp: return 0xff55;
+    case Qt::Key_PageDown: return 0xff56;
+    case Qt::Key_End: return 0xff57;
     default: return std::nullopt;
   }
 }

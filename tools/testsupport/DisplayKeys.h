@@ -13,7 +13,8 @@ class QWidget;
 
 namespace testsupport {
 
-// Presses and releases key (Escape, Return, Space, Tab, a letter) on the X server of this
+// Presses and releases key (Escape, Return, Space, Tab, a letter, the arrows, Home, End, Page Up
+// and Page Down) on the X server of this
 // program's display, with modifiers (Shift, Control, Alt) held down meanwhile; false when the
 // display or the key cannot take it.
 bool pressOnDisplay(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

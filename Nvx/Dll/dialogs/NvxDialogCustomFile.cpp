@@ -373,7 +373,7 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailRowsMade, this,
                    [this](const QList<QTreeWidgetItem*>& rows) { ModifyDetailRows(rows); });
-  fileDialog->setDeleteRows([this](const std::vector<std::filesystem::path>& rows) { return DeleteRows(rows); });
+  fileDialog->setDeleteRows([this](const std::vector<platform::fs::DiskFile>& rows) { return DeleteRows(rows); });
   // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
   fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
   // The folder is entered once the watch can hear of it: the watch starts before the folder
@@ -460,15 +460,23 @@ void CNvxDialogCustomFile::ApplyAliases() {
   OnStartBuildAliasFilename(folder);
   QListWidget* list = m_pFileDialog->list();
   std::vector<QListWidgetItem*> hiding;
+  // Folders and aliases, which read as they are with extensions hidden.
+  std::vector<QListWidgetItem*> asTheyRead;
   std::vector<std::pair<QListWidgetItem*, QString>> titles;
   for (int row = list->count() - 1; row >= 0; --row) {
     QListWidgetItem* item = list->item(row);
-    if (platform::ui::FileDialog::itemIsFolder(item)) continue;
+    if (platform::ui::FileDialog::itemIsFolder(item)) {
+      asTheyRead.push_back(item);
+      continue;
+    }
     QString alias;
     switch (TitleRow(folder, item, alias)) {
       case RowTitle::Removed: delete list->takeItem(row); break;
       case RowTitle::Hiding: hiding.push_back(item); break;
-      case RowTitle::Aliased: titles.emplace_back(item, alias); break;
+      case RowTitle::Aliased:
+        titles.emplace_back(item, alias);
+        asTheyRead.push_back(item);
+        break;
       case RowTitle::Listed:
         // A row read again keeps no title of an earlier reading.
         titles.emplace_back(item, platform::ui::FileDialog::itemListedText(item));
@@ -476,7 +484,7 @@ void CNvxDialogCustomFile::ApplyAliases() {
     }
   }
   m_pFileDialog->retitleRows(titles);
-  HideExtensions(hiding);
+  HideExtensions(hiding, asTheyRead);
   // Where aliases show, the rows stand for other names and are not renamed.
   if (m_aliases.InUse()) m_pFileDialog->setRenameRow({});
   else
@@ -520,22 +528,26 @@ std::size_t CNvxDialogCustomFile::ReadingOf(const QListWidgetItem* item) const {
   return hides ? qHash(withoutExtension(platform::ui::FileDialog::itemListedText(item))) : qHash(item->text());
 }
 
-void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& rows) {
+void CNvxDialogCustomFile::HideExtensions(const std::vector<QListWidgetItem*>& rows,
+                                          const std::vector<QListWidgetItem*>& asTheyRead) {
   // The rows read as the shell shows them; choosing one still takes the file's own bytes. A
   // row that would then read as another one does (report.txt and report.log, a folder
   // report) keeps its extension, so that the two are told apart. The readings are kept, so
   // that a row that comes or goes alone is weighed against them without a pass over the rows.
-  QListWidget* list = m_pFileDialog->list();
+  // Each row's text is read once.
   m_readings.clear();
   if (!m_bShellSettingsKnown || !m_bHideExtensions) return;
-  m_readings.reserve(static_cast<std::size_t>(list->count()));
-  for (int row = 0; row < list->count(); ++row) ++m_readings[ReadingOf(list->item(row))];
+  m_readings.reserve(rows.size() + asTheyRead.size());
+  for (const QListWidgetItem* item : asTheyRead) ++m_readings[qHash(item->text())];
   std::vector<std::pair<QListWidgetItem*, QString>> titles;
   titles.reserve(rows.size());
   for (QListWidgetItem* item : rows) {
-    const QString listed = platform::ui::FileDialog::itemListedText(item);
-    const QStringView shown = withoutExtension(listed);
-    titles.emplace_back(item, m_readings[qHash(shown)] == 1 ? shown.toString() : listed);
+    titles.emplace_back(item, platform::ui::FileDialog::itemListedText(item));
+    ++m_readings[qHash(withoutExtension(titles.back().second))];
+  }
+  for (auto& [item, title] : titles) {
+    const QStringView shown = withoutExtension(title);
+    if (m_readings[qHash(shown)] == 1) title = shown.toString();
   }
   m_pFileDialog->retitleRows(titles);
 }
@@ -588,7 +600,7 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   m_pFileDialog->retitleDetailRows(retitled);
 }
 
-BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<std::filesystem::path>& rows) {
+BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<platform::fs::DiskFile>& rows) {
   // Where aliases show, the list stands for other names: nothing is deleted from it.
   if (!m_bOpen || m_aliases.InUse()) return FALSE;
   // The rows by their bytes: a drive text of a name holding a backslash would name another file.

@@ -211,15 +211,16 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   // listed (without its extension where the shell hides them).
   enum class RowTitle { Removed, Aliased, Hiding, Listed };
   RowTitle TitleRow(const CString& folder, const QListWidgetItem* item, QString& aliasText);
-  // Rows of files that read without their extensions where the shell hides them.
-  void HideExtensions(const std::vector<QListWidgetItem*>& rows);
+  // Rows of files that read without their extensions where the shell hides them, weighed
+  // against the rows that read as they are (folders, aliases).
+  void HideExtensions(const std::vector<QListWidgetItem*>& rows, const std::vector<QListWidgetItem*>& asTheyRead);
   std::size_t ReadingOf(const QListWidgetItem* item) const;
   // Rows another program's change brought or took, the other rows as they read.
   void OnRowsGoing(const QList<QListWidgetItem*>& rows);
   void OnRowsCame(const QList<QListWidgetItem*>& rows);
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
-  BOOL DeleteRows(const std::vector<std::filesystem::path>& rows);
+  BOOL DeleteRows(const std::vector<platform::fs::DiskFile>& rows);
   // F2 on the list: the row takes the name typed (keeping an extension the list hides)
   // through the shell's rename, which never replaces another file; TRUE when it did, newName
   // then the file's new name.

@@ -14,6 +14,7 @@
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/PlatformReasons.h"
 #include "platform/ui/PumpedProgress.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -103,15 +106,24 @@ int deleteOne(const std::string& native, BOOL bAllowUndo) {
   return errno != 0 ? errno : kNoTrash;
 }
 
-// The items that were not deleted, by their place in the list, and why.
-using NotDeleted = std::vector<std::pair<std::size_t, int>>;
+// An item that was not deleted, by its place in the list, and why: an errno or kNoTrash, or
+// a reason of its own where the item was refused before anything was tried.
+struct Kept {
+  std::size_t index = 0;
+  int why = 0;
+  std::string reason;
+};
+using NotDeleted = std::vector<Kept>;
 
-// One message naming what was kept and why (the paths as the question named them).
-void reportNotDeleted(const std::vector<std::string>& paths, const NotDeleted& notDeleted) {
+// One message naming what was kept and why (each path as the user reads it; only the first
+// few are named, so only theirs are made).
+void reportNotDeleted(const std::function<std::string(std::size_t)>& shownPathAt, const NotDeleted& notDeleted) {
   NvxShellFailures failures;
-  for (const auto& [index, why] : notDeleted) {
-    if (why == kNoTrash) failures.addReason(paths[index], IDS_NVX_SHELL_NO_TRASH);
-    else failures.addError(paths[index], why);
+  for (const Kept& kept : notDeleted) {
+    const std::string path = failures.namesNext() ? shownPathAt(kept.index) : std::string();
+    if (!kept.reason.empty()) failures.addText(path, kept.reason);
+    else if (kept.why == kNoTrash) failures.addReason(path, IDS_NVX_SHELL_NO_TRASH);
+    else failures.addError(path, kept.why);
   }
   failures.show({IDS_NVX_SHELL_NOT_DELETED, IDS_NVX_SHELL_MANY_NOT_DELETED});
 }
@@ -128,21 +140,27 @@ struct Deleting {
   std::vector<std::size_t> went;
 };
 
-// Each item in turn on a worker thread until stop; the window's thread serves its events
-// and shows the progress meanwhile, and waits for the item in hand after Cancel. What was
-// not deleted is named (by the paths asked about) once the work is over. The places of the
-// items that went.
-std::vector<std::size_t> DeleteOnWorker(const std::vector<std::string>& paths, const std::vector<std::string>& natives, BOOL bAllowUndo,
-                   QWidget* parent, const NvxShellDeleteWatch& watch) {
+// Checks and deletes the item at a place of the list (on the worker): empty when it went,
+// else why it was kept.
+using DeleteAt = std::function<std::optional<Kept>(std::size_t index)>;
+
+// Each of count items in turn on a worker thread until stop; the window's thread serves its
+// events and shows the progress meanwhile, and waits for the item in hand after Cancel. What
+// was not deleted is named once the work is over. The places of the items that went. The
+// worker is always joined here, so it may use what the caller holds.
+std::vector<std::size_t> DeleteOnWorker(std::size_t count, const DeleteAt& deleteAt,
+                                        const std::function<std::string(std::size_t)>& shownPathAt, QWidget* parent,
+                                        const NvxShellDeleteWatch& watch) {
   auto deleting = std::make_shared<Deleting>();
-  std::thread worker([deleting, natives, bAllowUndo, watch] {
-    for (std::size_t index = 0; index < natives.size(); ++index) {
+  std::thread worker([deleting, count, &deleteAt, &watch] {
+    for (std::size_t index = 0; index < count; ++index) {
       if (deleting->stop) break;
-      if (const int why = deleteOne(natives[index], bAllowUndo); why == 0) {
+      if (std::optional<Kept> kept = deleteAt(index)) {
+        kept->index = index;
+        deleting->notDeleted.push_back(std::move(*kept));
+      } else {
         deleting->went.push_back(index);
         ++deleting->gone;
-      } else {
-        deleting->notDeleted.emplace_back(index, why);
       }
       if (watch) watch(index + 1);
     }
@@ -153,7 +171,7 @@ std::vector<std::size_t> DeleteOnWorker(const std::vector<std::string>& paths, c
   // A host without windows waits for the work alone.
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     worker.join();
-    reportNotDeleted(paths, deleting->notDeleted);
+    reportNotDeleted(shownPathAt, deleting->notDeleted);
     return std::move(deleting->went);
   }
   const QString caption = QString::fromStdString(NvxShellText(IDS_NVX_SHELL_DELETING));
@@ -168,25 +186,69 @@ std::vector<std::size_t> DeleteOnWorker(const std::vector<std::string>& paths, c
       std::unique_lock<std::mutex> lock(deleting->mutex);
       if (platform::process::clock().waitFor(deleting->done, lock, kWaitMs, [&] { return deleting->finished; })) break;
     }
-    if (!progress.step(deleting->gone, natives.size()) || !progress.update(deleting->gone, natives.size()))
-      deleting->stop = true;
+    if (!progress.step(deleting->gone, count) || !progress.update(deleting->gone, count)) deleting->stop = true;
   }
   worker.join();
   progress.window().hide();
-  reportNotDeleted(paths, deleting->notDeleted);
+  reportNotDeleted(shownPathAt, deleting->notDeleted);
   return std::move(deleting->went);
+}
+
+std::optional<Kept> deleteNative(const std::string& native, BOOL bAllowUndo) {
+  if (const int why = deleteOne(native, bAllowUndo); why != 0) return Kept{0, why, {}};
+  return std::nullopt;
 }
 
 }  // namespace
 
 namespace {
 
+// Whether a path's text names an item that may be deleted at all (not looked at on the disk).
+bool mayBeNamed(const std::string& path) {
+  return !path.empty() && !NvxShellHelper::IsVirtualPath(path) && !isDriveRoot(path) && !hasDotPart(path);
+}
+
 bool canDelete(const std::string& path, const std::string& native) {
-  if (path.empty() || NvxShellHelper::IsVirtualPath(path) || isDriveRoot(path) || hasDotPart(path)) return false;
+  if (!mayBeNamed(path)) return false;
   // The entry itself, a link not followed; looked at by the bytes as they are (a
   // std::filesystem::path would take them apart first, once an item of a big selection).
   struct stat status {};
   return !native.empty() && ::lstat(native.c_str(), &status) == 0;
+}
+
+// The drive paths of files named by their bytes, each folder looked up in the drive map once
+// (the rows of a file dialog share theirs).
+class DrivePaths {
+ public:
+  // Empty where no drive holds the file's folder.
+  std::string of(const std::filesystem::path& file) {
+    const std::string name = file.filename().native();
+    if (name.empty() || name == "." || name == "..") return {};
+    const std::string& folder = folderOf(file.parent_path().native());
+    return folder.empty() ? std::string() : NvxShellJoin(folder, name);
+  }
+
+ private:
+  const std::string& folderOf(const std::string& folder) {
+    auto found = folders_.find(folder);
+    if (found == folders_.end()) found = folders_.emplace(folder, platform::fs::nativeToDrive(folder)).first;
+    return found->second;
+  }
+  std::unordered_map<std::string, std::string> folders_;
+};
+
+// Why a listed file may not go, looked at once on the disk: its drive path as any item's, and
+// its name leading to the entry listed still (another entry under the name is kept, never
+// deleted in its place). Empty when it may go.
+std::optional<Kept> refusalOf(const platform::fs::DiskFile& file, const std::string& drivePath) {
+  if (!mayBeNamed(drivePath)) return Kept{0, 0, NvxShellText(IDS_NVX_SHELL_NO_DRIVE)};
+  if (!file.identity()) return platform::fs::identityOf(file.path()) ? std::nullopt : std::optional<Kept>(Kept{0, ENOENT, {}});
+  const platform::fs::Result listed = file.stillListed();
+  if (listed) return std::nullopt;
+  // The reason without the path it starts with: the message names the file itself.
+  const std::string lead = file.shown() + ": ";
+  const std::string reason = listed.error.rfind(lead, 0) == 0 ? listed.error.substr(lead.size()) : listed.error;
+  return Kept{0, listed.code, platform::ui::shownReason(reason)};
 }
 
 }  // namespace
@@ -198,7 +260,7 @@ BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
   if (!askToDelete(path, bAllowUndo)) return FALSE;
   const int why = deleteOne(NvxShellNativeOf(path), bAllowUndo);
   if (why == 0) return TRUE;
-  reportNotDeleted({path}, NotDeleted{{std::size_t{0}, why}});
+  reportNotDeleted([&](std::size_t) { return path; }, NotDeleted{Kept{0, why, {}}});
   return FALSE;
 }
 
@@ -218,34 +280,37 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
   if (natives.empty()) return {};
   if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))
     return {};
-  std::vector<std::size_t> gone = DeleteOnWorker(asked, natives, bAllowUndo, parent, watch);
+  std::vector<std::size_t> gone = DeleteOnWorker(
+      natives.size(), [&](std::size_t index) { return deleteNative(natives[index], bAllowUndo); },
+      [&](std::size_t index) { return asked[index]; }, parent, watch);
   for (std::size_t& place : gone) place = placeOfAsked[place];
   return gone;
 }
 
-int NvxShellDeleteFiles(const std::vector<std::filesystem::path>& files, BOOL bAllowUndo, QWidget* parent) {
-  std::vector<std::string> asked;
-  std::vector<std::string> natives;
-  // A file dialog's rows share their folder: its drive path is looked up once, not once a
-  // file (each lookup reads the drive map, which held the window for thousands of files).
-  std::unordered_map<std::string, std::string> driveFolders;
-  for (const std::filesystem::path& file : files) {
-    const std::filesystem::path normal = file.lexically_normal();
-    const std::string name = normal.filename().native();
-    if (name.empty() || name == "." || name == "..") continue;
-    auto folder = driveFolders.find(normal.parent_path().native());
-    if (folder == driveFolders.end())
-      folder = driveFolders.emplace(normal.parent_path().native(), platform::fs::nativeToDrive(normal.parent_path().native())).first;
-    if (folder->second.empty()) continue;
-    const std::string drivePath = NvxShellJoin(folder->second, name);
-    if (!canDelete(drivePath, normal.native())) continue;
-    asked.push_back(platform::text::shownName(drivePath));
-    natives.push_back(normal.native());
-  }
-  if (natives.empty()) return 0;
-  if (!(natives.size() == 1 ? askToDelete(asked.front(), bAllowUndo) : askToDeleteMany(natives.size(), bAllowUndo)))
+int NvxShellDeleteFiles(const std::vector<platform::fs::DiskFile>& files, BOOL bAllowUndo, QWidget* parent,
+                        const NvxShellDeleteWatch& watch) {
+  if (files.empty()) return 0;
+  // Before the question the window's thread looks at one file at most: one is named and
+  // looked at as any item; more are counted, their folder's drive looked up once. Each is
+  // looked at on the worker, after the question.
+  DrivePaths drivePaths;
+  const std::string first = drivePaths.of(files.front().path().lexically_normal());
+  if (files.size() == 1 ? refusalOf(files.front(), first).has_value() : first.empty()) return 0;
+  if (!(files.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
+                          : askToDeleteMany(files.size(), bAllowUndo)))
     return 0;
-  return static_cast<int>(DeleteOnWorker(asked, natives, bAllowUndo, parent, {}).size());
+  // The worker's alone while it runs; the window's thread names the files kept once it ended.
+  std::vector<std::string> drivePathOf(files.size());
+  const DeleteAt deleteAt = [&](std::size_t index) -> std::optional<Kept> {
+    const platform::fs::DiskFile& file = files[index];
+    drivePathOf[index] = drivePaths.of(file.path().lexically_normal());
+    if (std::optional<Kept> refused = refusalOf(file, drivePathOf[index])) return refused;
+    return deleteNative(file.path().native(), bAllowUndo);
+  };
+  const auto shownPathAt = [&](std::size_t index) {
+    return drivePathOf[index].empty() ? files[index].shown() : drivePathOf[index];
+  };
+  return static_cast<int>(DeleteOnWorker(files.size(), deleteAt, shownPathAt, parent, watch).size());
 }
 
 int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,

@@ -7,6 +7,7 @@
 // message with the reason (the first few items named, the rest counted).
 
 #include "Nvx/Dll/NvxResource.h"
+#include "platform/fs/DiskFile.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -25,6 +26,7 @@ enum : UINT {
   IDS_NVX_SHELL_NOT_DELETED = 26915,
   IDS_NVX_SHELL_MANY_NOT_DELETED = 26916,
   IDS_NVX_SHELL_NO_TRASH = 26918,
+  IDS_NVX_SHELL_NO_DRIVE = 26919,
 };
 
 // Called on the delete's worker thread after each item with the number of items done (tests
@@ -44,10 +46,14 @@ NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
 // The number of items that went.
 NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
                                 const NvxShellDeleteWatch& watch = {});
-// The same for files named by their bytes (a file dialog's rows): the question names each by
-// its drive path as it reads, and exactly those files go.
-NVX_API int NvxShellDeleteFiles(const std::vector<std::filesystem::path>& files, BOOL bAllowUndo,
-                                QWidget* parent = nullptr);
+// The same for the files of a listing (a file dialog's rows), by their bytes: one file is
+// named by its drive path as it reads, more are counted as given, the question coming before
+// any file is looked at (the window's thread takes no turn per file). On the worker each file
+// is checked as it comes (its folder on a drive, its name leading to the entry listed still)
+// and goes; one refused is kept and named with its reason, never another entry deleted in its
+// place.
+NVX_API int NvxShellDeleteFiles(const std::vector<platform::fs::DiskFile>& files, BOOL bAllowUndo,
+                                QWidget* parent = nullptr, const NvxShellDeleteWatch& watch = {});
 // The same, answering the places in paths of the items that went, in order (a caller that
 // shows the items drops exactly these, without looking at the disk again).
 NVX_API std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>& paths, BOOL bAllowUndo,

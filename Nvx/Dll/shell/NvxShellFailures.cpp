@@ -44,6 +44,8 @@ std::string NvxShellGroupedCount(std::size_t count) {
   return digits;
 }
 
+bool NvxShellFailures::namesNext() const { return named_.size() < kNamedAtMost; }
+
 void NvxShellFailures::addText(const std::string& path, const std::string& reason) {
   if (named_.size() < kNamedAtMost) named_.emplace_back(platform::text::shownName(path), reason);
   ++count_;

@@ -47,6 +47,9 @@ class NVX_API NvxShellFailures {
   // The item failed for the reason given (UTF-8).
   void addText(const std::string& path, const std::string& reason);
   std::size_t count() const { return count_; }
+  // Whether the next item added is named (the first few are, the rest counted): a caller
+  // makes the path of a named item only.
+  bool namesNext() const;
   // Shows the one message, when anything failed.
   void show(const NvxShellFailureTexts& texts) const;
 

@@ -563,9 +563,11 @@ TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
   dialog.setFolder(disk.folder);
   dialog.setFilters({QStringLiteral("Format files (*.frt)")});
   dialog.setView(FileDialog::View::Details);
-  dialog.setDeleteRows([&](const std::vector<std::filesystem::path>& rows) {
-    handed = rows;
-    for (const std::filesystem::path& row : rows) std::filesystem::remove(row);
+  dialog.setDeleteRows([&](const std::vector<platform::fs::DiskFile>& rows) {
+    for (const platform::fs::DiskFile& row : rows) {
+      handed.push_back(row.path());
+      std::filesystem::remove(row.path());
+    }
     return true;
   });
   testsupport::whileModal<FileDialog>(
@@ -734,6 +736,40 @@ TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
   g_hooked.clear();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
+}
+
+// Files another program removes from among the rows chosen go from the list together, and
+// the choice is reported once (each report walks every row chosen), whether the folder is
+// read again whole or the names alone; the name field names the rows still chosen.
+TEST(FileDialog, ChosenRowsGoneTogetherReportTheChoiceOnce) {
+  for (const bool namesAlone : {false, true}) {
+    testsupport::TempDir disk;
+    for (int i = 100; i < 500; ++i) disk.write("p" + std::to_string(i) + ".frt", "x");
+    FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+    dialog.setFolder(disk.path());
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          QListWidget* list = shown.list();
+          list->selectAll();
+          int reports = 0;
+          QObject::connect(list, &QListWidget::itemSelectionChanged, [&] { ++reports; });
+          std::vector<std::string> gone;
+          for (int i = 100; i < 150; ++i) {
+            gone.push_back("p" + std::to_string(i) + ".frt");
+            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
+          }
+          if (namesAlone) shown.listNamesAgain(gone);
+          else shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 350; }, 10000)) << namesAlone;
+          QApplication::processEvents();
+          EXPECT_EQ(reports, 1) << (namesAlone ? "names alone" : "read whole");
+          EXPECT_EQ(list->selectedItems().size(), 350) << namesAlone;
+          EXPECT_TRUE(shown.nameEdit()->text().startsWith(QStringLiteral("\"p150.frt\""))) << shown.nameEdit()->text().toStdString();
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+  }
 }
 
 // A folder read again (its files changed) brings the rows up to date in place: the rows

@@ -8,7 +8,9 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/dialogs/tests/DialogHostFixture.h"
+#include "Nvx/Dll/shell/NvxShellDelete.h"
 #include "Nvx/Dll/shell/NvxShellFailures.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
@@ -663,6 +665,106 @@ TEST_F(DialogCustomFileTest, DeleteKeyAsksThenTrashesExceptWhereAliasesShow) {
     EXPECT_EQ(!std::filesystem::exists(root.path() + "/points/0001.dat"), c.gone) << c.aliases;
     EXPECT_EQ(fileBytes(dataHome.path() + "/Trash/files/0001.dat").has_value(), c.gone) << c.aliases;
     std::filesystem::remove_all(dataHome.path() + "/Trash");
+  }
+}
+
+// The opening on a folder of files, extensions hidden as the shell hides them: the dialog
+// reads each row's text once to weigh it against the others, so the opening reads each row's
+// text once more than with extensions shown (where the list measures the shorter title), and
+// the rows read without their extensions.
+TEST_F(DialogCustomFileTest, HiddenExtensionsReadEachRowsTextOnce) {
+  constexpr int kFiles = 300;
+  for (int n = 0; n < kFiles; ++n) root.write("opened/p" + std::to_string(n) + ".tesk", "x");
+  std::map<bool, std::size_t> reads;
+  for (const bool hide : {false, true}) {
+    hideExtensions(hide);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Tesk|*.tesk||");
+    dialog.SetInitialFolder("C:\\opened\\");
+    const std::size_t before = platform::ui::FileDialog::listedTextReads();
+    runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() == kFiles; }));
+      reads[hide] = platform::ui::FileDialog::listedTextReads() - before;
+      EXPECT_NE(rowShowing(dialog, hide ? "p7" : "p7.tesk"), nullptr) << hide;
+      press(Qt::Key_Escape);
+    });
+  }
+  EXPECT_LE(reads[true], reads[false] + kFiles) << "extensions hidden " << reads[true] << ", shown " << reads[false];
+}
+
+// A prompt that answers from its queue and counts the entries looked at on the disk up to
+// each question.
+class CountingPrompt : public platform::prompt::ScriptedPrompt {
+ public:
+  platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+    looksAtQuestions.push_back(platform::fs::identityLooks());
+    return ScriptedPrompt::ask(message);
+  }
+  std::vector<std::size_t> looksAtQuestions;
+};
+
+// Delete on every row of a folder: the question comes first, counting the rows, with no row
+// looked at on the disk before it; Yes looks at each row once, on the delete's worker, and
+// sends exactly the entries listed to the trash: a file replaced under a row's name since the
+// folder was listed is kept and named with why. No keeps every file, and nothing is looked at.
+TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTheWindow) {
+  namespace prompt = platform::prompt;
+  struct Case {
+    const char* name;
+    int files;
+    prompt::Answer answer;
+    bool replaceOne;  // p3.tesk replaced by another file once the folder is listed
+  };
+  for (const Case& c : {Case{"20 files", 20, prompt::Answer::Yes, false}, Case{"400 files", 400, prompt::Answer::Yes, false},
+                        Case{"one replaced", 20, prompt::Answer::Yes, true},
+                        Case{"No", 400, prompt::Answer::No, false}}) {
+    testsupport::TempDir dataHome;
+    testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+    const std::string folder = std::string("many") + std::to_string(c.files) + (c.replaceOne ? "r" : "");
+    for (int n = 0; n < c.files; ++n) root.write(folder + "/p" + std::to_string(n) + ".tesk", "listed");
+    CountingPrompt answers;
+    answers.queue(c.answer);
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Tesk|*.tesk||");
+    dialog.AllowMultiSelect(-1);
+    dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+    std::size_t looksBefore = 0;
+    runWith(dialog, [&] {
+      ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() == c.files; }));
+      if (c.replaceOne) {
+        root.write(folder + "/other.tmp", "replacement");
+        std::filesystem::rename(root.path() + "/" + folder + "/other.tmp", root.path() + "/" + folder + "/p3.tesk");
+      }
+      QListWidget* list = dialog.FileDialog()->list();
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      list->selectAll();
+      looksBefore = platform::fs::identityLooks();
+      press(Qt::Key_Delete);
+      dialog.FileDialog()->reject();
+    });
+    const std::size_t looks = platform::fs::identityLooks() - looksBefore;
+    const std::vector<prompt::Message> shown = answers.shown();
+    ASSERT_FALSE(shown.empty()) << c.name;
+    EXPECT_EQ(shown.front().stringId, IDS_NVX_SHELL_TRASH_MANY_QUESTION) << c.name << ": " << shown.front().text;
+    EXPECT_NE(shown.front().text.find(NvxShellGroupedCount(static_cast<std::size_t>(c.files))), std::string::npos)
+        << c.name << ": " << shown.front().text;
+    ASSERT_FALSE(answers.looksAtQuestions.empty());
+    EXPECT_EQ(answers.looksAtQuestions.front() - looksBefore, 0u) << c.name << ": rows looked at before the question";
+    const bool yes = c.answer == prompt::Answer::Yes;
+    EXPECT_EQ(looks, yes ? static_cast<std::size_t>(c.files) : 0u) << c.name << ": each row looked at once";
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path() + "/" + folder)) {
+      ++kept;
+      if (c.replaceOne && yes) EXPECT_EQ(entry.path().filename(), "p3.tesk") << c.name;
+    }
+    EXPECT_EQ(kept, !yes ? c.files : c.replaceOne ? 1 : 0) << c.name;
+    if (c.replaceOne) {
+      EXPECT_EQ(fileBytes(root.path() + "/" + folder + "/p3.tesk"), "replacement") << "the file replacing a row is kept";
+      ASSERT_EQ(shown.size(), 2u) << "the file kept is named";
+      EXPECT_NE(shown.back().text.find("C:\\" + folder + "\\p3.tesk"), std::string::npos) << shown.back().text;
+      EXPECT_NE(shown.back().text.find("replaced"), std::string::npos) << shown.back().text;
+    } else {
+      EXPECT_EQ(shown.size(), 1u) << c.name;
+    }
   }
 }
 

@@ -233,10 +233,11 @@ TEST_F(ShellDeleteTest, FilesOfOneFolderLookAtTheDriveMapOnceForTheirFolder) {
   for (const int count : {20, 400}) {
     const std::string folder = dir.path() + "/c/Rows" + std::to_string(count);
     std::filesystem::create_directories(folder);
-    std::vector<std::filesystem::path> files;
+    std::vector<platform::fs::DiskFile> files;
     for (int n = 0; n < count; ++n) {
-      files.push_back(folder + "/p" + std::to_string(n) + ".tesk");
-      std::ofstream(files.back()) << n;
+      const std::string file = folder + "/p" + std::to_string(n) + ".tesk";
+      std::ofstream(file) << n;
+      files.emplace_back(file);
     }
     std::size_t looks = 0;
     platform::fs::ScopedMountTableSource table(std::make_unique<CountedMountTable>(looks));
@@ -247,7 +248,7 @@ TEST_F(ShellDeleteTest, FilesOfOneFolderLookAtTheDriveMapOnceForTheirFolder) {
     asked.push_back(looks);
     ASSERT_EQ(prompt.shown().size(), 1u) << count;
     EXPECT_NE(prompt.shown().front().text.find(std::to_string(count)), std::string::npos) << prompt.shown().front().text;
-    for (const auto& file : files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    for (const auto& file : files) EXPECT_TRUE(std::filesystem::exists(file.path())) << file.path();
   }
   EXPECT_EQ(asked[0], asked[1]) << "the drive map was looked at once a file";
 }

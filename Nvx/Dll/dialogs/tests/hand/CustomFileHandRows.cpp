@@ -9,6 +9,8 @@
 #include "platform/profile/LockedFile.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/QtPromptPort.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
 #include "tools/testsupport/SpecialFiles.h"
@@ -18,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -272,6 +276,85 @@ void aNameTypedAtOpenIsOpened() {
   }
 }
 
+// Delete on rows chosen in a long list (a range from a clicked row by Shift+Page Down, or
+// every row by Ctrl+A), answered No by a key on the question or a click on its No: no file
+// goes, and the list stays as the user left it: its rows, the rows chosen, the current row,
+// where it was scrolled to and the name field.
+void noOnDeleteLeavesTheListAsItWas() {
+  FileDesk desk;
+  platform::ui::QtPromptPort boxes;
+  const auto escape = [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Escape); };
+  const auto enter = [](QMessageBox&) { return testsupport::pressOnDisplay(Qt::Key_Return); };
+  const auto clickNo = [](QMessageBox& box) {
+    QAbstractButton* no = box.button(QMessageBox::No);
+    return no != nullptr && testsupport::clickOnDisplay(no, no->rect().center());
+  };
+  struct Case {
+    const char* how;
+    int files;
+    bool everyRow;  // Ctrl+A, else Shift+Page Down from a row clicked
+    std::function<bool(QMessageBox&)> answer;
+  };
+  const Case cases[] = {
+      {"a range, Escape", 300, false, escape},
+      {"a range, Return (the question's default)", 300, false, enter},
+      {"a range, a click on No", 300, false, clickNo},
+      {"every row of 5,000, Escape", 5000, true, escape},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = "long" + std::to_string(c.files);
+    if (!fs::exists(desk.root.path() + "/" + folder))
+      for (int n = 0; n < c.files; ++n) desk.root.write(folder + "/p" + std::to_string(n) + ".dat", "x");
+    CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Points|*.dat||");
+    dialog.AllowMultiSelect(-1);
+    dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
+    bool asked = false;
+    QTimer onTheQuestion;
+    QObject::connect(&onTheQuestion, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+      if (box == nullptr || !box->isVisible() || asked) return;
+      asked = true;
+      EXPECT_TRUE(c.answer(*box)) << c.how << ": the display did not take the answer";
+    });
+    run(dialog, [&] {
+      QListWidget* list = dialog.FileDialog()->list();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == c.files; }, 60000)) << c.how;
+      QListWidgetItem* first = row(dialog, QStringLiteral("p20.dat"));
+      ASSERT_NE(first, nullptr);
+      list->scrollToItem(first, QAbstractItemView::PositionAtTop);
+      ASSERT_TRUE(testsupport::clickOnDisplay(list->viewport(), list->visualItemRect(first).center()));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentItem() == first; }, 5000)) << c.how;
+      if (c.everyRow) ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_A, Qt::ControlModifier));
+      else ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_PageDown, Qt::ShiftModifier));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedItems().size() > 1; }, 10000)) << c.how;
+      QTest::qWait(300);
+      const QList<QListWidgetItem*> chosen = list->selectedItems();
+      QListWidgetItem* current = list->currentItem();
+      const int scrolled = list->verticalScrollBar()->value();
+      const int across = list->horizontalScrollBar()->value();
+      const QString field = dialog.FileNameEdit()->text();
+      ASSERT_GT(scrolled + across, 0) << c.how << ": the list was never scrolled";
+      onTheQuestion.start(50);
+      ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_Delete));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &dialog; }, 30000))
+          << c.how << ": the question never came or never ended";
+      QTest::qWait(500);
+      onTheQuestion.stop();
+      EXPECT_EQ(list->count(), c.files) << c.how;
+      EXPECT_EQ(list->selectedItems().size(), chosen.size()) << c.how << ": the rows chosen";
+      EXPECT_TRUE(list->selectedItems() == chosen) << c.how << ": the rows chosen";
+      EXPECT_EQ(list->currentItem(), current) << c.how << ": the current row";
+      EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << c.how << ": scrolled to";
+      EXPECT_EQ(list->horizontalScrollBar()->value(), across) << c.how << ": scrolled across";
+      EXPECT_EQ(dialog.FileNameEdit()->text(), field) << c.how << ": the name field";
+      dialog.FileDialog()->reject();
+    });
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(desk.root.path() + "/" + folder)) kept += entry.is_regular_file();
+    EXPECT_EQ(kept, c.files) << c.how << ": files deleted";
+  }
+}
+
 std::vector<hand::Row> customFileRows() {
   return {
       {"ValidatingListTakesAClickAndReturn", "CNvxDialogCustomFileCV's list", "a click on a file, Return",
@@ -293,6 +376,10 @@ std::vector<hand::Row> customFileRows() {
       {"HiddenExtensionsTellReportTxtFromReportLog", "CNvxDialogCustomFile with extensions hidden",
        "a click on report.log, Return", "two rows that read apart; report.log opened",
        hiddenExtensionsTellReportTxtFromReportLog},
+      {"NoOnDeleteLeavesTheListAsItWas", "CNvxDialogCustomFile's list of 300 or 5,000 files, scrolled, rows chosen",
+       "a click, Shift+Page Down or Ctrl+A, Delete, then Escape, Return or a click on No in the question",
+       "no file deleted; the rows, the rows chosen, the current row, the scroll and the name field as before",
+       noOnDeleteLeavesTheListAsItWas},
   };
 }
 
