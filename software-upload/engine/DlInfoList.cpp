@@ -22,11 +22,12 @@ std::string CDlInfoList::GetFilePathAt(const std::string& fileList, int n) {
   return fileList.substr(0, first) + "\\" + name;
 }
 
-int CDlInfoList::ReadFileList(const std::string& fileList) {
+int CDlInfoList::ReadFileList(const std::string& fileList, const UploadDiskPaths& diskPaths) {
   const int count = CountFiles(fileList);
   for (int n = 1; n <= count; ++n) {
     auto descriptor = std::make_unique<CDlInfoObject>();
-    const int result = descriptor->ReadFileHeader(GetFilePathAt(fileList, n));
+    const std::string path = GetFilePathAt(fileList, n);
+    const int result = descriptor->ReadFileHeader(path, UploadDiskPath(path, diskPaths));
     if (result != 0) return result;
     items_.push_back(std::move(descriptor));
   }

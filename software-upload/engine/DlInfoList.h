@@ -3,6 +3,7 @@
 // list string ("folder>name1>name2…", or one whole path without '>'). It owns them.
 
 #include "software-upload/engine/DlInfoObject.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ class CDlInfoList {
  public:
   // Reads one descriptor per file; stops at the first file whose read gives 2 or 3 and
   // returns that (its descriptor is dropped, those before it stay). 0 when all were read.
-  int ReadFileList(const std::string& fileList);
+  // Each file is read from its disk path when diskPaths carries one.
+  int ReadFileList(const std::string& fileList, const UploadDiskPaths& diskPaths = {});
   // The number of '>' characters, or 1 when there is none.
   static int CountFiles(const std::string& fileList);
   // The folder, a backslash and the n-th name (n from 1); the string itself without '>'.

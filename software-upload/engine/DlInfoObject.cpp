@@ -34,12 +34,12 @@ void takeCommonHeader(DlInfoFields& f, const CommonHeader& header, std::int16_t 
 
 }  // namespace
 
-int CDlInfoObject::ReadFileHeader(std::string path) {
+int CDlInfoObject::ReadFileHeader(std::string path, const std::string& diskPath) {
   if (isProgramFile(path)) return kNoUploadObject;
   // A bare file name is the file in the current folder, for the INI variants too (the
   // profile functions would look for a bare name in the Windows folder): the path found is
   // absolute.
-  const std::string nativePath = NativeUploadPath(path);
+  const std::string nativePath = diskPath.empty() ? NativeUploadPath(path) : diskPath;
   CUploadHeaderReader reader;
   int result = 0;
   {

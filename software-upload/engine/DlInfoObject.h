@@ -36,8 +36,10 @@ class CDlInfoObject {
   virtual ~CDlInfoObject() = default;
 
   // 0 read, 2 no upload object, 3 the file cannot be opened. A path whose last three
-  // characters are "exe" or "dll" (any case) gives 2 without touching the file.
-  int ReadFileHeader(std::string path);
+  // characters are "exe" or "dll" (any case) gives 2 without touching the file. The file
+  // opened is diskPath, or the file path names when diskPath is empty; path is kept as the
+  // descriptor's text.
+  int ReadFileHeader(std::string path, const std::string& diskPath = {});
 
   std::int16_t GetInstrumentFamily() const { return fields_.instrumentFamily; }
   const std::string& GetFilePath() const { return fields_.filePath; }

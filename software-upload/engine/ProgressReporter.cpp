@@ -42,11 +42,12 @@ KindLook lookOf(StepKind kind) {
 CProgressReporter::~CProgressReporter() { CloseProgressWindow(); }
 
 void CProgressReporter::SetUploadParameters(int portNumber, int baudRate, int family,
-                                            const std::string& fileList) {
+                                            const std::string& fileList, UploadDiskPaths diskPaths) {
   portNumber_ = portNumber;
   baudRate_ = baudRate;
   family_ = family;
   fileList_ = fileList;
+  diskPaths_ = std::move(diskPaths);
   running_.store(true);
   lastReturnCode = 0;
   windowOpen_ = false;

@@ -5,6 +5,7 @@
 // running flag is atomic.
 
 #include "software-upload/engine/ProgressSink.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,8 +32,10 @@ class CProgressReporter {
   // The dialog the reporter drives; nullptr (the default) shows nothing. Caller keeps ownership.
   void SetProgressSink(IProgressSink* sink) { sink_ = sink; }
 
-  // Stores the four values; running flag true, last return code 0, window closed.
-  void SetUploadParameters(int portNumber, int baudRate, int family, const std::string& fileList);
+  // Stores the values (diskPaths: the list's files by their disk paths); running flag true,
+  // last return code 0, window closed.
+  void SetUploadParameters(int portNumber, int baudRate, int family, const std::string& fileList,
+                           UploadDiskPaths diskPaths = {});
 
   void OpenProgressWindow();
   void CloseProgressWindow();
@@ -56,6 +59,10 @@ class CProgressReporter {
   int baudRate() const { return baudRate_; }
   int family() const { return family_; }
   const std::string& fileList() const { return fileList_; }
+  const UploadDiskPaths& diskPaths() const { return diskPaths_; }
+  // The file a path of the list (or any other path) opens: its carried disk path, else the
+  // path resolved.
+  std::string DiskPathOf(const std::string& path) const { return UploadDiskPath(path, diskPaths_); }
 
   std::int32_t lastReturnCode = 0;
 
@@ -64,6 +71,7 @@ class CProgressReporter {
   int baudRate_ = 0;
   int family_ = 0;
   std::string fileList_;
+  UploadDiskPaths diskPaths_;
 
  private:
   std::atomic<bool> running_{false};

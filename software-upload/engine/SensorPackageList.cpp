@@ -3,6 +3,7 @@
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/text/Gbk.h"
+#include "software-upload/engine/DlInfoList.h"
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
 #include <algorithm>
@@ -89,6 +90,16 @@ std::string SelectionString(const std::string& folder, const std::vector<std::st
   std::string selection = folder;
   for (const std::string& name : uploadList) selection += ">" + name;
   return selection;
+}
+
+UploadDiskPaths SelectionDiskPaths(const std::string& folder, const std::filesystem::path& diskFolder,
+                                   const std::vector<std::string>& uploadList) {
+  const std::string selection = SelectionString(folder, uploadList);
+  UploadDiskPaths diskPaths;
+  for (std::size_t n = 0; n < uploadList.size(); ++n)
+    if (!uploadList[n].empty())
+      diskPaths[CDlInfoList::GetFilePathAt(selection, static_cast<int>(n) + 1)] = (diskFolder / uploadList[n]).string();
+  return diskPaths;
 }
 
 }  // namespace upload

@@ -5,6 +5,7 @@
 // files, and the selection string handed to the upload ("folder>name>name").
 
 #include "software-upload/engine/UploadComponent.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <filesystem>
 #include <functional>
@@ -42,5 +43,9 @@ std::vector<std::string> AddPackageFiles(const CUploadComponent& package, const 
 
 // The folder followed by ">" and each name of the upload list.
 std::string SelectionString(const std::string& folder, const std::vector<std::string>& uploadList);
+// The disk path of each name of the upload list (an entry of diskFolder, the folder shown as
+// folder), by the text the selection string gives it: the upload opens these.
+UploadDiskPaths SelectionDiskPaths(const std::string& folder, const std::filesystem::path& diskFolder,
+                                   const std::vector<std::string>& uploadList);
 
 }  // namespace upload

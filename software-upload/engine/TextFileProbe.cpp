@@ -24,10 +24,10 @@ void CTextFileProbe::close() {
   ctrlZ_ = false;
 }
 
-bool CTextFileProbe::Open(const std::string& path) {
+bool CTextFileProbe::Open(const std::string& path, const std::string& diskPath) {
   close();
   if (path.size() > kMaxPath) return false;
-  const std::string nativePath = NativeUploadPath(path);
+  const std::string nativePath = diskPath.empty() ? NativeUploadPath(path) : diskPath;
   int fd = -1;
   std::uint64_t size = 0;
   if (nativePath.empty() || !platform::fs::openRegularFile(nativePath, fd, size)) return false;

@@ -17,7 +17,8 @@ class CTextFileProbe {
   CTextFileProbe& operator=(const CTextFileProbe&) = delete;
 
   // Opens a regular file for reading (native or drive path, at most 259 characters).
-  bool Open(const std::string& path);
+  // The file opened is diskPath, or the file path names when diskPath is empty.
+  bool Open(const std::string& path, const std::string& diskPath = {});
   // Clears the error flag; false at the end of the text (also at a Ctrl-Z) and, with the
   // error flag set, when the read fails.
   bool NextToken(std::string& token);

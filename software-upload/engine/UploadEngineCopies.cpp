@@ -87,7 +87,7 @@ void CUploadEngine::ReportIncompleteInstrumentFile(const std::string& path) {
 int CUploadEngine::CopyFileToInstrument(const std::string& pcPath, const std::string& target) {
   PcFile pc;
   std::uint64_t size = 0;
-  if (!platform::fs::openRegularFile(NativeUploadPath(pcPath), pc.fd, size)) return 0;
+  if (!platform::fs::openRegularFile(DiskPathOf(pcPath), pc.fd, size)) return 0;
   if (size == 0) return 1;
 
   OpenProgressWindow();

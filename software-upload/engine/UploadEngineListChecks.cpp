@@ -217,7 +217,7 @@ int CUploadEngine::CheckProgramOnInstrument(const std::string& name, int minor, 
     if (ask(kOverwrite, textUtf8(kOverwriteQuestion) + utf8(name), Icon::Question, kOverwriteQuestion) != Answer::Yes)
       return 1;
     CUploadEngine deleter(family_, recovery_);
-    deleter.SetUploadParameters(portNumber_, baudRate_, family_, fileList_);
+    deleter.SetUploadParameters(portNumber_, baudRate_, family_, fileList_, diskPaths_);
     WaitCursor wait;
     deleter.DeleteProgram(name, false);
     return 0;

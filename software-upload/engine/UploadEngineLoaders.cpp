@@ -70,7 +70,7 @@ int CUploadEngine::EndLoader() {
 int CUploadEngine::LoadSystemSoftware(const CDlInfoObject& descriptor) {
   WaitScope waits(*this);
   CTextFileProbe reader;
-  reader.Open(descriptor.GetFilePath());
+  reader.Open(descriptor.GetFilePath(), DiskPathOf(descriptor.GetFilePath()));
   std::int64_t length = 0;
   int state = 0;
   for (;;) {
@@ -216,16 +216,16 @@ int CUploadEngine::LoadFirmware(const std::string& path) {
         state = 2;
         break;
       case 2: {
-        std::FILE* file = openUploadFileForReading(NativeUploadPath(path));
+        std::FILE* file = openUploadFileForReading(DiskPathOf(path));
         if (file == nullptr) {
           state = kEnd;
           break;
         }
-        const int read = headerReader_->Read(file, NativeUploadPath(path));
+        const int read = headerReader_->Read(file, DiskPathOf(path));
         std::fclose(file);
         state = read == kHeaderRead ? 4 : kEnd;
         if (state == kEnd) break;
-        if (!reader.Open(path) || (length = reader.GetFileLength()) <= 0) {
+        if (!reader.Open(path, DiskPathOf(path)) || (length = reader.GetFileLength()) <= 0) {
           state = kEnd;
           break;
         }

@@ -137,7 +137,7 @@ int CUploadEngine::UploadFiles(bool reportSuccess) {
   WaitScope waits(*this);
   if (const int connected = BeginConnectedOperation(); connected != 0) return connected;
   CDlInfoList descriptors;
-  if (descriptors.ReadFileList(fileList_) != 0) {
+  if (descriptors.ReadFileList(fileList_, diskPaths_) != 0) {
     CloseUpload();
     ask(kNoValidFiles, Icon::Error);
     return 8;
@@ -337,8 +337,8 @@ int CUploadEngine::UploadParameterFile(CUploadListEntry& entry) {
   std::string bytes;
   const std::string temporary = platform::fs::join(platform::fs::processTempFolder(), paths::kParametersToLoad);
   if (!platform::fs::processTempFolder().empty() &&
-      platform::fs::readFile(NativeUploadPath(used), bytes).ok &&
-      platform::fs::atomicSave(temporary, bytes, platform::fs::intoFolder({NativeUploadPath(used)})).ok) {
+      platform::fs::readFile(DiskPathOf(used), bytes).ok &&
+      platform::fs::atomicSave(temporary, bytes, platform::fs::intoFolder({DiskPathOf(used)})).ok) {
     copy = temporary;
     used = temporary;
   }

@@ -120,7 +120,7 @@ void CUploadEngine::CloseUploadFile() {
 int CUploadEngine::OpenUploadFile(const std::string& path) {
   CloseUploadFile();
   uploadPath_ = path;
-  transferFile_ = openUploadFileForReading(NativeUploadPath(path));
+  transferFile_ = openUploadFileForReading(DiskPathOf(path));
   return transferFile_ != nullptr ? 1 : kCleanUp;
 }
 
@@ -158,7 +158,7 @@ int CUploadEngine::FindLanguageSlotOf(const std::string& language) {
 
 int CUploadEngine::ReadObjectHeader() {
   std::rewind(transferFile_);
-  if (headerReader_->Read(transferFile_, NativeUploadPath(uploadPath_)) == kNoUploadObject) {
+  if (headerReader_->Read(transferFile_, DiskPathOf(uploadPath_)) == kNoUploadObject) {
     showMessage(kNotAnUploadObject);
     return kCleanUp;
   }
@@ -444,7 +444,7 @@ int CUploadEngine::TransferBlocks() {
       else if (type == 107) {
         CloseUploadFile();
         const int copied = CopyOrReport(uploadPath_, "C:\\CONF");
-        transferFile_ = openUploadFileForReading(NativeUploadPath(uploadPath_));
+        transferFile_ = openUploadFileForReading(DiskPathOf(uploadPath_));
         if (copied != 0 || transferFile_ == nullptr) result = -1;
       }
       break;
@@ -470,7 +470,7 @@ int CUploadEngine::TransferLoaderLines() {
   EnableCancel(false);
   CTextFileProbe reader;
   short result = 0;
-  if (!reader.Open(uploadPath_) || !reader.Seek(position)) {
+  if (!reader.Open(uploadPath_, DiskPathOf(uploadPath_)) || !reader.Seek(position)) {
     result = -1;
   } else {
     std::string line;
@@ -496,7 +496,7 @@ int CUploadEngine::TransferLoaderLines() {
       result = -1;
     }
   }
-  transferFile_ = openUploadFileForReading(NativeUploadPath(uploadPath_));
+  transferFile_ = openUploadFileForReading(DiskPathOf(uploadPath_));
   if (transferFile_ != nullptr) fseeko(transferFile_, position, SEEK_SET);
   return result;
 }

@@ -20,4 +20,9 @@ std::string NativeUploadPath(const std::string& path, std::string* refusal) {
   return found.file->path().string();
 }
 
+std::string UploadDiskPath(const std::string& path, const UploadDiskPaths& carried, std::string* refusal) {
+  const auto found = carried.find(path);
+  return found != carried.end() ? found->second : NativeUploadPath(path, refusal);
+}
+
 }  // namespace upload

@@ -6,12 +6,22 @@
 // text that names nothing, or could name two files (a\b.bin beside a folder a holding
 // b.bin), gives none.
 
+#include <map>
 #include <string>
 
 namespace upload {
 
+// The disk path of each file of an upload list (the entry's own bytes, as picked or as a
+// package's name was resolved once), by the text the list gives that file (its folder and name
+// joined as CDlInfoList::GetFilePathAt joins them). The text stays for what is shown and sent;
+// the file is opened by its disk path, never by the text resolved again (a folder a holding
+// b.bin beside a file a\b.bin read the same).
+using UploadDiskPaths = std::map<std::string, std::string>;
+
 // The disk's bytes of the file or folder (or of a new name in a folder that exists); empty
 // when refused, with the reason in refusal when given.
 std::string NativeUploadPath(const std::string& path, std::string* refusal = nullptr);
+// The disk path carried for path, else NativeUploadPath(path).
+std::string UploadDiskPath(const std::string& path, const UploadDiskPaths& carried, std::string* refusal = nullptr);
 
 }  // namespace upload

@@ -220,7 +220,7 @@ class OlderInstrument : public fenlo::testing::SimulatedOlderInstrument {
 
 // 传输文件's dialog on the picked file's folder, where a package names the file by its GBK
 // text (a name in GBK bytes by those bytes): the package picked in its list, 传输; what the
-// upload reads is the file its selection names.
+// upload reads is the file its selection carries beside the text it shows.
 Row sensorPackageFile() {
   Row row;
   row.surface = "Fenlo: a file a sensor package names, picked in 传输文件's dialog and uploaded";
@@ -229,9 +229,9 @@ Row sensorPackageFile() {
   // The names a package's GBK text can name: a UTF-8 name beside its GBK twin has the twin's
   // text; names GBK cannot hold, or holding a '\', are no package entry; a folder whose drive
   // path names two folders (x\y beside x/y) is refused by the dialog.
+  // The selection's text for b.BIN in the folder a reads as a\b.BIN too: the upload opens the
+  // entry's disk path it carries beside that text.
   row.names = {kGbkTwin, kEndsIn5C, kInFolderA, kInGbkFolder, kLoneGbkTwin};
-  // The upload joins the folder a and b.BIN to T:\a\b.BIN, which could name a\b.BIN too: refused.
-  row.refuses = [](const std::string& name) { return name == kInFolderA; };
   row.run = [](const Zoo& zoo, const std::string& name) {
     const stdfs::path picked = zoo.path(name);
     std::ofstream(picked.parent_path() / "PKG.PKG", std::ios::binary)
@@ -253,7 +253,8 @@ Row sensorPackageFile() {
     if (upload::CDlInfoList::CountFiles(selection) != 1 || selection.find('>') == std::string::npos)
       return Outcome{Act::Refused, {}, {}, instrument.shownText()};
     std::string refusal;
-    const std::string read = upload::NativeUploadPath(upload::CDlInfoList::GetFilePathAt(selection, 1), &refusal);
+    const std::string read = upload::UploadDiskPath(upload::CDlInfoList::GetFilePathAt(selection, 1),
+                                                    dialog.GetSelectionDiskPaths(), &refusal);
     if (read.empty()) return Outcome{Act::Refused, {}, {}, refusal};
     return Outcome{Act::Read, readAll(read), {}, {}};
   };

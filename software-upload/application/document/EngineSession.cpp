@@ -20,9 +20,10 @@ bool recoveryMode() { return recovery.load(); }
 void setProgressSink(upload::IProgressSink* s) { sink.store(s); }
 upload::IProgressSink* progressSink() { return sink.load(); }
 
-std::unique_ptr<upload::CUploadEngine> makeEngine(const InstrumentLink& link, const std::string& fileList) {
+std::unique_ptr<upload::CUploadEngine> makeEngine(const InstrumentLink& link, const std::string& fileList,
+                                                  upload::UploadDiskPaths diskPaths) {
   auto engine = std::make_unique<upload::CUploadEngine>(link.family, recoveryMode());
-  engine->SetUploadParameters(link.port, link.baudRate, link.family, fileList);
+  engine->SetUploadParameters(link.port, link.baudRate, link.family, fileList, std::move(diskPaths));
   engine->SetProgressSink(progressSink());
   return engine;
 }

@@ -24,9 +24,11 @@ bool recoveryMode();
 void setProgressSink(upload::IProgressSink* sink);
 upload::IProgressSink* progressSink();
 
-// An engine set up for link with fileList, reporting to the progress sink.
+// An engine set up for link with fileList (its files opened by diskPaths where it carries
+// them), reporting to the progress sink.
 std::unique_ptr<upload::CUploadEngine> makeEngine(const InstrumentLink& link,
-                                                  const std::string& fileList = std::string());
+                                                  const std::string& fileList = std::string(),
+                                                  upload::UploadDiskPaths diskPaths = {});
 
 // Makes engine the running one for the life of the object. An engine started while another
 // runs (a dialog's reading inside an operation) is the one Cancel reaches until it ends; the

@@ -10,6 +10,7 @@
 #include "platform/ui/Document.h"
 
 #include <string>
+#include <utility>
 
 class CFenloDoc : public platform::ui::Document {
   Q_OBJECT
@@ -19,7 +20,11 @@ class CFenloDoc : public platform::ui::Document {
   ~CFenloDoc() override;
 
   bool OnNewDocument() override;
-  void SetUploadSelection(const std::string& selection) { m_strUploadSelection = selection; }
+  // diskPaths: the disk path of each file of the selection, by the text it gives the file.
+  void SetUploadSelection(const std::string& selection, upload::UploadDiskPaths diskPaths = {}) {
+    m_strUploadSelection = selection;
+    m_uploadDiskPaths = std::move(diskPaths);
+  }
 
   // The profile file (named like the application title) and CORVEX_AL.INI; each is created
   // with its defaults when missing. Empty when it can be neither found nor created.
@@ -41,6 +46,7 @@ class CFenloDoc : public platform::ui::Document {
   int m_nPort = 0;
   int m_nInstrumentFamily = 2;
   std::string m_strUploadSelection;
+  upload::UploadDiskPaths m_uploadDiskPaths;
   std::string m_strProfileFile;
   std::string m_strSharedIniFile;
 

@@ -21,7 +21,7 @@ bool uploadsFamily(int family) { return family == 0 || family == 1 || family == 
 }  // namespace
 
 short CFenloDoc::runUpload(const std::string& fileList, bool showSuccessMessage) {
-  auto engine = fenlo::makeEngine(Link(), fileList);
+  auto engine = fenlo::makeEngine(Link(), fileList, m_uploadDiskPaths);
   int result = 0;
   {
     fenlo::RunningEngine running(*engine);

@@ -10,6 +10,7 @@
 
 #include "software-upload/application/windows/FenloUiPort.h"
 #include "software-upload/application/windows/QueuedProgressSink.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "platform/ui/View.h"
 #include "settings/Records.h"
 
@@ -85,7 +86,7 @@ class CFenloView : public platform::ui::View {
 
   // The windows of the transfer and view-system commands (FenloViewWindows.cpp).
   bool RunInstallWizard(const std::string& instrument, WizardSelection& selection);
-  bool RunSensorTransferDialog(std::string& selection);
+  bool RunSensorTransferDialog(std::string& selection, upload::UploadDiskPaths& diskPaths);
   void RunStatusSheet();
 
   int m_nInstrumentFamily = 2;

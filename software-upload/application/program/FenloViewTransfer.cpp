@@ -105,8 +105,9 @@ void CFenloView::OnTransferFiles() {
     RunWizardSlots(selection, instrument);
   } else if (instrument == "OstraB/D" || instrument == "Levra") {
     std::string selection;
-    if (!RunSensorTransferDialog(selection)) return;
-    GetDocument()->SetUploadSelection(selection);
+    upload::UploadDiskPaths diskPaths;
+    if (!RunSensorTransferDialog(selection, diskPaths)) return;
+    GetDocument()->SetUploadSelection(selection, std::move(diskPaths));
     GetDocument()->m_nInstrumentFamily = instrument == "Levra" ? 5 : 2;
   }
 }

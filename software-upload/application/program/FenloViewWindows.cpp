@@ -31,7 +31,7 @@ bool CFenloView::RunInstallWizard(const std::string& instrument, WizardSelection
   return true;
 }
 
-bool CFenloView::RunSensorTransferDialog(std::string& selection) {
+bool CFenloView::RunSensorTransferDialog(std::string& selection, upload::UploadDiskPaths& diskPaths) {
   CFenloApp* app = CFenloApp::Instance();
   CFenloDoc* document = GetDocument();
   if (app == nullptr || document == nullptr) return false;
@@ -41,6 +41,7 @@ bool CFenloView::RunSensorTransferDialog(std::string& selection) {
                                [view] { platform::ui::PostMessage(view, WM_START_UPLOAD); }, window());
   if (!choice.transfer) return false;
   selection = choice.selection;
+  diskPaths = choice.diskPaths;
   return true;
 }
 

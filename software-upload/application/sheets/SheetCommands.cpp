@@ -28,6 +28,7 @@ TransferChoice RunTransferDialog(CFenloCurrentFolder& folder, const std::string&
   TransferChoice choice;
   choice.transfer = dialog.DoModal() == platform::ui::IDOK;
   choice.selection = dialog.GetSelection();
+  choice.diskPaths = dialog.GetSelectionDiskPaths();
   return choice;
 }
 

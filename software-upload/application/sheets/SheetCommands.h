@@ -22,6 +22,7 @@ void InstallPortInstrumentReader();
 struct TransferChoice {
   bool transfer = false;  // ended with Transfer
   std::string selection;  // "folder>name>name", the document's upload selection
+  upload::UploadDiskPaths diskPaths;  // the disk path of each file of the selection
 };
 
 // Runs the transfer dialog modally; startUpload (the view's WM_START_UPLOAD) runs queued

@@ -362,6 +362,8 @@ void CTransferFileDialog::OnCancel() {
 
 void CTransferFileDialog::OnDestroy() {
   selection_ = upload::SelectionString(currentFolder_, uploadList_);
+  const std::optional<std::filesystem::path> folder = folder_.Get();
+  selectionDiskPaths_ = folder ? upload::SelectionDiskPaths(currentFolder_, *folder, uploadList_) : upload::UploadDiskPaths();
   CDialogEx::OnDestroy();
 }
 

@@ -54,6 +54,8 @@ class CTransferFileDialog : public CDialogEx {
   int DoModal() override;
   // The selection: the folder followed by ">" and each file of the upload list.
   virtual std::string GetSelection() const { return selection_; }
+  // The disk path of each file of the selection, by the text the selection gives it.
+  const upload::UploadDiskPaths& GetSelectionDiskPaths() const { return selectionDiskPaths_; }
   // Runs, queued, after the dialog ended with Transfer.
   void SetStartUploadHandler(std::function<void()> handler) { startUpload_ = std::move(handler); }
 
@@ -97,6 +99,7 @@ class CTransferFileDialog : public CDialogEx {
   bool havePackages_ = false;
   std::string currentFolder_;
   std::string selection_;
+  upload::UploadDiskPaths selectionDiskPaths_;
   std::vector<std::string> uploadList_;
   bool initialising_ = true;
   std::function<void()> startUpload_;

@@ -63,6 +63,35 @@ TEST(DlInfoList, AFolderTypedAsItReadsIsTheFolderTheDiskHolds) {
   EXPECT_EQ(twoFolders.ReadFileList("W:\\x\\y>t105.bin"), 3) << "it could name either folder";
 }
 
+// A file list's text for b.bin in the folder a reads as a file a\b.bin too: each file is read
+// from the disk path the list carries beside that text, and only without one is the text
+// resolved (and refused, as it could name either).
+TEST(DlInfoList, EachFileIsReadFromTheDiskPathCarriedBesideItsText) {
+  testsupport::TempDir pc;
+  platform::fs::ScopedDrive w('W', pc.path());
+  std::filesystem::create_directories(pc.file("a"));
+  std::filesystem::copy_file(kFixtures + "/t105.bin", pc.file("a/b.bin"));
+  std::filesystem::copy_file(kFixtures + "/t106.bin", pc.file("a\\b.bin"));
+  struct Case {
+    UploadDiskPaths diskPaths;
+    int result;
+    int objectType;
+  };
+  const Case cases[] = {
+      {{{"W:\\a\\b.bin", pc.file("a/b.bin")}}, 0, 105},
+      {{{"W:\\a\\b.bin", pc.file("a\\b.bin")}}, 0, 106},
+      {{}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    CDlInfoList list;
+    EXPECT_EQ(list.ReadFileList("W:\\a>b.bin", c.diskPaths), c.result) << c.objectType;
+    if (c.result != 0) continue;
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetAt(0)->GetObjectType(), c.objectType);
+    EXPECT_EQ(list.GetAt(0)->GetFilePath(), "W:\\a\\b.bin") << "the text stays what is shown";
+  }
+}
+
 TEST(DlInfoList, StopsAtTheFirstFileThatDoesNotRead) {
   struct Case {
     std::string list;
