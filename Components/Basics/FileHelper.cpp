@@ -2,6 +2,7 @@
 
 #include "Components/Basics/Qmt.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/Tree.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/text/FileNameCase.h"
@@ -116,7 +117,7 @@ bool deleteIn(const stdfs::path& folder, const std::string& pattern, const FindF
       const bool timed = filter->lastWriteTime != std::chrono::system_clock::time_point{};
       if (!timed || !writtenBefore(entry.path(), filter->lastWriteTime)) continue;
     }
-    ::unlink(native.c_str());
+    platform::fs::removeFile(native);
   }
   return true;
 }

@@ -43,7 +43,8 @@ class CFileHelper {
   static bool DirectoryDelete(const char* path, int onlyIfEmpty);
   // Deletes the entries of folder matching filter's name (all without a filter); with a
   // filter only files written before its time. Recursive: matching subfolders are emptied
-  // the same way and removed, except those listed in protectedFolders (case ignored).
+  // the same way and removed, except those listed in protectedFolders (case ignored). A file
+  // this or another program holds stays, as Windows refuses to delete an open file.
   static bool DeleteFiles(const char* folder, const FindFileFilter* filter, bool recursive,
                           std::vector<CString>* protectedFolders);
   // Appends the names (without folder, sorted) of the files of folder matching mask; true

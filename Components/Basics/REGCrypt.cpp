@@ -8,6 +8,7 @@
 #include "Components/Basics/REG.h"
 
 #include "Components/Basics/EventLog.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/registry/Registry.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace REG {
@@ -59,21 +61,17 @@ std::optional<Key> readKeyFile(const std::string& path) {
   return key;
 }
 
-// Writes a new key into a temporary file and links it into place, so a process that finds
-// the file always finds it whole; when another process made it first, its key counts.
+// Writes a new key whole beside its name and puts it there only where no key stands, so a
+// process that finds the file always finds it whole; when another process made it first,
+// its key counts.
 std::optional<Key> makeKeyFile(const std::string& folder, const std::string& path) {
   Key key{};
   if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return std::nullopt;
   ::mkdir(folder.c_str(), 0700);
-  std::string temporary = folder + "/.Crypt.key.XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return std::nullopt;
-  const bool written = ::fchmod(fd, 0600) == 0 &&
-                       ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
-  ::unlink(temporary.c_str());
-  if (linked) return key;
+  platform::fs::AtomicFile file(
+      path, platform::fs::intoFolder(platform::fs::readsNothing(), platform::fs::ExistingTarget::Keep));
+  file.setMode(0600);
+  if (file.write(std::string_view(reinterpret_cast<const char*>(key.data()), key.size())) && file.commit()) return key;
   return readKeyFile(path);
 }
 

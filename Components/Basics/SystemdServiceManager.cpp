@@ -6,10 +6,13 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileLock.h"
+#include "platform/fs/RemoveFile.h"
+#include "platform/fs/Tree.h"
 #include "platform/process/Launch.h"
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -94,6 +97,9 @@ Systemctl systemctl(const std::vector<std::string>& args) {
   return result ? Systemctl{result.exitCode, result.output} : Systemctl{};
 }
 
+// A unit file's removal went (or may go) ahead: done, or nothing there to remove.
+bool goneOrAbsent(const platform::fs::Result& removal) { return removal || removal.code == ENOENT; }
+
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 class SystemdServiceManager : public IServiceManager {
@@ -144,12 +150,15 @@ class SystemdServiceManager : public IServiceManager {
 
   std::uint32_t Delete(const std::string& name) override {
     if (const std::uint32_t opened = Open(name)) return opened;
+    const std::string unit = unitFolder() + "/" + unitName(name);
+    // A unit file that may not go (held by another program, a folder at its name) keeps the
+    // service as it stands, enabled and with its drop-in.
+    if (!goneOrAbsent(platform::fs::checkRemove(unit))) return ERROR_ACCESS_DENIED;
     systemctl({"disable", unitName(name)});
-    std::error_code error;
-    std::filesystem::remove(unitFolder() + "/" + unitName(name), error);
-    std::filesystem::remove_all(unitFolder() + "/" + unitName(name) + ".d", error);
+    const bool removed = goneOrAbsent(platform::fs::removeFile(unit)) &&
+                         platform::fs::removeRecursive(unit + ".d");
     systemctl({"daemon-reload"});
-    return error ? ERROR_ACCESS_DENIED : 0;
+    return removed ? 0 : ERROR_ACCESS_DENIED;
   }
 
   std::uint32_t Lock() override {

@@ -84,6 +84,27 @@ TEST_F(FileHelper, DirectoryCreateMakesRelativeFoldersFromTheirFirstLevel) {
   }
 }
 
+// A file another program holds is kept, as Windows refuses to delete an open file; the
+// folder's other matching files still go.
+TEST_F(FileHelper, DeleteFilesKeepsAFileAnotherProgramHolds) {
+  const Clock::time_point reference = Clock::now();
+  const struct {
+    const char* name;
+    bool recursive;
+  } cases[] = {{"held.tmp", false}, {"cache.tmp/held.tmp", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeAged(c.name, std::chrono::hours(2), reference);
+    writeAged("free.tmp", std::chrono::hours(2), reference);
+    platform::fs::testing::HeldByAnotherProgram held(dir.file(c.name));
+    ASSERT_TRUE(held.holds());
+    const FindFileFilter filter{"*.tmp", reference};
+    EXPECT_TRUE(CFileHelper::DeleteFiles(dir.path().c_str(), &filter, c.recursive, nullptr));
+    EXPECT_EQ(dir.read(c.name), "x");
+    EXPECT_FALSE(stdfs::exists(dir.file("free.tmp")));
+  }
+}
+
 TEST_F(FileHelper, DeleteFilesByPatternAndAge) {
   const Clock::time_point reference = Clock::now();
   writeAged("old.tmp", std::chrono::hours(2), reference);

@@ -1,13 +1,16 @@
 #include "Components/Basics/ServiceControlMgr.h"
 #include "Components/Basics/ServiceManager.h"
 
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "platform/process/Clock.h"
 #include "platform/process/Launch.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -184,6 +187,39 @@ TEST_F(SystemdUnitFiles, SpacesPercentAndDollarComeOutAsSingleEscapedValues) {
     EXPECT_EQ(verify.exitCode, 0) << verify.output;
     for (const char* complaint : {"not executable", "Unknown", "nvalid", "ignoring", "Missing"})
       EXPECT_EQ(verify.output.find(complaint), std::string::npos) << complaint << "\n" << verify.output;
+  }
+}
+
+// Deleting a service removes its unit file and its drop-in folder only where the unit file
+// may go: a unit file another program holds, or a folder at its name, keeps the service whole
+// and says so.
+TEST_F(SystemdUnitFiles, DeleteRemovesTheUnitAndItsDropInOrKeepsBoth) {
+  enum class AtUnit { File, HeldFile, Folder, Nothing };
+  const struct {
+    const char* service;
+    AtUnit atUnit;
+    std::uint32_t error;
+    bool kept;
+  } cases[] = {
+      {"Whole", AtUnit::File, 0, false},
+      {"DropInOnly", AtUnit::Nothing, 0, false},
+      {"HeldUnit", AtUnit::HeldFile, ERROR_ACCESS_DENIED, true},
+      {"FolderAtUnit", AtUnit::Folder, ERROR_ACCESS_DENIED, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    const std::string unit = std::string("units/") + c.service + ".service";
+    const std::string dropIn = dir_.write(unit + ".d/recovery.conf", "[Service]\nRestart=no\n");
+    if (c.atUnit == AtUnit::Folder) dir_.write(unit + "/inside.conf", "kept");
+    if (c.atUnit == AtUnit::File || c.atUnit == AtUnit::HeldFile) dir_.write(unit, "[Unit]\n");
+    std::optional<platform::fs::testing::HeldByAnotherProgram> held;
+    if (c.atUnit == AtUnit::HeldFile) {
+      held.emplace(dir_.file(unit));
+      ASSERT_TRUE(held->holds());
+    }
+    EXPECT_EQ(ServiceManager().Delete(c.service), c.error);
+    EXPECT_EQ(std::filesystem::exists(dropIn), c.kept);
+    EXPECT_EQ(std::filesystem::exists(dir_.file(unit)), c.kept);
   }
 }
 

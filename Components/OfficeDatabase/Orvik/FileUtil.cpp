@@ -17,6 +17,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/MoveFile.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 
 namespace orvik {
@@ -139,7 +140,7 @@ int MakePath(const char* path) {
 int DeleteFolder(const char* folder) {
   if (!folder || !*folder) return false;
   for (const std::string& file : listFilePaths(WithSeparator(folder) + "*.*"))
-    if (::unlink(file.c_str()) != 0) return false;
+    if (!platform::fs::removeFile(file)) return false;
   return ::rmdir(folder) == 0;
 }
 

@@ -43,6 +43,8 @@ int HideFile(const char* path);
 // TRUE when another process holds a lock on a matching file.
 int AnyFileInUse(const char* pattern);
 int MakePath(const char* path);
+// Removes the folder's files, then the folder: the first file that cannot go (a subfolder, a
+// file this or another program holds) ends it with FALSE, the rest kept.
 int DeleteFolder(const char* folder);
 int CopyFolderFiles(const char* source, const char* target, int failIfExists);
 // Renames the folder on one file system, never in the place of anything at target (an empty

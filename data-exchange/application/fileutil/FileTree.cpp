@@ -10,6 +10,7 @@
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/fs/Tree.h"
 #include "platform/prompt/Prompt.h"
 
@@ -91,7 +92,7 @@ const char* verb(int mode) { return mode == 1 ? "move" : "copy"; }
 
 // The source of a plain copy removed when it was a temporary file.
 void dropTemporary(const std::string& from, int mode) {
-  if ((mode & 4) != 0) ::unlink(from.c_str());
+  if ((mode & 4) != 0) platform::fs::removeFile(from);
 }
 
 // Why the file `from` may not go to the existing file `to`, before the user is asked to

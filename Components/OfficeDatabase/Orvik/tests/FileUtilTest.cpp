@@ -85,6 +85,17 @@ TEST(OrvikFiles, DeleteFolderStopsAtASubfolder) {
   EXPECT_TRUE(DeleteFolder(dir.file("Data").c_str()));
 }
 
+// A file another program holds is kept, and ends the deletion there as any file that
+// cannot be removed does: the folder stays.
+TEST(OrvikFiles, DeleteFolderKeepsAFileAnotherProgramHolds) {
+  testsupport::TempDir dir;
+  dir.write("Data/a", "1");
+  platform::fs::testing::HeldByAnotherProgram held(dir.file("Data/a"));
+  ASSERT_TRUE(held.holds());
+  EXPECT_FALSE(DeleteFolder(dir.file("Data").c_str()));
+  EXPECT_EQ(dir.read("Data/a"), "1");
+}
+
 TEST(OrvikFiles, MoveAndCopy) {
   testsupport::TempDir dir;
   dir.write("x", "bytes");

@@ -94,6 +94,28 @@ TEST_F(FileTreeTest, CopyOneFileAsksBeforeReplacing) {
   EXPECT_EQ(prompt.shownIds(), (std::vector<unsigned>{355, 355, 355}));
 }
 
+// The temporary copy a driver made of a file it sends goes once copied, unless another
+// program holds it: then it is kept, as the one removal keeps every held file.
+TEST_F(FileTreeTest, CopyOneFileRemovesItsTemporarySourceUnlessAnotherProgramHoldsIt) {
+  const struct {
+    const char* name;
+    bool held;
+  } cases[] = {{"free.tesk", false}, {"held.tesk", true}};
+  ::mkdir((dir.path() + "/dst").c_str(), 0755);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string temporary = dir.write(std::string("tmp/") + c.name, "sent");
+    std::optional<platform::fs::testing::HeldByAnotherProgram> holder;
+    if (c.held) {
+      holder.emplace(temporary);
+      ASSERT_TRUE(holder->holds());
+    }
+    EXPECT_TRUE(CopyOneFile({}, "D:\\tmp\\" + std::string(c.name), "D:\\dst\\", 2 + 4, false));
+    EXPECT_EQ(dir.read(std::string("dst/") + c.name), "sent");
+    EXPECT_EQ(exists(temporary), c.held);
+  }
+}
+
 // What stands at the target name: a link is replaced by the copy once the user answers Yes
 // to replacing it (the file it names stays as it was); a FIFO, the source itself (under its
 // own name or a hard link) and a file another program of the suite holds open are refused
