@@ -772,8 +772,11 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
   const auto english = ui::ResourceLanguage::English;
   const auto chinese = ui::ResourceLanguage::Chinese;
   const Case cases[] = {
-      {english, pin, Act::Return, {"a part of it is no GBK text"}},
-      {english, utf8Twin, Act::Return, {"the text would name another file"}},
+      {english, pin, Act::Return,
+       {"C:\\refusals\\" + pin + " cannot be used: its name holds characters the GBK character set cannot write"}},
+      {english, utf8Twin, Act::Return,
+       {"C:\\refusals\\" + utf8Twin + " cannot be used: its name, written in GBK, would name another file, C:\\refusals\\" +
+        utf8Twin + " (GBK)"}},
       {english, loop, Act::Return, {"it is a link that leads round to itself"}},
       {english, "f.tesk", Act::F2, {"was not renamed", "a name cannot be empty, hold \\ or /"}},
       {chinese, pin, Act::Return, {"无法使用", "中文编码（GBK）写不出的字符"}},
