@@ -47,8 +47,10 @@ class NVX_API NvxShellFailures {
   // The item failed for the reason given (UTF-8).
   void addText(const std::string& path, const std::string& reason);
   std::size_t count() const { return count_; }
-  // Shows the one message, when anything failed.
-  void show(const NvxShellFailureTexts& texts) const;
+  // Shows the one message, when anything failed: titled with the program's name as an error,
+  // or, for a dialog's command, with the dialog's caption as a warning, as the dialog's own
+  // refusals are.
+  void show(const NvxShellFailureTexts& texts, const std::string& dialogCaption = {}) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> named_;

@@ -802,7 +802,9 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
     CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\refusals\\");
+    std::string caption;
     runWith(dialog, [&] {
+      caption = dialog.windowTitle().toStdString();
       QListWidgetItem* row = listedRow(dialog, c.row);
       ASSERT_NE(row, nullptr) << trace;
       chooseRow(dialog, row);
@@ -827,6 +829,10 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     ASSERT_EQ(answers.shown().size(), 1u) << trace;
     const std::string text = answers.shown().front().text;
     for (const std::string& words : c.read) EXPECT_NE(text.find(words), std::string::npos) << trace << ": " << text;
+    // Every refusal is the dialog's own: titled with its caption, with its warning icon.
+    ASSERT_FALSE(caption.empty()) << trace;
+    EXPECT_EQ(answers.shown().front().caption, caption) << trace;
+    EXPECT_EQ(answers.shown().front().icon, platform::prompt::Icon::Warning) << trace;
     if (c.language == chinese)
       for (const char* words : englishWords) EXPECT_EQ(text.find(words), std::string::npos) << trace << ": " << text;
     EXPECT_EQ(filesBelow(root.path()), before) << trace << ": no file renamed";
