@@ -764,6 +764,7 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     std::string row;  // the row chosen, by its bytes
     Act act;
     std::vector<std::string> read;  // what the message reads
+    std::string typed = "x\\y.txt";  // the new name F2 is given
   };
   const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
   const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.tesk";
@@ -779,6 +780,7 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
         utf8Twin + " (GBK)"}},
       {english, loop, Act::Return, {"it is a link that leads round to itself"}},
       {english, "f.tesk", Act::F2, {"was not renamed", "a name cannot be empty, hold \\ or /"}},
+      {english, "f.tesk", Act::F2, {"f.tesk\" was not renamed: File exists"}, "a?.tesk"},
       {chinese, pin, Act::Return, {"无法使用", "中文编码（GBK）写不出的字符"}},
       {chinese, utf8Twin, Act::Return, {"无法使用", "会指向另一个文件"}},
       {chinese, loop, Act::Return, {"它是绕回自身的链接"}},
@@ -816,7 +818,7 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, list) << trace;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, "x\\y.txt");
+        QTest::keyClicks(editor, QString::fromStdString(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); })) << trace;
         QApplication::setActiveWindow(&dialog);
