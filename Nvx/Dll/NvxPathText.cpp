@@ -8,6 +8,7 @@
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/NameReasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
@@ -172,7 +173,7 @@ std::optional<std::string> NvxShellPathOfGbkPath(std::string_view gbkPath) {
 std::string NvxNoGbkTextReason(const std::filesystem::path& file) {
   const platform::fs::TextOfFile text = platform::fs::gbkDrivePath(file);
   const std::string reason =
-      text ? "cannot name " + platform::fs::shownPathMarked(file) + " as GBK text: a part of it is no GBK text" : text.refusal;
+      text ? platform::fs::nameHasNoGbkText(platform::fs::shownPathMarked(file)) : text.refusal;
   return platform::ui::shownReason(reason);
 }
 

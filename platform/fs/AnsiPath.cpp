@@ -5,6 +5,7 @@
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/NameReasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
@@ -42,11 +43,11 @@ std::string nativeFromAnsiName(const std::string& nativeFolder, std::string_view
 AnsiText ansiFromNative(std::string_view nativePath) {
   const std::string shown = shownPathMarked(std::string(nativePath));
   std::optional<std::string> gbk = text::gbkFromDiskName(nativePath);
-  if (!gbk) return {std::nullopt, "cannot name " + shown + " as GBK text: a part of it is no GBK text"};
+  if (!gbk) return {std::nullopt, nameHasNoGbkText(shown)};
   // A '\' inside a name reads as a separator in every Windows path.
   for (const std::filesystem::path& part : std::filesystem::path(nativePath))
     if (part != "/" && text::findNameSeparator(part.native()) != std::string::npos)
-      return {std::nullopt, "cannot name " + shown + " as GBK text: a name in it holds a backslash"};
+      return {std::nullopt, nameHoldsBackslash(shown)};
   // A folder's trailing separator is no part of it.
   const auto folderOf = [](std::string_view path) {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -54,11 +55,7 @@ AnsiText ansiFromNative(std::string_view nativePath) {
   };
   const std::string leadsTo = nativeFromAnsi(*gbk);
   if (folderOf(leadsTo) != folderOf(nativePath))
-    return {std::nullopt, leadsTo.empty() ? "cannot name " + shown +
-                                                " as GBK text: it could name either of two files (a name holding a "
-                                                "backslash, or names differing only in case)"
-                                          : "cannot name " + shown + " as GBK text: the text would name another file, " +
-                                                shownPathMarked(leadsTo)};
+    return {std::nullopt, leadsTo.empty() ? gbkNameMeansTwoFiles(shown) : gbkNameLeadsElsewhere(shown, shownPathMarked(leadsTo))};
   return {std::move(gbk), {}};
 }
 
@@ -66,11 +63,11 @@ AnsiText ansiNameFromNative(const std::string& nativeFolder, std::string_view di
   const std::string entry = (std::filesystem::path(nativeFolder) / std::string(diskName)).native();
   const std::string shown = shownPathMarked(entry);
   std::optional<std::string> gbk = text::gbkFromDiskName(diskName);
-  if (!gbk) return {std::nullopt, "cannot name " + shown + " as GBK text: a part of it is no GBK text"};
+  if (!gbk) return {std::nullopt, nameHasNoGbkText(shown)};
   const std::string leadsTo = nativeFromAnsiName(nativeFolder, *gbk);
-  if (leadsTo.empty()) return {std::nullopt, "cannot name " + shown + " as GBK text: a name in it holds a backslash"};
+  if (leadsTo.empty()) return {std::nullopt, nameHoldsBackslash(shown)};
   if (leadsTo != entry)
-    return {std::nullopt, "cannot name " + shown + " as GBK text: the text would name another file, " + shownPathMarked(leadsTo)};
+    return {std::nullopt, gbkNameLeadsElsewhere(shown, shownPathMarked(leadsTo))};
   return {std::move(gbk), {}};
 }
 

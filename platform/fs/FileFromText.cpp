@@ -2,6 +2,7 @@
 
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FolderListing.h"
+#include "platform/fs/NameReasons.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/FileNameCase.h"
 #include "platform/text/NameSeparators.h"
@@ -413,19 +414,20 @@ TextOfFile driveText(const stdfs::path& file, bool gbk) {
   const char* form = gbk ? "GBK text" : "a drive path";
   if (drivePath.empty() || !normal.is_absolute())
     return {std::nullopt, "cannot name " + shownPath(normal) + " as " + form + ": no drive holds it"};
+  const std::string marked = shownMarkedIn(normal);
   for (const std::string& part : parts)
     if (text::findNameSeparator(part) != std::string::npos)
-      return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as " + form + ": a name in it holds a backslash"};
+      return {std::nullopt, gbk ? nameHoldsBackslash(marked) : "cannot name " + marked + " as " + form + ": a name in it holds a backslash"};
   std::string shown = text::shownName(drivePath);
   std::optional<std::string> carried = shown;
   if (gbk) carried = text::utf8ToGbkStrict(shown);
-  if (!carried)
-    return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as GBK text: a part of it is no GBK text"};
+  if (!carried) return {std::nullopt, nameHasNoGbkText(marked)};
   const FileFromText back = gbk ? fileFromGbkText(*carried, "/", LastPart::MayBeNew)
                                 : fileFromText(*carried, "/", LastPart::MayBeNew);
   if (!back || back.file->path().lexically_normal() != normal) {
     const std::string other = back ? shownMarkedIn(back.file->path()) : back.refusal;
-    return {std::nullopt, "cannot name " + shownMarkedIn(normal) + " as " + form + ": the text would name another file, " + other};
+    return {std::nullopt, gbk ? gbkNameLeadsElsewhere(marked, other)
+                              : "cannot name " + marked + " as " + form + ": the text would name another file, " + other};
   }
   return {std::move(carried), {}};
 }

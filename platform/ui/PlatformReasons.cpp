@@ -31,11 +31,12 @@ constexpr Phrase kOpenings[] = {
     {"cannot copy %1 into %2", "无法将 %1 复制到 %2 中"},
     {"cannot rename %1 to %2", "无法将 %1 重命名为 %2"},
     {"cannot move %1 to %2", "无法将 %1 移动到 %2"},
-    {"cannot name %1 as GBK text: a part of it is no GBK text", "无法使用 %1：它的名称中有中文编码（GBK）写不出的字符"},
-    {"cannot name %1 as GBK text: the text would name another file, %2",
+    {"%1 cannot be used: its name holds characters the GBK character set cannot write",
+     "无法使用 %1：它的名称中有中文编码（GBK）写不出的字符"},
+    {"%1 cannot be used: its name, written in GBK, would name another file, %2",
      "无法使用 %1：它的名称以中文编码（GBK）写出后会指向另一个文件 %2"},
-    {"cannot name %1 as GBK text: a name in it holds a backslash", "无法使用 %1：路径中有名称含有反斜杠“\\”"},
-    {"cannot name %1 as GBK text: it could name either of two files (a name holding a backslash, or names differing only "
+    {"%1 cannot be used: its name holds a backslash", "无法使用 %1：路径中有名称含有反斜杠“\\”"},
+    {"%1 cannot be used: its name could mean either of two files (a name holding a backslash, or names differing only "
      "in case)",
      "无法使用 %1：它的名称可能指两个文件中的任何一个（名称中含有反斜杠，或名称只有大小写不同）"},
     {"cannot name %1 as a drive path", "无法用驱动器路径（C:\\…）表示 %1"},

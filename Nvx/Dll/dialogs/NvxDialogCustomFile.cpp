@@ -608,7 +608,8 @@ BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<platform::fs::DiskFile>&
 }
 
 BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
-  if (!NvxShellHelper::MayRenameTo(platform::fs::nativeToDrive(row.string()), newName)) {
+  const std::string caption = windowTitle().toStdString();
+  if (!NvxShellHelper::MayRenameTo(platform::fs::nativeToDrive(row.string()), newName, caption)) {
     NvxMessageBeep();
     return FALSE;
   }
@@ -618,7 +619,7 @@ BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::stri
   const std::string extension = row.extension().string();
   if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty()) target += extension;
   if (!NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
-                                  (row.parent_path() / target).string()))
+                                  (row.parent_path() / target).string(), caption))
     return FALSE;
   newName = target;
   return TRUE;

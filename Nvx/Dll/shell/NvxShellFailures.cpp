@@ -60,10 +60,11 @@ void NvxShellFailures::addReason(const std::string& path, UINT reasonId) {
   addText(path, named_.size() < kNamedAtMost ? NvxShellText(reasonId) : std::string());
 }
 
-void NvxShellFailures::show(const NvxShellFailureTexts& texts) const {
+void NvxShellFailures::show(const NvxShellFailureTexts& texts, const std::string& dialogCaption) const {
   if (count_ == 0) return;
   platform::prompt::Message message;
-  message.icon = platform::prompt::Icon::Error;
+  message.caption = dialogCaption;
+  message.icon = dialogCaption.empty() ? platform::prompt::Icon::Error : platform::prompt::Icon::Warning;
   if (count_ == 1) {
     message.stringId = texts.one;
     message.text = NvxShellFilledText(texts.one, {named_.front().first, named_.front().second});

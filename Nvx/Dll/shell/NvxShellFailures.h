@@ -50,8 +50,10 @@ class NVX_API NvxShellFailures {
   // Whether the next item added is named (the first few are, the rest counted): a caller
   // makes the path of a named item only.
   bool namesNext() const;
-  // Shows the one message, when anything failed.
-  void show(const NvxShellFailureTexts& texts) const;
+  // Shows the one message, when anything failed: titled with the program's name as an error,
+  // or, for a dialog's command, with the dialog's caption as a warning, as the dialog's own
+  // refusals are.
+  void show(const NvxShellFailureTexts& texts, const std::string& dialogCaption = {}) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> named_;

@@ -253,7 +253,8 @@ std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
   return made;
 }
 
-BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative) {
+BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative,
+                const std::string& dialogCaption) {
   errno = 0;
   if (NvxRenameNoReplace(fromNative, toNative)) return TRUE;
   const int error = errno != 0 ? errno : EINVAL;
@@ -267,15 +268,15 @@ BOOL RenameItem(const std::string& path, const std::string& fromNative, const st
                                                                           : " is open in another program")));
   else
     failures.addError(path, error);
-  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, dialogCaption);
   return FALSE;
 }
 
-BOOL MayRenameTo(const std::string& path, const std::string& newName) {
+BOOL MayRenameTo(const std::string& path, const std::string& newName, const std::string& dialogCaption) {
   if (NvxIsPlainItemName(newName)) return TRUE;
   NvxShellFailures failures;
   failures.addReason(path, IDS_NVX_SHELL_NOT_A_PLAIN_NAME);
-  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED});
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, dialogCaption);
   return FALSE;
 }
 

@@ -91,12 +91,13 @@ NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::strin
 NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath);
 // Renames the item at path (a drive-letter path) from fromNative to toNative, never
 // replacing what stands at the new name (NvxRenameNoReplace); FALSE after one message naming
-// the item and why.
-NVX_API BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative);
+// the item and why (a dialog's rename: titled with dialogCaption, NvxShellFailures::show).
+NVX_API BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative,
+                        const std::string& dialogCaption = {});
 // Whether an item (path as the name space gives it) may take newName: a name with a separator,
 // "." or ".." would move it out of its folder: it is refused, the user told why (the caller
-// beeps as its window does).
-NVX_API BOOL MayRenameTo(const std::string& path, const std::string& newName);
+// beeps as its window does); a dialog's message is titled with dialogCaption.
+NVX_API BOOL MayRenameTo(const std::string& path, const std::string& newName, const std::string& dialogCaption = {});
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
 NVX_API BOOL ProcessDefaultCommand(const std::string& path);
 

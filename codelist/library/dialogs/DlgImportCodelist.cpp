@@ -8,6 +8,7 @@
 #include "codelist/library/model/LibraryResources.h"
 #include "platform/fs/AnsiPath.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/NameReasons.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/prompt/Prompt.h"
@@ -95,7 +96,7 @@ std::string CDlgImportCodelist::UnnamableSource() const {
   const std::string name = GetPath().filename().string();
   if (platform::text::findNameSeparator(name) != std::string::npos)
     return "cannot name " + name + " as a code list: its name holds a backslash";
-  if (!ImportedTitle()) return "cannot name " + name + " as GBK text: a part of it is no GBK text";
+  if (!ImportedTitle()) return platform::fs::nameHasNoGbkText(name);
   return {};
 }
 

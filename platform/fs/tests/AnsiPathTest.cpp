@@ -100,11 +100,11 @@ TEST(AnsiPathTest, AFolderOnTheDiskBecomesTextThatLeadsBackToIt) {
       {"a UTF-8 Chinese folder inside one ending in 0x5C", dir.path() + "/" + gbkEnding + "/" + utf8Data + "/",
        dir.path() + "/" + gbkEnding + "/" + gbkData + "/", ""},
       {"a UTF-8 folder beside its GBK twin", dir.path() + "/twin/" + utf8Measure, std::nullopt,
-       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/twin/" + gbkMeasure) + " (GBK)"},
+       "its name, written in GBK, would name another file, " + platform::fs::shownPath(dir.path() + "/twin/" + gbkMeasure) + " (GBK)"},
       {"a GBK folder beside its UTF-8 twin", dir.path() + "/twin/" + gbkMeasure, dir.path() + "/twin/" + gbkMeasure,
        ""},
-      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt, "a name in it holds a backslash"},
-      {"bytes neither encoding holds", dir.path() + "/\xff", std::nullopt, "a part of it is no GBK text"},
+      {"a UTF-8 name holding a backslash", dir.path() + "/back\\slash", std::nullopt, " cannot be used: its name holds a backslash"},
+      {"bytes neither encoding holds", dir.path() + "/\xff", std::nullopt, " cannot be used: its name holds characters the GBK character set cannot write"},
   };
   for (const Case& c : cases) {
     const platform::fs::AnsiText got = platform::fs::ansiFromNative(c.native);
@@ -133,9 +133,9 @@ TEST(AnsiPathTest, ANameOfAFolderBecomesTextOnlyWhereItLeadsBackToIt) {
       {"a UTF-8 name alone", utf8Data, "\xca\xfd\xbe\xdd.crf", ""},
       {"a name in GBK bytes beside its UTF-8 twin", gbkMeasure, gbkMeasure, ""},
       {"the UTF-8 twin", utf8Measure, std::nullopt,
-       "the text would name another file, " + platform::fs::shownPath(dir.path() + "/" + gbkMeasure) + " (GBK)"},
-      {"a name holding a backslash", "back\\slash.crf", std::nullopt, "a name in it holds a backslash"},
-      {"bytes neither encoding holds", "\xff.crf", std::nullopt, "a part of it is no GBK text"},
+       "its name, written in GBK, would name another file, " + platform::fs::shownPath(dir.path() + "/" + gbkMeasure) + " (GBK)"},
+      {"a name holding a backslash", "back\\slash.crf", std::nullopt, " cannot be used: its name holds a backslash"},
+      {"bytes neither encoding holds", "\xff.crf", std::nullopt, " cannot be used: its name holds characters the GBK character set cannot write"},
   };
   for (const Case& c : cases) {
     const platform::fs::AnsiText got = platform::fs::ansiNameFromNative(dir.path(), c.name);

@@ -236,14 +236,14 @@ TEST_F(Zoo, AFileIsNamedByATextOnlyWhereTheTextLeadsBackToIt) {
     std::string refusal;    // a piece of the GBK refusal
   } cases[] = {
       // Beside each other, the UTF-8 twin has a drive text and the GBK twin a GBK text.
-      {kUtf8 + ".txt", "T:\\" + kUtf8 + ".txt", "", "T:\\测量.txt as GBK text: the text would name another file, T:\\测量.txt (GBK)"},
+      {kUtf8 + ".txt", "T:\\" + kUtf8 + ".txt", "", "T:\\测量.txt cannot be used: its name, written in GBK, would name another file, T:\\测量.txt (GBK)"},
       {kGbk + ".txt", "", "T:\\" + kGbk + ".txt", ""},
       {kData + "/f.txt", "T:\\数据\\f.txt", "T:\\" + kData + "\\f.txt", ""},
       {kEndsIn5C + "/g.txt", "T:\\测乗\\g.txt", "T:\\" + kEndsIn5C + "\\g.txt", ""},
-      {"vy/a\\b.x", "", "", "a name in it holds a backslash"},
-      {"a📍.txt", "T:\\a📍.txt", "", "a part of it is no GBK text"},
+      {"vy/a\\b.x", "", "", " cannot be used: its name holds a backslash"},
+      {"a📍.txt", "T:\\a📍.txt", "", " cannot be used: its name holds characters the GBK character set cannot write"},
       // Shown as U+FFFD, which leads back while no other name reads so.
-      {kNoText + ".txt", "T:\\\xEF\xBF\xBD\xEF\xBF\xBD.txt", "", "a part of it is no GBK text"},
+      {kNoText + ".txt", "T:\\\xEF\xBF\xBD\xEF\xBF\xBD.txt", "", " cannot be used: its name holds characters the GBK character set cannot write"},
       {"new.txt", "T:\\new.txt", "T:\\new.txt", ""},
   };
   for (const auto& c : cases) {

@@ -866,6 +866,7 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     std::string row;  // the row chosen, by its bytes
     Act act;
     std::vector<std::string> read;  // what the message reads
+    std::string typed = "x\\y.txt";  // the new name F2 is given
   };
   const std::string pin = "a\xF0\x9F\x93\x8D.tesk";
   const std::string utf8Twin = "\xE6\xB5\x8B\xE9\x87\x8F.tesk";
@@ -874,10 +875,14 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
   const auto english = ui::ResourceLanguage::English;
   const auto chinese = ui::ResourceLanguage::Chinese;
   const Case cases[] = {
-      {english, pin, Act::Return, {"a part of it is no GBK text"}},
-      {english, utf8Twin, Act::Return, {"the text would name another file"}},
+      {english, pin, Act::Return,
+       {"C:\\refusals\\" + pin + " cannot be used: its name holds characters the GBK character set cannot write"}},
+      {english, utf8Twin, Act::Return,
+       {"C:\\refusals\\" + utf8Twin + " cannot be used: its name, written in GBK, would name another file, C:\\refusals\\" +
+        utf8Twin + " (GBK)"}},
       {english, loop, Act::Return, {"it is a link that leads round to itself"}},
       {english, "f.tesk", Act::F2, {"was not renamed", "a name cannot be empty, hold \\ or /"}},
+      {english, "f.tesk", Act::F2, {"f.tesk\" was not renamed: File exists"}, "a?.tesk"},
       {chinese, pin, Act::Return, {"无法使用", "中文编码（GBK）写不出的字符"}},
       {chinese, utf8Twin, Act::Return, {"无法使用", "会指向另一个文件"}},
       {chinese, loop, Act::Return, {"它是绕回自身的链接"}},
@@ -901,7 +906,9 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     const std::unique_ptr<CNvxDialogCustomFile> shown = makeDialog(validating);
     CNvxDialogCustomFile& dialog = *shown;
     dialog.SetInitialFolder("C:\\refusals\\");
+    std::string caption;
     runWith(dialog, [&] {
+      caption = dialog.windowTitle().toStdString();
       QListWidgetItem* row = listedRow(dialog, c.row);
       ASSERT_NE(row, nullptr) << trace;
       chooseRow(dialog, row);
@@ -913,7 +920,7 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, list) << trace;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, "x\\y.txt");
+        QTest::keyClicks(editor, QString::fromStdString(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed(); })) << trace;
         QApplication::setActiveWindow(&dialog);
@@ -926,6 +933,10 @@ TEST_F(DialogCustomFileTest, RefusalsReadInTheProgramsLanguage) {
     ASSERT_EQ(answers.shown().size(), 1u) << trace;
     const std::string text = answers.shown().front().text;
     for (const std::string& words : c.read) EXPECT_NE(text.find(words), std::string::npos) << trace << ": " << text;
+    // Every refusal is the dialog's own: titled with its caption, with its warning icon.
+    ASSERT_FALSE(caption.empty()) << trace;
+    EXPECT_EQ(answers.shown().front().caption, caption) << trace;
+    EXPECT_EQ(answers.shown().front().icon, platform::prompt::Icon::Warning) << trace;
     if (c.language == chinese)
       for (const char* words : englishWords) EXPECT_EQ(text.find(words), std::string::npos) << trace << ": " << text;
     EXPECT_EQ(filesBelow(root.path()), before) << trace << ": no file renamed";
