@@ -33,15 +33,32 @@ void CKDRExplorerView::AddCLObjectManager(CCLObjectManager& manager) {
 
 bool CKDRExplorerView::Create() {
   if (IsCreated()) return true;
-  Panes([this] { return NewTreeView(); },
-        {[] { return new CKDRCodelistView(); }, [] { return new CKDRLayerView(); }, [] { return new CKDRCodeView(); },
-         [] { return new CKDRAllCodeView(); }, [] { return new CKDRAttributeView(); }});
+  std::vector<PaneFactory> right;
+  for (Pane pane : {CodelistPane, LayerPane, CodePane, AllCodePane, AttributePane})
+    right.emplace_back([this, pane] { return NewPane(pane); });
+  Panes([this] { return NewTreeView(); }, std::move(right));
   if (!CExplorerView::Create()) return false;
   if (CKDRTreeView* tree = GetKDRTreeView()) tree->SetExplorer(this);
   return true;
 }
 
 CKDRTreeView* CKDRExplorerView::NewTreeView() const { return new CKDRTreeView(); }
+
+CKDRFormView* CKDRExplorerView::NewPane(Pane pane) const {
+  switch (pane) {
+    case CodelistPane:
+      return new CKDRCodelistView();
+    case LayerPane:
+      return new CKDRLayerView();
+    case CodePane:
+      return new CKDRCodeView();
+    case AllCodePane:
+      return new CKDRAllCodeView();
+    case AttributePane:
+      return new CKDRAttributeView();
+  }
+  return nullptr;
+}
 
 bool CKDRExplorerView::InitializeView(const CInitKDRExplorerView& options) {
   if (!manager_) return false;
@@ -84,19 +101,11 @@ void CKDRExplorerView::Wire() {
 }
 
 void CKDRExplorerView::OnInitialUpdate() {
-  // The panes build themselves from the manager: they are wired before they are updated.
+  // The panes build themselves from the manager: they are wired before they are updated. The
+  // tree's update fills the shown pane, which keeps those rows through its own update.
   Create();
   Wire();
   CExplorerView::OnInitialUpdate();
-  // Each pane lays out an empty grid in its own update, after the tree has filled the shown
-  // one: the shown pane is filled again, so the code lists already open show their rows.
-  if (CKDRFormView* shown = GetKDRFormView()) {
-    try {
-      shown->UpdateSpreadSheet();
-    } catch (const CCLObjectException&) {
-      // The pane shows what it could read.
-    }
-  }
 }
 
 bool CKDRExplorerView::TemplateCustomizing(const CKDRDefaultValues& defaults) {

@@ -55,6 +55,8 @@ class CKDRExplorerView : public CExplorerView, public CKDRExplorerViewPort {
  protected:
   // The tree the explorer makes as its left pane.
   virtual CKDRTreeView* NewTreeView() const;
+  // The list pane the explorer makes at pane's place on the right.
+  virtual CKDRFormView* NewPane(Pane pane) const;
 
  private:
   void Wire();

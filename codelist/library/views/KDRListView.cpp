@@ -49,18 +49,20 @@ void CKDRListView::AttachSheet(CKDRSpreadSheet& sheet) {
 
 void CKDRListView::OnInitialUpdate() {
   CKDRFormView::OnInitialUpdate();
+  // A pane filled before its first update (the tree fills the shown one) is laid out already:
+  // laying it out again would empty the rows just filled.
+  if (laidOut_) return;
   const bool hiddenByItsStack = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
   if (hiddenByItsStack) {
-    layoutWaits_ = true;
-    QTimer::singleShot(0, this, [this] { LayOutIfWaiting(); });
+    QTimer::singleShot(0, this, [this] { LayOutIfNotYet(); });
     return;
   }
-  LayOutFirstState();
+  LayOutIfNotYet();
 }
 
-void CKDRListView::LayOutIfWaiting() {
-  if (!layoutWaits_) return;
-  layoutWaits_ = false;
+void CKDRListView::LayOutIfNotYet() {
+  if (laidOut_) return;
+  laidOut_ = true;
   LayOutFirstState();
 }
 
@@ -83,7 +85,7 @@ void CKDRListView::LayOutFirstState() {
 }
 
 void CKDRListView::UpdateSpreadSheet() {
-  LayOutIfWaiting();
+  LayOutIfNotYet();
   FillSpreadSheet();
 }
 
@@ -109,7 +111,7 @@ void CKDRListView::LoadColumnWidths() {
 }
 
 void CKDRListView::SaveColWidthes() {
-  LayOutIfWaiting();
+  LayOutIfNotYet();
   for (const WidthColumn& column : WidthColumns())
     platform::registry::writeProfileInt(kdr::kWidthSection, column.key,
                                         static_cast<int>(std::trunc(sheet_->GetColWidth(column.col))));
@@ -137,7 +139,7 @@ void CKDRListView::ApplyCounts() {
 }
 
 void CKDRListView::PrintSpreadSheet() {
-  LayOutIfWaiting();
+  LayOutIfNotYet();
   sheet_->SetPrintLayout();
   sheet_->Print();
   platform::ui::showPrintFailure(sheet_->GetPrintError());
@@ -277,7 +279,7 @@ void CKDRListView::OnKeyDown(short& key, short shift) {
 }
 
 void CKDRListView::showEvent(QShowEvent* event) {
-  LayOutIfWaiting();
+  LayOutIfNotYet();
   CKDRFormView::showEvent(event);
 }
 

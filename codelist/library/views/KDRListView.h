@@ -28,8 +28,9 @@ class CKDRListView : public CKDRFormView {
   // The form's first state: the grid's button columns take no typing, then the view's own
   // layout. A pane its stack hides lays out once the window is up, or as soon as it is shown,
   // filled, saved or printed before that: the first window waits only for the pane it shows.
+  // A pane filled before its first update keeps the layout that fill made, and its rows.
   void OnInitialUpdate() override;
-  // Lays out the grid now if its layout still waits; then fills it from the manager.
+  // Lays out the grid first if it was never laid out; then fills it from the manager.
   void UpdateSpreadSheet() final;
   void AddCLObjectManager(CCLObjectManager& manager) override;
   bool TemplateCustomizing(const CKDRDefaultValues& defaults) override;
@@ -98,7 +99,7 @@ class CKDRListView : public CKDRFormView {
 
  private:
   void LayOutFirstState();
-  void LayOutIfWaiting();
+  void LayOutIfNotYet();
   CKDRSpreadSheet* sheet_ = nullptr;
-  bool layoutWaits_ = false;
+  bool laidOut_ = false;
 };

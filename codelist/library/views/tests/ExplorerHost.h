@@ -34,9 +34,24 @@ class WatchedTree : public CKDRTreeView {
   void ActivateMenu(CPopUpMenu& menu, const QPoint& screenPoint) override;
 };
 
+// The code-list pane, counting its fills from the manager.
+class CountedCodelists : public CKDRCodelistView {
+ public:
+  int fills = 0;
+
+ protected:
+  void FillSpreadSheet() override {
+    ++fills;
+    CKDRCodelistView::FillSpreadSheet();
+  }
+};
+
 class HostView : public CKDRExplorerView {
  protected:
   CKDRTreeView* NewTreeView() const override { return new WatchedTree; }
+  CKDRFormView* NewPane(Pane pane) const override {
+    return pane == CodelistPane ? new CountedCodelists : CKDRExplorerView::NewPane(pane);
+  }
 };
 
 using ModalScripts = testsupport::ModalScripts;

@@ -82,6 +82,14 @@ TEST_F(ExplorerTree, TheFirstUpdateLaysOutOnlyTheShownPaneAndTheOthersOnceTheWin
     EXPECT_TRUE(headed(pane)) << pane->metaObject()->className();
 }
 
+// The tree's first update fills the shown pane from the manager; nothing lays it out empty and
+// fills it again before the first window.
+TEST_F(ExplorerTree, TheFirstUpdateFillsTheShownPaneOnce) {
+  int fillsAtFirstUpdate = -1;
+  start(false, false, [&] { fillsAtFirstUpdate = dynamic_cast<CountedCodelists&>(*codelists).fills; });
+  EXPECT_EQ(fillsAtFirstUpdate, 1);
+}
+
 TEST_F(ExplorerTree, TheExplorerOwnsTheManagerItWasGivenAndDeletesAReplacedOne) {
   int deleted = 0;
   {
