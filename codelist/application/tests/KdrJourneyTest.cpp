@@ -878,6 +878,8 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::nativeToDrive(file)), std::string::npos)
+      << "the file by its drive path: " << shownTexts();
   EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
   EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";
 
