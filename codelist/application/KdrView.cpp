@@ -3,7 +3,6 @@
 #include "codelist/application/KdrDoc.h"
 #include "codelist/application/KdrFrames.h"
 #include "codelist/application/KdrRecentFiles.h"
-#include "codelist/library/model/CodelistFilePath.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
 
@@ -35,8 +34,7 @@ void CKDRNeskView::OnInitialUpdate() {
   document->BeginNewCodelist(*this);
 }
 
-void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
-  const std::string path = kdr::nativePathOf(gbkPath);
+void CKDRNeskView::AddToRecentFileList(const std::string& path) {
   if (path.empty()) return;
   if (platform::ui::Document* document = GetDocument()) {
     document->SetPathName(path);
@@ -45,8 +43,7 @@ void CKDRNeskView::AddToRecentFileList(const std::string& gbkPath) {
   if (platform::ui::Application* app = platform::ui::Application::Instance()) app->AddToRecentFileList(path);
 }
 
-bool CKDRNeskView::IsFileOpen(const std::string& gbkPath) const {
+bool CKDRNeskView::IsFileOpen(const std::string& path) const {
   const platform::ui::Application* app = platform::ui::Application::Instance();
-  const std::string path = kdr::nativePathOf(gbkPath);
   return app != nullptr && !path.empty() && app->FindOpenDocument(path) != nullptr;
 }

@@ -13,11 +13,11 @@ class CKDRNeskView : public CKDRExplorerView {
   CKDRNeskView();
 
   void OnInitialUpdate() override;
-  // gbkPath: the library's path, in its code page. The saved file becomes the document's:
+  // path: the disk path of the file saved. The saved file becomes the document's:
   // the window shows the file its code list was last written to.
-  void AddToRecentFileList(const std::string& gbkPath) override;
+  void AddToRecentFileList(const std::string& path) override;
   // Whether a window of the program shows the file (Application::FindOpenDocument).
-  bool IsFileOpen(const std::string& gbkPath) const override;
+  bool IsFileOpen(const std::string& path) const override;
   // Whether the explorer started at the first update.
   bool IsStarted() const { return m_bStarted; }
 

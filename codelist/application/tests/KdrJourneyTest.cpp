@@ -878,6 +878,8 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::nativeToDrive(file)), std::string::npos)
+      << "the file by its drive path: " << shownTexts();
   EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
   EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";
 
@@ -901,12 +903,15 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
 // saves back into that file by its bytes, the document keeping them; no other file
 // appears. A name that is neither UTF-8 nor GBK, or one beside a file of the same name in
 // UTF-8 (which the library would take for it), is refused and said, the files untouched.
+// A twin another program makes after the open takes nothing over: the save writes the file
+// that was opened and leaves the twin as it was.
 struct NamedFileCase {
   const char* what;
   std::string path;  // in the code-list folder, as the disk holds it
   bool opens;
   std::string twin = {};  // another file of the folder, made beside it
   std::string caption = "河流.crf";
+  std::string twinAfterOpen = {};  // a copy of the file another program makes once it is open
 };
 
 class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<NamedFileCase> {};
@@ -935,6 +940,7 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   };
   std::vector<std::string> onlyTheFile{std::filesystem::path(file).filename().string()};
   if (!c.twin.empty()) onlyTheFile.push_back(c.twin);
+  if (!c.twinAfterOpen.empty()) onlyTheFile.push_back(c.twinAfterOpen);
   std::sort(onlyTheFile.begin(), onlyTheFile.end());
   ModalScripts dialogs;
   const bool started = app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"});
@@ -962,6 +968,13 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->GetPathName(), file);
   EXPECT_EQ(document->GetTitle().toStdString(), c.caption) << "the caption reads as the name";
+  std::string twinBytes;
+  struct stat twinBefore {};
+  if (!c.twinAfterOpen.empty()) {
+    std::filesystem::copy_file(file, nativeFile(c.twinAfterOpen));
+    twinBytes = kdrtest::readBytes(nativeFile(c.twinAfterOpen));
+    ASSERT_EQ(::stat(nativeFile(c.twinAfterOpen).c_str(), &twinBefore), 0);
+  }
 
   addLayer(QStringLiteral("河流"), QStringLiteral("桥梁"), dialogs);
   prompt_.clear();
@@ -969,6 +982,12 @@ TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   EXPECT_FALSE(manager().IsOneCodelistSaveable());
   EXPECT_EQ(layersIn(c.path), "河道;桥梁;");
+  if (!c.twinAfterOpen.empty()) {
+    struct stat twinAfter {};
+    ASSERT_EQ(::stat(nativeFile(c.twinAfterOpen).c_str(), &twinAfter), 0);
+    EXPECT_EQ(twinAfter.st_ino, twinBefore.st_ino) << "the twin is not replaced";
+    EXPECT_EQ(kdrtest::readBytes(nativeFile(c.twinAfterOpen)), twinBytes);
+  }
   EXPECT_EQ(filesInFolder(), onlyTheFile);
   EXPECT_EQ(document->GetPathName(), file);
   EXPECT_TRUE(frame().IsDocumentOpen(file));
@@ -987,7 +1006,11 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          // the twin cannot.
                                          NamedFileCase{"BesideItsNameInUtf8", "\xba\xd3\xc1\xf7.crf", true, "河流.crf",
                                                        "河流.crf (GBK)"},
-                                         NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"}),
+                                         NamedFileCase{"Utf8BesideItsNameInGbk", "河流.crf", false, "\xba\xd3\xc1\xf7.crf"},
+                                         NamedFileCase{"Utf8WhoseGbkTwinAppearsOnceOpen", "河流.crf", true, {}, "河流.crf",
+                                                       "\xba\xd3\xc1\xf7.crf"},
+                                         NamedFileCase{"GbkWhoseUtf8TwinAppearsOnceOpen", "\xba\xd3\xc1\xf7.crf", true, {},
+                                                       "河流.crf", "河流.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // A window's caption marks its file "(GBK)" once the file's UTF-8 twin lies beside it: another

@@ -196,9 +196,9 @@ class CCLObjectManager {
   // Refused (a CCLObjectException naming it) when the interchange file is a code-list file
   // open in the program.
   virtual void SaveCurrentCodelistToIvra();
-  // Whether path (engine text) is the file of an open code list other than except, or one
+  // Whether the file at diskPath is the file of an open code list other than except, or one
   // the program shows in another window (CKDRExplorerViewPort::IsFileOpen).
-  bool IsFileInUse(const std::string& path, const CCodelist* except) const;
+  bool IsFileInUse(const std::string& diskPath, const CCodelist* except) const;
   virtual void GetAllCodelistNamesAndLocations(StringArray& names, StringArray& locations);
   // The code-list name an interchange file holds; empty when it cannot be read. Defined by
   // the storage library, which links the converter.
@@ -265,9 +265,9 @@ class CCLObjectManager {
   // confirmed: the user chose target in Save As (and was asked there before a file is replaced).
   void SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed);
   // The explorer hears of the file a code list was saved to.
-  void ReportSaved(const std::string& file);
+  void ReportSaved(const std::string& diskFile);
   void SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed);
-  void RefuseFileInUse(const std::string& path, const CCodelist* except) const;
+  void RefuseFileInUse(const std::string& diskPath, const CCodelist* except) const;
   void SaveLayerToDB(CCodelist& codelist);
   void SaveCodeToDB(CCodelist& codelist, CLayer& layer);
   void SaveAttributeToDB(CCodelist& codelist, CCode& code);

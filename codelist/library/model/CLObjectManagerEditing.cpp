@@ -99,7 +99,7 @@ void CCLObjectManager::DeleteCurrentCodelist() {
     try {
       record = std::make_unique<CCodelist>(this, codelist->GetName(), codelist->GetID(), codelist->GetStateValue(),
                                            codelist->GetDate(), codelist->GetAuthor(), codelist->GetLocation());
-      record->SetFile(codelist->GetFile(), codelist->GetFileStamp());
+      record->SetFile(codelist->GetFile(), codelist->GetDiskFile(), codelist->GetFileStamp());
     } catch (const std::bad_alloc& error) {
       ClearCurrentCLObject();
       ClearPreChoosenCLObject();
@@ -141,7 +141,7 @@ void CCLObjectManager::UpdateCurrentCodelist(std::string name) {
   if (index == kNotFound) {
     if (IsValid(currentCodelist_)) {
       // A list the user renames goes to a file of its new name; its old file stays.
-      if (!platform::text::equalsNoCase(currentCodelist_->GetName(), name)) currentCodelist_->SetFile({}, std::nullopt);
+      if (!platform::text::equalsNoCase(currentCodelist_->GetName(), name)) currentCodelist_->SetFile({}, {}, std::nullopt);
       currentCodelist_->SetName(name);
       MarkChanged(currentCodelist_);
     }

@@ -37,30 +37,27 @@ bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path);
 
 std::string filePathOf(const CCodelist& codelist) { return codelist.GetFilePath(); }
 
-std::optional<platform::fs::FileStamp> stampOf(const std::string& path) {
-  const std::string native = nativeOf(path);
-  return native.empty() ? std::nullopt : platform::fs::fileStamp(native);
-}
-
-// Whether two paths (engine text) name one file: the same device and inode, however they are
-// spelled; paths of files that are not there are the same when they read the same.
-bool sameFile(const std::string& a, const std::string& b) {
+// Whether two disk paths name one file: the same device and inode, however they are spelled;
+// paths of files that are not there are the same when they read the same.
+bool sameDiskFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (a == b) return true;
   std::error_code error;
-  const std::string nativeA = nativeOf(a), nativeB = nativeOf(b);
-  return !nativeA.empty() && !nativeB.empty() && std::filesystem::equivalent(nativeA, nativeB, error);
+  return std::filesystem::equivalent(a, b, error);
 }
 
-// Whether the user answers Yes to the question textId about path (engine text): may a save
+// Whether two paths (engine text) name one file.
+bool sameFile(const std::string& a, const std::string& b) { return sameDiskFile(nativeOf(a), nativeOf(b)); }
+
+// Whether the user answers Yes to the question textId about the file at diskPath: may a save
 // replace it? Only Yes does; the question is our own, so Enter, the close box and nobody's
 // answer keep the file.
-bool userLetsReplace(unsigned textId, const std::string& path) {
+bool userLetsReplace(unsigned textId, const std::string& diskPath) {
   TERRAK_QUESTION(kReplaceChangedFile, "Kdr", "IDS_REPLACE_CHANGED_FILE", YesNo, No, Suite);
   TERRAK_QUESTION(kCoverFile, "Kdr", "IDS_COVER_FILE", YesNo, No, Suite);
   platform::prompt::Message message;
   message.question = textId == IDS_REPLACE_CHANGED_FILE ? &kReplaceChangedFile : &kCoverFile;
-  message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {path}));
+  message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {kdr::shownDiskPath(diskPath)}));
   message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
   message.icon = platform::prompt::Icon::Warning;
   return platform::prompt::show(message) == platform::prompt::Answer::Yes;
@@ -355,9 +352,8 @@ void CCLObjectManager::SaveAllChangedCodelist() {
 void CCLObjectManager::SaveCurrentCodelist() {
   CCodelist* codelist = currentCodelist_;
   if (!IsValid(codelist) || codelist->GetStateValue() == CCode::Stored) return;
-  const std::string target = filePathOf(*codelist);
-  SaveCodelist(*codelist, target, false);
-  ReportSaved(target);
+  SaveCodelist(*codelist, filePathOf(*codelist), false);
+  ReportSaved(codelist->GetDiskFile());
 }
 
 void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file) {
@@ -371,6 +367,7 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
   const std::string oldName = codelist->GetName();
   const std::string oldLocation = codelist->GetLocation();
   const std::string oldFile = codelist->GetFile();
+  const std::string oldDiskFile = codelist->GetDiskFile();
   const std::optional<platform::fs::FileStamp> oldStamp = codelist->GetFileStamp();
   const int oldState = codelist->GetStateValue();
   const bool oldNameChanged = codelist->IsNameChanged();
@@ -384,7 +381,7 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
     if (IsValid(codelist)) {
       codelist->SetName(oldName);
       codelist->SetLocation(oldLocation);
-      codelist->SetFile(oldFile, oldStamp);
+      codelist->SetFile(oldFile, oldDiskFile, oldStamp);
       codelist->SetState(oldState);
       codelist->SetNameChanged(oldNameChanged ? 1 : 0);
       codelist->SetUnchangedCopy(oldUnchangedCopy);
@@ -392,7 +389,7 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
     throw;
   }
   SetDocumentTitle(name);
-  ReportSaved(file);
+  ReportSaved(codelist->GetDiskFile());
 }
 
 void CCLObjectManager::ThrowUnwritable(const std::string& path, const CCLDBException& error) const {
@@ -400,8 +397,8 @@ void CCLObjectManager::ThrowUnwritable(const std::string& path, const CCLDBExcep
   ThrowCLObjectException(0, 320, path, error.GetReason(), !isDiskFull(error));
 }
 
-void CCLObjectManager::ReportSaved(const std::string& file) {
-  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(file);
+void CCLObjectManager::ReportSaved(const std::string& diskFile) {
+  if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(diskFile);
 }
 
 void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed) {
@@ -429,16 +426,17 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   EndConnection();
 }
 
-bool CCLObjectManager::IsFileInUse(const std::string& path, const CCodelist* except) const {
+bool CCLObjectManager::IsFileInUse(const std::string& diskPath, const CCodelist* except) const {
   for (const CCodelist* open : codelists_.Items())
-    if (open != except && sameFile(open->GetFile(), path)) return true;
+    if (open != except && sameDiskFile(open->DiskPathOf(open->GetFile()), diskPath)) return true;
   const CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView();
-  return view != nullptr && view->IsFileOpen(path);
+  return view != nullptr && view->IsFileOpen(diskPath);
 }
 
-void CCLObjectManager::RefuseFileInUse(const std::string& path, const CCodelist* except) const {
-  if (IsFileInUse(path, except))
-    ThrowCLObjectException(kCodelistKind, 300, platform::strings::insertArgs(kdr::loadText(IDS_FILE_IN_USE), {path}));
+void CCLObjectManager::RefuseFileInUse(const std::string& diskPath, const CCodelist* except) const {
+  if (IsFileInUse(diskPath, except))
+    ThrowCLObjectException(kCodelistKind, 300,
+                           platform::strings::insertArgs(kdr::loadText(IDS_FILE_IN_USE), {kdr::shownDiskPath(diskPath)}));
 }
 
 void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed) {
@@ -446,11 +444,14 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
   // only when nobody changed it since, or the user says so; another file that exists (a
   // renamed list's new name) only when the user says so; a file the program shows in
   // another list or window is never written.
-  const bool ownFile = sameFile(codelist.GetFile(), path);
-  if (!ownFile) RefuseFileInUse(path, &codelist);
-  const bool asked = ownFile ? platform::fs::changedSince(nativeOf(path), codelist.GetFileStamp())
+  // The target is found by its disk path: the list's own file by the bytes it was read from
+  // or written to, whatever file its text would name now.
+  const std::string target = codelist.DiskPathOf(path);
+  const bool ownFile = sameDiskFile(codelist.DiskPathOf(codelist.GetFile()), target);
+  if (!ownFile) RefuseFileInUse(target, &codelist);
+  const bool asked = ownFile ? platform::fs::changedSince(target, codelist.GetFileStamp())
                              : !confirmed && fileExistsAt(path);
-  if (asked && !userLetsReplace(ownFile ? IDS_REPLACE_CHANGED_FILE : IDS_COVER_FILE, path))
+  if (asked && !userLetsReplace(ownFile ? IDS_REPLACE_CHANGED_FILE : IDS_COVER_FILE, target))
     ThrowCLObjectException(kCodelistKind, 300, {});
   // What the list was before: the old file, its entry and the list stay as they were
   // when the save fails.
@@ -459,6 +460,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
   const double date = codelist.GetDate();
   const bool nameChanged = codelist.IsNameChanged();
   const std::string file = codelist.GetFile();
+  const std::string diskFile = codelist.GetDiskFile();
   const std::optional<platform::fs::FileStamp> stamp = codelist.GetFileStamp();
   // The stored list is superseded: its own file is written again, or (the name kept) it
   // moves to another folder.
@@ -471,7 +473,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     codelist.SetID(id);
     codelist.SetDate(date);
     codelist.SetNameChanged(nameChanged ? 1 : 0);
-    codelist.SetFile(file, stamp);
+    codelist.SetFile(file, diskFile, stamp);
   };
   auto failWith = [&](unsigned kind, unsigned errorId, const std::string& name, const std::string& reason = {}) {
     restore();
@@ -480,8 +482,8 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
   // The storage writes the list's file; its own file, which the program holds open, is the
   // one open file it may replace.
   std::optional<platform::fs::SavingOpenFile> saving;
-  if (ownFile) saving.emplace(nativeOf(path));
-  codelist.SetFile(path, std::nullopt);
+  if (ownFile) saving.emplace(target);
+  codelist.SetFile(path, target, std::nullopt);
   try {
     storage_->CreateCodelist(codelist);
     SaveLayerToDB(codelist);
@@ -500,7 +502,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     restore();
     throw;
   }
-  codelist.SetFile(path, stampOf(path));
+  codelist.SetFile(path, target, platform::fs::fileStamp(target));
 }
 
 void CCLObjectManager::SaveLayerToDB(CCodelist& codelist) {
@@ -590,7 +592,7 @@ void CCLObjectManager::SaveCurrentCodelistToIvra() {
   if (source.empty()) ThrowCLObjectException(kCodelistKind, 300, {}, "the code list has no file yet: save it first");
   // An export never overwrites a code-list file the program has open, the list's own included,
   // nor a file another program of the suite holds open or that may not be replaced otherwise.
-  RefuseFileInUse(environment_.saveIvraPath, nullptr);
+  RefuseFileInUse(nativeOf(environment_.saveIvraPath), nullptr);
   const std::string native = nativeOf(environment_.saveIvraPath);
   if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
       !refused) {

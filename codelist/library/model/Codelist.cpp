@@ -51,6 +51,7 @@ void CCodelist::SetLocation(const std::string& location) {
   if (location == location_) return;
   location_ = location;
   file_.clear();
+  diskFile_.clear();
   fileStamp_.reset();
 }
 
@@ -58,8 +59,14 @@ std::string CCodelist::GetFilePath() const {
   return file_.empty() ? kdr::codelistFilePath(location_, GetName()) : file_;
 }
 
-void CCodelist::SetFile(const std::string& file, const std::optional<platform::fs::FileStamp>& stamp) {
+std::string CCodelist::DiskPathOf(const std::string& path) const {
+  return !diskFile_.empty() && path == file_ ? diskFile_ : kdr::nativePathOf(path);
+}
+
+void CCodelist::SetFile(const std::string& file, const std::string& diskFile,
+                        const std::optional<platform::fs::FileStamp>& stamp) {
   file_ = file;
+  diskFile_ = diskFile;
   fileStamp_ = stamp;
 }
 

@@ -36,10 +36,16 @@ class CCodelist : public CCLObject {
   virtual void SetLocation(const std::string& location);
   // The file (engine text) the list is saved to: its own, else "<location>/<name>.crf".
   std::string GetFilePath() const;
-  // Its own file: the one read or written last ("" for none), and what that file was then.
+  // Its own file: the one read or written last ("" for none), its disk path (the bytes of that
+  // very file, which a file named in other bytes that reads the same, made later, cannot take
+  // over) and what that file was then.
   const std::string& GetFile() const { return file_; }
-  void SetFile(const std::string& file, const std::optional<platform::fs::FileStamp>& stamp);
+  const std::string& GetDiskFile() const { return diskFile_; }
+  void SetFile(const std::string& file, const std::string& diskFile, const std::optional<platform::fs::FileStamp>& stamp);
   const std::optional<platform::fs::FileStamp>& GetFileStamp() const { return fileStamp_; }
+  // The disk path of path (engine text): the list's own file by its bytes, any other file as
+  // the text finds it (kdr::nativePathOf); "" when it names none.
+  std::string DiskPathOf(const std::string& path) const;
   virtual unsigned GetLayerCount() const { return layers_.Count(); }
   virtual CLayer* FindLayerOfCode(const std::string& codeText) const;
   virtual CLayer* GetLayer(unsigned index) const { return layers_.Get(index); }
@@ -73,6 +79,7 @@ class CCodelist : public CCLObject {
   std::string author_;
   std::string location_;
   std::string file_;
+  std::string diskFile_;
   std::optional<platform::fs::FileStamp> fileStamp_;
   std::uint8_t nameChanged_ = 0;
   OwnedList<CLayer> layers_;

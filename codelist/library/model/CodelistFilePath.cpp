@@ -58,8 +58,11 @@ std::optional<std::string> engineNameOf(const std::string& diskName) {
 
 std::string shownFilePath(const std::string& path) {
   const std::string native = nativePathOf(path);
-  if (native.empty()) return path;
-  return platform::text::utf8ToGbk(platform::fs::shownPathMarked(native));
+  return native.empty() ? path : shownDiskPath(native);
+}
+
+std::string shownDiskPath(const std::string& diskPath) {
+  return platform::text::utf8ToGbk(platform::fs::shownPathMarked(diskPath));
 }
 
 bool fileExistsAtPath(const std::string& path) {

@@ -38,6 +38,8 @@ std::optional<std::string> engineNameOf(const std::string& diskName);
 // A path held as engine text as a message names it (GBK): its drive path ("C:\数据\测量.crf"),
 // a name in GBK bytes beside its UTF-8 twin marked; the text itself where it names no place.
 std::string shownFilePath(const std::string& path);
+// The file at a disk path as a message names it (GBK), as shownFilePath does.
+std::string shownDiskPath(const std::string& diskPath);
 // Whether a regular file lies at a path held as engine text.
 bool fileExistsAtPath(const std::string& path);
 

@@ -23,10 +23,10 @@ class CKDRExplorerViewPort {
   virtual CKDRTreeView* GetKDRTreeView() const = 0;
   // Passes the flag to the pane shown in the right half; false when none is shown.
   virtual bool SetSpreadFlag(int flag) = 0;
-  // The file of a code list just saved joins the program's recent files.
-  virtual void AddToRecentFileList(const std::string& /*path*/) {}
-  // Whether the program shows the file at path (engine text) in one of its windows.
-  virtual bool IsFileOpen(const std::string& /*path*/) const { return false; }
+  // The file of a code list just saved (its disk path) joins the program's recent files.
+  virtual void AddToRecentFileList(const std::string& /*diskPath*/) {}
+  // Whether the program shows the file at diskPath in one of its windows.
+  virtual bool IsFileOpen(const std::string& /*diskPath*/) const { return false; }
 };
 
 class CInitKDRExplorerView {

@@ -186,7 +186,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     if (!putText(record.author, list.GetAuthor())) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
     record.templateId = list.GetTemplateID();
     record.date = nowAsMjd();
-    const std::string native = nativeOf(path);
+    const std::string native = list.DiskPathOf(path);
     if (native.empty()) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
     pending = std::make_unique<Pending>();
     pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument(platform::fs::readsNothing()));
@@ -197,7 +197,9 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     const auto replacementName = kdr::engineNameOf(platform::fs::fileName(pending->file->name()));
     if (!replacementName || !putText(record.fileName, *replacementName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
   }
-  if (const short status = TRN_SetWorkDB(nativeOf(list.GetLocation()).c_str())) ThrowDBError(status, "TRN_SetWorkDB");
+  // The new file is made in the folder of the file it replaces, by that folder's bytes.
+  const std::string folder = create ? platform::fs::directoryOf(pending->file->name()) : nativeOf(list.GetLocation());
+  if (const short status = TRN_SetWorkDB(folder.c_str())) ThrowDBError(status, "TRN_SetWorkDB");
   if (create) {
     if (const short status = TRN_Create(&record)) ThrowDBError(status, "TRN_Create");
   } else if (const short status = TRN_Find(&record, TRN_KEY_NAME, 1)) {
@@ -315,7 +317,7 @@ void CCLDBInterface::ReadCodelist(unsigned index, CCodelist& list) {
   list.SetAuthor(textOf(record.author));
   list.SetDate(record.date);
   list.SetLocation(folderOf(path));
-  list.SetFile(path, stampOf(path));
+  list.SetFile(path, nativeOf(path), stampOf(path));
   list.SetState(CCode::Stored);
   list.SetTemplateID(record.templateId);
   files_[codelistId] = path;
@@ -619,7 +621,7 @@ std::string CCLDBInterface::ReadCodelistFile(const std::string& path, CCodelist*
     list->SetAuthor(textOf(record.author));
     list->SetDate(record.date);
     list->SetLocation(folderOf(path));
-    list->SetFile(path, stampOf(path));
+    list->SetFile(path, nativeOf(path), stampOf(path));
     list->SetTemplateID(record.templateId);
     const std::uint32_t id = MakeCodelistKey(name, path, record.date);
     list->SetID(static_cast<int>(id));

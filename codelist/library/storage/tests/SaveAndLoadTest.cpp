@@ -6,6 +6,7 @@
 #include "codelist/library/storage/CLDBInterface.h"
 #include "codelist/library/storage/CodelistKey.h"
 #include "maker/tarn025/Tarn025.h"
+#include "platform/fs/DriveMap.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -231,7 +232,8 @@ TEST_F(Registered, ARenamedListReplacesAnExistingFileOfItsNewNameOnlyWhenTheUser
   prompt_.queue(platform::prompt::Answer::No);
   EXPECT_THROW(m->SaveCurrentCodelist(), CCLObjectException);
   ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_EQ(prompt_.shown()[0].text, "Cover the file: " + nativeFile("Roads.crf") + "?");
+  EXPECT_EQ(prompt_.shown()[0].text, "Cover the file: " + platform::fs::nativeToDrive(nativeFile("Roads.crf")) + "?")
+      << "the file by its drive path";
   EXPECT_EQ(kdrtest::readBytes(nativeFile("Roads.crf")), roads);
   EXPECT_TRUE(m->IsCurrentCodelistChanged());
   prompt_.queue(platform::prompt::Answer::Yes);
