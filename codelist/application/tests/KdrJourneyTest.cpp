@@ -40,7 +40,6 @@
 #include "tools/testsupport/FileDialogSteps.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/ModalScript.h"
-#include "tools/testsupport/NoSpaceLeft.h"
 #include "tools/testsupport/PrintTarget.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
@@ -731,38 +730,6 @@ TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused
   EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(trees)), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find("此文件已在另一个程序中打开"), std::string::npos) << shownTexts();
   EXPECT_EQ(kdrtest::readBytes(trees), treesBytes) << "the other program's code-list file is as it was";
-}
-
-// Ctrl+S on a full disk: the box names the file by its drive path and gives the disk's own
-// reason, without the guess that the file is read-only or locked; the file keeps its bytes and
-// nothing is left beside it.
-TEST_F(KdrJourney, ASaveOnAFullDiskSaysTheDiskIsFullAndKeepsTheFile) {
-  ModalScripts dialogs;
-  const std::string file = nativeFile("道路.crf");
-  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
-  addLayer(QStringLiteral("道路"), QStringLiteral("桥梁"), dialogs);
-  const std::string folder = std::filesystem::path(file).parent_path().string();
-  const std::string bytes = kdrtest::readBytes(file);
-  auto names = [&folder] {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const std::vector<std::string> before = names();
-  prompt_.clear();
-  {
-    const testsupport::NoSpaceLeft full(folder);
-    shortcut(Qt::Key_S);
-    EXPECT_GT(full.failed(), 0) << "the disk was never full";
-  }
-  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
-  EXPECT_EQ(prompt_.shown()[0].text.rfind("Fail to save the file " + platform::fs::shownPath(file) + "\n设备上没有空间", 0),
-            0u)
-      << shownTexts();
-  EXPECT_EQ(kdrtest::readBytes(file), bytes);
-  EXPECT_EQ(names(), before) << "nothing is left beside the file";
-  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
 // Save As is all or nothing: one that fails (the target is a FIFO) or is refused (for its

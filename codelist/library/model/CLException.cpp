@@ -45,7 +45,7 @@ std::string withHint(std::string first, unsigned hint) {
   return first;
 }
 
-std::string composeObjectMessage(unsigned kind, unsigned id, const std::string& name, bool hintHolds) {
+std::string composeObjectMessage(unsigned kind, unsigned id, const std::string& name) {
   if (id == 300) return name;
   const auto entry = objectMessages().find(id);
   if (entry == objectMessages().end()) return {};
@@ -61,7 +61,7 @@ std::string composeObjectMessage(unsigned kind, unsigned id, const std::string& 
   }
   // A code list that cannot be opened names its file, when the caller knows it.
   if (id == 160 && !name.empty()) first += "\n" + name;
-  return withHint(first, hintHolds ? m.hint : 0);
+  return withHint(first, m.hint);
 }
 
 std::string composeTemplateMessage(int kind, const std::string& a, const std::string& b) {
@@ -94,9 +94,8 @@ int CCLException::ReportError() const {
 }
 
 CCLObjectException::CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name,
-                                       const std::string& reason, bool hintHolds)
-    : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name, hintHolds)),
-      reason_(reason) {
+                                       const std::string& reason)
+    : CCLException(static_cast<int>(errorId), composeObjectMessage(objectKind, errorId, name)), reason_(reason) {
   if (!reason.empty())
     text_ += (text_.empty() ? "" : "\n") + platform::text::utf8ToGbk(platform::prompt::shownReason(reason));
 }

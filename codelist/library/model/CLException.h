@@ -29,13 +29,11 @@ class CCLException {
 // Errors on code lists, layers, codes and attributes: kind 1 code list, 2 layer, 3 code,
 // 4 attribute, 5 info; error ids 100 to 320. reason: why the file system refused (a full
 // disk, a file another program holds), shown on a line of its own after the library's text,
-// in the program's language. hintHolds false: the reason rules out the library's guess of the
-// cause (a file read-only or locked, where the disk is full), which is then left out.
+// in the program's language.
 class CCLObjectException : public CCLException {
  public:
   CCLObjectException() = default;
-  CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name, const std::string& reason = {},
-                     bool hintHolds = true);
+  CCLObjectException(unsigned objectKind, unsigned errorId, const std::string& name, const std::string& reason = {});
   const std::string& GetReason() const { return reason_; }
 
  private:
@@ -65,26 +63,18 @@ class CCLTemplateException : public CCLException {
 };
 
 // A failure of the code-list database manager; reason: the file system's, where it had one
-// (platform/fs's refusal, the system's error text), in English; systemError: its errno, 0
-// when none.
+// (platform/fs's refusal, the system's error text), in English.
 class CCLDBException : public CCLException {
  public:
   CCLDBException() = default;
-  CCLDBException(int id, const std::string& text, std::string extra1, std::string extra2, std::string reason = {},
-                 int systemError = 0)
-      : CCLException(id, text),
-        extra1_(std::move(extra1)),
-        extra2_(std::move(extra2)),
-        reason_(std::move(reason)),
-        systemError_(systemError) {}
+  CCLDBException(int id, const std::string& text, std::string extra1, std::string extra2, std::string reason = {})
+      : CCLException(id, text), extra1_(std::move(extra1)), extra2_(std::move(extra2)), reason_(std::move(reason)) {}
   virtual const std::string& GetExtra1() const { return extra1_; }
   virtual const std::string& GetExtra2() const { return extra2_; }
   const std::string& GetReason() const { return reason_; }
-  int GetSystemError() const { return systemError_; }
 
  private:
   std::string extra1_;
   std::string extra2_;
   std::string reason_;
-  int systemError_ = 0;
 };

@@ -246,9 +246,7 @@ class CCLObjectManager {
   void AddAttributeAutomatically(CCode* code, StringArray* added);
 
   [[noreturn]] void ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
-                                           const std::string& reason = {}, bool hintHolds = true) const;
-  // A file the storage could not write: its name and the file system's reason.
-  [[noreturn]] void ThrowUnwritable(const std::string& path, const CCLDBException& error) const;
+                                           const std::string& reason = {}) const;
   void TreatException(const std::bad_alloc& error);
   void TreatException(const CCLDBException& error);
   void TreatException(const orvik::CDatabaseTaskException& error);

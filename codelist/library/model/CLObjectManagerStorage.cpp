@@ -15,7 +15,6 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -67,11 +66,6 @@ bool userLetsReplace(unsigned textId, const std::string& diskPath) {
 // from other failures of the database manager.
 bool isUnwritable(const CCLDBException& error) {
   return error.GetID() == kCannotWrite || platform::text::equalsNoCase(error.GetExtra2(), "TRN_Remove");
-}
-
-bool isDiskFull(const CCLDBException& error) {
-  const int code = error.GetSystemError();
-  return code == ENOSPC || code == EDQUOT || code == EFBIG;
 }
 
 }  // namespace
@@ -392,11 +386,6 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
   ReportSaved(codelist->GetDiskFile());
 }
 
-void CCLObjectManager::ThrowUnwritable(const std::string& path, const CCLDBException& error) const {
-  // The library's guess (read-only or locked) misleads where the disk is full.
-  ThrowCLObjectException(0, 320, path, error.GetReason(), !isDiskFull(error));
-}
-
 void CCLObjectManager::ReportSaved(const std::string& diskFile) {
   if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(diskFile);
 }
@@ -410,7 +399,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowUnwritable(target, error);
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target, error.GetReason());
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -490,10 +479,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
     storage_->CommitCodelist(codelist, replaced.get());
   } catch (const CCLDBException& error) {
     TreatException(error);
-    if (isUnwritable(error)) {
-      restore();
-      ThrowUnwritable(path, error);
-    }
+    if (isUnwritable(error)) failWith(0, 320, path, error.GetReason());
     failWith(kCodelistKind, 170, codelist.GetName());
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);

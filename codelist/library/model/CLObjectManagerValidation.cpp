@@ -65,11 +65,11 @@ bool CCLObjectManager::IsCodeShortCutUnique(const std::string& shortCut, CCodeli
 }
 
 void CCLObjectManager::ThrowCLObjectException(unsigned kind, unsigned id, const std::string& name,
-                                              const std::string& reason, bool hintHolds) const {
+                                              const std::string& reason) const {
   // The messages that name a code-list file (not found, cannot be opened, of an unknown type,
   // cannot be saved) name it as the user reads it, by its drive path.
   const bool namesFile = !name.empty() && (id == 160 || id == 210 || id == 310 || id == 320);
-  throw CCLObjectException(kind, id, namesFile ? kdr::shownFilePath(name) : name, reason, hintHolds);
+  throw CCLObjectException(kind, id, namesFile ? kdr::shownFilePath(name) : name, reason);
 }
 
 void CCLObjectManager::RefuseUnstorable(unsigned kind, const std::string& text, std::size_t maxBytes) const {

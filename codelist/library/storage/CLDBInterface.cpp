@@ -139,14 +139,10 @@ CCLDBInterface::TableHold CCLDBInterface::Table() {
   return TableHold(table);
 }
 
-void CCLDBInterface::ThrowDBError(short status, const std::string& functionName, std::string reason,
-                                  int systemError) const {
+void CCLDBInterface::ThrowDBError(short status, const std::string& functionName, std::string reason) const {
   if (reason.empty() && status == TRN_CANNOT_WRITE)
-    if (const int code = TRN_TakeSystemError(); code != 0) {
-      reason = std::strerror(code);
-      systemError = code;
-    }
-  throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName, std::move(reason), systemError);
+    if (const int code = TRN_TakeSystemError(); code != 0) reason = std::strerror(code);
+  throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName, std::move(reason));
 }
 
 void CCLDBInterface::PurgeMissingFiles() {
@@ -192,8 +188,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument(platform::fs::readsNothing()));
     pending->path = path;
     // A file that may not be replaced (read-only, or no regular file) is never written.
-    if (!pending->file->refusal().empty())
-      ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", pending->file->refusal(), pending->file->refusalCode());
+    if (!pending->file->refusal().empty()) ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", pending->file->refusal());
     const auto replacementName = kdr::engineNameOf(platform::fs::fileName(pending->file->name()));
     if (!replacementName || !putText(record.fileName, *replacementName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
   }
@@ -244,7 +239,7 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
   }
   saveStep("closed");
   if (const platform::fs::Result committed = pending->file->commit(); !committed)
-    ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", committed.error, committed.code);
+    ThrowDBError(TRN_CANNOT_WRITE, "TRN_Create", committed.error);
   saveStep("replaced");
   if (replaced && replaced->GetID() != list.GetID()) {
     if (stores::ICodelistFile* old = projectDb_->FindCodelistFile(static_cast<std::uint32_t>(replaced->GetID()))) {

@@ -79,8 +79,7 @@ class CCLDBInterface : public CCLStorage {
   void CheckRelease(CCodelist& list);
   // reason: the file system's refusal; without one, a file that cannot be written gives the
   // system's error behind the status (a full disk).
-  [[noreturn]] void ThrowDBError(short status, const std::string& functionName, std::string reason = {},
-                                 int systemError = 0) const;
+  [[noreturn]] void ThrowDBError(short status, const std::string& functionName, std::string reason = {}) const;
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();
