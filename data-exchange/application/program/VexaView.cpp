@@ -32,15 +32,11 @@ constexpr TreeItemData kPortNodeValue = 1040;
 constexpr TreeItemData kDetachedPortValue = 1024;
 
 drivers::SETTINGS portSettings(const std::string& instrument) {
-  // An instrument without current settings of its own takes its class's defaults, so its
-  // port never opens at an empty baud rate.
+  // Its current settings, else its class's defaults, so that its port never opens at an empty
+  // baud rate; else the record's own.
   ::SETTINGS stored;
-  if (!CUlmIni::GetSettings(instrument, stored) || stored.m_csBaudrate.empty()) {
-    stored = ::SETTINGS{};
-    CUlmIni::GetDefaultSettings(CUlmIni::FindClass(instrument), stored);
-  }
+  CUlmIni::GetPortSettings(instrument, stored);
   drivers::SETTINGS settings;
-  if (stored.m_csBaudrate.empty()) return settings;
   settings.parity = stored.m_byParity;
   settings.endMark = stored.m_csEndmark;
   settings.dataBits = stored.m_csDatabits;

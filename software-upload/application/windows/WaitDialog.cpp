@@ -52,6 +52,7 @@ bool CWaitDialog::Create() {
 
 bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCancel) {
   CancelButton()->setVisible(withCancel);
+  CancelButton()->setEnabled(true);
   adjustSize();
   // Placed before it shows, so that the window manager maps it where it stands: centred on the
   // window it belongs to, frame included, else centred on the screen.
@@ -73,6 +74,16 @@ bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCan
 bool CWaitDialog::Hide() {
   hide();
   return true;
+}
+
+void CWaitDialog::done(int result) {
+  // Heard once: the work is told to end already.
+  if (!CancelButton()->isEnabled()) return;
+  CancelButton()->setEnabled(false);
+  setResult(result);
+  emit finished(result);
+  if (result == Accepted) emit accepted();
+  else if (result == Rejected) emit rejected();
 }
 
 void InstallWaitDialog() {

@@ -28,6 +28,10 @@ class CWaitDialog : public CDialogEx, public upload::IWaitBox {
   // loaded from the string table.
   bool Show(unsigned firstTextId, unsigned secondTextId, bool withCancel) override;
   bool Hide() override;
+  // Cancel and Escape tell the waiting work to end (finished, rejected) and leave the box on
+  // the screen, its Cancel off, until the work has ended and hides it: the user's input stays
+  // held until then, so no window behind it looks ready before it takes keys again.
+  void done(int result) override;
 
   QString firstLine() const { return first_; }
   QString secondLine() const { return second_; }

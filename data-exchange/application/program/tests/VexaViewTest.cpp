@@ -206,6 +206,43 @@ TEST_F(VexaTest, ANewInstrumentFolderTakesTheFirstFreeNumber) {
   EXPECT_EQ(tree->editingItem(), current) << "and its label is being edited";
 }
 
+// An instrument's port opens with its current settings, else its class's defaults: a section
+// counts only when stored whole.
+TEST_F(VexaTest, APortOpensWithTheCurrentSettingsElseItsClassDefaults) {
+  const std::string current = "[CURRENTSETTINGS_OstraB/D]\r\nBaudrate=19200\r\n";
+  const std::string currentRest = "Parity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n";
+  const std::string defaults = "[SETTINGS_OstraB/D]\r\nBaudrate=4800\r\n";
+  const std::string defaultsRest = "Parity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n";
+  const struct Row {
+    const char* name;
+    std::string stored;
+    std::uint32_t baud;
+    int dataBits;
+  } rows[] = {
+      {"current settings stored whole", current + currentRest + defaults + defaultsRest, 19200, 8},
+      {"no current settings", defaults + defaultsRest, 4800, 8},
+      {"current settings stored in part", current + defaults + defaultsRest, 4800, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    simulator::testing::SimulatedInstrument instrument(drivers::testing::newerScenario(), "COM3");
+    ASSERT_TRUE(instrument.started());
+    EnumerateComPorts(nullptr, true);
+    UlmIniAccess::reset();
+    writeIni(row.stored + "[COM]\r\nPortname1=COM3\r\nCOM1=OstraB/D\r\n");
+    View& view = addView<View>(DV_PORTS);
+    QTreeWidgetItem* port = root(view, "COM3");
+    ASSERT_NE(port, nullptr);
+    port->setExpanded(true);
+    auto* driver = dynamic_cast<drivers::COstraA*>(view.DriverOf("COM3"));
+    ASSERT_NE(driver, nullptr) << "the port did not open";
+    EXPECT_EQ(driver->lineSettings().baudRate, row.baud);
+    EXPECT_EQ(driver->lineSettings().dataBits, row.dataBits);
+    document_.RemoveView(&view);
+    delete &view;
+  }
+}
+
 TEST_F(VexaTest, TheCommandsCarryTheirStatusPromptsAndTooltips) {
   CVEXAFrame frame(QStringLiteral("Vexa Class"));
   struct Case {

@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/fs/DriveMap.h"
 #include "software-upload/application/windows/DeleteProgramDlg.h"
+#include "software-upload/application/windows/MemoryDlg.h"
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 #include "software-upload/application/wizard/sheet/InstWizardPropertySheet.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
@@ -100,6 +101,11 @@ class FenloDesk : public FenloTest {
   }
   bool holdsProgram(const std::string& name) { return hasProgram(name); }
   nlohmann::json programs() const { return peer_->state().value("programs", nlohmann::json::array()); }
+  // What a memory action changes on the instrument: its figures, its reorganisations, its programs.
+  nlohmann::json memory() const {
+    const nlohmann::json state = peer_->state();
+    return {state.value("memory", nlohmann::json()), state.value("reorganized", 0), programs()};
+  }
   // The instrument stops answering; the line stays up.
   void stopInstrument() { peer_->silent(); }
   // The cable pulled: a wait nothing else ended fails at once.
@@ -224,9 +230,11 @@ void escapeEndsTheConnectionWait(const ToTheWait& toTheWait,
   desk.stop();
 }
 
-// Acts once on the first modal window of kind Window that is the active window and ready.
+// Acts once on the first modal window of kind Window that is the active window and ready,
+// looked for every everyMs.
 template <class Window>
-void onceActive(FenloDesk& desk, std::function<bool(Window&)> ready, std::function<void(Window&)> act) {
+void onceActive(FenloDesk& desk, std::function<bool(Window&)> ready, std::function<void(Window&)> act,
+                int everyMs = 50) {
   auto* poll = new QTimer(&desk.frame());
   QObject::connect(poll, &QTimer::timeout, [poll, ready = std::move(ready), act = std::move(act)] {
     auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
@@ -234,7 +242,7 @@ void onceActive(FenloDesk& desk, std::function<bool(Window&)> ready, std::functi
     poll->stop();
     act(*window);
   });
-  poll->start(50);
+  poll->start(everyMs);
 }
 
 // A click through the display on a list's entry.
@@ -394,6 +402,76 @@ void aFolderTypedIntoTheWizardThenTab(const QString& typed, const std::vector<un
   desk.stop();
 }
 
+// 内存管理 opened on the answering instrument and shown ready (its figures read, Apply enabled,
+// the dialog the active window); the instrument stops, the hand clicks Apply and answers Yes,
+// and presses Escape on the wait box: the wait ends quietly with the dialog still open on its
+// figures, the instrument's memory unchanged; Escape then closes the dialog. A dialog still
+// open after the hand's steps is closed, so that a failing row ends.
+void escapeEndsTheMemoryApplyWait() {
+  FenloDesk desk;
+  desk.readyWithInstrument();
+  desk.start();
+  const nlohmann::json memoryBefore = desk.memory();
+  EscapeOnTheConnectionWait hand(desk);
+  bool opened = false;
+  bool clicked = false;
+  bool waitEndedWithTheDialogOpen = false;
+  nlohmann::json memoryAfterTheWait;
+  onceActive<CMemoryDlg>(
+      desk,
+      [](CMemoryDlg& dialog) {
+        const QWidget* apply = dialog.GetDlgItem(CMemoryDlg::IDC_APPLY);
+        return apply != nullptr && apply->isVisible() && apply->isEnabled() &&
+               MessagesOverWaits::shownWaitWindow() == nullptr;
+      },
+      [&](CMemoryDlg& dialog) {
+        opened = true;
+        desk.stopInstrument();
+        desk.prompt().queue(platform::prompt::Answer::Yes);
+        hand.arm();
+        QWidget* apply = dialog.GetDlgItem(CMemoryDlg::IDC_APPLY);
+        clicked = testsupport::clickOnDisplay(apply, apply->rect().center());
+        // As soon as the wait box has gone and the dialog is the active window again, as a quick
+        // hand sees it, Escape closes the dialog.
+        onceActive<CMemoryDlg>(
+            desk,
+            [&](CMemoryDlg&) { return (hand.presses > 0 || hand.pulled) && MessagesOverWaits::shownWaitWindow() == nullptr; },
+            [&](CMemoryDlg&) {
+              waitEndedWithTheDialogOpen = true;
+              memoryAfterTheWait = desk.memory();
+              hand.stop();
+              testsupport::pressOnDisplay(Qt::Key_Escape);
+            },
+            5);
+      });
+  bool closedByTheTest = false;
+  QTimer::singleShot(20000, &desk.frame(), [&closedByTheTest] {
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      closedByTheTest = true;
+      open->reject();
+    }
+  });
+  clickToolButton(desk, ID_MEMORY);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 40000)) << "the dialog did not open ready";
+  EXPECT_TRUE(commandEnded(desk)) << "the dialog did not close";
+  EXPECT_FALSE(closedByTheTest) << "the dialog took no Escape once the wait had ended";
+  hand.stop();
+  EXPECT_TRUE(clicked) << "the display took no click on Apply";
+  EXPECT_EQ(hand.presses, 1) << "no wait window with Cancel became the active window; active instead: "
+                             << (hand.activeKind.empty() ? "the main window" : hand.activeKind);
+  EXPECT_TRUE(hand.pressed) << "the display did not take the key";
+  EXPECT_LE(hand.offCentre.manhattanLength(), 2) << "the wait window stood off the centre of the dialog by "
+                                                 << hand.offCentre.x() << ", " << hand.offCentre.y();
+  EXPECT_FALSE(hand.pulled) << "the wait went on until the cable was pulled";
+  EXPECT_EQ(hand.openedAfterThePress, "") << "the action went on after the user's Escape";
+  EXPECT_TRUE(waitEndedWithTheDialogOpen) << "the dialog did not stay open after the wait";
+  const auto boxes = desk.prompt().shown();
+  for (std::size_t box = hand.boxesBeforeThePress; hand.presses > 0 && box < boxes.size(); ++box)
+    ADD_FAILURE() << "a box after the user's Escape: " << boxes[box].text;
+  if (!hand.pulled) EXPECT_EQ(memoryAfterTheWait, memoryBefore) << "the instrument's memory changed";
+  desk.stop();
+}
+
 // The install wizard finished on the OstraF with the target-search firmware chosen: its check
 // of the target-search unit connects first.
 void wizardFinishedWithTargetSearch(FenloDesk& desk, EscapeOnTheConnectionWait& hand) {
@@ -443,6 +521,11 @@ std::vector<hand::Row> fenloRows() {
        "the tool bar button, then Escape on the keyboard while the dialog connects",
        "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
        [] { escapeEndsTheConnectionWait(stoppedThenClicked(ID_MEMORY)); }},
+      {"MemoryApplyConnectionToAStoppedInstrument", "内存管理 open on its figures, then the instrument stopped",
+       "a click on Apply, Yes to the question, Escape on the keyboard while it connects, then Escape",
+       "the wait window with Cancel is the active one, on the dialog; Escape ends the wait quietly, the dialog "
+       "open and the memory unchanged; Escape closes the dialog",
+       escapeEndsTheMemoryApplyWait},
       {"DeleteApplicationListingConnectionToAStoppedInstrument", "删除应用软件, the instrument stopped",
        "the tool bar button, then Escape on the keyboard while the dialog connects",
        "the wait window with Cancel is the active one; Escape ends the wait quietly, no dialog",
