@@ -393,10 +393,7 @@ void CKDRTreeView::UpdateAttributeItem(const std::string& oldName, const std::st
 // Selection and the right pane.
 
 CKDRTreeView::ActiveElement CKDRTreeView::GetSelectedItem(std::string& text) const {
-  // What the user sees selected: a click on the tree's blank clears the selection but keeps
-  // the current item, and the menus then offer what needs no item.
   QTreeWidgetItem* item = GetTreeCtrl().currentItem();
-  if (item != nullptr && !item->isSelected()) item = nullptr;
   text = nameOf(item);
   TreeItemData* data = GetItemData(item);
   if (!data) return AE_None;
