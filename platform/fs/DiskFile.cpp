@@ -15,10 +15,13 @@ namespace platform::fs {
 namespace {
 
 std::atomic<std::size_t> identityLookCount{0};
+std::atomic<std::size_t> filesNamedCount{0};
 
 }  // namespace
 
 std::size_t identityLooks() { return identityLookCount; }
+
+std::size_t filesNamed() { return filesNamedCount; }
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
   ++identityLookCount;
@@ -46,10 +49,14 @@ std::string reasonShowing(std::string reason, std::string_view native, std::stri
   return reason;
 }
 
-DiskFile::DiskFile(std::filesystem::path path) : path_(std::move(path)), identity_(identityOf(path_)) {}
+DiskFile::DiskFile(std::filesystem::path path) : path_(std::move(path)), identity_(identityOf(path_)) {
+  ++filesNamedCount;
+}
 
 DiskFile::DiskFile(std::filesystem::path path, std::optional<FileIdentity> identity)
-    : path_(std::move(path)), identity_(identity) {}
+    : path_(std::move(path)), identity_(identity) {
+  ++filesNamedCount;
+}
 
 DiskFile DiskFile::listed(const std::filesystem::path& folder, const FolderEntry& entry) {
   std::optional<FileIdentity> identity;

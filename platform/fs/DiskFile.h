@@ -32,6 +32,9 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 // How often a name was looked at on the disk for its identity (identityOf, stillListed) in
 // this process: cost tests count the looks a command takes per row.
 std::size_t identityLooks();
+// How many files were named by a path (DiskFile made from one, not copied) in this process:
+// cost tests count the paths a command builds per row.
+std::size_t filesNamed();
 
 // What the user reads for a path of the disk: its drive form through the drive map, each part
 // as it reads (a part in GBK bytes as its characters), "C:\数据\测量.tesk"; the path as it reads

@@ -19,6 +19,7 @@
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -581,10 +582,17 @@ void FileDialog::deleteChosenRows() {
   if (!deleteRows_) return;
   // The program asks before anything else: a check of every row here would hold the window
   // before the question, however many rows were chosen.
-  const QList<QListWidgetItem*> chosen = list_->selectedItems();
-  std::vector<fs::DiskFile> rows;
-  rows.reserve(static_cast<std::size_t>(chosen.size()));
-  for (QListWidgetItem* item : chosen) rows.push_back(itemFile(item));
+  // The rows are taken by the ranges chosen: no list of every row chosen is made first.
+  const QItemSelection chosen = list_->selectionModel()->selection();
+  std::size_t count = 0;
+  for (const QItemSelectionRange& range : chosen) count += static_cast<std::size_t>(range.height());
+  ListedRows rows(folder_);
+  rows.reserve(count);
+  for (const QItemSelectionRange& range : chosen)
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      const QListWidgetItem* item = list_->item(row);
+      rows.add(item->data(kNameRole).toByteArray(), itemIdentity(item));
+    }
   if (!rows.empty() && deleteRows_(rows)) listAgain();
 }
 

@@ -26,6 +26,7 @@
 // language (FileDialogTexts.h).
 
 #include "platform/fs/DiskFile.h"
+#include "platform/ui/ListedRows.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -123,11 +124,12 @@ class FileDialog : public QDialog {
   // replace question: false keeps the dialog open (the check says why).
   void setFileCheck(Check check) { fileCheck_ = std::move(check); }
   // The Delete key on the list hands the rows chosen there (files and folders, by their
-  // bytes, with the identity each was listed with) to the program, in one pass over them and
-  // nothing looked at on the disk: the program asks first, and checks that each row is still
-  // as listed (DiskFile::stillListed) when it acts on it. When it answers true the folder is
-  // listed again. Without one, the key does nothing.
-  using DeleteRows = std::function<bool(const std::vector<fs::DiskFile>&)>;
+  // bytes, with the identity each was listed with) to the program as they are listed, in one
+  // pass over them, no path made and nothing looked at on the disk: the program asks first,
+  // and makes each row's file and checks that it is still as listed (DiskFile::stillListed)
+  // when it acts on it. When it answers true the folder is listed again. Without one, the key
+  // does nothing.
+  using DeleteRows = std::function<bool(const ListedRows&)>;
   void setDeleteRows(DeleteRows deleteRows) { deleteRows_ = std::move(deleteRows); }
   // F2 on the list edits the current row's name in place (when a handler is set), as its
   // characters (without the "(GBK)" beside a twin); Enter ends the edit and no more. The

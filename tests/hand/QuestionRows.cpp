@@ -65,7 +65,9 @@ void enterKeepsAFileTheDeleteQuestionAsksAbout() {
   testsupport::TempDir dir;
   const std::string file = dir.write("Survey/Station 7.tesk", "the station's measurements\n");
   EnterOnTheQuestion hand;
-  const int deleted = NvxShellDeleteFiles({platform::fs::DiskFile(std::filesystem::path(file))}, FALSE, frame);
+  platform::ui::ListedRows rows(std::filesystem::path(file).parent_path());
+  rows.add("Station 7.tesk", platform::fs::identityOf(file));
+  const int deleted = NvxShellDeleteFiles(rows, FALSE, frame);
   EXPECT_EQ(hand.presses, 1) << "no question became the active window";
   EXPECT_TRUE(hand.pressed) << "the display did not take the key";
   EXPECT_FALSE(hand.gaveUp) << "Enter did not answer the question";

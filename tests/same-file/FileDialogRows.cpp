@@ -150,9 +150,9 @@ Row deleteRow() {
     dialog.setFolder(picked.folder);
     Outcome outcome;
     // As a program acts on the rows handed: each by its bytes, once it is still as listed.
-    dialog.setDeleteRows([&](const std::vector<platform::fs::DiskFile>& rows) {
-      for (const platform::fs::DiskFile& row : rows)
-        if (row.stillListed()) std::remove(row.path().c_str());
+    dialog.setDeleteRows([&](const platform::ui::ListedRows& rows) {
+      for (std::size_t at = 0; at < rows.size(); ++at)
+        if (const platform::fs::DiskFile row = rows.file(at); row.stillListed()) std::remove(row.path().c_str());
       outcome.act = Act::Deleted;
       return true;
     });

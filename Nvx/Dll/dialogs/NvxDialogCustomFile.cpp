@@ -373,7 +373,7 @@ void CNvxDialogCustomFile::BuildTemplate() {
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailsFilled, this, [this] { ModifyDetails(); });
   QObject::connect(fileDialog, &platform::ui::FileDialog::detailRowsMade, this,
                    [this](const QList<QTreeWidgetItem*>& rows) { ModifyDetailRows(rows); });
-  fileDialog->setDeleteRows([this](const std::vector<platform::fs::DiskFile>& rows) { return DeleteRows(rows); });
+  fileDialog->setDeleteRows([this](const platform::ui::ListedRows& rows) { return DeleteRows(rows); });
   // GetPathName and its siblings give GBK text: a file whose text would name another is refused.
   fileDialog->setFileCheck([this](const std::filesystem::path& file) { return resultsCarry(file, windowTitle()); });
   // The folder is entered once the watch can hear of it: the watch starts before the folder
@@ -600,7 +600,7 @@ void CNvxDialogCustomFile::OnRowsCame(const QList<QListWidgetItem*>& rows) {
   m_pFileDialog->retitleDetailRows(retitled);
 }
 
-BOOL CNvxDialogCustomFile::DeleteRows(const std::vector<platform::fs::DiskFile>& rows) {
+BOOL CNvxDialogCustomFile::DeleteRows(const platform::ui::ListedRows& rows) {
   // Where aliases show, the list stands for other names: nothing is deleted from it.
   if (!m_bOpen || m_aliases.InUse()) return FALSE;
   // The rows by their bytes: a drive text of a name holding a backslash would name another file.

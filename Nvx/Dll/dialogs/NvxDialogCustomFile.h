@@ -220,7 +220,7 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   void OnRowsCame(const QList<QListWidgetItem*>& rows);
   // The Delete key on the list: the rows go to the trash through the shell's delete, which
   // asks first; TRUE when any went.
-  BOOL DeleteRows(const std::vector<platform::fs::DiskFile>& rows);
+  BOOL DeleteRows(const platform::ui::ListedRows& rows);
   // F2 on the list: the row takes the name typed (keeping an extension the list hides)
   // through the shell's rename, which never replaces another file; TRUE when it did, newName
   // then the file's new name.

@@ -287,30 +287,31 @@ std::vector<std::size_t> NvxShellDeleteItemsGone(const std::vector<std::string>&
   return gone;
 }
 
-int NvxShellDeleteFiles(const std::vector<platform::fs::DiskFile>& files, BOOL bAllowUndo, QWidget* parent,
+int NvxShellDeleteFiles(const platform::ui::ListedRows& rows, BOOL bAllowUndo, QWidget* parent,
                         const NvxShellDeleteWatch& watch) {
-  if (files.empty()) return 0;
-  // Before the question the window's thread looks at one file at most: one is named and
-  // looked at as any item; more are counted, their folder's drive looked up once. Each is
-  // looked at on the worker, after the question.
+  if (rows.empty()) return 0;
+  // Before the question the window's thread makes one row's file at most: one is named and
+  // looked at as any item; more are counted, their folder's drive looked up once. Each row's
+  // file is made and looked at on the worker, after the question.
   DrivePaths drivePaths;
-  const std::string first = drivePaths.of(files.front().path().lexically_normal());
-  if (files.size() == 1 ? refusalOf(files.front(), first).has_value() : first.empty()) return 0;
-  if (!(files.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
-                          : askToDeleteMany(files.size(), bAllowUndo)))
+  const platform::fs::DiskFile front = rows.file(0);
+  const std::string first = drivePaths.of(front.path().lexically_normal());
+  if (rows.size() == 1 ? refusalOf(front, first).has_value() : first.empty()) return 0;
+  if (!(rows.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
+                         : askToDeleteMany(rows.size(), bAllowUndo)))
     return 0;
   // The worker's alone while it runs; the window's thread names the files kept once it ended.
-  std::vector<std::string> drivePathOf(files.size());
+  std::vector<std::string> drivePathOf(rows.size());
   const DeleteAt deleteAt = [&](std::size_t index) -> std::optional<Kept> {
-    const platform::fs::DiskFile& file = files[index];
+    const platform::fs::DiskFile file = rows.file(index);
     drivePathOf[index] = drivePaths.of(file.path().lexically_normal());
     if (std::optional<Kept> refused = refusalOf(file, drivePathOf[index])) return refused;
     return deleteNative(file.path().native(), bAllowUndo);
   };
   const auto shownPathAt = [&](std::size_t index) {
-    return drivePathOf[index].empty() ? files[index].shown() : drivePathOf[index];
+    return drivePathOf[index].empty() ? rows.file(index).shown() : drivePathOf[index];
   };
-  return static_cast<int>(DeleteOnWorker(files.size(), deleteAt, shownPathAt, parent, watch).size());
+  return static_cast<int>(DeleteOnWorker(rows.size(), deleteAt, shownPathAt, parent, watch).size());
 }
 
 int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent,

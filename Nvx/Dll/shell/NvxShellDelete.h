@@ -7,7 +7,7 @@
 // message with the reason (the first few items named, the rest counted).
 
 #include "Nvx/Dll/NvxResource.h"
-#include "platform/fs/DiskFile.h"
+#include "platform/ui/ListedRows.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -46,13 +46,14 @@ NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
 // The number of items that went.
 NVX_API int NvxShellDeleteItems(const std::vector<std::string>& paths, BOOL bAllowUndo, QWidget* parent = nullptr,
                                 const NvxShellDeleteWatch& watch = {});
-// The same for the files of a listing (a file dialog's rows), by their bytes: one file is
-// named by its drive path as it reads, more are counted as given, the question coming before
-// any file is looked at (the window's thread takes no turn per file). On the worker each file
+// The same for the rows of a listing (a file dialog's rows, as they were listed), by their
+// bytes: one file is named by its drive path as it reads, more are counted as given, the
+// question coming before any row's file is made or looked at (the window's thread takes no
+// turn per row). On the worker each file
 // is checked as it comes (its folder on a drive, its name leading to the entry listed still)
 // and goes; one refused is kept and named with its reason, never another entry deleted in its
 // place.
-NVX_API int NvxShellDeleteFiles(const std::vector<platform::fs::DiskFile>& files, BOOL bAllowUndo,
+NVX_API int NvxShellDeleteFiles(const platform::ui::ListedRows& rows, BOOL bAllowUndo,
                                 QWidget* parent = nullptr, const NvxShellDeleteWatch& watch = {});
 // The same, answering the places in paths of the items that went, in order (a caller that
 // shows the items drops exactly these, without looking at the disk again).

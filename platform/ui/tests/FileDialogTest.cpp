@@ -563,10 +563,10 @@ TEST(FileDialog, DetailsAndTheDeleteKeyActOnTheListedRowsByTheirBytes) {
   dialog.setFolder(disk.folder);
   dialog.setFilters({QStringLiteral("Format files (*.frt)")});
   dialog.setView(FileDialog::View::Details);
-  dialog.setDeleteRows([&](const std::vector<platform::fs::DiskFile>& rows) {
-    for (const platform::fs::DiskFile& row : rows) {
-      handed.push_back(row.path());
-      std::filesystem::remove(row.path());
+  dialog.setDeleteRows([&](const platform::ui::ListedRows& rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      handed.push_back(rows.file(row).path());
+      std::filesystem::remove(rows.file(row).path());
     }
     return true;
   });

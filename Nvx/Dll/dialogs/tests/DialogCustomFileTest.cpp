@@ -691,19 +691,24 @@ TEST_F(DialogCustomFileTest, HiddenExtensionsReadEachRowsTextOnce) {
   EXPECT_LE(reads[true], reads[false] + kFiles) << "extensions hidden " << reads[true] << ", shown " << reads[false];
 }
 
-// A prompt that answers from its queue and counts the entries looked at on the disk up to
-// each question.
+// A prompt that answers from its queue and counts, up to each question, the entries looked
+// at on the disk, the files named by a path and the rows' texts read.
 class CountingPrompt : public platform::prompt::ScriptedPrompt {
  public:
   platform::prompt::Reply ask(const platform::prompt::Message& message) override {
     looksAtQuestions.push_back(platform::fs::identityLooks());
+    filesNamedAtQuestions.push_back(platform::fs::filesNamed());
+    textsReadAtQuestions.push_back(platform::ui::FileDialog::listedTextReads());
     return ScriptedPrompt::ask(message);
   }
   std::vector<std::size_t> looksAtQuestions;
+  std::vector<std::size_t> filesNamedAtQuestions;
+  std::vector<std::size_t> textsReadAtQuestions;
 };
 
 // Delete on every row of a folder: the question comes first, counting the rows, with no row
-// looked at on the disk before it; Yes looks at each row once, on the delete's worker, and
+// looked at on the disk, no row's path made and no row's text read before it (the rows go
+// to the delete as they are listed); Yes looks at each row once, on the delete's worker, and
 // sends exactly the entries listed to the trash: a file replaced under a row's name since the
 // folder was listed is kept and named with why. No keeps every file, and nothing is looked at.
 TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTheWindow) {
@@ -727,6 +732,8 @@ TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTh
     dialog.AllowMultiSelect(-1);
     dialog.SetInitialFolder(("C:\\" + folder + "\\").c_str());
     std::size_t looksBefore = 0;
+    std::size_t namedBefore = 0;
+    std::size_t readBefore = 0;
     runWith(dialog, [&] {
       ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() == c.files; }));
       if (c.replaceOne) {
@@ -738,6 +745,8 @@ TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTh
       list->setFocus();
       list->selectAll();
       looksBefore = platform::fs::identityLooks();
+      namedBefore = platform::fs::filesNamed();
+      readBefore = platform::ui::FileDialog::listedTextReads();
       press(Qt::Key_Delete);
       dialog.FileDialog()->reject();
     });
@@ -749,6 +758,8 @@ TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTh
         << c.name << ": " << shown.front().text;
     ASSERT_FALSE(answers.looksAtQuestions.empty());
     EXPECT_EQ(answers.looksAtQuestions.front() - looksBefore, 0u) << c.name << ": rows looked at before the question";
+    EXPECT_LE(answers.filesNamedAtQuestions.front() - namedBefore, 1u) << c.name << ": rows' paths made before the question";
+    EXPECT_EQ(answers.textsReadAtQuestions.front() - readBefore, 0u) << c.name << ": rows' texts read before the question";
     const bool yes = c.answer == prompt::Answer::Yes;
     EXPECT_EQ(looks, yes ? static_cast<std::size_t>(c.files) : 0u) << c.name << ": each row looked at once";
     int kept = 0;

@@ -233,11 +233,11 @@ TEST_F(ShellDeleteTest, FilesOfOneFolderLookAtTheDriveMapOnceForTheirFolder) {
   for (const int count : {20, 400}) {
     const std::string folder = dir.path() + "/c/Rows" + std::to_string(count);
     std::filesystem::create_directories(folder);
-    std::vector<platform::fs::DiskFile> files;
+    platform::ui::ListedRows files{std::filesystem::path(folder)};
     for (int n = 0; n < count; ++n) {
-      const std::string file = folder + "/p" + std::to_string(n) + ".tesk";
-      std::ofstream(file) << n;
-      files.emplace_back(file);
+      const std::string name = "p" + std::to_string(n) + ".tesk";
+      std::ofstream(folder + "/" + name) << n;
+      files.add(QByteArray::fromStdString(name), platform::fs::identityOf(folder + "/" + name));
     }
     std::size_t looks = 0;
     platform::fs::ScopedMountTableSource table(std::make_unique<CountedMountTable>(looks));
@@ -248,7 +248,8 @@ TEST_F(ShellDeleteTest, FilesOfOneFolderLookAtTheDriveMapOnceForTheirFolder) {
     asked.push_back(looks);
     ASSERT_EQ(prompt.shown().size(), 1u) << count;
     EXPECT_NE(prompt.shown().front().text.find(std::to_string(count)), std::string::npos) << prompt.shown().front().text;
-    for (const auto& file : files) EXPECT_TRUE(std::filesystem::exists(file.path())) << file.path();
+    for (std::size_t row = 0; row < files.size(); ++row)
+      EXPECT_TRUE(std::filesystem::exists(files.file(row).path())) << files.file(row).path();
   }
   EXPECT_EQ(asked[0], asked[1]) << "the drive map was looked at once a file";
 }
