@@ -296,7 +296,13 @@ int NvxShellDeleteFiles(const platform::ui::ListedRows& rows, BOOL bAllowUndo, Q
   DrivePaths drivePaths;
   const platform::fs::DiskFile front = rows.file(0);
   const std::string first = drivePaths.of(front.path().lexically_normal());
-  if (rows.size() == 1 ? refusalOf(front, first).has_value() : first.empty()) return 0;
+  if (rows.size() == 1) {
+    if (std::optional<Kept> refused = refusalOf(front, first)) {
+      // The one row the user chose may not go: say why, as the worker says it of many.
+      reportNotDeleted([&](std::size_t) { return first.empty() ? front.shown() : first; }, NotDeleted{*refused});
+      return 0;
+    }
+  }
   if (!(rows.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
                          : askToDeleteMany(rows.size(), bAllowUndo)))
     return 0;

@@ -779,6 +779,35 @@ TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTh
   }
 }
 
+// Delete on the one row chosen, whose file another was put in place of since it was listed:
+// nothing is asked, the file in its place is kept, and the box says why.
+TEST_F(DialogCustomFileTest, DeleteOnOneRowReplacedSinceListedSaysWhyAndKeepsTheFile) {
+  testsupport::TempDir dataHome;
+  testsupport::ScopedEnv trashHome("XDG_DATA_HOME", dataHome.path());
+  root.write("one/p0.tesk", "listed");
+  CountingPrompt answers;
+  answers.queue(platform::prompt::Answer::Yes);
+  CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Tesk|*.tesk||");
+  dialog.AllowMultiSelect(-1);
+  dialog.SetInitialFolder("C:\\one\\");
+  runWith(dialog, [&] {
+    ASSERT_TRUE(waitUntil([&] { return dialog.FileDialog()->listed() && dialog.FileDialog()->list()->count() == 1; }));
+    root.write("one/other.tmp", "replacement");
+    std::filesystem::rename(root.path() + "/one/other.tmp", root.path() + "/one/p0.tesk");
+    QListWidget* list = dialog.FileDialog()->list();
+    QApplication::setActiveWindow(&dialog);
+    list->setFocus();
+    list->selectAll();
+    press(Qt::Key_Delete);
+    dialog.FileDialog()->reject();
+  });
+  EXPECT_EQ(fileBytes(root.path() + "/one/p0.tesk"), "replacement");
+  const std::vector<platform::prompt::Message> shown = answers.shown();
+  ASSERT_EQ(shown.size(), 1u) << "the refusal is said, and nothing asked";
+  EXPECT_NE(shown.front().text.find("C:\\one\\p0.tesk"), std::string::npos) << shown.front().text;
+  EXPECT_NE(shown.front().text.find("replaced"), std::string::npos) << shown.front().text;
+}
+
 // F2 on a row edits its name where it stands; Enter gives the file that name, keeping an
 // extension the list hides. Where aliases show, F2 edits nothing.
 TEST_F(DialogCustomFileTest, F2RenamesTheRowsFileExceptWhereAliasesShow) {
