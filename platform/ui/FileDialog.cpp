@@ -702,6 +702,15 @@ std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const 
   return std::nullopt;
 }
 
+namespace {
+
+// A pattern typed alone ("*.frt") chooses the rows shown rather than a file.
+bool namesAPattern(const std::string& typed) {
+  return fs::hasWildcard(typed) && text::findNameSeparator(typed) == std::string::npos;
+}
+
+}  // namespace
+
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder) {
@@ -710,7 +719,7 @@ void FileDialog::accept() {
   }
   if (typed.isEmpty()) return;
   const std::string bytes = text::toFileName(typed);
-  if (fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos) {
+  if (namesAPattern(bytes)) {
     typedPattern_ = bytes;
     fillList();
     return;
@@ -791,8 +800,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
 std::optional<std::vector<fs::DiskFile>> FileDialog::forcedChoice() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder || typed.isEmpty()) return std::vector<fs::DiskFile>();
-  const std::string bytes = text::toFileName(typed);
-  if (fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos) return std::vector<fs::DiskFile>();
+  if (namesAPattern(text::toFileName(typed))) return std::vector<fs::DiskFile>();
   std::optional<std::vector<fs::DiskFile>> chosen = namedByField(typed);
   if (!chosen) return std::nullopt;
   for (const fs::DiskFile& file : *chosen)
