@@ -710,6 +710,15 @@ std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const 
   return std::nullopt;
 }
 
+namespace {
+
+// A pattern typed alone ("*.frt") chooses the rows shown rather than a file.
+bool namesAPattern(const std::string& typed) {
+  return fs::hasWildcard(typed) && text::findNameSeparator(typed) == std::string::npos;
+}
+
+}  // namespace
+
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder) {
@@ -718,7 +727,7 @@ void FileDialog::accept() {
   }
   if (typed.isEmpty()) return;
   const std::string bytes = text::toFileName(typed);
-  if (fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos) {
+  if (namesAPattern(bytes)) {
     typedPattern_ = bytes;
     fillList();
     return;
@@ -762,30 +771,49 @@ std::size_t FileDialog::namesInField() const {
   return mode_ == Mode::OpenMany ? static_cast<std::size_t>(namesOf(typed).size()) : 1;
 }
 
-bool FileDialog::acceptTyped(const QString& typed) {
+std::optional<std::vector<fs::DiskFile>> FileDialog::namedByField(const QString& typed) {
   // Rows chosen in the list are taken by their bytes, however many the field could show.
   const bool chosenRows = fieldShowsChosenRows(typed);
   const QStringList names = chosenRows ? QStringList() : mode_ == Mode::OpenMany ? namesOf(typed) : QStringList{typed};
   const std::size_t count = chosenRows ? offered_.size() : static_cast<std::size_t>(names.size());
   if (maxFiles_ > 0 && count > maxFiles_) {
     prompt::show(texts::tooManyFiles(count, maxFiles_), windowTitle().toStdString(), prompt::Icon::Warning);
-    return false;
+    return std::nullopt;
   }
-  std::vector<fs::DiskFile> chosen;
+  std::vector<fs::DiskFile> named;
   for (std::size_t at = 0; at < count; ++at) {
     std::optional<fs::DiskFile> target =
         chosenRows ? fileOfOffered(at) : fileOfTyped(names[static_cast<qsizetype>(at)]);
-    if (!target) return false;
+    if (!target) return std::nullopt;
     if (count == 1 && isFolder(target->path())) {
       setFolder(target->path());
       offerSaveNameAgain();
-      return false;
+      return std::nullopt;
     }
-    if (!mayTake(*target)) return false;
-    chosen.push_back(std::move(*target));
+    if (!nameMeant(*target)) return std::nullopt;
+    named.push_back(std::move(*target));
   }
-  finish(chosen);
+  return named;
+}
+
+bool FileDialog::acceptTyped(const QString& typed) {
+  std::optional<std::vector<fs::DiskFile>> chosen = namedByField(typed);
+  if (!chosen) return false;
+  for (fs::DiskFile& file : *chosen)
+    if (!mayTake(file)) return false;
+  finish(*chosen);
   return true;
+}
+
+std::optional<std::vector<fs::DiskFile>> FileDialog::forcedChoice() {
+  const QString typed = name_->text().trimmed();
+  if (mode_ == Mode::Folder || typed.isEmpty()) return std::vector<fs::DiskFile>();
+  if (namesAPattern(text::toFileName(typed))) return std::vector<fs::DiskFile>();
+  std::optional<std::vector<fs::DiskFile>> chosen = namedByField(typed);
+  if (!chosen) return std::nullopt;
+  for (const fs::DiskFile& file : *chosen)
+    if (fileCheck_ && !fileCheck_(file.path())) return std::nullopt;
+  return chosen;
 }
 
 bool FileDialog::mayOpen(const fs::DiskFile& file) {
@@ -817,7 +845,7 @@ bool FileDialog::mayOpen(const fs::DiskFile& file) {
   return !fileCheck_ || fileCheck_(target);
 }
 
-bool FileDialog::mayTake(fs::DiskFile& file) {
+bool FileDialog::nameMeant(fs::DiskFile& file) {
   const std::string caption = windowTitle().toStdString();
   const std::filesystem::path folder = file.path().parent_path();
   if (!isFolder(folder)) {
@@ -859,6 +887,11 @@ bool FileDialog::mayTake(fs::DiskFile& file) {
     if (folded.size() == 1) name = folded.front();
   }
   if (name != file.path().filename().string()) file = fs::DiskFile(folder / name);
+  return true;
+}
+
+bool FileDialog::mayTake(const fs::DiskFile& file) {
+  const std::string caption = windowTitle().toStdString();
   const std::filesystem::path& target = file.path();
   if (mode_ != Mode::Save) return mayOpen(file);
   if (!stillListed({file})) return false;

@@ -198,6 +198,13 @@ class FileDialog : public QDialog {
   bool listed() const { return !pending_ && rowsToAdd_.empty(); }
 
   void accept() override;
+  // What OK would carry for the name box as it reads, found by the code OK runs: the rows
+  // chosen by their bytes, several names typed, a default suffix added, a name in another case
+  // as the folder holds it; each passes the program's own check. The refusals that guard only
+  // the user's choice (a file missing, the replace question) are for a program forcing its
+  // end to skip. Nothing (the refusal shown, or a folder entered as OK enters it) where OK
+  // would carry no files; no files for a box that names none (empty, a pattern).
+  std::optional<std::vector<fs::DiskFile>> forcedChoice();
 
  signals:
   void folderEntered();
@@ -257,13 +264,18 @@ class FileDialog : public QDialog {
   void dropDetailRow(int index);
   void keepRowKeysFirst(QWidget* rows);
   void takeDetailsSelection();
+  // The files the names in the box stand for, as OK takes them (a typed folder is entered).
+  std::optional<std::vector<fs::DiskFile>> namedByField(const QString& typed);
   bool acceptTyped(const QString& typed);
   bool acceptFolder(const QString& typed);
   void backToName();
   fs::DiskFile fileOfOffered(std::size_t at) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool fieldShowsChosenRows(const QString& typed) const;
-  bool mayTake(fs::DiskFile& file);
+  // The file a name means: a default suffix added, trailing dots dropped, the case the folder
+  // holds; false (said why) where it means none.
+  bool nameMeant(fs::DiskFile& file);
+  bool mayTake(const fs::DiskFile& file);
   bool mayOpen(const fs::DiskFile& file);
   bool askToReplace(const std::filesystem::path& target);
   // The rows still the entries they were listed as; a refusal is shown and the folder listed

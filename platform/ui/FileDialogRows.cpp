@@ -14,7 +14,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::ui {
 
@@ -106,33 +109,62 @@ void FileDialog::retitleRows(const std::vector<std::pair<QListWidgetItem*, QStri
 
 namespace {
 
-// Rows taken out or moved one at a time each change the choice, and each report of a change
-// walks every row chosen (the dialog's and the program's): the list's reports are held while
-// its rows change, and one is made at the end where the choice changed.
-class ChoiceReportedOnce {
+// Rows taken out or moved one at a time each change the choice and the current row, and each
+// report of a change walks every row chosen (the dialog's and the program's): the list's
+// reports are held while its rows change, and each kind that changed is made once at the end:
+// the choice, the current row (by the name it stands for: a row taken out and put back in is
+// the same row), the rows whose data changed. The model's own reports of rows that go are not
+// held.
+class ListReportedOnce {
  public:
-  explicit ChoiceReportedOnce(QListWidget& list) : list_(list), held_(&list) {
-    watch_ = QObject::connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, [this] { changed_ = true; });
+  explicit ListReportedOnce(QListWidget& list)
+      : list_(list), currentRow_(list.currentRow()), held_(&list) {
+    if (const QListWidgetItem* current = list.currentItem()) current_ = bytesOfRow(current);
+    watches_[0] = QObject::connect(list.selectionModel(), &QItemSelectionModel::selectionChanged,
+                                   [this] { choiceChanged_ = true; });
+    watches_[1] = QObject::connect(list.model(), &QAbstractItemModel::dataChanged,
+                                   [this](const QModelIndex& from, const QModelIndex& to) {
+                                     for (int row = from.row(); row <= to.row(); ++row)
+                                       if (QListWidgetItem* item = list_.item(row)) changedRows_.insert(bytesOfRow(item));
+                                   });
   }
-  ~ChoiceReportedOnce() {
-    QObject::disconnect(watch_);
+  ~ListReportedOnce() {
+    for (const QMetaObject::Connection& watch : watches_) QObject::disconnect(watch);
     held_.unblock();
-    if (changed_) emit list_.itemSelectionChanged();
+    if (choiceChanged_) emit list_.itemSelectionChanged();
+    QListWidgetItem* now = list_.currentItem();
+    const std::optional<std::string> nowName = now ? std::optional(bytesOfRow(now)) : std::nullopt;
+    QListWidgetItem* before = nullptr;
+    const bool lookForRows = current_ || !changedRows_.empty();
+    for (int row = 0; lookForRows && row < list_.count(); ++row) {
+      QListWidgetItem* item = list_.item(row);
+      const std::string name = bytesOfRow(item);
+      if (current_ && name == *current_) before = item;
+      if (changedRows_.count(name) != 0) emit list_.itemChanged(item);
+    }
+    if (nowName != current_) {
+      emit list_.currentItemChanged(now, before);
+      emit list_.currentTextChanged(now ? now->text() : QString());
+    }
+    if (list_.currentRow() != currentRow_) emit list_.currentRowChanged(list_.currentRow());
   }
-  ChoiceReportedOnce(const ChoiceReportedOnce&) = delete;
-  ChoiceReportedOnce& operator=(const ChoiceReportedOnce&) = delete;
+  ListReportedOnce(const ListReportedOnce&) = delete;
+  ListReportedOnce& operator=(const ListReportedOnce&) = delete;
 
  private:
   QListWidget& list_;
+  std::optional<std::string> current_;
+  int currentRow_;
   QSignalBlocker held_;
-  QMetaObject::Connection watch_;
-  bool changed_ = false;
+  std::array<QMetaObject::Connection, 2> watches_;
+  bool choiceChanged_ = false;
+  std::unordered_set<std::string> changedRows_;
 };
 
 }  // namespace
 
 void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
-  const ChoiceReportedOnce once(*list_);
+  const ListReportedOnce once(*list_);
   const std::vector<fs::FolderEntry>& entries = *shown_->entries;
   // Each name listed, and whether it is a folder now.
   std::unordered_map<std::string, bool> wanted;
@@ -207,7 +239,7 @@ int FileDialog::rowPlace(bool folder, const QString& shown) const {
 }
 
 void FileDialog::mergeNames(const Listing& changes) {
-  const ChoiceReportedOnce once(*list_);
+  const ListReportedOnce once(*list_);
   // The listing and the rows are in the list's order: each name read again finds its place by
   // halving, and only its own row is touched.
   std::vector<fs::FolderEntry>& entries = *shown_->entries;

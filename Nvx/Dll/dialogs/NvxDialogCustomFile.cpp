@@ -221,26 +221,29 @@ CString CNvxDialogCustomFile::GetNextPathName(int& position) const {
 }
 
 void CNvxDialogCustomFile::ForceOK() {
-  if (!ForcedChoiceCarried()) return;
+  // The dialog ends with what OK would carry (the name derived put in the field as OK puts
+  // it), or stays open where OK would take no file.
+  if (m_pFileDialog) {
+    OnOkClicked();
+    const std::optional<std::vector<platform::fs::DiskFile>> chosen = m_pFileDialog->forcedChoice();
+    if (!chosen) return;
+    std::vector<std::filesystem::path> paths;
+    for (const platform::fs::DiskFile& file : *chosen) paths.push_back(file.path());
+    if (!paths.empty()) TakeChosenPaths(paths);
+  }
   m_bForcedOk = TRUE;
   if (m_pFileDialog) m_pFileDialog->reject();
 }
 
-BOOL CNvxDialogCustomFile::ForcedChoiceCarried() const {
-  if (!m_pFileDialog) return TRUE;
-  const QString caption = windowTitle();
-  // Rows chosen stand in the field: the results name them by their text.
-  const std::vector<std::pair<QString, std::string>>& rows = m_pFileDialog->chosenRows();
-  const QString typed = FileNameEdit() ? FileNameEdit()->text().trimmed() : QString();
-  if (!rows.empty() && (m_pFileDialog->nameBoxShowsChosenRows() || (rows.size() == 1 && typed == rows.front().first))) {
-    for (const auto& [shown, bytes] : rows)
-      if (!resultsCarry(m_pFileDialog->folder() / bytes, caption)) return FALSE;
-    return TRUE;
-  }
-  // A name typed with characters GBK cannot hold: its text is another name.
-  if (!typed.isEmpty() && !text::utf8ToGbkStrict(typed.toStdString()))
-    return resultsCarry(m_pFileDialog->folder() / text::toFileName(typed), caption) ? TRUE : FALSE;
-  return TRUE;
+void CNvxDialogCustomFile::TakeChosenPaths(const std::vector<std::filesystem::path>& paths) {
+  m_vecSelectedPaths = paths;
+  CString folder = DrivePathOf(paths.front().parent_path());
+  NvxEnsureTrailingBackslash(folder);
+  CString title, extension;
+  NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
+  std::vector<CString> names;
+  for (const std::filesystem::path& file : paths) names.push_back(gbkOfDiskName(file.filename().string()));
+  m_state.specification = quotedNames(names);
 }
 
 BOOL CNvxDialogCustomFile::EnableOkButton() {
@@ -724,16 +727,8 @@ void CNvxDialogCustomFile::SetFieldNameBehind(const QString& typedLead, const CS
 void CNvxDialogCustomFile::OnFileDialogFinished(bool accepted) {
   if (m_pFileDialog) m_nFilterIndex = m_pFileDialog->filterIndex() + 1;
   if (accepted && m_pFileDialog && !m_pFileDialog->selectedPaths().empty()) {
-    m_vecSelectedPaths = m_pFileDialog->selectedPaths();
-    CString folder = DrivePathOf(m_vecSelectedPaths.front().parent_path());
-    NvxEnsureTrailingBackslash(folder);
-    CString title, extension;
-    NvxSplitPath(folder, m_state.drive, m_state.folder, title, extension);
-    std::vector<CString> names;
-    for (const std::filesystem::path& file : m_vecSelectedPaths) names.push_back(gbkOfDiskName(file.filename().string()));
-    m_state.specification = quotedNames(names);
-  } else if (m_bForcedOk) {
-    m_vecSelectedPaths.clear();
+    TakeChosenPaths(m_pFileDialog->selectedPaths());
+  } else if (m_bForcedOk && m_vecSelectedPaths.empty()) {
     int position = GetStartPosition();
     while (position != 0) m_vecSelectedPaths.push_back(NativePathOf(GetNextPathName(position)));
   }

@@ -94,8 +94,11 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   static void SetInitialDirectory(const CString& folder);
   void SetOkButtonText(const CString& caption);
   void SetCancelButtonText(const CString& caption);
-  // Ends the running dialog with IDOK and the current name; a name the results' text cannot
-  // carry is refused with its reason, as OK refuses it, and the dialog stays open.
+  // Ends the running dialog with IDOK and the files OK would take for the name box (several
+  // names, an extension completed, a name in another case as the folder holds it), without
+  // the checks that guard only the user's choice; where OK would take none (a name the
+  // results' text cannot carry, one that names two files) the reason shows and the dialog
+  // stays open.
   void ForceOK();
   // OK enabled by OnEnableOkButton(TRUE); the verdict.
   BOOL EnableOkButton() override;
@@ -120,7 +123,7 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
   int GetStartPosition() const { return m_state.specification.empty() ? 0 : 1; }
   // The path of name position (1-based); position moves on, to 0 after the last.
   CString GetNextPathName(int& position) const;
-  // The chosen files by their bytes (empty before OK and after Cancel; ForceOK: the name typed).
+  // The chosen files by their bytes (empty before OK and after Cancel; ForceOK: what OK would take).
   const std::vector<std::filesystem::path>& SelectedPaths() const { return m_vecSelectedPaths; }
 
   DWORD Flags() const { return m_dwFlags; }
@@ -195,8 +198,8 @@ class NVX_API CNvxDialogCustomFile : public CDialog,
    private:
     CNvxDialogCustomFile& m_owner;
   };
-  // Whether the results' text can name what ForceOK would end with (else the reason shows).
-  BOOL ForcedChoiceCarried() const;
+  // The results name these files (OK's choice, or ForceOK's).
+  void TakeChosenPaths(const std::vector<std::filesystem::path>& paths);
   void LoadPreviousPath();
   BOOL StorePreviousPath();
   void ReadShellSettings();

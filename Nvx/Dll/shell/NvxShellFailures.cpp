@@ -16,14 +16,12 @@ constexpr std::size_t kNamedAtMost = 10;
 }  // namespace
 
 std::string NvxShellText(UINT id) {
+  std::string english;
+  NvxLoadString(NvxGetNvxResourceHandle(), id, english);
+  english = platform::text::gbkToUtf8(english);
   // A Chinese program reads the message around a reason in Chinese, as it reads the reason.
-  if (platform::ui::ProgramLanguage() == platform::ui::ResourceLanguage::Chinese) {
-    std::string chinese = platform::strings::loadString("Nvx220Chinese", id);
-    if (!chinese.empty()) return chinese;
-  }
-  std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
-  return platform::text::gbkToUtf8(text);
+  const std::string chinese = platform::strings::loadString("Nvx220Chinese", id);
+  return platform::ui::InProgramLanguage(english.c_str(), chinese.empty() ? english.c_str() : chinese.c_str());
 }
 
 std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values) {

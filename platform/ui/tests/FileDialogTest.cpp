@@ -772,6 +772,68 @@ TEST(FileDialog, ChosenRowsGoneTogetherReportTheChoiceOnce) {
   }
 }
 
+// Rows that go together change the current row as a listener of it hears: once, the row it
+// is now (none where the current row went, the same row at its new place where rows above it
+// went), whether the folder is read again whole or the names alone.
+TEST(FileDialog, RowsGoneTogetherReportTheCurrentRowOnce) {
+  struct Case {
+    const char* what;
+    int current;                 // the current row's file, p<current>.frt
+    std::optional<int> currentAfter;  // its file's number after, none where it went
+  };
+  const Case cases[] = {{"the current row goes", 120, std::nullopt}, {"rows above it go", 300, 300}};
+  for (const Case& c : cases)
+  for (const bool namesAlone : {false, true}) {
+    const std::string trace = std::string(c.what) + (namesAlone ? ", names alone" : ", read whole");
+    testsupport::TempDir disk;
+    for (int i = 100; i < 400; ++i) disk.write("p" + std::to_string(i) + ".frt", "x");
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setFolder(disk.path());
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr) << trace;
+          QListWidget* list = shown.list();
+          list->setCurrentRow(c.current - 100);
+          int itemReports = 0;
+          int rowReports = 0;
+          std::optional<QListWidgetItem*> heardItem;
+          std::optional<int> heardRow;
+          QObject::connect(list, &QListWidget::currentItemChanged, [&](QListWidgetItem* now, QListWidgetItem*) {
+            ++itemReports;
+            heardItem = now;
+          });
+          QObject::connect(list, &QListWidget::currentRowChanged, [&](int row) {
+            ++rowReports;
+            heardRow = row;
+          });
+          std::vector<std::string> gone;
+          for (int i = 100; i < 150; ++i) {
+            gone.push_back("p" + std::to_string(i) + ".frt");
+            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
+          }
+          if (namesAlone) shown.listNamesAgain(gone);
+          else shown.listAgain();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 250; }, 10000)) << trace;
+          QApplication::processEvents();
+          EXPECT_EQ(rowReports, 1) << trace;
+          ASSERT_TRUE(heardRow.has_value()) << trace;
+          EXPECT_EQ(*heardRow, list->currentRow()) << trace;
+          if (c.currentAfter) {
+            EXPECT_EQ(itemReports, 0) << trace << ": the current item is the same";
+            ASSERT_NE(list->currentItem(), nullptr) << trace;
+            EXPECT_EQ(FileDialog::itemBytes(list->currentItem()), "p" + std::to_string(*c.currentAfter) + ".frt") << trace;
+          } else {
+            EXPECT_EQ(itemReports, 1) << trace;
+            ASSERT_TRUE(heardItem.has_value()) << trace;
+            EXPECT_EQ(*heardItem, nullptr) << trace;
+            EXPECT_EQ(list->currentItem(), nullptr) << trace;
+          }
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+  }
+}
+
 // A folder read again (its files changed) brings the rows up to date in place: the rows
 // chosen, the current row and the row at the top stay; calls that come while it is read
 // make one more reading, not one each.

@@ -1034,6 +1034,55 @@ TEST_F(DialogCustomFileTest, ForceOKRefusesAChoiceItsTextCannotName) {
   }
 }
 
+// ForceOK ends the dialog with the files OK would end it with, found the same way: several
+// names typed, a name typed without its extension, a name typed in another case than the
+// file's.
+TEST_F(DialogCustomFileTest, ForceOKCarriesWhatOKWould) {
+  struct Case {
+    const char* what;
+    BOOL open;
+    const char* defaultExtension;
+    DWORD flags;
+    const char* filter;
+    bool hidden;
+    const char* typed;
+    std::vector<std::string> carried;  // the results, by GetNextPathName
+  };
+  const Case cases[] = {
+      {"several", TRUE, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, "Texts|*.txt;*.log||", false,
+       "\"report.txt\" \"REPORT.LOG\"", {"C:\\texts\\report.txt", "C:\\texts\\report.log"}},
+      {"hidden extension", TRUE, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||", true, "report",
+       {"C:\\texts\\report.txt"}},
+      {"save without extension", FALSE, "txt", OFN_HIDEREADONLY, "Texts|*.txt||", false, "notes",
+       {"C:\\texts\\notes.txt"}},
+      {"case", TRUE, nullptr, OFN_HIDEREADONLY, "Texts|*.txt||", false, "REPORT.TXT", {"C:\\texts\\report.txt"}},
+  };
+  for (const Case& c : cases) {
+    hideExtensions(c.hidden);
+    for (const bool forced : {false, true}) {
+      const std::string trace = std::string(c.what) + (forced ? " ForceOK" : " OK");
+      CNvxDialogCustomFile dialog(c.open, c.defaultExtension, nullptr, c.flags, c.filter);
+      dialog.SetInitialFolder("C:\\texts\\");
+      const int result = runWith(dialog, [&] {
+        ASSERT_NE(listedRow(dialog, "report.txt"), nullptr) << trace;
+        type(dialog, c.typed);
+        if (forced) dialog.ForceOK();
+        else clickOk(dialog);
+        if (dialog.isVisible()) press(Qt::Key_Escape);
+      });
+      EXPECT_EQ(result, 1) << trace;
+      std::vector<std::string> carried;
+      for (int position = dialog.GetStartPosition(); position != 0;) carried.push_back(dialog.GetNextPathName(position));
+      EXPECT_EQ(carried, c.carried) << trace;
+      std::vector<std::string> selected;
+      for (const std::filesystem::path& path : dialog.SelectedPaths()) selected.push_back(path.string());
+      std::vector<std::string> expected;
+      for (const std::string& path : c.carried) expected.push_back(root.path() + "/texts/" + path.substr(9));
+      EXPECT_EQ(selected, expected) << trace;
+    }
+  }
+}
+
 // Files made, renamed or removed in the folder shown, by another program, show in the list.
 TEST_F(DialogCustomFileTest, TheListFollowsFilesChangedInItsFolder) {
   CNvxDialogCustomFile dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "Points|*.dat||");
