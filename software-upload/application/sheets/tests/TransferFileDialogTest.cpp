@@ -149,6 +149,30 @@ TEST_F(TransferFileDialogTest, APackageFileThatCouldNameTwoFilesIsLeftOutWithIts
   EXPECT_NE(text.find("two files"), std::string::npos) << text;
 }
 
+// The reason is told once for each time the package is chosen, not again at every change of
+// the selection while it stays chosen.
+TEST_F(TransferFileDialogTest, APackageFileLeftOutIsToldOncePerChoiceOfItsPackage) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  work.write("软件包/a.BIN", "another case of A.BIN");
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  const auto told = [this] {
+    const auto ids = prompt.shownIds();
+    return std::count(ids.begin(), ids.end(), 61413u);
+  };
+  run(folder, [&](CTransferFileDialog& d) {
+    select(d, "XYZ Version 2.05.AB");
+    EXPECT_EQ(told(), 1);
+    select(d, "SECOND Version 1.10.0");
+    select(d, "SECOND Version 1.10.0", false);
+    EXPECT_EQ(told(), 1) << "XYZ stayed chosen";
+    select(d, "XYZ Version 2.05.AB", false);
+    select(d, "XYZ Version 2.05.AB");
+    EXPECT_EQ(told(), 2) << "XYZ chosen anew";
+    d.reject();
+  });
+}
+
 TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesARestart) {
   writeSettings("Levra");
   startInstrument(uploadInstrument());
