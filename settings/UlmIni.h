@@ -96,9 +96,9 @@ class CUlmIni {
 
   static int GetSettings(const std::string& instrument, SETTINGS& settings);
   static int GetDefaultSettings(const std::string& className, SETTINGS& settings);
-  // The settings a port opens with for instrument (an instrument or a class): its current
-  // settings, else its class's defaults, as the port settings page shows them; 0 and the
-  // record as it was when neither is stored whole.
+  // The settings the port settings page shows for instrument (an instrument or a class): its
+  // current settings, else its class's defaults; 0 and the record as it was when neither is
+  // stored whole. The serial check takes current settings only (GetSettings).
   static int GetPortSettings(const std::string& instrument, SETTINGS& settings);
   static int StoreSettings(const std::string& instrument, const SETTINGS& settings);
   static int GetBaudrates(const std::string& className, std::vector<std::string>& values);

@@ -167,7 +167,10 @@ int Lomra::ConvertJobInto(platform::fs::RunPlan& plan, const platform::fs::RunPl
                           std::int16_t append, std::int16_t setupMeasurements) {
   Output target{plan, output, output.path, {}};
   int result = begin(target, formatFile, geoidFile, rgcsFile);
-  if (result == kConversionOk) result = job.Result();
+  if (result == kConversionOk) {
+    result = job.Result();
+    failure_ = job.Cause();
+  }
   if (result == kConversionOk)
     result = convertOpenJob(job.Database(), target, formatFile, geoidFile, rgcsFile, sorting, pointFilter, append,
                             setupMeasurements);

@@ -1,5 +1,6 @@
 #include "format/export/LomraOpenJob.h"
 
+#include "format/export/LomraConsole.h"
 #include "format/export/LomraJobList.h"
 #include "format/export/LomraReturnCodes.h"
 #include "maker/gx/Utl.h"
@@ -20,17 +21,30 @@ bool namesTheJob(const std::string& stored, const std::string& listed) {
 
 LomraOpenJob::LomraOpenJob(const ODM::DbConnectionC& databases, const std::string& databaseName,
                            const std::string& jobName)
-    : result_(kJobNotFound) {
-  if (!databases.IsConnected() || databases.DatabaseFile(databaseName).empty()) return;
+    : result_(kDatabaseNotAccessed) {
+  const std::string shownName = LomraShownText(databaseName);
+  if (!databases.IsConnected()) {
+    cause_ = "the job database folder cannot be read";
+    return;
+  }
+  if (databases.DatabaseFile(databaseName).empty()) {
+    cause_ = "the job database folder holds no database " + shownName;
+    return;
+  }
   try {
     transaction_.Begin(false, true);
     database_.UseConnection(databases);
     database_.Open(databaseName, 1);
     const ODM::DbDatabaseInfoC info = database_.GetDatabaseInfo();
-    if (!namesTheJob(UTL::UnicodeToAscii(info.GetJobName()), jobName)) return;
+    if (!namesTheJob(UTL::UnicodeToAscii(info.GetJobName()), jobName)) {
+      result_ = kJobNotFound;
+      cause_ = "the database " + shownName + " holds another job";
+      return;
+    }
     result_ = info.GetKind() == 0 && info.GetSubKind() == 0 ? kConversionOk : kWrongJobType;
   } catch (const ODM::DbErrorC&) {
-    // A file that is no job database of ours holds no job, as the folder's listing passes it over.
+    // The library's message names machine paths; the user is told which database it was.
+    cause_ = "the database " + shownName + " cannot be read as a job database";
   }
 }
 

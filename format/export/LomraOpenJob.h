@@ -20,15 +20,18 @@ class LomraOpenJob {
   LomraOpenJob(const LomraOpenJob&) = delete;
   LomraOpenJob& operator=(const LomraOpenJob&) = delete;
 
-  // 0 with the database open; 4 for a job of another kind; 10 where the database is missing,
-  // no job database of ours, or holds a job of another name.
+  // 0 with the database open; 4 for a job of another kind; 10 where the database holds a job
+  // of another name; 5 where the folder, the database or its job cannot be read.
   int Result() const { return result_; }
+  // Why the job cannot be converted, for the user; "" when it can.
+  const std::string& Cause() const { return cause_; }
   const ODM::DbDatabaseC& Database() const { return database_; }
 
  private:
   ODM::DbTransactionC transaction_;
   ODM::DbDatabaseC database_;
   int result_;
+  std::string cause_;
 };
 
 }  // namespace lomra

@@ -59,7 +59,6 @@ class CProgressReporter {
   int baudRate() const { return baudRate_; }
   int family() const { return family_; }
   const std::string& fileList() const { return fileList_; }
-  const UploadDiskPaths& diskPaths() const { return diskPaths_; }
   // The file a path of the list (or any other path) opens: its carried disk path, else the
   // path resolved.
   std::string DiskPathOf(const std::string& path) const { return UploadDiskPath(path, diskPaths_); }

@@ -3,6 +3,7 @@
 #include "platform/process/Clock.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace upload {
@@ -14,9 +15,22 @@ namespace ps = platform::serial;
 // How often a wait of the link asks the abandon check.
 constexpr std::uint32_t kAbandonSliceMs = 100;
 
-std::function<bool()>& abandonCheck() {
-  static std::function<bool()> check;
-  return check;
+// The check is set by the operation's thread and asked by the link's: each ask takes a copy
+// under the lock and calls the copy, so a check cleared meanwhile is never called empty.
+struct AbandonCheck {
+  std::mutex mutex;
+  std::function<bool()> check;
+};
+
+AbandonCheck& abandonCheckHolder() {
+  static AbandonCheck holder;
+  return holder;
+}
+
+std::function<bool()> abandonCheck() {
+  AbandonCheck& holder = abandonCheckHolder();
+  const std::lock_guard<std::mutex> lock(holder.mutex);
+  return holder.check;
 }
 
 // Every byte is followed by a pause of 1 ms, as the older instruments need.
@@ -144,9 +158,19 @@ void TeskAbort(platform::serial::Port& port, const std::string& endMark) {
   port.purge(platform::serial::kPurgeInput);
 }
 
-void setTeskAbandonCheck(std::function<bool()> check) { abandonCheck() = std::move(check); }
+void setTeskAbandonCheck(std::function<bool()> check) {
+  AbandonCheck& holder = abandonCheckHolder();
+  std::function<bool()> replaced;
+  const std::lock_guard<std::mutex> lock(holder.mutex);
+  // The old check is destroyed after the lock is released, should its state take a lock too.
+  replaced.swap(holder.check);
+  holder.check = std::move(check);
+}
 
-bool TeskWaitsAbandoned() { return abandonCheck() && abandonCheck()(); }
+bool TeskWaitsAbandoned() {
+  const std::function<bool()> check = abandonCheck();
+  return check && check();
+}
 
 bool TeskPause(std::uint32_t ms) {
   auto& clock = platform::process::clock();

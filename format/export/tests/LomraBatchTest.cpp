@@ -1,5 +1,6 @@
 #include "format/export/LomraBatch.h"
 #include "format/export/LomraMain.h"
+#include "format/export/LomraReturnCodes.h"
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
 #include "maker/gx/GxSqlite.h"
@@ -276,6 +277,48 @@ TEST(LomraBatch, OnAFullDiskEachOutputIsNamedAndNoneIsSaidToBeWritten) {
        at = console.find("cannot write T:\\DATA\\A_B_C_ALL_ID_SUAll.txt: No space left on device\n", at + 1))
     ++named;
   EXPECT_EQ(named, 2u) << "each of the two conversions names the file it could not write\n" << console;
+}
+
+// A job list line whose database cannot be read after the list was written is a database not
+// accessed, said with its cause; one that holds another job is a job not found.
+TEST(LomraBatch, AJobWhoseDatabaseCannotBeReadIsLoggedWithItsCause) {
+  struct Row {
+    const char* name;
+    void (*spoil)(LomraProject&);
+    int code;
+    const char* cause;
+  };
+  const Row rows[] = {
+      {"folder gone", [](LomraProject& p) { std::filesystem::remove_all(p.dir.file("JDQ")); },
+       lomra::kDatabaseNotAccessed, "the job database folder cannot be read"},
+      {"database gone", [](LomraProject& p) { std::filesystem::remove(p.dir.file("JDQ/a.jdq")); },
+       lomra::kDatabaseNotAccessed, "the job database folder holds no database a"},
+      {"database not ours", [](LomraProject& p) { p.dir.write("JDQ/a.jdq", "no database"); },
+       lomra::kDatabaseNotAccessed, "the database a cannot be read as a job database"},
+      {"another job",
+       [](LomraProject& p) {
+         std::filesystem::remove(p.dir.file("JDQ/a.jdq"));
+         p.addJob("a", sampleJob("Other"));
+       },
+       lomra::kJobNotFound, "the database a holds another job"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LomraProject project;
+    project.addJob("a", sampleJob("Alpha"));
+    LomraTestConsole t;
+    {
+      lomra::LomraBatch batch("T:\\DATA", "T:", t.console);
+      ASSERT_EQ(batch.WriteJobList(""), 0);
+      row.spoil(project);
+      batch.LomraConvertAll("T:\\CONVERT\\points.frt", 1, 1, 0);
+      EXPECT_EQ(batch.Finish(), 0);
+    }
+    const std::string failed = lomra::LomraReturnCodeText(row.code) + "\r\n";
+    EXPECT_NE(project.read("DATA/Lomra_overview.log").find(failed), std::string::npos);
+    EXPECT_NE(t.text().find(std::string(row.cause) + "\n"), std::string::npos) << t.text();
+    EXPECT_FALSE(std::filesystem::exists(project.dir.file("DATA/Alpha_points_ALL_ID_SUAll.txt")));
+  }
 }
 
 }  // namespace

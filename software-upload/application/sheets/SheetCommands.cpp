@@ -17,7 +17,7 @@ void InstallPortInstrumentReader() {
 void InstallSerialLinkPorts() {
   upload::setSerialCheckReaders(
       {[](unsigned& port, std::string& instrumentClass) { CUlmIni::GetSelectedPortInstrument(port, instrumentClass); },
-       [](const std::string& instrumentClass, SETTINGS& settings) { CUlmIni::GetPortSettings(instrumentClass, settings); }});
+       [](const std::string& instrumentClass, SETTINGS& settings) { CUlmIni::GetSettings(instrumentClass, settings); }});
   InstallWaitDialog();
 }
 

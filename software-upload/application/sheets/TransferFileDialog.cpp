@@ -247,6 +247,7 @@ void CTransferFileDialog::ScanFolder() {
 void CTransferFileDialog::FillPackageList() {
   packageList_->blockSignals(true);
   packageList_->clear();
+  toldPackages_.clear();  // a package of the new list is chosen anew
   for (const auto& package : packages_) {
     const std::string line = upload::PackageLine(*package);
     auto* item = new QListWidgetItem(QString::fromStdString(upload::ShownHeaderText(line)), packageList_);
@@ -275,15 +276,24 @@ void CTransferFileDialog::OnSelChangePackages() {
   std::vector<int> rows;
   for (const QListWidgetItem* item : packageList_->selectedItems()) rows.push_back(packageList_->row(item));
   if (rows.empty()) {
+    toldPackages_.clear();
     EnableTransfer(false);
     return;
   }
   std::sort(rows.begin(), rows.end());
   std::string refused;
+  std::set<std::string> told;
   for (int row : rows) {
-    if (const auto* package = FindPackageByLine(packageList_->item(row)->data(kNameRole).toByteArray().toStdString()))
-      for (const std::string& reason : AddPackageFiles(*package)) refused += platform::ui::shownReason(reason) + "\n";
+    const std::string line = packageList_->item(row)->data(kNameRole).toByteArray().toStdString();
+    const auto* package = FindPackageByLine(line);
+    if (!package) continue;
+    const std::vector<std::string> reasons = AddPackageFiles(*package);
+    if (reasons.empty()) continue;
+    told.insert(line);
+    if (toldPackages_.count(line) != 0) continue;
+    for (const std::string& reason : reasons) refused += platform::ui::shownReason(reason) + "\n";
   }
+  toldPackages_ = std::move(told);
   for (const std::string& name : uploadList_) uploadListBox_->addItem(platform::text::shownFileName(name));
   // A file a package names by a text that could mean two files is not sent: the user hears why.
   if (!refused.empty())

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 class QComboBox;
@@ -101,6 +102,8 @@ class CTransferFileDialog : public CDialogEx {
   std::string selection_;
   upload::UploadDiskPaths selectionDiskPaths_;
   std::vector<std::string> uploadList_;
+  // The chosen packages whose left-out files the user was told about: told once per choice.
+  std::set<std::string> toldPackages_;
   bool initialising_ = true;
   std::function<void()> startUpload_;
 

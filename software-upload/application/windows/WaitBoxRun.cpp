@@ -9,9 +9,9 @@
 
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <optional>
 
 namespace fenlo {
@@ -37,30 +37,39 @@ QWidget& ownerOf(QWidget& over) {
 
 // While the box stands, a message box of the work (the error that ends the wait, a question)
 // is shown with the box out of its way: the box hides first and, should the work go on after
-// the answer, comes back a moment later. Installed over the program's prompt port.
+// the answer, comes back once no message of the work is open, so that a message asked right
+// after another never has the box over it. Installed over the program's prompt port.
 class BoxAsideForMessages : public platform::prompt::PromptPort {
  public:
   BoxAsideForMessages(CWaitDialog& box, platform::prompt::PromptPort& shown)
-      : box_(&box), shown_(shown), installed_(this) {}
+      : box_(&box), shown_(shown), installed_(this) {
+    // A box the user ended does not come back.
+    QObject::connect(&box, &QDialog::finished, &wayBack_, [this] { ended_ = true; });
+  }
 
   platform::prompt::Reply ask(const platform::prompt::Message& message) override {
+    ++openMessages_;
     onTheBoxThread([box = box_] {
       if (box) box->hide();
     });
     const platform::prompt::Reply reply = shown_.ask(message);
-    onTheBoxThread([box = box_] {
-      QTimer::singleShot(kBackAfterAnswerMs, box, [box] {
-        if (!box) return;
-        platform::ui::KeepCentredOnOwner(*box);
-        box->show();
-      });
-    });
+    if (--openMessages_ == 0) comeBack();
     return reply;
   }
 
  private:
-  // The work may have ended by then: a box that is gone stays gone.
-  static constexpr int kBackAfterAnswerMs = 300;
+  // Queued on the box's thread after the answer: by the time it runs the work may have asked
+  // again (the box stays away) or ended (the wait, and with it wayBack_, is gone: nothing runs).
+  void comeBack() {
+    QMetaObject::invokeMethod(
+        &wayBack_,
+        [this] {
+          if (openMessages_ > 0 || ended_ || !box_) return;
+          platform::ui::KeepCentredOnOwner(*box_);
+          box_->show();
+        },
+        Qt::QueuedConnection);
+  }
 
   void onTheBoxThread(const std::function<void()>& step) {
     if (box_ == nullptr) return;
@@ -70,6 +79,9 @@ class BoxAsideForMessages : public platform::prompt::PromptPort {
 
   QPointer<CWaitDialog> box_;
   platform::prompt::PromptPort& shown_;
+  std::atomic<int> openMessages_{0};
+  bool ended_ = false;  // read and written on the box's thread only
+  QObject wayBack_;     // on the box's thread: the context of a pending way back
   platform::prompt::ScopedPort installed_;
 };
 

@@ -110,23 +110,6 @@ TEST_F(TransferFileDialogTest, ListsThePackagesOfTheFolder) {
   EXPECT_FALSE(shown(kNotFound));
 }
 
-// A port whose settings were never stored opens with its class's defaults, as the port
-// settings page shows them: the serial check passes and the library connects.
-class SerialCheckOfAPortWithoutStoredSettings : public TransferFileDialogTest,
-                                                public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(SerialCheckOfAPortWithoutStoredSettings, UsesTheClassDefaults) {
-  writeSettings(GetParam(), "19200", Stored::DefaultsOnly);
-  startInstrument(uploadInstrument());
-  CFenloCurrentFolder folder(work.path() + "/软件包");
-  EXPECT_EQ(run(folder, [](CTransferFileDialog& d) { d.reject(); }), platform::ui::IDCANCEL);
-  EXPECT_FALSE(shown(kNotFound));
-  EXPECT_EQ(count("COM_OpenConnection"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(OlderClasses, SerialCheckOfAPortWithoutStoredSettings, ::testing::Values("OstraB/D", "Levra"),
-                         [](const auto& row) { return std::string(row.param) == "Levra" ? "Levra" : "OstraBD"; });
-
 TEST_F(TransferFileDialogTest, SharedFilesAreUploadedOnceAndDeselectingDisablesTransfer) {
   writeSettings("OstraB/D");
   startInstrument(uploadInstrument());
@@ -164,6 +147,30 @@ TEST_F(TransferFileDialogTest, APackageFileThatCouldNameTwoFilesIsLeftOutWithIts
   const std::string text = prompt.shown().back().text;
   EXPECT_NE(text.find("P:\\软件包\\"), std::string::npos) << text;
   EXPECT_NE(text.find("two files"), std::string::npos) << text;
+}
+
+// The reason is told once for each time the package is chosen, not again at every change of
+// the selection while it stays chosen.
+TEST_F(TransferFileDialogTest, APackageFileLeftOutIsToldOncePerChoiceOfItsPackage) {
+  writeSettings("Levra");
+  startInstrument(uploadInstrument());
+  work.write("软件包/a.BIN", "another case of A.BIN");
+  CFenloCurrentFolder folder(work.path() + "/软件包");
+  const auto told = [this] {
+    const auto ids = prompt.shownIds();
+    return std::count(ids.begin(), ids.end(), 61413u);
+  };
+  run(folder, [&](CTransferFileDialog& d) {
+    select(d, "XYZ Version 2.05.AB");
+    EXPECT_EQ(told(), 1);
+    select(d, "SECOND Version 1.10.0");
+    select(d, "SECOND Version 1.10.0", false);
+    EXPECT_EQ(told(), 1) << "XYZ stayed chosen";
+    select(d, "XYZ Version 2.05.AB", false);
+    select(d, "XYZ Version 2.05.AB");
+    EXPECT_EQ(told(), 2) << "XYZ chosen anew";
+    d.reject();
+  });
 }
 
 TEST_F(TransferFileDialogTest, TransferStartsTheUploadAndTheFolderSurvivesARestart) {
@@ -266,9 +273,22 @@ TEST_F(TransferFileDialogTest, APackageNamedInBytesThatAreNoTextReadsAsItIsAndIs
   EXPECT_EQ(selection, "P:\\odd>D.BIN");
 }
 
-TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
-  writeSettings("OstraB/D");
-  startInstrument(uploadInstrument(), json{{"loopback", true}});
+// A refused serial check cancels the dialog before any scan: an instrument that only echoes,
+// and a port whose settings were never stored as the class's current settings (the check
+// takes no class defaults, and a record without an end mark opens no port).
+struct RefusedCheckRow {
+  const char* name;
+  const char* instrumentClass;
+  bool defaultsOnly;  // the class's settings stand only as its defaults
+  bool echoes;
+};
+
+class RefusedSerialCheck : public TransferFileDialogTest, public ::testing::WithParamInterface<RefusedCheckRow> {};
+
+TEST_P(RefusedSerialCheck, CancelsBeforeAnyScan) {
+  const RefusedCheckRow& row = GetParam();
+  writeSettings(row.instrumentClass, "19200", row.defaultsOnly ? Stored::DefaultsOnly : Stored::Current);
+  startInstrument(uploadInstrument(), row.echoes ? json{{"loopback", true}} : json::object());
   CFenloCurrentFolder folder(work.path() + "/软件包");
   CTransferFileDialog dialog(folder, profile, InstrumentLink{3, 19200, 2});
   bool windowShown = false;
@@ -285,6 +305,12 @@ TEST_F(TransferFileDialogTest, RefusedSerialCheckCancelsBeforeAnyScan) {
   EXPECT_EQ(count("COM_OpenConnection"), 0);
   EXPECT_EQ(lastDirectory(), "<none>");
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedSerialCheck,
+                         ::testing::Values(RefusedCheckRow{"EchoingInstrument", "OstraB/D", false, true},
+                                           RefusedCheckRow{"OstraBDDefaultsOnly", "OstraB/D", true, false},
+                                           RefusedCheckRow{"LevraDefaultsOnly", "Levra", true, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The wait box on the screen, nullptr when none shows.
 CWaitDialog* shownWaitBox() {
