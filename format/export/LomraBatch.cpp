@@ -269,31 +269,37 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
                             LomraShownText(formatName) + ", " + options;
   int result = kConversionOk;
   const auto native = outputPath(outputName(formatFile, sorting, pointFilter, setupMeasurements));
+  // The output's name is claimed before anything can fail, so it stays this job's whatever
+  // happens to it: a job of the same name in another database takes the form it takes in
+  // every run.
+  std::optional<platform::fs::RunPlan::Claim> claim;
+  if (native) {
+    // Two jobs of one name in two databases, or twin format files, are two outputs.
+    claim = plan_.claim(*native, originOf(formatFile, options), owner, platform::fs::TakenName::NextFreeForm);
+    // A refusal names the job with its database: two databases' jobs of one name meet one name.
+    if (!claim->granted()) console_.printUtf8Line("\"" + owner + "\": " + claim->note);
+    else if (!claim->note.empty()) console_.printUtf8Line(claim->note);
+    if (claim->granted()) outputFile = formText(outputFile, *native, claim->path);
+  }
+  const std::size_t item = claim ? claim->item : plan_.item(owner);
   if (!geoidFile_.empty() && !LomraFileExists(geoidFile_)) {
     result = kGeoidFileNotFound;
-    jobFailed(plan_.item(owner), result);
+    jobFailed(item, result);
   } else if (!rgcsFile_.empty() && !LomraFileExists(rgcsFile_)) {
     result = kRgcsFileNotFound;
-    jobFailed(plan_.item(owner), result);
+    jobFailed(item, result);
   } else if (!native) {
     result = kFileGenerationFailed;
-    plan_.failed(plan_.item(owner), "no path");
+    plan_.failed(item, "no path");
+  } else if (!claim->granted()) {
+    result = kFileGenerationFailed;
   } else {
-    // Two jobs of one name in two databases, or twin format files, are two outputs.
-    const platform::fs::RunPlan::Claim claim =
-        plan_.claim(*native, originOf(formatFile, options), owner, platform::fs::TakenName::NextFreeForm);
-    if (!claim.note.empty()) console_.printUtf8Line(claim.note);
-    if (!claim.granted()) {
-      result = kFileGenerationFailed;
-    } else {
-      outputFile = formText(outputFile, *native, claim.path);
-      // The job's database is opened at its first conversion and serves all of them.
-      if (!job_) job_.emplace(databases(), databaseName_, jobName_);
-      result = ConvertJobInto(plan_, claim, *job_, formatFile, geoidFile_, rgcsFile_, sorting, pointFilter, 0,
-                              setupMeasurements);
-      if (result != kConversionOk && !Failure().empty()) console_.printUtf8Line(Failure());
-      if (result != kConversionOk && !OutputFailed()) jobFailures_.insert(claim.item);
-    }
+    // The job's database is opened at its first conversion and serves all of them.
+    if (!job_) job_.emplace(databases(), databaseName_, jobName_);
+    result = ConvertJobInto(plan_, *claim, *job_, formatFile, geoidFile_, rgcsFile_, sorting, pointFilter, 0,
+                            setupMeasurements);
+    if (result != kConversionOk && !Failure().empty()) console_.printUtf8Line(Failure());
+    if (result != kConversionOk && !OutputFailed()) jobFailures_.insert(claim->item);
   }
   console_.printLine(LomraReturnCodeText(result));
   if (result == kConversionOk) return;

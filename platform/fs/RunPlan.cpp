@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -31,6 +32,12 @@ std::string formOf(const std::string& path, int n) {
   const std::size_t dot = name.rfind('.');
   const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
   return folder + name.substr(0, cut) + "(" + std::to_string(n) + ")" + name.substr(cut);
+}
+
+// Where a link's text leads, as a path: a relative one is read from the link's folder.
+std::string linkTarget(const std::string& link, const std::string& text) {
+  if (text.front() == '/') return text;
+  return (std::filesystem::path(directoryOf(link)) / text).lexically_normal().string();
 }
 
 }  // namespace
@@ -129,7 +136,8 @@ Result RunPlan::diskRefusal(const std::string& path) const {
     if (kind_ == OutputKind::IntoFolder) {
       char target[PATH_MAX];
       const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-      const std::string to = length > 0 ? shown(std::string(target, static_cast<std::size_t>(length))) : "nothing";
+      const std::string to = length > 0 ? shown(linkTarget(path, std::string(target, static_cast<std::size_t>(length))))
+                                        : "nothing";
       return Result::failure(subject + "it is a link to " + to, EINVAL);
     }
     if (::stat(path.c_str(), &named) != 0) return replacementRefusal(path);
@@ -157,12 +165,6 @@ RunPlan::Claim RunPlan::refuse(std::size_t item, std::string note, int code) {
   claimNotes_.push_back(note);
   end(item, ItemState::Refused, std::move(note));
   return refused;
-}
-
-bool RunPlan::stillTaken(const Taken& taken) const {
-  if (taken.item == kEarlierCall) return true;
-  const ItemState state = items_[taken.item].state;
-  return state == ItemState::Pending || state == ItemState::Done;
 }
 
 RunPlan::Claim RunPlan::claim(std::string_view path, std::string_view owner, TakenName taken) {
@@ -195,12 +197,10 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
     claims_[{origin, key}] = made;
     return made;
   };
-  auto other = taken_.find(key);
-  // The name of an output that failed or was cancelled holds nothing of this run.
-  if (other != taken_.end() && !stillTaken(other->second)) {
-    taken_.erase(other);
-    other = taken_.end();
-  }
+  // A name stays its origin's for the whole run, whatever became of its output: another
+  // origin takes the form it would have taken had that output been made, so a run made again
+  // gives each origin the name it had.
+  const auto other = taken_.find(key);
   if (other != taken_.end() && other->second.origin == origin && other->second.item != kEarlierCall) {
     // The form this owner was given before, asked for by that name.
     Claim again;
@@ -219,8 +219,8 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
   } else if (other == taken_.end() || other->second.origin == origin) {
     // A free name, or the name an earlier call gave this owner's output, continued now.
     const Result refused = diskRefusal(path);
+    if (refused || taken != TakenName::NextFreeFormPastTheDisk) taken_[key] = {origin, owner, path, index};
     if (refused) {
-      taken_[key] = {origin, owner, path, index};
       Claim granted;
       granted.item = index;
       granted.path = path;
@@ -231,8 +231,11 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
     code = refused.code;
   } else if (other->second.item == kEarlierCall) {
     byWhom = "\"" + other->second.owner + "\" was written to " + shown(other->second.path) + " by an earlier call";
-  } else {
+  } else if (const ItemState state = items_[other->second.item].state;
+             state == ItemState::Pending || state == ItemState::Done) {
     byWhom = "\"" + other->second.owner + "\" writes " + shown(other->second.path) + " in this run";
+  } else {
+    byWhom = shown(other->second.path) + " stays the name of \"" + other->second.owner + "\", whose output was not made";
   }
   if (taken == TakenName::Refuse) {
     return remember(refuse(index, "cannot write " + shown(path) + " for \"" + owner + "\": " + byWhom, code));
@@ -241,7 +244,7 @@ RunPlan::Claim RunPlan::claim(std::string_view pathView, const OutputOrigin& ori
   for (; next <= kMaxForms; ++next) {
     const std::string form = formOf(path, next);
     const std::string formKey = keyOf(form);
-    if (const auto held = taken_.find(formKey); held != taken_.end() && stillTaken(held->second)) continue;
+    if (taken_.count(formKey) != 0) continue;
     if (!diskRefusal(form) || !sameNameOnDisk(form).empty()) continue;
     taken_[formKey] = {origin, owner, form, index};
     ++next;

@@ -117,7 +117,8 @@ class RunPlan {
   // picture), for notes. Claiming again for the same origin gives the same claim; once its
   // output was put in place, the output is made again: its item pending again at the same
   // name, or, where the disk refuses that name now, claimed anew. A name whose output failed or
-  // was cancelled is free again for another origin.
+  // was cancelled or refused stays its origin's for the run: another origin takes its next
+  // free form, or is refused, as though that output had been made.
   Claim claim(std::string_view path, const OutputOrigin& origin, std::string_view owner, TakenName taken);
   // An output known by its owner's text alone (a name that is the output's own, a period).
   Claim claim(std::string_view path, std::string_view owner, TakenName taken);
@@ -169,8 +170,6 @@ class RunPlan {
     std::string path;
     std::size_t item;
   };
-  // Whether the output that took a name still holds it (not failed, not cancelled).
-  bool stillTaken(const Taken& taken) const;
   std::string keyOf(const std::string& path) const;
   std::string shown(const std::string& path) const;
   Result diskRefusal(const std::string& path) const;

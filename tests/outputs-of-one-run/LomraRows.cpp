@@ -8,9 +8,12 @@
 #include "format/export/Lomra.h"
 #include "format/export/tests/LomraProject.h"
 #include "platform/fs/DriveMap.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -395,6 +398,82 @@ Row conversionRow(bool append) {
   };
   return row;
 }
+
+// ---- two databases with one job name, the batch run twice
+
+// What happens to the first database's job "A" in the second run: its conversion fails (its
+// coordinate system names a geoid file that is missing), or a link outside stands at its
+// output's name in both runs.
+enum class FirstJob { FailsInTheSecondRun, MeetsALink };
+
+struct RunTwiceCase {
+  const char* why;
+  FirstJob first;
+};
+
+class LomraRunTwice : public ::testing::TestWithParam<RunTwiceCase> {};
+
+// Each database's job keeps the name it took in the first run: the job of the second
+// database takes "(2)" whatever became of the first one's output, and no file comes to hold
+// another database's points.
+TEST_P(LomraRunTwice, EachDatabasesJobKeepsItsNameAndItsData) {
+  const RunTwiceCase& c = GetParam();
+  testsupport::TempDir dir;
+  const std::string folder = dir.path();
+  const Project project = makeProject(folder, "out/proj");
+  writeFormat(project, "points.frt", "points.frt");
+  std::map<std::string, std::string> expected;  // by database
+  for (const std::string database : {"db1", "db2"}) {
+    const gx::fixtures::JobSpec spec = taggedJob("A", database + "-");
+    gx::fixtures::WriteJob(project.folder + "/JDQ", database, spec);
+    stdfs::create_directories(folder + "/alone/" + database);
+    gx::fixtures::WriteJob(folder + "/alone/" + database, database, spec);
+    expected[database] =
+        referenceExport(folder, project, "A", "points.frt", "", static_cast<int>(expected.size()) + 1, "alone\\" + database);
+    ASSERT_FALSE(expected[database].empty());
+  }
+  ASSERT_NE(expected["db1"], expected["db2"]);
+  const std::string data = project.folder + "/DATA";
+  const std::string named = data + "/" + outputName("A", "points");
+  const std::string second = data + "/A_points_ALL_ID_SUAll(2).txt";
+  const std::string outside = dir.write("outside.txt", "a user's file\r\n");
+  stdfs::create_directories(data);
+  // A link written as a user writes one, relative to its folder.
+  if (c.first == FirstJob::MeetsALink) ASSERT_EQ(::symlink("../../../outside.txt", named.c_str()), 0);
+  const std::vector<std::string> command = {"/p", "C:\\out\\proj", "/d", "Tgm", "/f", "points.frt",
+                                            "/s", "1", "/r", "1", "/t", "0"};
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    if (run == 2 && c.first == FirstJob::FailsInTheSecondRun) {
+      gx::fixtures::JobSpec failing = taggedJob("A", "db1-");
+      failing.coordSystems = {geoidSystem("missing.gdm")};
+      stdfs::remove(project.folder + "/JDQ/db1.jdq");
+      gx::fixtures::WriteJob(project.folder + "/JDQ", "db1", failing);
+    }
+    const struct Run answer = runLomra(folder, command);
+    EXPECT_EQ(bytesOf(second), expected["db2"]) << answer.output;
+    if (c.first == FirstJob::MeetsALink) {
+      EXPECT_NE(answer.exitCode, 0) << answer.output;
+      EXPECT_TRUE(stdfs::is_symlink(named));
+      EXPECT_EQ(bytesOf(outside), "a user's file\r\n");
+      EXPECT_NE(answer.output.find("\"A (db1), points"), std::string::npos) << answer.output;
+      EXPECT_NE(answer.output.find("it is a link to C:\\outside.txt"), std::string::npos) << answer.output;
+    } else {
+      EXPECT_EQ(bytesOf(named), expected["db1"]) << answer.output;
+    }
+    const std::string log = bytesOf(data + "/" + kLog);
+    if (run == 2 && c.first == FirstJob::FailsInTheSecondRun) {
+      EXPECT_NE(log.find("Outfilename: C:\\out\\proj\\DATA\\" + outputName("A", "points")), std::string::npos) << log;
+      EXPECT_NE(log.find("Geoid file not found"), std::string::npos) << log;
+    }
+  }
+  EXPECT_FALSE(stdfs::exists(data + "/A_points_ALL_ID_SUAll(3).txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstDatabase, LomraRunTwice,
+                         ::testing::Values(RunTwiceCase{"FailsInTheSecondRun", FirstJob::FailsInTheSecondRun},
+                                           RunTwiceCase{"MeetsALink", FirstJob::MeetsALink}),
+                         [](const auto& info) { return std::string(info.param.why); });
 
 }  // namespace
 

@@ -253,8 +253,9 @@ TEST(LomraBatch, AnOverviewLogThatIsTheFormatFileIsRefused) {
 }
 
 // On a full disk every output of the batch fails by its own name, in drive form: a name
-// whose output could not be written is no other job's ("writes ... in this run"), and no
-// staged file is named.
+// whose output could not be written stays its job's, so the other job whose name meets it
+// fails by the next form, as it would had the first been written ("(2)"); no job is said to
+// write a file ("writes ... in this run"), and no staged file is named.
 TEST(LomraBatch, OnAFullDiskEachOutputIsNamedAndNoneIsSaidToBeWritten) {
   LomraProject project;
   project.addJob("a", sampleJob("A"));
@@ -271,12 +272,12 @@ TEST(LomraBatch, OnAFullDiskEachOutputIsNamedAndNoneIsSaidToBeWritten) {
   EXPECT_EQ(console.find("in this run"), std::string::npos) << console;
   EXPECT_EQ(console.find(project.dir.path()), std::string::npos) << console;
   EXPECT_NE(console.find("\nConvert Job: A_B\n Formatfile: C\n"), std::string::npos) << console;
-  std::size_t named = 0;
-  for (std::size_t at = console.find("cannot write T:\\DATA\\A_B_C_ALL_ID_SUAll.txt: No space left on device\n");
-       at != std::string::npos;
-       at = console.find("cannot write T:\\DATA\\A_B_C_ALL_ID_SUAll.txt: No space left on device\n", at + 1))
-    ++named;
-  EXPECT_EQ(named, 2u) << "each of the two conversions names the file it could not write\n" << console;
+  for (const char* name : {"A_B_C_ALL_ID_SUAll.txt", "A_B_C_ALL_ID_SUAll(2).txt"}) {
+    const std::string failure = std::string("cannot write T:\\DATA\\") + name + ": No space left on device\n";
+    const std::size_t at = console.find(failure);
+    EXPECT_NE(at, std::string::npos) << "each of the two conversions names the file it could not write\n" << console;
+    EXPECT_EQ(console.find(failure, at + 1), std::string::npos) << console;
+  }
 }
 
 // A job list line whose database cannot be read after the list was written is a database not

@@ -330,24 +330,81 @@ TEST(RunPlan, AnOutputClaimedAgainAfterItsCommitIsMadeAgain) {
   EXPECT_EQ(plan.outcome(), RunOutcome::Done);
 }
 
-// An output that could not be written leaves its name to the next owner: no note says the
-// failed one writes it.
-TEST(RunPlan, ANameWhoseOutputFailedIsFreeAgain) {
+// A name claimed by an origin stays that origin's for the whole run, whatever became of its
+// output: another origin takes the form it takes when that output is made, so the same names
+// hold the same origins' outputs in every run, and the first origin asking again has its own.
+enum class FirstEnds { Done, Failed, Cancelled, RefusedByALink };
+
+struct FirstOutputCase {
+  const char* why;
+  FirstEnds ends;
+  // What the second origin's note says of the name.
+  std::string says;
+};
+
+class RunPlanFirstOutputTest : public ::testing::TestWithParam<FirstOutputCase> {};
+
+TEST_P(RunPlanFirstOutputTest, ANameStaysItsOriginsWhateverBecameOfItsOutput) {
+  const FirstOutputCase& c = GetParam();
   testsupport::TempDir dir;
+  const std::string elsewhere = dir.write("elsewhere.txt", "keep");
+  if (c.ends == FirstEnds::RefusedByALink) ASSERT_EQ(::symlink(elsewhere.c_str(), dir.file("x.txt").c_str()), 0);
   for (TakenName taken : {TakenName::NextFreeForm, TakenName::Refuse}) {
+    SCOPED_TRACE(taken == TakenName::Refuse ? "refused" : "next free form");
     RunPlan plan(OutputKind::IntoFolder);
-    const RunPlan::Claim first = plan.claim(dir.file("x.txt"), "job A", taken);
-    ASSERT_TRUE(first.granted());
-    plan.failed(first.item, "cannot write x.txt: No space left on device");
-    const RunPlan::Claim second = plan.claim(dir.file("X.TXT"), "job B", taken);
-    ASSERT_TRUE(second.granted()) << second.note;
-    EXPECT_EQ(second.path, dir.file("X.TXT"));
-    EXPECT_EQ(second.note, "");
-    for (const std::string& note : plan.notes()) EXPECT_EQ(note.find("writes"), std::string::npos) << note;
-    // A third owner meets the second, which has not failed.
-    const RunPlan::Claim third = plan.claim(dir.file("x.txt"), "job C", taken);
-    EXPECT_NE(third.note.find("\"job B\" writes"), std::string::npos) << third.note;
+    const OutputOrigin first = OutputOrigin().part("db1").part("A");
+    const RunPlan::Claim one = plan.claim(dir.file("x.txt"), first, "A (db1)", taken);
+    switch (c.ends) {
+      case FirstEnds::Done:
+        ASSERT_TRUE(plan.stage(one, "db1"));
+        ASSERT_TRUE(plan.commit());
+        break;
+      case FirstEnds::Failed: plan.failed(one.item, "Error 11"); break;
+      case FirstEnds::Cancelled: plan.cancel(); break;
+      case FirstEnds::RefusedByALink:
+        ASSERT_FALSE(one.granted());
+        break;
+    }
+    const RunPlan::Claim other = plan.claim(dir.file("X.TXT"), OutputOrigin().part("db2").part("A"), "A (db2)", taken);
+    EXPECT_NE(other.item, one.item);
+    EXPECT_NE(other.note.find(c.says), std::string::npos) << other.note;
+    if (taken == TakenName::NextFreeForm)
+      EXPECT_EQ(other.path, dir.file("X(2).TXT")) << other.note;
+    else
+      EXPECT_FALSE(other.granted()) << other.path;
+    const RunPlan::Claim again = plan.claim(dir.file("x.txt"), first, "A (db1)", taken);
+    EXPECT_EQ(again.item, one.item);
+    EXPECT_EQ(again.path, one.path);
   }
+  EXPECT_EQ(bytesOf(elsewhere), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RunPlanFirstOutputTest,
+    ::testing::Values(FirstOutputCase{"Made", FirstEnds::Done, "\"A (db1)\" writes"},
+                      FirstOutputCase{"Failed", FirstEnds::Failed, "stays the name of \"A (db1)\", whose output was not made"},
+                      FirstOutputCase{"Cancelled", FirstEnds::Cancelled, "stays the name of \"A (db1)\", whose output was not made"},
+                      FirstOutputCase{"RefusedByALink", FirstEnds::RefusedByALink, "stays the name of \"A (db1)\", whose output was not made"}),
+    [](const auto& info) { return std::string(info.param.why); });
+
+// A link at an output's name is refused naming where it leads as the run shows paths: a
+// relative link's text read from the link's folder.
+TEST(RunPlan, ARefusedLinkNamesItsTargetAsTheRunShowsIt) {
+  testsupport::TempDir dir;
+  dir.write("proj/CONVERT/points.frt", "format");
+  std::filesystem::create_directories(dir.file("proj/DATA"));
+  ASSERT_EQ(::symlink("../CONVERT/points.frt", dir.file("proj/DATA/A.txt").c_str()), 0);
+  RunPlan plan(OutputKind::IntoFolder);
+  plan.showPathsAs([&dir](const std::string& path) {
+    if (path.rfind(dir.path() + "/", 0) != 0) return std::string();
+    std::string drive = "T:" + path.substr(dir.path().size());
+    for (char& c : drive)
+      if (c == '/') c = '\\';
+    return drive;
+  });
+  const RunPlan::Claim claim = plan.claim(dir.file("proj/DATA/A.txt"), "A", TakenName::NextFreeForm);
+  EXPECT_FALSE(claim.granted());
+  EXPECT_NE(claim.note.find("it is a link to T:\\proj\\CONVERT\\points.frt"), std::string::npos) << claim.note;
 }
 
 // The names an earlier call of a series gave its outputs (the reports of an append mode's
