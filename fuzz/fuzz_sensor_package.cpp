@@ -6,6 +6,7 @@
 #include "software-upload/engine/SensorPackageList.h"
 #include "software-upload/engine/SensorSoftwarePackage.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A package whose file list is empty gives a component without description.
   fuzz::require(line.rfind(component.description + " Version ", 0) == 0, "the line begins with the description");
   std::vector<std::string> uploadList;
-  upload::AddPackageFiles(component, uploadList);
+  upload::AddPackageFiles(component, std::filesystem::path(path).parent_path(), uploadList);
   fuzz::require(uploadList.size() <= package.GetFileNames().size(), "no file is listed twice");
   const std::string selection = upload::SelectionString("folder", uploadList);
   fuzz::require(selection.find('/') == std::string::npos && selection.find('\\') == std::string::npos,
