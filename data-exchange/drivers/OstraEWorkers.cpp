@@ -94,11 +94,21 @@ bool pcFolderExists(const std::string& drivePath) {
   return nativeFolderExists(fileutil::ExistingPcFile(drivePath).native);
 }
 
-bool makePcFolder(const std::string& drivePath) {
+// Why the folder at drivePath could not be made; empty once it stands there.
+std::string folderNotMade(const std::string& drivePath) {
   const std::string native = fileutil::NativePcPath(drivePath);
-  if (native.empty()) return false;
-  if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  return pcFolderExists(drivePath);
+  if (native.empty()) return "cannot create folder " + drivePath;
+  if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
+  return pcFolderExists(drivePath) ? std::string() : "a file of that name exists";
+}
+
+// A received folder needs its PC folder; when it cannot be made the user is told which and
+// why, and the walk goes on without it.
+bool makePcFolder(const std::string& drivePath) {
+  const std::string reason = folderNotMade(drivePath);
+  if (reason.empty()) return true;
+  ShowErrorWithDetail(312, 412, 312, FileErrorInDriveForm(drivePath, platform::prompt::shownReason(reason)));
+  return false;
 }
 
 // ---- upload ---------------------------------------------------------------------------

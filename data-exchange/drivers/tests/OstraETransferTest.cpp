@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
@@ -335,6 +336,52 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesAPcFolderOfGbkBytesByItsCharacters
   EXPECT_EQ(prompt.shown().front().text, "D:\\测量\\DATA.TXT\n\nFile does already exist. Should it be replaced?");
   EXPECT_EQ(pc.read("\xB2\xE2\xC1\xBF/DATA.TXT"), "pc data\r\n");
 }
+
+struct FolderBlocked {
+  const char* what;
+  const char* source;   // the card folder received, under the card
+  const char* blocked;  // the PC file standing where a received folder goes, under 测量
+  int moveFlag;
+  const char* cardKept;  // what the card keeps
+  bool twin;             // a UTF-8 folder 测量 stands beside it, so the box marks which
+};
+
+class OstraEFolderBlocked : public OstraETransfer, public ::testing::WithParamInterface<FolderBlocked> {};
+
+// A card folder whose PC folder cannot be made because a file stands at its name: the box
+// says which folder and why, the file stays as it was, and a move keeps the card's folder.
+TEST_P(OstraEFolderBlocked, TheBoxNamesTheFolderAndTheFileStays) {
+  const FolderBlocked& c = GetParam();
+  const std::string measured = "\xB2\xE2\xC1\xBF";  // 测量 in GBK bytes
+  const std::string blocked = measured + "/" + c.blocked;
+  card.write(c.cardKept, "11+0001\r\n");
+  pc.write(blocked, "FILE");
+  if (c.twin) fs::create_directory(pc.file("测量"));
+  struct stat before {};
+  ASSERT_EQ(::stat(pc.file(blocked).c_str(), &before), 0);
+  start();
+  auto driver = openDriver();
+  prompt.clear();
+  ASSERT_EQ(download(*driver, kCard + "\\" + c.source, tid::kCardFolder, "D:\\" + measured, c.moveFlag), 1);
+  std::string shownBlocked = std::string(c.twin ? "D:\\测量 (GBK)\\" : "D:\\测量\\") + c.blocked;
+  std::replace(shownBlocked.begin(), shownBlocked.end(), '/', '\\');
+  EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Error\nfailed to create new folder\n" + shownBlocked +
+                                                    ": a file of that name exists"}));
+  struct stat after {};
+  ASSERT_EQ(::stat(pc.file(blocked).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(pc.read(blocked), "FILE");
+  instrument->stop();
+  EXPECT_EQ(card.read(c.cardKept), "11+0001\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receives, OstraEFolderBlocked,
+    ::testing::Values(FolderBlocked{"copy", "DATA", "DATA", 0, "DATA/P1.GSI", false},
+                      FolderBlocked{"move", "DATA", "DATA", 1, "DATA/P1.GSI", false},
+                      FolderBlocked{"moveBesideItsTwin", "DATA", "DATA", 1, "DATA/P1.GSI", true},
+                      FolderBlocked{"moveOfAFolderHoldingIt", "JOBS", "JOBS/DATA", 1, "JOBS/DATA/P1.GSI", false}),
+    [](const ::testing::TestParamInfo<FolderBlocked>& info) { return std::string(info.param.what); });
 
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   pc.write("测量记录一.txt", "data\r\n");
