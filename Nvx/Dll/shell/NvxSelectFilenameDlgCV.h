@@ -94,8 +94,6 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // The user sizes it by its gripper; its size is kept between runs.
-  bool Resizable() const override { return true; }
 
   virtual void InitializeStyles();
   virtual void SnapToLargestChildDialog(const CRect& rect);
