@@ -45,7 +45,6 @@ class CReportDlg : public platform::ui::Dialog {
  protected:
   void BuildTemplate() override;
   bool OnInitDialog() override;
-  bool Resizable() const override { return true; }
   void OnOK() override;
 
  private:

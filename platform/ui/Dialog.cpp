@@ -40,7 +40,6 @@ bool Dialog::makeWindow() {
   controls_.add(IDCANCEL, cancel_);
   ok_->setEnabled(true);
   BuildTemplate();
-  layout_->setSizeConstraint(Resizable() ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
   if (OnCreate() == -1) {
     destroyWindow();
     return false;

@@ -64,10 +64,6 @@ class Dialog : public QDialog {
   virtual bool OnInitDialog();
   // Whether the template puts OK and Cancel before its other controls in the tab order.
   virtual bool ButtonsLeadTabOrder() const { return false; }
-  // A dialog keeps the size its controls need, in a frame the user cannot drag (a window
-  // manager gives a resizable frame a grip strip under the buttons); one whose template is
-  // made to be resized says so.
-  virtual bool Resizable() const { return false; }
   virtual void DoDataExchange(DataExchange& dx) {}
   virtual void OnOK();
   virtual void OnCancel();

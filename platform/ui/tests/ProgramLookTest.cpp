@@ -140,18 +140,12 @@ TEST(WindowSizes, AFrameOpensUsableAndWideEnoughForItsToolBars) {
   frame.close();
 }
 
-// A dialog whose template is made to be resized, as a report's viewer.
-class ResizableDialog : public ui::Dialog {
- protected:
-  bool Resizable() const override { return true; }
-};
-
 // A dialog placed partly off its screen comes back inside it when shown, and one that grows
 // past the screen's edge while shown moves in; one larger than the screen keeps its left edge
 // on it.
 TEST(WindowSizes, ADialogStaysInsideItsScreenWhenShownAndWhenItGrows) {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-  ResizableDialog dialog;
+  ui::Dialog dialog;
   dialog.resize(300, 200);
   dialog.move(room.right() - 100, room.bottom() - 50);
   ASSERT_TRUE(dialog.Create(0));

@@ -14,14 +14,11 @@
 #include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
-#include "tools/testsupport/WindowManager.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -44,40 +41,6 @@ class HalvoDesk : public halvo::testing::HalvoWindowTest {
   void TestBody() override {}
   CMainFrame& frame() { return *frame_; }
 };
-
-// What the window manager made of a dialog shown modal over Halvo's window: whether it lets
-// the user resize it (a resizable frame carries a grip strip under the buttons), and whether
-// every control of the dialog lies whole inside the dialog's own rectangle.
-struct FramedDialog {
-  bool shown = false;
-  bool resizable = true;
-  bool maximisable = true;
-  std::vector<std::string> cutControls;
-};
-
-FramedDialog frameOf(platform::ui::Dialog& dialog) {
-  FramedDialog looked;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QApplication::activeModalWidget() != &dialog || !testsupport::WindowManager::mapped(&dialog)) return;
-    poll.stop();
-    looked.shown = true;
-    const std::vector<std::string> actions = testsupport::WindowManager::allowedActions(&dialog);
-    looked.resizable = std::find(actions.begin(), actions.end(), "resize") != actions.end();
-    looked.maximisable = std::find(actions.begin(), actions.end(), "maximize") != actions.end();
-    for (QWidget* control : dialog.findChildren<QWidget*>()) {
-      if (!control->isVisible() || control->isWindow()) continue;
-      const QRect inDialog(control->mapTo(&dialog, QPoint(0, 0)), control->size());
-      if (!dialog.rect().contains(inDialog)) looked.cutControls.push_back(control->metaObject()->className());
-    }
-    dialog.reject();
-  });
-  poll.start(50);
-  // A dialog that never shows ends the row instead of holding it.
-  QTimer::singleShot(20000, &dialog, [&dialog] { dialog.reject(); });
-  dialog.DoModal();
-  return looked;
-}
 
 std::vector<hand::Row> halvoRows() {
   return {
@@ -131,17 +94,6 @@ std::vector<hand::Row> halvoRows() {
          EXPECT_TRUE(pressed) << "the display did not take the key";
          EXPECT_EQ(platform::ui::IDOK, answer);
          EXPECT_EQ("COM2", settings.settings().portName);
-       }},
-      {"PortSettingsFrameHoldsItsControls", "Halvo's 设置通讯参数 under the window manager",
-       "none: the dialog as it opens", "a fixed frame round the whole of its controls, no grip strip under the buttons",
-       [] {
-         HalvoDesk desk;
-         CCommSettingsDlg settings(&desk.frame());
-         const FramedDialog looked = frameOf(settings);
-         ASSERT_TRUE(looked.shown) << "the dialog never showed";
-         EXPECT_FALSE(looked.resizable) << "the window manager gives it a resizable frame with a grip strip";
-         EXPECT_FALSE(looked.maximisable) << "the window manager offers to maximise it";
-         EXPECT_TRUE(looked.cutControls.empty()) << "cut by the frame: " << looked.cutControls.front();
        }},
   };
 }
