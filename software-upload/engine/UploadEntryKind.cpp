@@ -1,21 +1,14 @@
 #include "software-upload/engine/UploadEntryKind.h"
 
+#include "platform/text/Gbk.h"
 #include "software-upload/engine/DlInfoObject.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 
 namespace upload {
 
 namespace {
-
-bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool typeIsOneOf(const CDlInfoObject* object, std::initializer_list<int> types) {
   return std::find(types.begin(), types.end(), object->GetObjectType()) != types.end();
@@ -32,7 +25,7 @@ UploadEntryKind entryKindOf(const CUploadListEntry* entry) {
     if (further->GetObjectType() == 100 && id == 4000) return UploadEntryKind::Application;
     if (id >= 1000 && id <= 11000) return UploadEntryKind::SystemLanguage;
     if (further->GetName() == "System 8") return UploadEntryKind::SystemLanguage;
-    if (equalsIgnoringAsciiCase(further->GetName(), "System")) return UploadEntryKind::SystemLanguage;
+    if (platform::text::equalsNoCase(further->GetName(), "System")) return UploadEntryKind::SystemLanguage;
   }
   if (entry->GetCharacterSet(1) != nullptr) return UploadEntryKind::CharacterSet;
   if (main == nullptr) return UploadEntryKind::Application;

@@ -134,15 +134,22 @@ std::vector<Pattern> separatorPatterns() {
   };
 }
 
+// What stands inside a call's parentheses before a word of it, up to two levels of
+// parentheses deep, never past the call's own closing parenthesis: an argument of the call, not
+// of the call around it.
+constexpr std::string_view kInsideTheCall =
+    R"((?:[^();]|\((?:[^();]|\([^();]*\))*\))*?(?:\((?:[^();]|\([^();]*\))*?(?:\([^();]*?)?)?)";
+
 // pathWords: what names a path in this file (kPathWords, and the file's own path variables).
 std::vector<Pattern> pathAsTextPatterns(const std::string& pathWords) {
+  const std::string inside(kInsideTheCall);
   return {
       {Form::Words, "QFile::", re(R"(\bQFile::(decodeName|encodeName)\s*\()")},
-      {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\([^;]*)" + pathWords),
+      {Form::Words, "QString::from", re(R"(\bQString::(fromStdString|fromUtf8|fromLocal8Bit|fromLatin1)\s*\()" + inside + pathWords),
        "shownPath(|shownPathMarked(|ShownPcPath("},
       {Form::Words, "QString", re(R"(\bQString(\s+\w+)?\s*[({][^;]*)" + pathWords + R"([^;]*\.(c_str|data)\s*\(\s*\))"),
        "shownName|shownReason"},
-      {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\([^;]*)" + pathWords),
+      {Form::Words, "utf8ToGbk", re(R"(\butf8ToGbk\w*\s*\()" + inside + pathWords),
        "shownName|shownReason|shownPath(|shownPathMarked("},
       {Form::Words, ".to",
        re(R"((filesystem::path\s*\w*\s*[({]|\b\w*([pP]ath|[fF]older|[dD]irectory|[fF]ile[nN]ame)\w*\s*=[^=])[^;]*\.(toStdString|toUtf8|toLocal8Bit)\s*\(\s*\))"),
@@ -406,6 +413,49 @@ std::string_view lineAt(std::string_view text, std::size_t start) {
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// A statement split over lines is read as one line: a line whose parentheses stay open, or
+// that ends on an operator or a comma, is read together with the lines that complete it (at
+// most kStatementLines, and never into a block or a lambda's body), so a call or a comparison
+// written over two lines is read as the same one on one line.
+constexpr std::size_t kStatementLines = 12;
+
+bool endsInsideAnExpression(std::string_view words) {
+  const std::size_t last = words.find_last_not_of(" \t\r");
+  if (last == std::string_view::npos) return false;
+  return std::string_view("=!&|<+-*/%?,").find(words[last]) != std::string_view::npos;
+}
+
+struct Statement {
+  std::size_t end;     // the offset past its last line (its line end included)
+  std::size_t lines;   // how many lines it spans
+  std::string code;    // its lines in each form, joined by blanks
+  std::string words;
+  std::string text;    // its lines as written, each trimmed, joined by blanks
+};
+
+Statement statementAt(const Forms& forms, std::string_view source, std::size_t start) {
+  Statement statement{start, 0, {}, {}, {}};
+  long open = 0;
+  long braces = 0;
+  for (std::size_t at = start; statement.lines < kStatementLines;) {
+    const std::string_view words = lineAt(forms.words, at);
+    const char* joint = statement.lines == 0 ? "" : " ";
+    statement.code += joint + std::string(lineAt(forms.code, at));
+    statement.words += joint + std::string(words);
+    const std::string line = trimmed(lineAt(source, at));
+    statement.text += (statement.text.empty() || line.empty() ? "" : " ") + line;
+    ++statement.lines;
+    open += std::count(words.begin(), words.end(), '(') - std::count(words.begin(), words.end(), ')');
+    // A block or a lambda's body begins: its statements are read on their own.
+    braces += std::count(words.begin(), words.end(), '{') - std::count(words.begin(), words.end(), '}');
+    const std::size_t end = source.find('\n', at);
+    statement.end = end == std::string_view::npos ? source.size() + 1 : end + 1;
+    if ((open <= 0 && !endsInsideAnExpression(words)) || braces > 0 || end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return statement;
+}
+
 }  // namespace
 
 std::string lineTextAt(std::string_view source, std::size_t offset) {
@@ -433,30 +483,27 @@ std::vector<Finding> findingsOf(std::string_view file, std::string_view source) 
   const std::vector<Rule> own = ownWords ? rulesFor(words) : std::vector<Rule>();
   const std::vector<Rule>& fileRules = ownWords ? own : rules();
   std::size_t number = 1;
-  for (std::size_t start = 0; start <= source.size(); ++number) {
-    const std::string_view code = lineAt(forms.code, start);
-    const std::string_view words = lineAt(forms.words, start);
+  for (std::size_t start = 0; start <= source.size();) {
+    const Statement statement = statementAt(forms, source, start);
     for (const Rule& rule : fileRules) {
       if (isHomeOf(rule, file)) continue;
       bool found = false;
       for (const Pattern& pattern : rule.patterns) {
-        const std::string_view text = pattern.form == Form::Code ? code : words;
+        const std::string& text = pattern.form == Form::Code ? statement.code : statement.words;
         if (found || !holdsAny(text, pattern.trigger)) continue;
-        if (!pattern.unless.empty() && holdsAny(code, pattern.unless)) continue;
+        if (!pattern.unless.empty() && holdsAny(statement.code, pattern.unless)) continue;
         if (pattern.spare.empty()) {
-          found = std::regex_search(text.begin(), text.end(), pattern.regex);
+          found = std::regex_search(text, pattern.regex);
         } else {
-          const std::string rest = std::regex_replace(std::string(text), re(std::string(pattern.spare)), " ");
+          const std::string rest = std::regex_replace(text, re(std::string(pattern.spare)), " ");
           found = std::regex_search(rest, pattern.regex);
         }
       }
       if (found)
-        findings.push_back(Finding{std::string(file), number, trimmed(lineAt(source, start)), std::string(rule.name),
-                                   std::string(rule.why)});
+        findings.push_back(Finding{std::string(file), number, statement.text, std::string(rule.name), std::string(rule.why)});
     }
-    const std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    number += statement.lines;
+    start = statement.end;
   }
   for (Finding& finding : listFindingsOf(file, forms.words, source)) findings.push_back(std::move(finding));
   for (Finding& finding : flowFindingsOf(file, forms.words, source)) findings.push_back(std::move(finding));

@@ -13,7 +13,7 @@ namespace nameseams {
 struct Finding {
   std::string file;   // relative to the source folder, '/'-separated
   std::size_t line;   // from 1
-  std::string text;   // the line as written, trimmed
+  std::string text;   // the line as written, trimmed (a statement over lines: each trimmed, joined by a blank)
   std::string rule;   // the rule's name
   std::string why;    // what the rule asks for instead
 };

@@ -107,6 +107,47 @@ TEST(NameSeamRules, FindEachCrossingOfItsOwn) {
   for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
 }
 
+// A call written over lines is the same call: each statement whose parentheses stay open at
+// a line's end is read with the lines that close them.
+TEST(NameSeamRules, ReadACallSplitOverLinesAsTheSameCall) {
+  const struct {
+    const char* line;
+    const char* rule;
+  } cases[] = {
+      {R"(const auto last = path.find_last_of(
+    "\\/");)", "separator-byte"},
+      {R"(const char* base = strrchr(p,
+                         '\\');)", "separator-byte"},
+      {R"(label->setText(QString::fromStdString(
+    folder.string()));)", "path-as-text"},
+      {R"(browser->document()->print(
+    &printer);)", "print-write"},
+      {R"(m_pTree->edit(
+    index);)", "editor-start"},
+      {R"(return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return std::tolower(static_cast<unsigned char>(x)) ==
+         std::tolower(static_cast<unsigned char>(y));
+});)", "gbk-as-ascii"},
+      // A lambda's body is read on its own, and a call's words are its own arguments, never
+      // those of the call around it.
+      {R"(return PictureOnFirstUse([file = QString::fromLatin1(kThemes).arg(QLatin1String(name))] {
+  const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, file);
+});)", ""},
+      {R"(return choosePdfFile(parent, QString::fromStdString(texts::caption()),
+                     proposed, documentFolder);)", ""},
+      {R"(const QString importing = QString::fromUtf8(InProgramLanguage(english.c_str(), "%1"))
+    .replace(QStringLiteral("%1"), QString::fromStdString(platform::fs::shownPathMarked(GetPath())));)", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rulesOf(c.line), c.rule) << c.line;
+
+  // Named at the statement's first line; the statement after it is read on its own.
+  const std::vector<nameseams::Finding> found = nameseams::findingsOf(
+      "app/Split.cpp", "const int n = count(\n    1);\nconst auto slash = name.rfind(\n  '\\\\');\nint m = 0;\n");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].line, 3u);
+  EXPECT_EQ(found[0].text, R"(const auto slash = name.rfind( '\\');)");
+}
+
 TEST(NameSeamRules, LeaveTheHomesWaysAndAsciiWorkAlone) {
   const char* const lines[] = {
       R"(const std::size_t at = platform::text::findLastNameSeparator(name);)",
