@@ -3,6 +3,10 @@
 #include "platform/fs/FileFromText.h"
 #include "platform/text/Codepage.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 namespace ostrel {
 
 bool pathFromBstr(BSTR text, CString& path) {
@@ -23,13 +27,26 @@ bool textFromBstr(BSTR text, CString& engineText) {
   return true;
 }
 
+namespace {
+
+// The text of a path in bytes that are no UTF-8 (a folder a program of code page 936 named):
+// its drive path, or where that would name its UTF-8 twin, the path with the twin's mark
+// ("C:\测量 (GBK)\a.21o"), each only where it leads back to that very file.
+std::optional<std::string> textLeadingBackTo(const std::filesystem::path& path) {
+  if (const platform::fs::TextOfFile drivePath = platform::fs::drivePathText(path)) return drivePath.text;
+  const std::string marked = platform::fs::shownPathMarked(path);
+  const platform::fs::FileFromText found = platform::fs::fileFromText(marked, path.parent_path());
+  if (found && found.file->path() == path) return marked;
+  return std::nullopt;
+}
+
+}  // namespace
+
 HRESULT bstrFromPath(const CString& path, BSTR* text) {
   auto utf16 = platform::text::utf8ToUtf16Strict(path);
-  // A path in other bytes (a folder a program of code page 936 named) goes out as its drive
-  // path, which leads back to that very file.
   if (!utf16)
-    if (const platform::fs::TextOfFile drivePath = platform::fs::drivePathText(path))
-      utf16 = platform::text::utf8ToUtf16Strict(*drivePath.text);
+    if (const std::optional<std::string> leadingBack = textLeadingBackTo(std::string(path)))
+      utf16 = platform::text::utf8ToUtf16Strict(*leadingBack);
   if (!utf16) return E_FAIL;
   *text = platform::com::allocBstr(*utf16);
   return *text == nullptr ? E_OUTOFMEMORY : S_OK;

@@ -15,8 +15,9 @@ bool pathFromBstr(BSTR text, CString& path);
 // The text up to a NUL, as the converters' strings hold it; false for a character code page
 // 936 cannot hold.
 bool textFromBstr(BSTR text, CString& engineText);
-// A new BSTR for a produced path (one in bytes that are no UTF-8 as its drive path):
-// E_OUTOFMEMORY, or E_FAIL where it has no text that leads back to it.
+// A new BSTR for a produced path (one in bytes that are no UTF-8 as its drive path, marked
+// where its UTF-8 twin stands beside it): E_OUTOFMEMORY, or E_FAIL where it has no text that
+// leads back to it.
 HRESULT bstrFromPath(const CString& path, BSTR* text);
 
 }  // namespace ostrel

@@ -3,6 +3,7 @@
 #include "Tools/Ostrel/CompactRinexObject.h"
 #include "Tools/Ostrel/OstrelGuids.h"
 #include "Tools/Ostrel/tests/ServerTestFiles.h"
+#include "platform/fs/FileFromText.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,22 @@ TEST_F(CompactObject, ReadsAndWritesAFolderNamedInGbkBytesByItsCharacters) {
   ASSERT_EQ(call(&IRnx2CompactRnx::Convert, dir.file("数据")), S_OK);
   EXPECT_EQ(comparable(readFile(dir.file(gbkData + "/delf0010.21d"))), comparable(readFile(kPublished)));
   EXPECT_FALSE(std::filesystem::exists(dir.file("数据"))) << "a UTF-8 twin of the folder was made";
+}
+
+// Beside its UTF-8 twin, the folder named in GBK bytes is named by its mark: the client is
+// handed a name for the file it asked for, and that name leads back to it, not to the twin.
+TEST_F(CompactObject, NamesTheFileMadeInAGbkFolderBesideItsTwinByTheTwinsMark) {
+  const std::string gbkData = "\xCA\xFD\xBE\xDD";  // 数据 in GBK bytes
+  std::filesystem::create_directories(dir.file(gbkData));
+  std::filesystem::create_directories(dir.file("数据"));
+  ASSERT_EQ(call(&IRnx2CompactRnx::put_SourceFile, kObservation), S_OK);
+  ASSERT_EQ(call(&IRnx2CompactRnx::Convert, dir.file("数据 (GBK)")), S_OK);
+  const std::string name = created();
+  EXPECT_TRUE(name.ends_with("\\数据 (GBK)\\delf0010.21d")) << name;
+  const platform::fs::FileFromText named = platform::fs::fileFromText(name, dir.path());
+  ASSERT_TRUE(named) << named.refusal;
+  EXPECT_EQ(named.file->path(), std::filesystem::path(dir.file(gbkData + "/delf0010.21d")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("数据"))) << "the twin stays untouched";
 }
 
 TEST_F(CompactObject, TheLastSourceCountsAndAFailedConversionLeavesNoName) {
