@@ -2,8 +2,8 @@
 // instrument's configuration into the folder the folder dialog chose, as the dialog hands it
 // back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
 // each page of the install wizard keeps the folder it scanned so that the next run reads
-// that very folder back; and a file a sensor package names (GBK text) in the transfer dialog
-// is the entry of those bytes, which the upload then reads.
+// that very folder back; and a file a package names (GBK text) in the transfer dialog, or in
+// a folder of the install wizard, is the entry of those bytes, which the upload then reads.
 
 #include "tests/same-file/SameFileRow.h"
 
@@ -261,10 +261,34 @@ Row sensorPackageFile() {
   return row;
 }
 
+// A slot of the install wizard on the picked file's folder, as its browse dialog hands the
+// folder back (the drive path of its bytes), where a package of that folder names the file by
+// its GBK text: what the slot's upload reads is the file the folder holds by that name.
+Row wizardSlotFile() {
+  Row row;
+  row.surface = "Fenlo: a file a package names, in the install wizard's folder of the picked file, uploaded";
+  row.extension = ".BIN";
+  row.act = Act::Read;
+  // As for the sensor dialog: the names a package's GBK text can name, and b.BIN in the folder
+  // a, whose joined text reads as a\b.BIN too.
+  row.names = {kGbkTwin, kEndsIn5C, kInFolderA, kInGbkFolder, kLoneGbkTwin};
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const stdfs::path picked = zoo.path(name);
+    const std::string selection =
+        platform::fs::nativeToDrive(picked.parent_path().string()) + ">" + picked.filename().native();
+    std::string refusal;
+    const std::string read = upload::UploadDiskPath(upload::CDlInfoList::GetFilePathAt(selection, 1),
+                                                    upload::FolderEntryPaths(selection), &refusal);
+    if (read.empty()) return Outcome{Act::Refused, {}, {}, refusal};
+    return Outcome{Act::Read, readAll(read), {}, {}};
+  };
+  return row;
+}
+
 }  // namespace
 
 std::vector<Row> softwareUploadRows() {
-  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile()};
+  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile(), wizardSlotFile()};
   using fenlo::wizard::WizardPage;
   for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
                                 WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})
