@@ -270,22 +270,28 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   if (text == platform::text::shownFileName(lastScanned_)) return;
   directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
-  typedRefusal_.clear();
-  if (MakeCurrent(directory_)) {
+  typedRefusal_ = {};
+  // A folder whose name holds the file list's separator cannot be uploaded from (the list
+  // would split it): refused as the browse dialog refuses it.
+  const bool holdsMark = directory_.find('>') != std::string::npos;
+  if (!holdsMark && MakeCurrent(directory_)) {
     Scan();
     SaveLastDirectory();
   } else {
-    upload::NativeUploadPath(directory_, &typedRefusal_);
+    std::string refusal;
+    if (holdsMark)
+      typedRefusal_ = {CSelectDirectoryDlg::kFolderHoldsMark, text.toStdString()};
+    else if (upload::NativeUploadPath(directory_, &refusal); !refusal.empty())
+      typedRefusal_ = {CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)};
     list_->clear();  // the components stay, without lines
   }
   sheet_.SetWizardButtons(ButtonsForSelection());
 }
 
 void CInstWizardDirectoryPage::OnDirectoryTyped() {
-  if (typedRefusal_.empty()) return;
-  const std::string refusal = std::exchange(typedRefusal_, std::string());
-  upload::ask(upload::formatUtf8(CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)),
-              platform::prompt::Icon::Warning, CSelectDirectoryDlg::kFolderRefused);
+  if (typedRefusal_.id == 0) return;
+  const TypedRefusal refusal = std::exchange(typedRefusal_, {});
+  upload::ask(upload::formatUtf8(refusal.id, refusal.text), platform::prompt::Icon::Warning, refusal.id);
 }
 
 void CInstWizardDirectoryPage::FillLanguageCombo() {
