@@ -55,6 +55,8 @@ std::string diskFolderOf(const std::string& directory) {
 
 using Sheet = CInstWizardPropertySheet;
 
+bool holdsListMark(const std::string& directory) { return directory.find('>') != std::string::npos; }
+
 // A component line's own bytes (GBK, QByteArray): its component is found by them, never by
 // the shown text.
 constexpr int kLineRole = Qt::UserRole;
@@ -160,7 +162,9 @@ QString CInstWizardDirectoryPage::ShownFolder(const std::string& directory) {
 }
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
-  if (directory.empty()) return false;
+  // A folder whose name holds the file list's separator cannot be uploaded from (the list
+  // would split it): typed, browsed or kept, it is never scanned.
+  if (directory.empty() || holdsListMark(directory)) return false;
   const std::string native = upload::NativeUploadPath(directory);
   return !native.empty() && sheet_.Folder().Change(native);
 }
@@ -271,15 +275,12 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
   typedRefusal_ = {};
-  // A folder whose name holds the file list's separator cannot be uploaded from (the list
-  // would split it): refused as the browse dialog refuses it.
-  const bool holdsMark = directory_.find('>') != std::string::npos;
-  if (!holdsMark && MakeCurrent(directory_)) {
+  if (MakeCurrent(directory_)) {
     Scan();
     SaveLastDirectory();
   } else {
     std::string refusal;
-    if (holdsMark)
+    if (holdsListMark(directory_))
       typedRefusal_ = {CSelectDirectoryDlg::kFolderHoldsMark, text.toStdString()};
     else if (upload::NativeUploadPath(directory_, &refusal); !refusal.empty())
       typedRefusal_ = {CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)};

@@ -8,6 +8,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/GbkPath.h"
 #include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/wizard/WizardLastFolder.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/application/wizard/sheet/SteeringPages.h"
@@ -319,6 +320,20 @@ TEST_F(WizardPages, ATypedFolderTheUploadCannotTakeIsRefusedWithWhyWhenTheTyping
       emit page.DirectoryEdit()->editingFinished();
       EXPECT_EQ(prompt.shownIds(), c.said) << "said once";
     }
+    sheet.reject();
+  });
+}
+
+// A kept folder whose name holds ">" (a profile written by hand) is not scanned: the page opens
+// without lines, as for a kept folder that is gone.
+TEST_F(WizardPages, AKeptFolderHoldingTheSeparatorIsNotScanned) {
+  fs::copy(fs::path(pc.path()) / "软件" / "OstraF", fs::path(pc.path()) / "x>y", fs::copy_options::recursive);
+  ASSERT_TRUE(wizard::KeepLastFolder(profile, WizardPage::SystemFirmware, "OstraF", "W:\\x>y"));
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(page.ScanCount(), 0);
+    EXPECT_EQ(page.List()->count(), 0);
     sheet.reject();
   });
 }
