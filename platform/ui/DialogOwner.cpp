@@ -71,7 +71,7 @@ class PlacedOwnerCentring : public QObject {
       window->installEventFilter(this);
     }
     done_.setSingleShot(true);
-    connect(&done_, &QTimer::timeout, this, [this] { deleteLater(); });
+    connect(&done_, &QTimer::timeout, this, [this] { retire(); });
   }
   ~PlacedOwnerCentring() override {
     if (owner_) owner_->removeEventFilter(this);
@@ -86,7 +86,7 @@ class PlacedOwnerCentring : public QObject {
       // layout settling): its middle, not its corner, stays on the owner's.
       if (event->type() == QEvent::Resize && done_.isActive()) centre();
       if (event->type() == QEvent::Move && done_.isActive() && follow_ == Follow::OwnerAndDialog) centre();
-      if (event->type() == QEvent::Hide) deleteLater();
+      if (event->type() == QEvent::Hide) retire();
       return false;
     }
     const bool ownerPlaced = (watched == owner_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) ||
@@ -96,6 +96,15 @@ class PlacedOwnerCentring : public QObject {
   }
 
  private:
+  // Ends its work now and goes when the event loop gets to it: a window shown again before
+  // then (hidden for a message and back at once) gets a centring of its own.
+  void retire() {
+    setObjectName(QString());
+    if (dialog_) dialog_->removeEventFilter(this);
+    done_.stop();
+    deleteLater();
+  }
+
   void centre() {
     if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
     const QRect over = owner_->frameGeometry();

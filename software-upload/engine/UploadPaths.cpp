@@ -1,6 +1,7 @@
 #include "software-upload/engine/UploadPaths.h"
 
 #include "platform/fs/FileFromText.h"
+#include "software-upload/engine/DlInfoList.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,6 +19,24 @@ std::string NativeUploadPath(const std::string& path, std::string* refusal) {
     return {};
   }
   return found.file->path().string();
+}
+
+UploadDiskPaths FolderEntryPaths(const std::string& selection) {
+  UploadDiskPaths diskPaths;
+  const std::size_t mark = selection.find('>');
+  if (mark == std::string::npos) return diskPaths;
+  const std::string folder = NativeUploadPath(selection.substr(0, mark));
+  if (folder.empty()) return diskPaths;
+  const int count = CDlInfoList::CountFiles(selection);
+  for (int n = 1; n <= count; ++n) {
+    const std::string path = CDlInfoList::GetFilePathAt(selection, n);
+    const std::string name = path.substr(mark + 1);
+    if (name.empty()) continue;
+    const platform::fs::FileFromText found =
+        platform::fs::fileFromGbkText(name, folder, platform::fs::LastPart::Existing);
+    if (found) diskPaths[path] = found.file->path().string();
+  }
+  return diskPaths;
 }
 
 std::string UploadDiskPath(const std::string& path, const UploadDiskPaths& carried, std::string* refusal) {

@@ -21,6 +21,11 @@ using UploadDiskPaths = std::map<std::string, std::string>;
 // The disk's bytes of the file or folder (or of a new name in a folder that exists); empty
 // when refused, with the reason in refusal when given.
 std::string NativeUploadPath(const std::string& path, std::string* refusal = nullptr);
+// The disk path of each name of selection ("folder>name>name", the names engine text) as an
+// entry of the folder its folder text names, keyed as UploadDiskPaths: the names are found in
+// that folder, never through the joined text (b.bin of a folder a beside a file a\b.bin). A
+// name no entry answers, or a folder text that names none, is left to the text.
+UploadDiskPaths FolderEntryPaths(const std::string& selection);
 // The disk path carried for path, else NativeUploadPath(path).
 std::string UploadDiskPath(const std::string& path, const UploadDiskPaths& carried, std::string* refusal = nullptr);
 

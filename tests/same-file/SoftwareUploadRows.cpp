@@ -2,8 +2,8 @@
 // instrument's configuration into the folder the folder dialog chose, as the dialog hands it
 // back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
 // each page of the install wizard keeps the folder it scanned so that the next run reads
-// that very folder back; and a file a sensor package names (GBK text) in the transfer dialog
-// is the entry of those bytes, which the upload then reads.
+// that very folder back; and a file a package names (GBK text) in the transfer dialog, or in
+// a folder of the install wizard, is the entry of those bytes, which the upload then reads.
 
 #include "tests/same-file/SameFileRow.h"
 
@@ -218,6 +218,21 @@ class OlderInstrument : public fenlo::testing::SimulatedOlderInstrument {
   void TestBody() override {}
 };
 
+// What the upload reads for the first file of selection: the disk path carried beside its
+// text, else the file the text names.
+Outcome uploadRead(const std::string& selection, const upload::UploadDiskPaths& diskPaths) {
+  std::string refusal;
+  const std::string read =
+      upload::UploadDiskPath(upload::CDlInfoList::GetFilePathAt(selection, 1), diskPaths, &refusal);
+  if (read.empty()) return Outcome{Act::Refused, {}, {}, refusal};
+  return Outcome{Act::Read, readAll(read), {}, {}};
+}
+
+// The names a package's GBK text can name: a UTF-8 name beside its GBK twin has the twin's
+// text; names GBK cannot hold, or holding a '\', are no package entry. The text of b.BIN in
+// the folder a joined to its folder reads as a\b.BIN too.
+std::vector<std::string> packageNames() { return {kGbkTwin, kEndsIn5C, kInFolderA, kInGbkFolder, kLoneGbkTwin}; }
+
 // 传输文件's dialog on the picked file's folder, where a package names the file by its GBK
 // text (a name in GBK bytes by those bytes): the package picked in its list, 传输; what the
 // upload reads is the file its selection carries beside the text it shows.
@@ -226,12 +241,8 @@ Row sensorPackageFile() {
   row.surface = "Fenlo: a file a sensor package names, picked in 传输文件's dialog and uploaded";
   row.extension = ".BIN";
   row.act = Act::Read;
-  // The names a package's GBK text can name: a UTF-8 name beside its GBK twin has the twin's
-  // text; names GBK cannot hold, or holding a '\', are no package entry; a folder whose drive
-  // path names two folders (x\y beside x/y) is refused by the dialog.
-  // The selection's text for b.BIN in the folder a reads as a\b.BIN too: the upload opens the
-  // entry's disk path it carries beside that text.
-  row.names = {kGbkTwin, kEndsIn5C, kInFolderA, kInGbkFolder, kLoneGbkTwin};
+  // A folder whose drive path names two folders (x\y beside x/y) is refused by the dialog.
+  row.names = packageNames();
   row.run = [](const Zoo& zoo, const std::string& name) {
     const stdfs::path picked = zoo.path(name);
     std::ofstream(picked.parent_path() / "PKG.PKG", std::ios::binary)
@@ -252,11 +263,25 @@ Row sensorPackageFile() {
     const std::string selection = dialog.GetSelection();
     if (upload::CDlInfoList::CountFiles(selection) != 1 || selection.find('>') == std::string::npos)
       return Outcome{Act::Refused, {}, {}, instrument.shownText()};
-    std::string refusal;
-    const std::string read = upload::UploadDiskPath(upload::CDlInfoList::GetFilePathAt(selection, 1),
-                                                    dialog.GetSelectionDiskPaths(), &refusal);
-    if (read.empty()) return Outcome{Act::Refused, {}, {}, refusal};
-    return Outcome{Act::Read, readAll(read), {}, {}};
+    return uploadRead(selection, dialog.GetSelectionDiskPaths());
+  };
+  return row;
+}
+
+// A slot of the install wizard on the picked file's folder, as its browse dialog hands the
+// folder back (the drive path of its bytes), where a package of that folder names the file by
+// its GBK text: what the slot's upload reads is the file the folder holds by that name.
+Row wizardSlotFile() {
+  Row row;
+  row.surface = "Fenlo: a file a package names, in the install wizard's folder of the picked file, uploaded";
+  row.extension = ".BIN";
+  row.act = Act::Read;
+  row.names = packageNames();
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const stdfs::path picked = zoo.path(name);
+    const std::string selection =
+        platform::fs::nativeToDrive(picked.parent_path().string()) + ">" + picked.filename().native();
+    return uploadRead(selection, upload::FolderEntryPaths(selection));
   };
   return row;
 }
@@ -264,7 +289,7 @@ Row sensorPackageFile() {
 }  // namespace
 
 std::vector<Row> softwareUploadRows() {
-  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile()};
+  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile(), wizardSlotFile()};
   using fenlo::wizard::WizardPage;
   for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
                                 WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})

@@ -12,6 +12,7 @@
 #include "tools/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,26 @@ TEST_F(DialogOwnerTest, ADialogGivenAParentKeepsIt) {
   Dialog dialog(0, &other);
   const Seen seen = whileUp([&] { return dialog.DoModal(); });
   EXPECT_EQ(seen.parent, &other);
+}
+
+// A small window kept centred on its owner, hidden and shown again at once (a wait box
+// stepping aside for a message and coming back), stays centred on its owner while the owner is
+// placed anew, also once the event loop has done the clean-up its hiding asked for.
+TEST_F(DialogOwnerTest, AWindowShownAgainRightAfterItsHidingFollowsItsOwnerAgain) {
+  QDialog box(frame_);
+  box.resize(200, 100);
+  KeepCentredOnOwner(box);
+  box.show();
+  QApplication::processEvents();
+  box.hide();
+  KeepCentredOnOwner(box);
+  box.show();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  frame_->move(frame_->pos() - QPoint(30, 40));
+  QApplication::processEvents();
+  const QPoint offCentre = box.frameGeometry().center() - frame_->frameGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "software-upload/application/program/FenloApp.h"
 #include "software-upload/application/windows/WaitBoxRun.h"
 #include "software-upload/engine/InstrumentStatus.h"
+#include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/UploadTexts.h"
 #include "maker/loadix107/Loadix107.h"
 #include "platform/fs/FindFile.h"
@@ -31,6 +32,12 @@ std::string selectionOf(const CFenloView::WizardSlot& slot) {
   std::string list = slot.fileList;
   if (!list.empty() && list.front() == '>') list.erase(0, 1);
   return slot.folder + ">" + list;
+}
+
+// The slot's files are the entries of the folder the wizard scanned, carried beside the text.
+void selectSlot(CFenloDoc& document, const CFenloView::WizardSlot& slot) {
+  const std::string selection = selectionOf(slot);
+  document.SetUploadSelection(selection, upload::FolderEntryPaths(selection));
 }
 
 // The first "PRTXT*.*" of folder as the directory search returns it; empty when none.
@@ -58,7 +65,7 @@ int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string&
   BusyScope busy(m_bBusy);
   CFenloDoc* document = GetDocument();
   if (chosen[kSystemFirmware].selected) {
-    document->SetUploadSelection(selectionOf(chosen[kSystemFirmware]));
+    selectSlot(*document, chosen[kSystemFirmware]);
     return document->UploadToInstrument(true);
   }
   for (std::size_t kind = 0; kind < kSystemFirmware; ++kind) {
@@ -87,7 +94,7 @@ int CFenloView::RunWizardSlots(const WizardSelection& chosen, const std::string&
         loaded.fileList = text + ">" + list;
       }
     }
-    document->SetUploadSelection(selectionOf(loaded));
+    selectSlot(*document, loaded);
     if (const int result = document->UploadToInstrument(false); result != 0) return result;
     platform::process::clock().sleepMs(kPauseMs);
   }

@@ -246,6 +246,27 @@ TEST_F(UploadRun, TheWizardsKindsLoadInSlotOrderWithOneSuccessMessage) {
   EXPECT_EQ(document().m_strUploadSelection, kFixtures + ">CONFIG1.TLF>MYCONF.LNG");
 }
 
+// A slot's folder a stands beside a file named a\edm105.bin, which the joined text of the
+// folder and a name also reads as: the slot loads the file of the folder it was chosen in,
+// and the other stays as it was.
+TEST_F(UploadRun, AWizardSlotLoadsTheFilesOfItsOwnFolder) {
+  startInstrument(familyOne());
+  assign("OstraF", "38400");
+  startApp();
+  ASSERT_TRUE(started_);
+  testsupport::TempDir place;
+  const std::filesystem::path folder = std::filesystem::path(place.path()) / "a";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(kFixtures + "/edm105.bin", folder / "edm105.bin");
+  place.write("a\\edm105.bin", "no upload file");
+  CFenloView::WizardSelection selection;
+  selection[1] = {true, folder.string(), "edm105.bin"};
+  EXPECT_EQ(view().RunWizardSlots(selection, "OstraF"), 0);
+  EXPECT_EQ(prompt_.shownIds(), std::vector<unsigned>{61209});
+  EXPECT_EQ(peer_->state()["loaders"]["edm"]["tokens"], json::array({"S1", "AB12", "S2", "CD34"}));
+  EXPECT_EQ(place.read("a\\edm105.bin"), "no upload file");
+}
+
 TEST_F(UploadRun, AnInstrumentWithoutTargetSearchStopsBeforeThatKind) {
   startInstrument(familyOne());
   assign("OstraF", "38400");

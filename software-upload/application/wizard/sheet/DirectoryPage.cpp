@@ -55,6 +55,8 @@ std::string diskFolderOf(const std::string& directory) {
 
 using Sheet = CInstWizardPropertySheet;
 
+bool holdsListMark(const std::string& directory) { return directory.find('>') != std::string::npos; }
+
 // A component line's own bytes (GBK, QByteArray): its component is found by them, never by
 // the shown text.
 constexpr int kLineRole = Qt::UserRole;
@@ -160,7 +162,9 @@ QString CInstWizardDirectoryPage::ShownFolder(const std::string& directory) {
 }
 
 bool CInstWizardDirectoryPage::MakeCurrent(const std::string& directory) {
-  if (directory.empty()) return false;
+  // A folder whose name holds the file list's separator cannot be uploaded from (the list
+  // would split it): typed, browsed or kept, it is never scanned.
+  if (directory.empty() || holdsListMark(directory)) return false;
   const std::string native = upload::NativeUploadPath(directory);
   return !native.empty() && sheet_.Folder().Change(native);
 }
@@ -270,22 +274,25 @@ void CInstWizardDirectoryPage::OnDirectoryChange() {
   if (text == platform::text::shownFileName(lastScanned_)) return;
   directory_ = platform::text::toFileName(text);
   lastScanned_ = directory_;
-  typedRefusal_.clear();
+  typedRefusal_ = {};
   if (MakeCurrent(directory_)) {
     Scan();
     SaveLastDirectory();
   } else {
-    upload::NativeUploadPath(directory_, &typedRefusal_);
+    std::string refusal;
+    if (holdsListMark(directory_))
+      typedRefusal_ = {CSelectDirectoryDlg::kFolderHoldsMark, text.toStdString()};
+    else if (upload::NativeUploadPath(directory_, &refusal); !refusal.empty())
+      typedRefusal_ = {CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)};
     list_->clear();  // the components stay, without lines
   }
   sheet_.SetWizardButtons(ButtonsForSelection());
 }
 
 void CInstWizardDirectoryPage::OnDirectoryTyped() {
-  if (typedRefusal_.empty()) return;
-  const std::string refusal = std::exchange(typedRefusal_, std::string());
-  upload::ask(upload::formatUtf8(CSelectDirectoryDlg::kFolderRefused, platform::ui::shownReason(refusal)),
-              platform::prompt::Icon::Warning, CSelectDirectoryDlg::kFolderRefused);
+  if (typedRefusal_.id == 0) return;
+  const TypedRefusal refusal = std::exchange(typedRefusal_, {});
+  upload::ask(upload::formatUtf8(refusal.id, refusal.text), platform::prompt::Icon::Warning, refusal.id);
 }
 
 void CInstWizardDirectoryPage::FillLanguageCombo() {

@@ -105,7 +105,13 @@ class CInstWizardDirectoryPage : public CInstWizardPage {
   std::string directory_;        // the folder's bytes (drive form); the edit shows them
   std::string language_;         // GBK, the combo's text
   std::string lastScanned_;
-  std::string typedRefusal_;     // why the typed folder names no single folder; empty: it does
+  // The message the typed folder is refused with when the typing ends (id 0: none) and its
+  // text: a folder holding ">", or why it names no single folder.
+  struct TypedRefusal {
+    unsigned id = 0;
+    std::string text;
+  };
+  TypedRefusal typedRefusal_;
   wizard::ComponentList components_;
   int scans_ = 0;
   bool scanning_ = false;

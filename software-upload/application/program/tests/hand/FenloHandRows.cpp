@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
@@ -296,6 +297,20 @@ class MessagesOverWaits : public platform::prompt::PromptPort {
   platform::prompt::ScopedPort installed_;
 };
 
+// Whether a wait window showed, however short its stay, as its own Show event says.
+class WaitWindowShown : public QObject {
+ public:
+  WaitWindowShown() { qApp->installEventFilter(this); }
+  ~WaitWindowShown() override { qApp->removeEventFilter(this); }
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<fenlo::CWaitDialog*>(watched) != nullptr) shown = true;
+    return false;
+  }
+};
+
 // The command's connection fails with the cable pulled: the wait window shows, the program
 // says why, and that box does not stand over the wait window, which is gone when it ends.
 void aFailedConnectionIsSaidWithoutTheWaitWindow(int command) {
@@ -303,17 +318,13 @@ void aFailedConnectionIsSaidWithoutTheWaitWindow(int command) {
   desk.readyWithInstrument();
   desk.start();
   MessagesOverWaits messages(desk);
-  bool waitSeen = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] { waitSeen = waitSeen || MessagesOverWaits::shownWaitWindow(); });
-  watch.start(5);
+  WaitWindowShown waitSeen;
   desk.pullCable();
   clickToolButton(desk, command);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !desk.prompt().shown().empty(); }, 30000))
       << "the failed connection was not said";
   EXPECT_TRUE(commandEnded(desk)) << "the command did not end";
-  watch.stop();
-  EXPECT_TRUE(waitSeen) << "no wait window showed";
+  EXPECT_TRUE(waitSeen.shown) << "no wait window showed";
   for (const std::string& text : messages.underAWait) ADD_FAILURE() << "a box over the wait window: " << text;
   EXPECT_EQ(MessagesOverWaits::shownWaitWindow(), nullptr) << "the wait window outlived the command";
   desk.stop();

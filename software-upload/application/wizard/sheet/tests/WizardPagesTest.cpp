@@ -8,6 +8,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/GbkPath.h"
 #include "platform/ui/MessageBoxType.h"
+#include "software-upload/application/wizard/WizardLastFolder.h"
 #include "software-upload/application/wizard/sheet/DirectoryTree.h"
 #include "software-upload/application/wizard/sheet/SelectDirectoryDlg.h"
 #include "software-upload/application/wizard/sheet/SteeringPages.h"
@@ -286,12 +287,14 @@ TEST_F(WizardPages, TypingAFolderRescansAndSavesAtEveryEnterableStep) {
   });
 }
 
-// A typed folder that could name two folders (x\y beside a folder x holding y) is refused with
-// why once the typing ends, as the browse dialog refuses it; one that names nothing yet (the
-// typing goes on) or that names one folder says nothing.
-TEST_F(WizardPages, ATypedFolderThatNamesTwoFoldersIsRefusedWithWhyWhenTheTypingEnds) {
+// A typed folder that could name two folders (x\y beside a folder x holding y), or whose name
+// holds the file list's separator ">" (a list would split it), is refused with why once the
+// typing ends, as the browse dialog refuses it, and nothing of it is listed; one that names
+// nothing yet (the typing goes on) or that names one folder says nothing.
+TEST_F(WizardPages, ATypedFolderTheUploadCannotTakeIsRefusedWithWhyWhenTheTypingEnds) {
   fs::create_directories(fs::path(pc.path()) / "x\\y");
   fs::create_directories(fs::path(pc.path()) / "x" / "y");
+  fs::copy(fs::path(pc.path()) / "软件" / "OstraF", fs::path(pc.path()) / "x>y", fs::copy_options::recursive);
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
     next(sheet);
     CInstWizardDirectoryPage& page = directoryPage(sheet);
@@ -299,6 +302,7 @@ TEST_F(WizardPages, ATypedFolderThatNamesTwoFoldersIsRefusedWithWhyWhenTheTyping
       QString typed;
       std::vector<unsigned> said;
     } cases[] = {{QStringLiteral("W:\\x\\y"), {CSelectDirectoryDlg::kFolderRefused}},
+                 {QStringLiteral("W:\\x>y"), {CSelectDirectoryDlg::kFolderHoldsMark}},
                  {QStringLiteral("W:\\nowhere"), {}},
                  {QString::fromStdString(folderOf("OstraF")), {}}};
     for (const Case& c : cases) {
@@ -310,12 +314,26 @@ TEST_F(WizardPages, ATypedFolderThatNamesTwoFoldersIsRefusedWithWhyWhenTheTyping
       emit page.DirectoryEdit()->editingFinished();
       EXPECT_EQ(prompt.shownIds(), c.said);
       if (!c.said.empty()) {
-        EXPECT_NE(prompt.shown()[0].text.find("W:\\x\\y"), std::string::npos) << prompt.shown()[0].text;
+        EXPECT_NE(prompt.shown()[0].text.find(c.typed.toStdString()), std::string::npos) << prompt.shown()[0].text;
         EXPECT_EQ(page.List()->count(), 0);
       }
       emit page.DirectoryEdit()->editingFinished();
       EXPECT_EQ(prompt.shownIds(), c.said) << "said once";
     }
+    sheet.reject();
+  });
+}
+
+// A kept folder whose name holds ">" (a profile written by hand) is not scanned: the page opens
+// without lines, as for a kept folder that is gone.
+TEST_F(WizardPages, AKeptFolderHoldingTheSeparatorIsNotScanned) {
+  fs::copy(fs::path(pc.path()) / "软件" / "OstraF", fs::path(pc.path()) / "x>y", fs::copy_options::recursive);
+  ASSERT_TRUE(wizard::KeepLastFolder(profile, WizardPage::SystemFirmware, "OstraF", "W:\\x>y"));
+  run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
+    next(sheet);
+    CInstWizardDirectoryPage& page = directoryPage(sheet);
+    EXPECT_EQ(page.ScanCount(), 0);
+    EXPECT_EQ(page.List()->count(), 0);
     sheet.reject();
   });
 }
