@@ -25,27 +25,6 @@ constexpr double kWgs84Flattening = 0.0033528106647474805;
 // A geoid file on the global datum names this ellipsoid in its header.
 constexpr const char* kGlobalEllipsoid = "WGS 1984";
 
-// Ends the read transaction and closes the job's database on every way out.
-class OpenJobGuard {
- public:
-  OpenJobGuard(ODM::DbTransactionC& transaction, ODM::DbDatabaseC& database)
-      : transaction_(transaction), database_(database) {}
-  ~OpenJobGuard() {
-    transaction_.Abort();
-    try {
-      if (database_.IsOpen()) database_.Close();
-    } catch (const ODM::DbErrorC&) {
-      // The database only read; nothing of it can be lost.
-    }
-  }
-  OpenJobGuard(const OpenJobGuard&) = delete;
-  OpenJobGuard& operator=(const OpenJobGuard&) = delete;
-
- private:
-  ODM::DbTransactionC& transaction_;
-  ODM::DbDatabaseC& database_;
-};
-
 }  // namespace
 
 Lomra::Lomra() { LomraSetDefaultCoordSys(); }
@@ -216,7 +195,7 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;
-  const OpenJobGuard guard(transaction, database);
+  const LomraJobGuard guard(transaction, database);
   int result = kConversionOk;
   try {
     transaction.Begin(false, true);
