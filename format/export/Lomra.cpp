@@ -124,8 +124,6 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
 // As every message names a file: its drive path, a folder in GBK bytes beside its UTF-8 twin marked.
 std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPathMarked(nativePath); }
 
-void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
-
 int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
@@ -133,7 +131,6 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
   // The output is this run's own file, as the batch's outputs and the job list are: a link
   // at its name is refused, never written through onto a file elsewhere.
   platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
-  LomraShowPlanPaths(plan);
   const auto output = LomraNativePath(outputFile);
   Output target{plan, std::nullopt, output ? *output : std::string(), LomraShownText(jobName)};
   return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
