@@ -78,7 +78,9 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   // and the one named to the caller.
   const std::string targetPath = platform::fs::pathOfText(target).native();
   if (targetPath.empty()) {
-    setError(error, "cannot replace " + target + ": " +
+    // No single file bears the name: it is shown in the folder made for it, as it reads.
+    const std::filesystem::path named = platform::fs::pathOfText(targetFolder) / std::string(targetName);
+    setError(error, "cannot replace " + platform::fs::shownPathMarked(named) + ": " +
                         platform::fs::fileFromText(target, ".", platform::fs::LastPart::MayBeNew).refusal);
     return E_FAIL;
   }

@@ -438,4 +438,20 @@ TEST(CompactRinexConverter, RefusalsNameTheirFilesByDrivePaths) {
   }
 }
 
+// A target name that leads to no single file (two files beside it read as it) is refused
+// naming it as the user reads it, a GBK folder by its characters, and neither file is touched.
+TEST(CompactRinexConverter, ATargetNameOfTwoFilesIsNamedAsItReads) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  dir.write(gbk + "/Hand0010.21d", "one");
+  dir.write(gbk + "/HAND0010.21D", "two");
+  const std::string source = dir.write("in/hand0010.21o", handMadeFile({{satellites(2)}}));
+  const Compressed out = compress(source, "T:\\" + gbk);
+  EXPECT_EQ(out.result, E_FAIL);
+  EXPECT_EQ(out.error.rfind("cannot replace T:\\测量\\hand0010.21d: ", 0), 0u) << out.error;
+  EXPECT_EQ(dir.read(gbk + "/Hand0010.21d"), "one");
+  EXPECT_EQ(dir.read(gbk + "/HAND0010.21D"), "two");
+}
+
 }  // namespace
