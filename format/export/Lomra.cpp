@@ -25,27 +25,6 @@ constexpr double kWgs84Flattening = 0.0033528106647474805;
 // A geoid file on the global datum names this ellipsoid in its header.
 constexpr const char* kGlobalEllipsoid = "WGS 1984";
 
-// Ends the read transaction and closes the job's database on every way out.
-class OpenJobGuard {
- public:
-  OpenJobGuard(ODM::DbTransactionC& transaction, ODM::DbDatabaseC& database)
-      : transaction_(transaction), database_(database) {}
-  ~OpenJobGuard() {
-    transaction_.Abort();
-    try {
-      if (database_.IsOpen()) database_.Close();
-    } catch (const ODM::DbErrorC&) {
-      // The database only read; nothing of it can be lost.
-    }
-  }
-  OpenJobGuard(const OpenJobGuard&) = delete;
-  OpenJobGuard& operator=(const OpenJobGuard&) = delete;
-
- private:
-  ODM::DbTransactionC& transaction_;
-  ODM::DbDatabaseC& database_;
-};
-
 }  // namespace
 
 Lomra::Lomra() { LomraSetDefaultCoordSys(); }
@@ -145,8 +124,6 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
 // As every message names a file: its drive path, a folder in GBK bytes beside its UTF-8 twin marked.
 std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPathMarked(nativePath); }
 
-void LomraShowPlanPaths(platform::fs::RunPlan& plan) { plan.showPathsAs(LomraShownPath); }
-
 int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,
                       std::int16_t sorting, std::int16_t pointFilter, std::int16_t append,
@@ -154,7 +131,6 @@ int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile,
   // The output is this run's own file, as the batch's outputs and the job list are: a link
   // at its name is refused, never written through onto a file elsewhere.
   platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
-  LomraShowPlanPaths(plan);
   const auto output = LomraNativePath(outputFile);
   Output target{plan, std::nullopt, output ? *output : std::string(), LomraShownText(jobName)};
   return convert(target, jobName, formatFile, jobDatabaseFolder, geoidFile, rgcsFile, sorting, pointFilter, append,
@@ -216,7 +192,7 @@ int Lomra::convert(Output& output, const std::string& jobName, const std::string
   ODM::DbConnectionC connection;
   ODM::DbDatabaseC database;
   ODM::DbTransactionC transaction;
-  const OpenJobGuard guard(transaction, database);
+  const LomraJobGuard guard(transaction, database);
   int result = kConversionOk;
   try {
     transaction.Begin(false, true);

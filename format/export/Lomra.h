@@ -81,8 +81,6 @@ class Lomra {
 
 // How Lomra shows a path to its user: its drive form ("C:\Proj\DATA\a.txt").
 std::string LomraShownPath(const std::string& nativePath);
-// A run's plan as Lomra keeps it: its paths shown in drive form.
-void LomraShowPlanPaths(platform::fs::RunPlan& plan);
 
 // 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path. The job of
 // the name's very bytes first, then of its GBK text (a name given in UTF-8).

@@ -66,9 +66,7 @@ std::string formText(const std::string& asked, const std::string& askedNative, c
 LomraBatch::LomraBatch(const std::string& outputFolder, const std::string& projectFolder,
                        const LomraConsole& console)
     : console_(console), projectFolder_(projectFolder), outputFolder_(outputFolder),
-      jobDatabaseFolder_(projectFolder + kJobDatabaseFolder) {
-  LomraShowPlanPaths(plan_);
-}
+      jobDatabaseFolder_(projectFolder + kJobDatabaseFolder) {}
 
 LomraBatch::~LomraBatch() {
   if (!finished_ && converting_) Finish();

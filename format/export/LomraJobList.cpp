@@ -160,7 +160,6 @@ int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& j
   // written beside the old one and replaces it only when whole: a failure on the way (a
   // database that cannot be read, a full disk) keeps the old list.
   platform::fs::RunPlan plan(platform::fs::OutputKind::IntoFolder);
-  LomraShowPlanPaths(plan);
   for (const std::string& database : databaseFilesOf(*folder)) plan.reads(database);
   const platform::fs::RunPlan::Claim claim =
       plan.claim(*listPath, platform::fs::OutputOrigin().file(*folder), "the job list", platform::fs::TakenName::Refuse);

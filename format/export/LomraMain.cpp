@@ -91,7 +91,9 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
     return kJobFolderTooLong;
   }
   const std::string jobList = o.outputFile + kJobListFileName;
-  console.printLine("Writing Joblist: " + jobList);
+  // Named as every message names it: its drive path, a GBK folder beside its twin marked.
+  const auto listPath = LomraNativePath(jobList);
+  console.printLine("Writing Joblist: " + (listPath ? LomraShownPath(*listPath) : jobList));
   // The job list is the batch's first output: its name is claimed in the batch's run, which
   // knows what every conversion will read.
   LomraBatch batch(o.outputFile, project, console);

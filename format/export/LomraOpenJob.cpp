@@ -48,7 +48,7 @@ LomraOpenJob::LomraOpenJob(const ODM::DbConnectionC& databases, const std::strin
   }
 }
 
-LomraOpenJob::~LomraOpenJob() {
+LomraJobGuard::~LomraJobGuard() {
   transaction_.Abort();
   try {
     if (database_.IsOpen()) database_.Close();

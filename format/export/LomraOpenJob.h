@@ -9,14 +9,26 @@
 
 namespace lomra {
 
+// Ends the read transaction and closes the job's database on every way out.
+class LomraJobGuard {
+ public:
+  LomraJobGuard(ODM::DbTransactionC& transaction, ODM::DbDatabaseC& database)
+      : transaction_(transaction), database_(database) {}
+  ~LomraJobGuard();
+  LomraJobGuard(const LomraJobGuard&) = delete;
+  LomraJobGuard& operator=(const LomraJobGuard&) = delete;
+
+ private:
+  ODM::DbTransactionC& transaction_;
+  ODM::DbDatabaseC& database_;
+};
+
 class LomraOpenJob {
  public:
   // databases: the job database folder as the batch listed it (it must outlive this object);
   // databaseName: the job list's database name; jobName: the job list's name field, which
   // the job's stored name must give. An open database holds the read transaction.
   LomraOpenJob(const ODM::DbConnectionC& databases, const std::string& databaseName, const std::string& jobName);
-  // Ends the read transaction and closes the database.
-  ~LomraOpenJob();
   LomraOpenJob(const LomraOpenJob&) = delete;
   LomraOpenJob& operator=(const LomraOpenJob&) = delete;
 
@@ -30,6 +42,7 @@ class LomraOpenJob {
  private:
   ODM::DbTransactionC transaction_;
   ODM::DbDatabaseC database_;
+  const LomraJobGuard guard_{transaction_, database_};
   int result_;
   std::string cause_;
 };

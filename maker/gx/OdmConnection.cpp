@@ -81,9 +81,13 @@ bool DbConnectionC::readAt(std::size_t index, DbDatabaseInfoC& info) {
     if (*databaseName != stem && platform::text::gbkToUtf8Strict(stem) &&
         std::binary_search(names_.begin(), names_.end(), *databaseName + file.substr(stem.size())))
       databaseName = stem;
+    // A name is handed on only where it opens this file again: not one holding a backslash
+    // or a drive's colon, which the job list would list and the job search not find.
+    const std::string path = platform::fs::join(folder_, file);
+    if (DatabaseFile(*databaseName) != path) continue;
     gx::SqliteFile database;
     try {
-      database.openForReading(platform::fs::join(folder_, file));
+      database.openForReading(path);
       if (!info.readJob(database)) continue;
       info.databaseName_ = *databaseName;
       return true;

@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/FolderListing.h"
 #include "platform/fs/Path.h"
 #include "platform/text/FileNameCase.h"
@@ -75,7 +76,7 @@ std::string RunPlan::shown(const std::string& path) const {
     std::string text = shown_(path);
     if (!text.empty()) return text;
   }
-  return text::shownName(path);
+  return shownPathMarked(path);
 }
 
 RunPlan::~RunPlan() = default;

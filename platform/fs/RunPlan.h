@@ -86,8 +86,9 @@ class RunPlan {
   RunPlan(const RunPlan&) = delete;
   RunPlan& operator=(const RunPlan&) = delete;
 
-  // How the run's notes show a path to its user (a drive path "C:\\a\\b.txt"); by default
-  // the path as it reads (text::shownName).
+  // How the run's notes show a path to its user, where it shows it otherwise than every
+  // message does: by default its drive path, a GBK folder beside its UTF-8 twin marked
+  // (shownPathMarked).
   void showPathsAs(std::function<std::string(const std::string& path)> shown);
 
   // --- What the run reads. name is how messages call the file (its path as the user gave it).

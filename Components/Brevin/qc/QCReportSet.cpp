@@ -10,8 +10,6 @@ void QCReportSet::Begin(const std::vector<std::string>& sources) {
   Clear();
   listings_ = platform::fs::FolderListings();
   plan_ = std::make_unique<platform::fs::RunPlan>(platform::fs::OutputKind::IntoFolder);
-  // The client's user reads the refusals: files by their drive paths, as the target's refusal names them.
-  plan_->showPathsAs([](const std::string& path) { return platform::fs::shownPath(path); });
   for (const std::string& source : sources) plan_->reads(source);
 }
 
@@ -28,7 +26,7 @@ CString QCReportSet::Claim(const CString& path, const std::string& owner) {
   // The report is named by the file it is written to, byte for byte (a name that differs
   // from the text only in case, the next free form of a GBK name).
   if (claim.granted()) return claim.path;
-  Refuse(claim.note.empty() ? "cannot write " + platform::fs::shownPath(native) : claim.note);
+  Refuse(claim.note.empty() ? "cannot write " + platform::fs::shownPathMarked(native) : claim.note);
   return path;
 }
 

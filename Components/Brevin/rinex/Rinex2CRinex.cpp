@@ -6,6 +6,7 @@
 #include "Components/Brevin/rinex/TargetFolder.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/Descriptor.h"
+#include "platform/fs/DiskFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/process/Clock.h"
@@ -61,9 +62,10 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   }
   Descriptor input;
   std::uint64_t size = 0;
-  const platform::fs::Result opened = platform::fs::openRegularFile(platform::fs::pathOfText(source).native(), input.fd, size);
+  const std::filesystem::path sourcePath = platform::fs::pathOfText(source);
+  const platform::fs::Result opened = platform::fs::openRegularFile(sourcePath.native(), input.fd, size);
   if (!opened) {
-    setError(error, opened.error);
+    setError(error, platform::fs::reasonShowing(opened.error, sourcePath));
     return E_FAIL;
   }
   // The folder is made once the source has been accepted: a refused source leaves none.
@@ -76,21 +78,23 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   // and the one named to the caller.
   const std::string targetPath = platform::fs::pathOfText(target).native();
   if (targetPath.empty()) {
-    setError(error, "cannot replace " + target + ": " +
+    // No single file bears the name: it is shown in the folder made for it, as it reads.
+    const std::filesystem::path named = platform::fs::pathOfText(targetFolder) / std::string(targetName);
+    setError(error, "cannot replace " + platform::fs::shownPathMarked(named) + ": " +
                         platform::fs::fileFromText(target, ".", platform::fs::LastPart::MayBeNew).refusal);
     return E_FAIL;
   }
   // Into a folder: a link at the target name is replaced, and the target is never the source.
   platform::fs::ReplacementFile replacement(targetPath,
-                                            platform::fs::intoFolder({platform::fs::pathOfText(source).native()}));
+                                            platform::fs::intoFolder({sourcePath.native()}));
   if (!replacement.refusal().empty()) {
-    setError(error, replacement.refusal());
+    setError(error, platform::fs::reasonShowing(replacement.refusal(), targetPath));
     return E_FAIL;
   }
   Descriptor output;
   output.fd = replacement.create(O_WRONLY);
   if (output.fd < 0) {
-    setError(error, target + ": cannot be written: " + std::strerror(errno));
+    setError(error, platform::fs::shownPathMarked(targetPath) + ": cannot be written: " + std::strerror(errno));
     return E_FAIL;
   }
   try {
@@ -99,7 +103,8 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
         lines,
         [&](std::string_view bytes) {
           if (!platform::fs::writeExactly(output.fd, bytes.data(), bytes.size())) {
-            throw rinex::CompactRinexError(target + ": write failed: " + std::strerror(errno));
+            throw rinex::CompactRinexError(platform::fs::shownPathMarked(targetPath) + ": write failed: " +
+                                           std::strerror(errno));
           }
         },
         source);
@@ -135,10 +140,10 @@ HRESULT CRinex2CRinex::Convert(const CString& targetFolder, IConvertedFiles* pro
   // A source that is no regular file (a FIFO, a device) is refused before any folder is made.
   Descriptor source;
   std::uint64_t size = 0;
-  if (const platform::fs::Result opened =
-          platform::fs::openRegularFile(platform::fs::pathOfText(source_).native(), source.fd, size);
+  const std::filesystem::path sourcePath = platform::fs::pathOfText(source_);
+  if (const platform::fs::Result opened = platform::fs::openRegularFile(sourcePath.native(), source.fd, size);
       !opened) {
-    error_ = opened.error;
+    error_ = platform::fs::reasonShowing(opened.error, sourcePath);
     return E_FAIL;
   }
   if (const std::string refusal = rinex::targetFolderRefusal(folder); !refusal.empty()) {

@@ -3,6 +3,7 @@
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/RemoveFile.h"
+#include "platform/text/ShownName.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +17,10 @@
 
 namespace {
 
-// The target its name leads to, part by part through the one resolver; a native path whose
+// The file a part's name leads to, part by part through the one resolver; a native path whose
 // folder is missing stays as given, so that its open fails with the system's reason. A name
 // that could lead to two files leads to none, and the replacement refuses it.
-std::string targetPathOf(const CString& name, platform::fs::FolderListings& listings) {
+std::string pathOfName(const CString& name, platform::fs::FolderListings& listings) {
   const std::filesystem::path found = platform::fs::pathOfText(name, listings);
   if (!found.empty()) return found.string();
   const std::string given(name);
@@ -28,24 +29,18 @@ std::string targetPathOf(const CString& name, platform::fs::FolderListings& list
   return given.starts_with('/') && folderMissing ? given : std::string();
 }
 
-// What the user reads for a file of the writer's: its drive path, of the file the name leads
-// to, else of the name as given.
-std::string shownFile(const CString& name) {
-  const std::filesystem::path found = platform::fs::pathOfText(name);
-  return platform::fs::shownPath(found.empty() ? std::filesystem::path(std::string(name)) : found);
-}
-
 }  // namespace
 
 CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& bodyName, int newBody,
                                       const platform::fs::SourceFiles& sources, platform::fs::FolderListings& listings)
     : targetName_(targetName),
-      targetPath_(targetPathOf(targetName, listings)),
+      targetPath_(pathOfName(targetName, listings)),
       listings_(listings),
       bodyName_(bodyName),
+      bodyPath_(pathOfName(bodyName, listings)),
       target_(targetPath_, platform::fs::intoFolder(sources)) {
   if (targetPath_.empty())
-    fail("cannot replace " + shownFile(targetName_) + ": " +
+    fail("cannot replace " + shown(kHeaderPart) + ": " +
          platform::fs::fileFromText(targetName_, ".", platform::fs::LastPart::MayBeNew).refusal);
   else if (target_.refusal().empty())
     openPart(kHeaderPart, target_.name(), 1);
@@ -55,8 +50,8 @@ CRinexWrite::CBlocksFile::CBlocksFile(const CString& targetName, const CString& 
   // there (a regular file, never what a link names) is given up, and the new one is written
   // where it is, so that a full disk leaves its whole records for a later conversion.
   struct stat earlier {};
-  const std::string body = platform::fs::pathOfText(bodyName_, listings_).native();
-  if (newBody != 0 && ::lstat(body.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) platform::fs::removeFile(body);
+  if (newBody != 0 && ::lstat(bodyPath_.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
+    platform::fs::removeFile(bodyPath_);
   openPart(kBodyPart, bodyName_, newBody != 0 ? 1 : 0);
   if (CFileWriteBuffer* body = parts_.GetFile(index_[kBodyPart])) {
     recordEnds_.push_back(body->GetFileSize());
@@ -69,7 +64,7 @@ CRinexWrite::CBlocksFile::~CBlocksFile() { Join(); }
 void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int createNew) {
   const unsigned long bufferSize = part == kHeaderPart ? kHeaderBufferSize : kBodyBufferSize;
   index_[part] = parts_.Add(name, bufferSize, createNew, &listings_);
-  if (index_[part] < 0) fail("cannot open " + shownFile(nameOf(part)) + ": " + std::strerror(errno));
+  if (index_[part] < 0) fail("cannot open " + shown(part) + ": " + std::strerror(errno));
 }
 
 void CRinexWrite::CBlocksFile::WriteHeader(std::string_view bytes) { write(kHeaderPart, bytes); }
@@ -87,14 +82,14 @@ bool CRinexWrite::CBlocksFile::write(Part part, std::string_view bytes) {
   if (bytes.empty()) return true;
   CFileWriteBuffer* file = closed_ ? nullptr : parts_.GetFile(index_[part]);
   if (!file) {
-    fail("cannot write " + shownFile(nameOf(part)) + ": not open");
+    fail("cannot write " + shown(part) + ": not open");
     return false;
   }
   // The buffer only copies from the pointer; it takes it non-const for its own reasons.
   auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
   if (!file->WriteToBuffer(data, static_cast<unsigned long>(bytes.size()))) {
     const int error = file->GetLastWriteError();
-    fail("cannot write " + shownFile(nameOf(part)) + ": " + (error != 0 ? std::strerror(error) : "not enough memory"));
+    fail("cannot write " + shown(part) + ": " + (error != 0 ? std::strerror(error) : "not enough memory"));
     return false;
   }
   return true;
@@ -114,7 +109,7 @@ void CRinexWrite::CBlocksFile::noteRecordEnd(std::uint64_t recordSize) {
 
 void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   if (recordEnds_.empty()) return;
-  const std::string path = platform::fs::pathOfText(bodyName_).native();
+  const std::string& path = bodyPath_;
   struct stat info {};
   // Only a file of our own is cut; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
@@ -123,13 +118,13 @@ void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   if (whole == recordEnds_.begin()) return;
   const std::uint64_t cut = *std::prev(whole);
   if (cut != size && ::truncate(path.c_str(), static_cast<off_t>(cut)) != 0)
-    fail("cannot cut " + shownFile(bodyName_) + " back to its last whole record: " + std::strerror(errno));
+    fail("cannot cut " + shown(kBodyPart) + " back to its last whole record: " + std::strerror(errno));
 }
 
 void CRinexWrite::CBlocksFile::flush(Part part) {
   CFileWriteBuffer* file = parts_.GetFile(index_[part]);
   if (file && !file->FlushBuffer())
-    fail("cannot write " + shownFile(nameOf(part)) + ": " + std::strerror(file->GetLastWriteError()));
+    fail("cannot write " + shown(part) + ": " + std::strerror(file->GetLastWriteError()));
 }
 
 bool CRinexWrite::CBlocksFile::Join() {
@@ -140,7 +135,7 @@ bool CRinexWrite::CBlocksFile::Join() {
   flush(kHeaderPart);
   if (!parts_.Close()) {
     const int error = parts_.GetCloseError();
-    fail("cannot copy " + shownFile(bodyName_) + " into " + shownFile(targetName_) + ": " +
+    fail("cannot copy " + shown(kBodyPart) + " into " + shown(kHeaderPart) + ": " +
          (error != 0 ? std::strerror(error) : "the body cannot be read"));
   }
   if (Failed()) {
@@ -161,15 +156,20 @@ void CRinexWrite::CBlocksFile::Abandon() {
   parts_.Close();
   target_.discard();
   if (index_[kBodyPart] < 0) return;
-  const std::string path = platform::fs::pathOfText(bodyName_).native();
+  const std::string& path = bodyPath_;
   struct stat info {};
   // Only a file of our own is cut or removed; whatever else stands at the name is left alone.
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   if (bodyStart_ < 0) {
     platform::fs::removeFile(path);
   } else if (info.st_size != bodyStart_ && ::truncate(path.c_str(), static_cast<off_t>(bodyStart_)) != 0) {
-    fail("cannot cut " + shownFile(bodyName_) + " back to its length before this conversion: " + std::strerror(errno));
+    fail("cannot cut " + shown(kBodyPart) + " back to its length before this conversion: " + std::strerror(errno));
   }
+}
+
+std::string CRinexWrite::CBlocksFile::shown(Part part) const {
+  const std::string& path = part == kHeaderPart ? targetPath_ : bodyPath_;
+  return path.empty() ? platform::text::shownName(nameOf(part)) : platform::fs::shownPathMarked(path);
 }
 
 void CRinexWrite::CBlocksFile::fail(std::string detail) {

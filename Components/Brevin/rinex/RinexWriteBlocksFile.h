@@ -72,6 +72,9 @@ class CRinexWrite::CBlocksFile {
   void cutBodyToWholeRecords();
   void flush(Part part);
   const CString& nameOf(Part part) const { return part == kHeaderPart ? targetName_ : bodyName_; }
+  // A part's file as the user reads it: its drive path, a GBK folder beside its UTF-8 twin
+  // marked; the name as given where it leads to no file.
+  std::string shown(Part part) const;
   void fail(std::string detail);
 
   CString targetName_;
@@ -79,6 +82,8 @@ class CRinexWrite::CBlocksFile {
   // The conversion's listings; its parts' names are matched there too.
   platform::fs::FolderListings& listings_;
   CString bodyName_;
+  // The file the body name leads to (its native path), found once as the target's is.
+  std::string bodyPath_;
   platform::fs::ReplacementFile target_;
   CMultipleFileWrite parts_;
   // Index in parts_ of each part, -1 when it could not be opened.

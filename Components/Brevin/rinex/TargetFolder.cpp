@@ -50,14 +50,16 @@ std::string targetFolderRefusal(const CString& folder) {
   if (!target.empty() && (::lstat(target.c_str(), &at) != 0 || platform::fs::directoryExists(target.native())))
     return {};
   const std::filesystem::path path = target.empty() ? targetOrWhatBlocksIt(folder) : target;
-  const std::string shown = path.empty() ? platform::text::shownName(folder) : platform::fs::shownPath(path);
+  // A GBK folder and its UTF-8 twin read alike: the refusal marks which of them it means.
+  const std::string shown = path.empty() ? platform::text::shownName(folder) : platform::fs::shownPathMarked(path);
   return libraryMessage(kFolderFailed, shown + " (" + whyNoFolder(path) + ")");
 }
 
 std::string madeTargetFolder(const CString& folder) {
   if (std::string refusal = targetFolderRefusal(folder); !refusal.empty()) return refusal;
   if (makeTargetFolder(folder)) return {};
-  return libraryMessage(kFolderFailed, platform::fs::shownPath(platform::fs::pathOfText(folder)) + " (it could not be made)");
+  return libraryMessage(kFolderFailed, platform::fs::shownPathMarked(platform::fs::pathOfText(folder)) +
+                                         " (it could not be made)");
 }
 
 }  // namespace rinex

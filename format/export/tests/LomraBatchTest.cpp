@@ -4,11 +4,13 @@
 #include "format/export/tests/LomraProject.h"
 #include "format/export/tests/LomraTestConsole.h"
 #include "maker/gx/GxSqlite.h"
+#include "platform/text/Codepage.h"
 #include "tools/testsupport/SmallTmpfs.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -320,6 +322,27 @@ TEST(LomraBatch, AJobWhoseDatabaseCannotBeReadIsLoggedWithItsCause) {
     EXPECT_NE(t.text().find(std::string(row.cause) + "\n"), std::string::npos) << t.text();
     EXPECT_FALSE(std::filesystem::exists(project.dir.file("DATA/Alpha_points_ALL_ID_SUAll.txt")));
   }
+}
+
+}  // namespace
+
+namespace {
+// The console names the job list by one spelling, the one its refusal uses: an output folder
+// in GBK bytes beside its UTF-8 twin is marked in the line that announces the list as in the
+// line that says why it cannot be written.
+TEST(LomraBatch, TheJobListIsAnnouncedByTheSpellingItsRefusalUses) {
+  LomraProject project;
+  project.addJob("a", sampleJob("Alpha"));
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  project.dir.write("测量/.keep", "");
+  project.dir.write(gbk + "/.keep", "");
+  ASSERT_EQ(::mkfifo(project.dir.file(gbk + "/JobList.txt").c_str(), 0600), 0);
+  LomraTestConsole t;
+  EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/o", "T:\\" + gbk}, t.console), lomra::kFileGenerationFailed);
+  const std::string shown = "T:\\测量 (GBK)\\JobList.txt";
+  EXPECT_EQ(t.text().rfind("Writing Joblist: " + shown + "\n", 0), 0u) << t.text();
+  EXPECT_NE(t.text().find("cannot write " + shown + ": "), std::string::npos) << t.text();
+  EXPECT_FALSE(std::filesystem::exists(project.dir.file("测量/JobList.txt")));
 }
 
 }  // namespace

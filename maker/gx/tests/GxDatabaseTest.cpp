@@ -4,7 +4,10 @@
 #include "platform/text/Codepage.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,3 +137,26 @@ TEST(GxUtilities, WideTextComesBackAsTheSameGbkBytes) {
 }
 
 }  // namespace
+
+// Every database the folder lists opens by the name it is listed by: a file whose name no
+// database name leads back to (a backslash, a drive colon, bytes GBK cannot read) is passed
+// over, as a file that is no job database is, never handed on to be "not found" later.
+TEST(GxDatabase, ListsOnlyDatabasesItsNamesOpen) {
+  testsupport::TempDir dir;
+  const std::vector<std::string> files = {"X:1", "a\\b", "C:", "\xFF", "plain", platform::text::utf8ToGbk("测量")};
+  for (const std::string& file : files) gx::fixtures::WriteJob(dir.path(), file, JobSpec{});
+  ODM::DbConnectionC connection;
+  ASSERT_TRUE(connection.SelectStorageType("Corvex_Vendb4"));
+  connection.Connect(dir.path());
+  std::vector<std::string> listed;
+  ODM::DbDatabaseInfoC info;
+  for (bool more = connection.GetFirstDatabaseInfo(info); more; more = connection.GetNextDatabaseInfo(info)) {
+    listed.push_back(info.GetDatabaseName());
+    ODM::DbDatabaseC database;
+    database.UseConnection(connection);
+    EXPECT_NO_THROW(database.Open(info.GetDatabaseName(), 1)) << info.GetDatabaseName();
+    if (database.IsOpen()) database.Close();
+  }
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "plain"), listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), platform::text::utf8ToGbk("测量")), listed.end());
+}

@@ -5,6 +5,8 @@
 #include "platform/fs/RunPlan.h"
 
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/ShownName.h"
 
 #include "platform/fs/tests/HeldByAnotherProgram.h"
@@ -448,6 +450,22 @@ TEST(RunPlan, AFailureNamesTheOutputAsTheRunShowsIt) {
   EXPECT_EQ(plan.shownFailure(claim, "cannot write " + claim.path + ": No space left on device"),
             "cannot write T:\\out.txt: No space left on device");
   plan.discardStaged("not written");
+}
+
+// A run that says nothing of how to show paths names its files as the user reads every path:
+// by the drive path, a GBK folder beside its UTF-8 twin marked, never by the machine's path.
+TEST(RunPlan, ANoteNamesTheFileByItsDrivePathUnasked) {
+  testsupport::TempDir dir;
+  const ScopedDrive drive('T', dir.path());
+  const std::string gbk = text::utf8ToGbk("测量");
+  dir.write("测量/.keep", "");
+  std::filesystem::create_directories(dir.file(gbk));
+  ASSERT_EQ(::mkfifo(dir.file(gbk + "/out.txt").c_str(), 0600), 0);
+  RunPlan plan(OutputKind::IntoFolder);
+  const RunPlan::Claim claim = plan.claim(dir.file(gbk + "/out.txt"), "job A", TakenName::Refuse);
+  EXPECT_FALSE(claim.granted());
+  EXPECT_NE(claim.note.find("cannot write T:\\测量 (GBK)\\out.txt: "), std::string::npos) << claim.note;
+  EXPECT_EQ(claim.note.find(dir.path()), std::string::npos) << claim.note;
 }
 
 // A path the run cannot answer for is refused, naming the output's owner, and nothing is

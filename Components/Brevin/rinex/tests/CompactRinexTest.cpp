@@ -6,6 +6,8 @@
 #include "Components/Brevin/raw/tests/ConversionTestFiles.h"
 
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/DriveMap.h"
+#include "platform/text/Codepage.h"
 #include "platform/process/Clock.h"
 #include "tools/crinex-expand/CompactRinexExpand.h"
 #include "tools/testsupport/CommaLocale.h"
@@ -396,6 +398,60 @@ TEST(CompactRinexConverter, NamesFoldersAndSlots) {
   CString output;
   EXPECT_EQ(CompressToCompactRinex("", dir.path(), output, "", nullptr), E_INVALIDARG);
   EXPECT_EQ(CompressToCompactRinex(source, "", output, "", nullptr), E_INVALIDARG);
+}
+
+// Each refusal names its file as the user reads files, by its drive path, a GBK folder beside
+// its UTF-8 twin marked; never by the machine's path.
+TEST(CompactRinexConverter, RefusalsNameTheirFilesByDrivePaths) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  dir.write("测量/.keep", "");
+  const struct Row {
+    const char* what;
+    std::string folder;  // the target folder as the caller gives it
+    std::string blocked;  // what stands in the way, below the test folder
+    bool fifo;            // a FIFO there, else a file
+    std::string shown;
+  } rows[] = {
+      {"a FIFO at the target name", "T:\\out", "out/hand0010.21d", true, "T:\\out\\hand0010.21d"},
+      {"a FIFO at the target name in a GBK folder", "T:\\" + gbk, gbk + "/hand0010.21d", true,
+       "T:\\测量 (GBK)\\hand0010.21d"},
+      {"a GBK file where a folder should be", "T:\\" + gbk + "\\sub", gbk, false, "T:\\测量 (GBK)"},
+  };
+  const std::string source = dir.write("in/hand0010.21o", handMadeFile({{satellites(2)}}));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir.file("out"));
+    std::filesystem::remove_all(dir.file(gbk));
+    std::filesystem::create_directories(dir.file("out"));
+    if (row.fifo) {
+      std::filesystem::create_directories(std::filesystem::path(dir.file(row.blocked)).parent_path());
+      ASSERT_EQ(::mkfifo(dir.file(row.blocked).c_str(), 0600), 0);
+    } else {
+      dir.write(row.blocked, "x");
+    }
+    const Compressed out = compress(source, row.folder);
+    EXPECT_EQ(out.result, E_FAIL);
+    EXPECT_NE(out.error.find(row.shown), std::string::npos) << out.error;
+    EXPECT_EQ(out.error.find(dir.path()), std::string::npos) << out.error;
+  }
+}
+
+// A target name that leads to no single file (two files beside it read as it) is refused
+// naming it as the user reads it, a GBK folder by its characters, and neither file is touched.
+TEST(CompactRinexConverter, ATargetNameOfTwoFilesIsNamedAsItReads) {
+  testsupport::TempDir dir;
+  platform::fs::ScopedDrive drive('T', dir.path());
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  dir.write(gbk + "/Hand0010.21d", "one");
+  dir.write(gbk + "/HAND0010.21D", "two");
+  const std::string source = dir.write("in/hand0010.21o", handMadeFile({{satellites(2)}}));
+  const Compressed out = compress(source, "T:\\" + gbk);
+  EXPECT_EQ(out.result, E_FAIL);
+  EXPECT_EQ(out.error.rfind("cannot replace T:\\测量\\hand0010.21d: ", 0), 0u) << out.error;
+  EXPECT_EQ(dir.read(gbk + "/Hand0010.21d"), "one");
+  EXPECT_EQ(dir.read(gbk + "/HAND0010.21D"), "two");
 }
 
 }  // namespace

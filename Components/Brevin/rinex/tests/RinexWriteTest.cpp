@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 
 #include "platform/process/Clock.h"
+#include "platform/text/Codepage.h"
 #include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/SpecialFiles.h"
 #include "tools/testsupport/TestSupport.h"
@@ -540,6 +541,44 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
 
 // The files of one conversion take their places together or not at all: a failure at one
 // of them (a FIFO at its name, a full disk) keeps every old file and leaves nothing new.
+// A failure names the writer's file by its drive path, a GBK folder beside its UTF-8 twin
+// marked, so the user can tell which of the two it met.
+TEST_F(RinexWriteTest, AFailureMarksTheGbkFolderBesideItsTwin) {
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  const struct {
+    const char* what;
+    std::string temporary;
+    std::string target;
+    std::string failure;
+  } cases[] = {
+      {"a GBK file where the target folder belongs", temporary(), dir_.path() + "/" + gbk + "/",
+       "cannot open T:\\测量 (GBK)\\trka0010.21n: "},
+      {"a GBK file where the body's folder belongs", dir_.path() + "/" + gbk + "/", target(),
+       "cannot open T:\\测量 (GBK)\\trka0010.21n.rtp: "},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir_.path() + "/" + gbk);
+    dir_.write(gbk, "a file where the folder belongs");
+    dir_.write("测量/.keep", "");  // its UTF-8 twin, a folder
+    CRinexWrite writer;
+    ASSERT_EQ(writer.Start(row.temporary, row.target, "trka0010.21", 1, nullptr, nullptr), S_OK);
+    CRinexHeader header = makeHeader();
+    FixedEphemeris ephemeris;
+    writer.WriteNavigation(&ephemeris);
+    writer.WriteNavigationHeader(&header, nullptr);
+    // The conversion's failure is its error text; the end of the writer itself succeeds.
+    CConvertedFiles produced;
+    EXPECT_EQ(writer.End(&produced, 1), S_OK);
+    CString error;
+    writer.get_Error(error);
+    EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0), 0u) << error;
+    std::int32_t count = -1;
+    produced.get_Count(&count);
+    EXPECT_EQ(count, 0);
+  }
+}
+
 TEST_F(RinexWriteTest, AConversionsFilesTakeTheirPlacesTogetherOrNotAtAll) {
   enum Blocked { FifoAtObservation, FullDisk };
   const struct {
