@@ -57,7 +57,9 @@ std::vector<std::string> DbConnectionC::DatabaseFiles() const {
 }
 
 std::string DbConnectionC::DatabaseFile(const std::string& databaseName) const {
-  if (databaseName.empty() || platform::text::gbkFindFirstOf(databaseName, "/\\") != std::string::npos ||
+  // A database is a file of this folder: a name holding a separator or a drive's colon
+  // ("C:decoy") would lead out of it.
+  if (databaseName.empty() || platform::text::gbkFindFirstOf(databaseName, "/\\:") != std::string::npos ||
       databaseName == "." || databaseName == "..")
     return {};
   // The file of that name in the folder as the folder holds it: its own bytes first (a name in

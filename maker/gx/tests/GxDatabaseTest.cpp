@@ -1,6 +1,7 @@
 #include "maker/gx/Odm.h"
 #include "maker/gx/Utl.h"
 #include "maker/gx/fixtures/JobFixture.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -159,4 +160,25 @@ TEST(GxDatabase, ListsOnlyDatabasesItsNamesOpen) {
   }
   EXPECT_NE(std::find(listed.begin(), listed.end(), "plain"), listed.end());
   EXPECT_NE(std::find(listed.begin(), listed.end(), platform::text::utf8ToGbk("测量")), listed.end());
+}
+
+// A database is a file of the connected folder: a name that reads as a drive path ("T:decoy",
+// "T:\decoy") never opens a database elsewhere, whatever that drive holds.
+TEST(GxDatabase, ANameReadingAsADrivePathOpensNothingOutsideTheFolder) {
+  testsupport::TempDir dir;
+  testsupport::TempDir elsewhere;
+  const platform::fs::ScopedDrive drive('T', elsewhere.path());
+  JobSpec outside;
+  outside.name = "Q";
+  gx::fixtures::WriteJob(elsewhere.path(), "decoy", outside);
+  ODM::DbConnectionC connection;
+  ASSERT_TRUE(connection.SelectStorageType("Corvex_Vendb4"));
+  connection.Connect(dir.path());
+  for (const std::string name : {"T:decoy", "T:\\decoy", "T:"}) {
+    EXPECT_EQ(connection.DatabaseFile(name), "") << name;
+    ODM::DbDatabaseC database;
+    database.UseConnection(connection);
+    EXPECT_ANY_THROW(database.Open(name, 1)) << name;
+    EXPECT_FALSE(database.IsOpen()) << name;
+  }
 }
