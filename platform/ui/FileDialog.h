@@ -272,6 +272,9 @@ class FileDialog : public QDialog {
   fs::DiskFile fileOfOffered(std::size_t at) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool fieldShowsChosenRows(const QString& typed) const;
+  // Whether a name typed alone ("*.frt") chooses the rows shown rather than a file: a name the
+  // folder holds ("a?.frt", typed, chosen in the list or offered) is that file.
+  bool namesAPattern(const QString& typed) const;
   // The file a name means: a default suffix added, trailing dots dropped, the case the folder
   // holds; false (said why) where it means none.
   bool nameMeant(fs::DiskFile& file);

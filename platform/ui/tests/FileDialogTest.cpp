@@ -1105,6 +1105,72 @@ INSTANTIATE_TEST_SUITE_P(
         TypedPathCase{"NothingThere", "..\\other\\none.txt", nullptr, "data/sub", "T:\\data\\other\\none.txt"}),
     [](const ::testing::TestParamInfo<TypedPathCase>& info) { return std::string(info.param.name); });
 
+// A name holding "?" or "*" that the folder holds as it reads is that file, whether typed,
+// clicked in the list or offered by the program; only a name that names nothing filters the
+// list as a pattern.
+struct WildcardNameCase {
+  const char* name;
+  const char* offered;  // set by the program before the dialog shows; nullptr: none
+  const char* typed;    // nullptr: the row named picked is chosen with Return
+  const char* pickedRow;
+  const char* chosen;   // the file handed back; nullptr: the dialog stays, listing rows
+  QStringList rows;     // the rows listed then
+};
+
+void PrintTo(const WildcardNameCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogWildcardName : public ::testing::TestWithParam<WildcardNameCase> {};
+
+TEST_P(FileDialogWildcardName, ANameTheFolderHoldsIsTheFileNotAPattern) {
+  const WildcardNameCase& c = GetParam();
+  testsupport::TempDir dir;
+  for (const char* name : {"a?.frt", "ab.frt", "b*.frt", "bc.frt", "c.txt"}) dir.write(name, name);
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(dir.path());
+  if (c.offered != nullptr) dialog.setFileName(c.offered);
+  QStringList rows;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        if (c.typed != nullptr) {
+          testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        } else if (c.pickedRow != nullptr) {
+          QListWidget* list = shown.list();
+          for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == QString::fromUtf8(c.pickedRow)) list->setCurrentRow(row);
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Return);
+        } else {
+          testsupport::pressReturn(shown, false);
+        }
+        if (shown.isVisible()) {
+          rows = rowsOf(shown);
+          shown.reject();
+        }
+      },
+      [&] { dialog.exec(); });
+  EXPECT_TRUE(prompt.shown().empty());
+  if (c.chosen == nullptr) {
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(rows, c.rows);
+  } else {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.path()) / c.chosen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogWildcardName,
+    ::testing::Values(
+        WildcardNameCase{"TypedAsTheFolderHoldsIt", nullptr, "a?.frt", nullptr, "a?.frt", {}},
+        WildcardNameCase{"TypedWithAStar", nullptr, "b*.frt", nullptr, "b*.frt", {}},
+        WildcardNameCase{"PickedInTheList", nullptr, nullptr, "a?.frt", "a?.frt", {}},
+        WildcardNameCase{"OfferedByTheProgram", "b*.frt", nullptr, nullptr, "b*.frt", {}},
+        WildcardNameCase{"APatternNamingNoFileFiltersTheList", nullptr, "?.txt", nullptr, nullptr,
+                         {QStringLiteral("c.txt")}}),
+    [](const ::testing::TestParamInfo<WildcardNameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 // Another program changes the folder after a row was clicked: its file made anew (a new file
