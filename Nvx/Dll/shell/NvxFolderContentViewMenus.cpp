@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellMenuHelp.h"
@@ -43,11 +44,7 @@ bool isShellCommand(UINT command) {
 
 }  // namespace
 
-std::string CNvxFolderContentView::String(UINT id) {
-  std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
-  return text;
-}
+std::string CNvxFolderContentView::String(UINT id) { return platform::text::utf8ToGbk(NvxShellText(id)); }
 
 void CNvxFolderContentView::InsertShowAsMenu(CMenu& menu, UINT& pos) {
   const UINT commands[] = {WM_NVX_FOLDER_CONTENT_SHOWAS_LARGEICONS, WM_NVX_FOLDER_CONTENT_SHOWAS_SMALLICONS,

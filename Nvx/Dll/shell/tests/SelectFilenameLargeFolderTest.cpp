@@ -18,8 +18,10 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Gbk.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -207,6 +209,36 @@ TEST_F(SelectFilenameLargeFolderTest, AbortLeavesTheFirstEntriesAndSaysTheListIs
     EXPECT_FALSE(view->IsListPartial());
     d.reject();
   });
+}
+
+// In a Chinese program the filling's progress window and the note of a list left partial by
+// Abort read in Chinese.
+TEST_F(SelectFilenameLargeFolderTest, InAChineseProgramTheFillingAndItsPartialListReadInChinese) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  CNvxSelectFilenameDlgCV dialog;
+  Prepare(dialog);
+  QString caption;
+  QStringList notes;
+  RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    bool aborted = false;
+    Ticker ticker(clock, [&] {
+      CNvxDialogProgress* progress = Progress();
+      if (aborted || !progress || !progress->AbortButton()) return;
+      aborted = true;
+      caption = progress->windowTitle();
+      QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
+    });
+    d.GetTree()->SetFolderPath(FolderPath("T:\\Big"));
+    ticker.timer.stop();
+    ASSERT_TRUE(aborted) << "Abort was offered";
+    ASSERT_TRUE(View(d)->IsListPartial());
+    for (const QLabel* label : View(d)->findChildren<QLabel*>())
+      if (label->isVisible()) notes << label->text();
+    d.reject();
+  });
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  EXPECT_EQ(caption, QStringLiteral("正在读取文件夹"));
+  EXPECT_EQ(notes, QStringList{QStringLiteral("读取文件夹已中止：只列出了其中一部分。")});
 }
 
 // Ctrl+A and Shift+Delete in a folder of 100,000 files, answered Yes: every name leaves the
