@@ -115,7 +115,7 @@ void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CP
       m_pListCtrl->EditLabel(static_cast<int>(item));
     } else if (verb == "delete") {
       DeleteRecords({record}, TRUE);
-    } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb) && !m_bMonitorFolder) {
+    } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb, this) && !m_bMonitorFolder) {
       Refresh();
     }
     return;
@@ -156,10 +156,10 @@ void CNvxFolderContentView::OnBkContextMenu(CPoint point) {
   if (isShellCommand(command)) {
     const std::string verb = NvxShellHelper::GetCommandVerb(verbs, command - kFirstShellCommand);
     if (verb == "newfolder" && m_folder) {
-      if (NvxShellHelper::MakeNewFolder(m_folder->strPath) && !m_bMonitorFolder) Refresh();
+      if (NvxShellHelper::MakeNewFolder(m_folder->strPath, this) && !m_bMonitorFolder) Refresh();
     } else if (!verb.empty() && m_folder) {
       // What part of a paste arrived shows also where the paste failed for the rest.
-      const BOOL done = NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb);
+      const BOOL done = NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb, this);
       if ((done || verb == "paste") && !m_bMonitorFolder) Refresh();
     }
     return;
@@ -185,7 +185,7 @@ void CNvxFolderContentView::OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINF
 
 void CNvxFolderContentView::OnItemDefaultAction(int record, int, const ITEM_DATA& data) {
   if (!m_bAddSelectToContextMenu) {
-    NvxShellHelper::ProcessDefaultCommand(data.strPath);
+    NvxShellHelper::ProcessDefaultCommand(data.strPath, this);
     return;
   }
   // The record may go while a window handles the notice: the name is a copy.
@@ -201,7 +201,7 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   }
   ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
   const std::string folderPath = m_folder->strPath;
-  if (!data.bCanRename || !NvxShellHelper::MayRenameTo(data.strPath, newName) || folderPath.empty() ||
+  if (!data.bCanRename || !NvxShellHelper::MayRenameTo(data.strPath, newName, this) || folderPath.empty() ||
       NvxShellHelper::IsVirtualPath(folderPath) || data.strPath.empty()) {
     NvxMessageBeep();
     return FALSE;
@@ -215,7 +215,7 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
     NvxMessageBeep();
     return FALSE;
   }
-  if (!NvxShellHelper::RenameItem(data.strPath, from, to)) return FALSE;
+  if (!NvxShellHelper::RenameItem(data.strPath, from, to, this)) return FALSE;
   const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);
   m_vecShellItems[static_cast<std::size_t>(record)] = renamed;
   data.strDisplayName = renamed.strDisplayName;
