@@ -1317,6 +1317,39 @@ TEST(FileDialog, ABigFolderComesIntoTheListABoundedBatchATurn) {
   EXPECT_EQ(mostInOneTurn[0], mostInOneTurn[1]);
 }
 
+// Many names read again at once (a delete of many files heard by the watcher) are merged by
+// a few passes over the listing, not one a name: the entries looked at stay within a small
+// multiple of the folder's, and the rows follow.
+TEST(FileDialog, ManyNamesReadAgainCostAFewPassesOverTheListing) {
+  constexpr int kCount = 20000;
+  testsupport::TempDir dir;
+  for (int n = 0; n < kCount; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(dir.file("big"));
+  ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.list()->count() == kCount; }));
+  // Every 50th file goes, every 100th comes back as a folder, and new files come beside them.
+  std::vector<std::string> names;
+  for (int n = 0; n < kCount; n += 50) {
+    const std::string name = "p" + std::to_string(n) + ".frt";
+    std::filesystem::remove(dir.file("big/" + name));
+    if (n % 100 == 0) std::filesystem::create_directory(dir.file("big/" + name));
+    dir.write("big/q" + std::to_string(n) + ".frt", "");
+    names.push_back(name);
+    names.push_back("q" + std::to_string(n) + ".frt");
+  }
+  const std::size_t before = FileDialog::mergedEntryLooks();
+  dialog.listNamesAgain(names);
+  ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.list()->count() == kCount - kCount / 100 + kCount / 50; }));
+  EXPECT_LE(FileDialog::mergedEntryLooks() - before, 3u * kCount);
+  QListWidget* list = dialog.list();
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("p0.frt")) << "folders first";
+  EXPECT_EQ(list->item(kCount / 100 - 1)->text(), QStringLiteral("p9900.frt"));
+  EXPECT_TRUE(list->findItems(QStringLiteral("p50.frt"), Qt::MatchExactly).isEmpty());
+  EXPECT_EQ(list->findItems(QStringLiteral("q50.frt"), Qt::MatchExactly).size(), 1);
+  for (int row = kCount / 100 + 1; row < list->count(); ++row)
+    ASSERT_LT(list->item(row - 1)->text().compare(list->item(row)->text(), Qt::CaseInsensitive), 0) << row;
+}
+
 // Names another program made, removed or replaced are read again alone: their rows come, go
 // or take the new file in their places, the other rows untouched (the choice, the current
 // row), and the list is told of these rows only, for 1,000 files as for 4,000. A name that
