@@ -295,19 +295,19 @@ int NvxShellDeleteFiles(const platform::ui::ListedRows& rows, BOOL bAllowUndo, Q
   // looked at as any item; more are counted, their folder's drive looked up once. Each row's
   // file is made and looked at on the worker, after the question.
   DrivePaths drivePaths;
-  const platform::fs::DiskFile front = rows.file(0);
-  const std::string first = drivePaths.of(front.path().lexically_normal());
   if (rows.size() == 1) {
+    const platform::fs::DiskFile front = rows.file(0);
+    const std::string first = drivePaths.of(front.path().lexically_normal());
     if (std::optional<Kept> refused = refusalOf(front, first)) {
       // The one row the user chose may not go: say why, as the worker says it of many.
       reportNotDeleted([&](std::size_t) { return first.empty() ? front.shown() : first; }, NotDeleted{*refused},
                        parent);
       return 0;
     }
-  }
-  if (!(rows.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
-                         : askToDeleteMany(rows.size(), bAllowUndo)))
+    if (!askToDelete(platform::text::shownName(first), bAllowUndo)) return 0;
+  } else if (!askToDeleteMany(rows.size(), bAllowUndo)) {
     return 0;
+  }
   // The worker's alone while it runs; the window's thread names the files kept once it ended.
   std::vector<std::string> drivePathOf(rows.size());
   const DeleteAt deleteAt = [&](std::size_t index) -> std::optional<Kept> {
