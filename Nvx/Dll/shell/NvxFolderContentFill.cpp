@@ -7,7 +7,6 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/process/Event.h"
-#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/ui/UserInputHold.h"
 
@@ -150,7 +149,7 @@ void CNvxFolderContentFill::OpenProgress(std::size_t total) {
   m_pAbortEvent = std::make_unique<platform::process::Event>(true);
   m_pProgress = std::make_unique<CNvxDialogProgress>();
   QWidget* window = m_pOwner ? m_pOwner->window() : nullptr;
-  const CString caption = platform::text::utf8ToGbk(NvxShellText(kReadingFolder));
+  const CString caption = NvxShellGbkText(kReadingFolder);
   if (!m_pProgress->View(static_cast<int>(total), window, caption, m_pAbortEvent.get(), window, FALSE)) {
     m_pProgress.reset();
     return;

@@ -44,7 +44,7 @@ bool isShellCommand(UINT command) {
 
 }  // namespace
 
-std::string CNvxFolderContentView::String(UINT id) { return platform::text::utf8ToGbk(NvxShellText(id)); }
+std::string CNvxFolderContentView::String(UINT id) { return NvxShellGbkText(id); }
 
 void CNvxFolderContentView::InsertShowAsMenu(CMenu& menu, UINT& pos) {
   const UINT commands[] = {WM_NVX_FOLDER_CONTENT_SHOWAS_LARGEICONS, WM_NVX_FOLDER_CONTENT_SHOWAS_SMALLICONS,

@@ -8,7 +8,6 @@
 #include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/views/NvxView.h"
 #include "platform/fs/FileFromText.h"
-#include "platform/text/Codepage.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainFrame.h"
@@ -127,7 +126,7 @@ void CNvxSelectFilenameDlgCV::Initialize(const CRuntimeClass* contentView, const
   m_strOpenFolderText = LibraryString(kOkOpen);
 }
 
-CString CNvxSelectFilenameDlgCV::LibraryString(UINT id) const { return platform::text::utf8ToGbk(NvxShellText(id)); }
+CString CNvxSelectFilenameDlgCV::LibraryString(UINT id) const { return NvxShellGbkText(id); }
 
 UINT CNvxSelectFilenameDlgCV::ExtractFileTypes(const char* text, std::vector<NVX_PAIR_STRING>& pairs) {
   return NvxExtractFileTypes(text ? text : "", pairs);

@@ -26,6 +26,8 @@ std::string NvxShellText(UINT id) {
   return platform::ui::InProgramLanguage(english.c_str(), chinese.empty() ? english.c_str() : chinese.c_str());
 }
 
+std::string NvxShellGbkText(UINT id) { return platform::text::utf8ToGbk(NvxShellText(id)); }
+
 std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values) {
   std::string text = NvxShellText(id);
   std::size_t from = 0;

@@ -64,6 +64,8 @@ class NVX_API NvxShellFailures {
 
 // The library's text of id in UTF-8.
 NVX_API std::string NvxShellText(UINT id);
+// The same in GBK, as the library's windows, menus and messages of engine text take it.
+NVX_API std::string NvxShellGbkText(UINT id);
 // The library's text of id with its "%s" replaced by the values in order.
 NVX_API std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values);
 // 5000 as "5,000".
