@@ -280,10 +280,17 @@ void FileDialog::mergeNames(const Listing& changes) {
     const int row = rowOfEntry(before, shownNames[index]);
     QListWidgetItem* item = row >= 0 ? list_->item(row) : nullptr;
     if (now && now->folder == before.folder) {
+      settled.insert(before.name);
+      // A file as it was listed (a watcher tells of its making and its closing apart) keeps
+      // its row as it is.
+      EntryFacts& facts = shown_->facts[before.name];
+      const EntryFacts& nowFacts = changes.facts.at(before.name);
+      if (now->device == before.device && now->inode == before.inode && facts.known == nowFacts.known &&
+          facts.size == nowFacts.size && facts.modifiedSeconds == nowFacts.modifiedSeconds)
+        continue;
       // The same name, perhaps another file now (replaced under it): the row is that file.
       before = *now;
-      shown_->facts[before.name] = changes.facts.at(before.name);
-      settled.insert(before.name);
+      facts = nowFacts;
       if (item != nullptr) {
         item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(now->device));
         item->setData(kInodeRole, QVariant::fromValue<qulonglong>(now->inode));

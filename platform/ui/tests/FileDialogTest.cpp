@@ -1350,6 +1350,32 @@ TEST(FileDialog, ManyNamesReadAgainCostAFewPassesOverTheListing) {
     ASSERT_LT(list->item(row - 1)->text().compare(list->item(row)->text(), Qt::CaseInsensitive), 0) << row;
 }
 
+// A name read again whose file is as it was listed (a watcher tells of a file's making and of
+// its closing apart) leaves its details row alone; a file that changed has its row made anew.
+TEST(FileDialog, ANameReadAgainUnchangedKeepsItsDetailsRow) {
+  struct Case {
+    const char* what;
+    bool rewritten;
+    int rowsMade;
+  };
+  for (const Case& c : {Case{"unchanged", false, 0}, Case{"rewritten", true, 1}}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < 10; ++n) dir.write("d/p" + std::to_string(n) + ".frt", "");
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setView(FileDialog::View::Details);
+    dialog.setFolder(dir.file("d"));
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.details()->topLevelItemCount() == 10; })) << c.what;
+    int made = 0;
+    QObject::connect(dialog.details()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    if (c.rewritten) dir.write("d/p3.frt", "a longer file");
+    dialog.listNamesAgain({"p3.frt"});
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed(); })) << c.what;
+    EXPECT_EQ(made, c.rowsMade) << c.what;
+    EXPECT_EQ(dialog.details()->topLevelItemCount(), 10) << c.what;
+  }
+}
+
 // Names another program made, removed or replaced are read again alone: their rows come, go
 // or take the new file in their places, the other rows untouched (the choice, the current
 // row), and the list is told of these rows only, for 1,000 files as for 4,000. A name that
