@@ -738,6 +738,22 @@ TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
   EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
 }
 
+namespace {
+
+// Another program removes p100.frt to p149.frt from folder; the dialog hears of the names
+// alone, or reads the folder again whole.
+void removeFiftyFiles(FileDialog& shown, const std::string& folder, bool namesAlone) {
+  std::vector<std::string> gone;
+  for (int i = 100; i < 150; ++i) {
+    gone.push_back("p" + std::to_string(i) + ".frt");
+    std::filesystem::remove(std::filesystem::path(folder) / gone.back());
+  }
+  if (namesAlone) shown.listNamesAgain(gone);
+  else shown.listAgain();
+}
+
+}  // namespace
+
 // Files another program removes from among the rows chosen go from the list together, and
 // the choice is reported once (each report walks every row chosen), whether the folder is
 // read again whole or the names alone; the name field names the rows still chosen.
@@ -754,13 +770,7 @@ TEST(FileDialog, ChosenRowsGoneTogetherReportTheChoiceOnce) {
           list->selectAll();
           int reports = 0;
           QObject::connect(list, &QListWidget::itemSelectionChanged, [&] { ++reports; });
-          std::vector<std::string> gone;
-          for (int i = 100; i < 150; ++i) {
-            gone.push_back("p" + std::to_string(i) + ".frt");
-            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
-          }
-          if (namesAlone) shown.listNamesAgain(gone);
-          else shown.listAgain();
+          removeFiftyFiles(shown, disk.path(), namesAlone);
           ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 350; }, 10000)) << namesAlone;
           QApplication::processEvents();
           EXPECT_EQ(reports, 1) << (namesAlone ? "names alone" : "read whole");
@@ -806,13 +816,7 @@ TEST(FileDialog, RowsGoneTogetherReportTheCurrentRowOnce) {
             ++rowReports;
             heardRow = row;
           });
-          std::vector<std::string> gone;
-          for (int i = 100; i < 150; ++i) {
-            gone.push_back("p" + std::to_string(i) + ".frt");
-            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
-          }
-          if (namesAlone) shown.listNamesAgain(gone);
-          else shown.listAgain();
+          removeFiftyFiles(shown, disk.path(), namesAlone);
           ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 250; }, 10000)) << trace;
           QApplication::processEvents();
           EXPECT_EQ(rowReports, 1) << trace;
