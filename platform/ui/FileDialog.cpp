@@ -315,7 +315,7 @@ void FileDialog::setFileName(const std::filesystem::path& name) {
   name_->setText(shown);
   offered_ = {{shown, bytes}};
   offeredIdentities_ = {std::nullopt};
-  if (fs::hasWildcard(bytes)) {
+  if (fs::hasWildcard(bytes) && !existsAt(folder_ / bytes)) {
     typedPattern_ = bytes;
     fillList();
     return;
@@ -710,14 +710,14 @@ std::optional<fs::DiskFile> FileDialog::fileOfTyped(const QString& typed) const 
   return std::nullopt;
 }
 
-namespace {
-
-// A pattern typed alone ("*.frt") chooses the rows shown rather than a file.
-bool namesAPattern(const std::string& typed) {
-  return fs::hasWildcard(typed) && text::findNameSeparator(typed) == std::string::npos;
+bool FileDialog::namesAPattern(const QString& typed) const {
+  if (fieldShowsChosenRows(typed) || (mode_ == Mode::OpenMany && typed.startsWith(QLatin1Char('"')))) return false;
+  // A row chosen or a name offered reads as its own bytes (a GBK name, a twin's mark).
+  std::string bytes = text::toFileName(typed);
+  for (const auto& [shown, offeredBytes] : offered_)
+    if (shown == typed) bytes = offeredBytes;
+  return fs::hasWildcard(bytes) && text::findNameSeparator(bytes) == std::string::npos && !existsAt(folder_ / bytes);
 }
-
-}  // namespace
 
 void FileDialog::accept() {
   const QString typed = name_->text().trimmed();
@@ -726,9 +726,8 @@ void FileDialog::accept() {
     return;
   }
   if (typed.isEmpty()) return;
-  const std::string bytes = text::toFileName(typed);
-  if (namesAPattern(bytes)) {
-    typedPattern_ = bytes;
+  if (namesAPattern(typed)) {
+    typedPattern_ = text::toFileName(typed);
     fillList();
     return;
   }
@@ -808,7 +807,7 @@ bool FileDialog::acceptTyped(const QString& typed) {
 std::optional<std::vector<fs::DiskFile>> FileDialog::forcedChoice() {
   const QString typed = name_->text().trimmed();
   if (mode_ == Mode::Folder || typed.isEmpty()) return std::vector<fs::DiskFile>();
-  if (namesAPattern(text::toFileName(typed))) return std::vector<fs::DiskFile>();
+  if (namesAPattern(typed)) return std::vector<fs::DiskFile>();
   std::optional<std::vector<fs::DiskFile>> chosen = namedByField(typed);
   if (!chosen) return std::nullopt;
   for (const fs::DiskFile& file : *chosen)

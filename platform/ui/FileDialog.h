@@ -166,6 +166,9 @@ class FileDialog : public QDialog {
   // How often itemListedText was read in this process (a cost test weighs a pass over the
   // rows by it).
   static std::size_t listedTextReads();
+  // How many entries of the listing shown the merges of names read again looked at in this
+  // process (a cost test weighs a merge by it).
+  static std::size_t mergedEntryLooks();
   // A program retitles rows (an alias, a name without its extension) through here: the rows'
   // sizes follow their texts, and the list lays its rows out once for them all.
   void retitleRows(const std::vector<std::pair<QListWidgetItem*, QString>>& titles);
@@ -235,6 +238,8 @@ class FileDialog : public QDialog {
   void mergeNames(const Listing& changes);
   // The row place of a listed entry: the first row that does not come before it.
   int rowPlace(bool folder, const QString& shown) const;
+  // The row of a listed entry, -1 where it has none (the type's patterns leave it out).
+  int rowOfEntry(const fs::FolderEntry& entry, const QString& shown) const;
   // The patterns the rows are chosen by (a pattern typed, else the type's), and whether an
   // entry of the listing has a row.
   std::vector<std::string> rowPatterns() const;
@@ -272,6 +277,9 @@ class FileDialog : public QDialog {
   fs::DiskFile fileOfOffered(std::size_t at) const;
   std::optional<fs::DiskFile> fileOfTyped(const QString& typed) const;
   bool fieldShowsChosenRows(const QString& typed) const;
+  // Whether a name typed alone ("*.frt") chooses the rows shown rather than a file: a name the
+  // folder holds ("a?.frt", typed, chosen in the list or offered) is that file.
+  bool namesAPattern(const QString& typed) const;
   // The file a name means: a default suffix added, trailing dots dropped, the case the folder
   // holds; false (said why) where it means none.
   bool nameMeant(fs::DiskFile& file);

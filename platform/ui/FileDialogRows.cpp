@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +29,8 @@ namespace {
 constexpr std::size_t kRowsPerBatch = 2000;
 
 std::string bytesOfRow(const QListWidgetItem* item) { return item->data(kNameRole).toByteArray().toStdString(); }
+
+std::atomic<std::size_t> mergedEntryLookCount{0};
 
 }  // namespace
 
@@ -226,6 +230,8 @@ void FileDialog::refreshRows(const std::vector<std::size_t>& rows) {
 
 namespace platform::ui {
 
+std::size_t FileDialog::mergedEntryLooks() { return mergedEntryLookCount; }
+
 int FileDialog::rowPlace(bool folder, const QString& shown) const {
   int low = 0;
   int high = list_->count();
@@ -238,70 +244,120 @@ int FileDialog::rowPlace(bool folder, const QString& shown) const {
   return low;
 }
 
+int FileDialog::rowOfEntry(const fs::FolderEntry& entry, const QString& shown) const {
+  int row = rowPlace(entry.folder, shown);
+  // Rows whose names read alike but for case stand together: the entry's is among them.
+  for (; row < list_->count(); ++row) {
+    const QListWidgetItem* item = list_->item(row);
+    if (bytesOfRow(item) == entry.name) return row;
+    if (listedBefore(entry.folder, shown, itemIsFolder(item), itemListedText(item))) break;
+  }
+  return -1;
+}
+
 void FileDialog::mergeNames(const Listing& changes) {
   const ListReportedOnce once(*list_);
-  // The listing and the rows are in the list's order: each name read again finds its place by
-  // halving, and only its own row is touched.
+  // A batch of names costs a few passes over the listing, whatever its size: one finds the
+  // entries named and brings those that stay up to date in place, one drops those that went,
+  // one merges those that came in by the listing's order. Each row is found by halving, and
+  // only the rows of the names are touched.
   std::vector<fs::FolderEntry>& entries = *shown_->entries;
   std::vector<QString>& shownNames = shown_->shown;
   const std::vector<std::string> patterns = rowPatterns();
+  // The last reading of each name is what the folder holds now.
+  std::unordered_map<std::string, std::size_t> readingOf;
+  for (std::size_t at = 0; at < changes.names.size(); ++at) readingOf[changes.names[at]] = at;
   QList<QListWidgetItem*> came;
   QList<QTreeWidgetItem*> madeDetails;
-  for (std::size_t at = 0; at < changes.names.size(); ++at) {
-    const std::string& name = changes.names[at];
-    const std::optional<fs::FolderEntry>& now = changes.named[at];
-    const auto before = std::find_if(entries.begin(), entries.end(), [&](const fs::FolderEntry& e) { return e.name == name; });
-    if (before != entries.end()) {
-      const auto index = static_cast<std::size_t>(before - entries.begin());
-      int row = rowPlace(before->folder, shownNames[index]);
-      while (row < list_->count() && bytesOfRow(list_->item(row)) != name &&
-             !listedBefore(before->folder, shownNames[index], itemIsFolder(list_->item(row)), itemListedText(list_->item(row))))
-        ++row;
-      QListWidgetItem* item = row < list_->count() && bytesOfRow(list_->item(row)) == name ? list_->item(row) : nullptr;
-      if (now && now->folder == before->folder) {
-        // The same name, perhaps another file now (replaced under it): the row is that file.
-        *before = *now;
-        shown_->facts[name] = changes.facts.at(name);
-        if (item != nullptr) {
-          item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(now->device));
-          item->setData(kInodeRole, QVariant::fromValue<qulonglong>(now->inode));
-          if (QTreeWidgetItem* detailRow = remakeDetailRow(row)) madeDetails << detailRow;
-        }
+  std::unordered_set<std::string> settled;  // names whose entry stays, brought up to date
+  std::vector<bool> going(entries.size(), false);
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    ++mergedEntryLookCount;
+    const auto reading = readingOf.find(entries[index].name);
+    if (reading == readingOf.end()) continue;
+    fs::FolderEntry& before = entries[index];
+    const std::optional<fs::FolderEntry>& now = changes.named[reading->second];
+    const int row = rowOfEntry(before, shownNames[index]);
+    QListWidgetItem* item = row >= 0 ? list_->item(row) : nullptr;
+    if (now && now->folder == before.folder) {
+      settled.insert(before.name);
+      // A file as it was listed (a watcher tells of its making and its closing apart) keeps
+      // its row as it is.
+      EntryFacts& facts = shown_->facts[before.name];
+      const EntryFacts& nowFacts = changes.facts.at(before.name);
+      if (now->device == before.device && now->inode == before.inode && facts.known == nowFacts.known &&
+          facts.size == nowFacts.size && facts.modifiedSeconds == nowFacts.modifiedSeconds)
         continue;
-      }
+      // The same name, perhaps another file now (replaced under it): the row is that file.
+      before = *now;
+      facts = nowFacts;
       if (item != nullptr) {
-        emit rowsGoing({item});
-        // A current row that goes takes the choice along (refreshRows says why).
-        if (item == list_->currentItem())
-          list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        dropDetailRow(row);
-        delete list_->takeItem(row);
+        item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(now->device));
+        item->setData(kInodeRole, QVariant::fromValue<qulonglong>(now->inode));
+        if (QTreeWidgetItem* detailRow = remakeDetailRow(row)) madeDetails << detailRow;
       }
-      entries.erase(before);
-      shownNames.erase(shownNames.begin() + static_cast<std::ptrdiff_t>(index));
-      shown_->facts.erase(name);
+      continue;
     }
-    if (!now) continue;
-    const QString shown = text::shownFileName(name);
-    std::size_t index = 0;
-    for (std::size_t count = entries.size(); count > 0;) {
-      const std::size_t half = count / 2;
-      if (listedBefore(entries[index + half].folder, shownNames[index + half], now->folder, shown)) {
-        index += half + 1;
-        count -= half + 1;
-      } else {
-        count = half;
+    if (item != nullptr) {
+      emit rowsGoing({item});
+      // A current row that goes takes the choice along (refreshRows says why).
+      if (item == list_->currentItem())
+        list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      dropDetailRow(row);
+      delete list_->takeItem(row);
+    }
+    shown_->facts.erase(before.name);
+    going[index] = true;
+  }
+  std::size_t kept = 0;
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (going[index]) continue;
+    if (kept != index) {
+      entries[kept] = std::move(entries[index]);
+      shownNames[kept] = std::move(shownNames[index]);
+    }
+    ++kept;
+  }
+  entries.resize(kept);
+  shownNames.resize(kept);
+  // The entries that came, in the listing's order, each before those it does not come after.
+  std::vector<std::pair<fs::FolderEntry, QString>> arriving;
+  for (const auto& [name, at] : readingOf)
+    if (const std::optional<fs::FolderEntry>& now = changes.named[at]; now && settled.count(name) == 0)
+      arriving.emplace_back(*now, text::shownFileName(name));
+  if (!arriving.empty()) {
+    std::sort(arriving.begin(), arriving.end(), [](const auto& a, const auto& b) {
+      return listedBefore(a.first.folder, a.second, b.first.folder, b.second);
+    });
+    std::vector<fs::FolderEntry> mergedEntries;
+    std::vector<QString> mergedShown;
+    std::vector<std::size_t> placesOfArrived;
+    mergedEntries.reserve(entries.size() + arriving.size());
+    mergedShown.reserve(entries.size() + arriving.size());
+    std::size_t old = 0;
+    for (auto& [entry, shown] : arriving) {
+      for (; old < entries.size() && listedBefore(entries[old].folder, shownNames[old], entry.folder, shown); ++old) {
+        ++mergedEntryLookCount;
+        mergedEntries.push_back(std::move(entries[old]));
+        mergedShown.push_back(std::move(shownNames[old]));
       }
+      shown_->facts[entry.name] = changes.facts.at(entry.name);
+      placesOfArrived.push_back(mergedEntries.size());
+      mergedEntries.push_back(std::move(entry));
+      mergedShown.push_back(std::move(shown));
     }
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), *now);
-    shownNames.insert(shownNames.begin() + static_cast<std::ptrdiff_t>(index), shown);
-    shown_->facts[name] = changes.facts.at(name);
-    if (!showsEntry(*now, patterns)) continue;
-    QListWidgetItem* item = makeRow(index);
-    const int place = rowPlace(now->folder, shown);
-    list_->insertItem(place, item);
-    if (QTreeWidgetItem* detailRow = remakeDetailRow(place)) madeDetails << detailRow;
-    came << item;
+    std::move(entries.begin() + static_cast<std::ptrdiff_t>(old), entries.end(), std::back_inserter(mergedEntries));
+    std::move(shownNames.begin() + static_cast<std::ptrdiff_t>(old), shownNames.end(), std::back_inserter(mergedShown));
+    entries = std::move(mergedEntries);
+    shownNames = std::move(mergedShown);
+    for (const std::size_t index : placesOfArrived) {
+      if (!showsEntry(entries[index], patterns)) continue;
+      QListWidgetItem* item = makeRow(index);
+      const int place = rowPlace(entries[index].folder, shownNames[index]);
+      list_->insertItem(place, item);
+      if (QTreeWidgetItem* detailRow = remakeDetailRow(place)) madeDetails << detailRow;
+      came << item;
+    }
   }
   // The details rows follow the list's changed rows alone: a change costs the same in a
   // folder of any size.

@@ -329,6 +329,13 @@ std::string lineInChinese(std::string_view text) {
 
 }  // namespace
 
+std::string shownFileKind(const std::string& kind) {
+  if (ProgramLanguage() != ResourceLanguage::Chinese) return kind;
+  for (const Phrase& known : kKinds)
+    if (known.english == kind) return std::string(known.chinese);
+  return kind;
+}
+
 std::string shownReason(const std::string& message) {
   // The names a message holds are the disk's bytes, read as the user reads them where the
   // phrases find them (shownNameOf): a twin's mark needs the bytes of its name.

@@ -14,6 +14,8 @@
 namespace platform::ui {
 
 std::string shownReason(const std::string& message);
+// A kind of file as platform/fs describeFileType names it ("a FIFO"), in the program's language.
+std::string shownFileKind(const std::string& kind);
 // The English phrases the table knows (with %1 and %2 where names and numbers stand), the
 // system's error texts included: what every phrase the platform writes must be part of.
 std::vector<std::string> KnownReasonPhrases();

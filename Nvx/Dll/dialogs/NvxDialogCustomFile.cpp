@@ -611,8 +611,7 @@ BOOL CNvxDialogCustomFile::DeleteRows(const platform::ui::ListedRows& rows) {
 }
 
 BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::string& newName) {
-  const std::string caption = windowTitle().toStdString();
-  if (!NvxShellHelper::MayRenameTo(platform::fs::nativeToDrive(row.string()), newName, caption)) {
+  if (!NvxShellHelper::MayRenameTo(platform::fs::nativeToDrive(row.string()), newName, this)) {
     NvxMessageBeep();
     return FALSE;
   }
@@ -622,7 +621,7 @@ BOOL CNvxDialogCustomFile::RenameRow(const std::filesystem::path& row, std::stri
   const std::string extension = row.extension().string();
   if (m_bShellSettingsKnown && m_bHideExtensions && !extension.empty()) target += extension;
   if (!NvxShellHelper::RenameItem(platform::fs::nativeToDrive(row.string()), row.string(),
-                                  (row.parent_path() / target).string(), caption))
+                                  (row.parent_path() / target).string(), this))
     return FALSE;
   newName = target;
   return TRUE;

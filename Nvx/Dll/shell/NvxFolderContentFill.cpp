@@ -3,6 +3,7 @@
 
 #include "Nvx/Dll/NvxPaths.h"
 #include "Nvx/Dll/dialogs/NvxDialogProgress.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/process/Clock.h"
 #include "platform/process/Event.h"
@@ -148,8 +149,7 @@ void CNvxFolderContentFill::OpenProgress(std::size_t total) {
   m_pAbortEvent = std::make_unique<platform::process::Event>(true);
   m_pProgress = std::make_unique<CNvxDialogProgress>();
   QWidget* window = m_pOwner ? m_pOwner->window() : nullptr;
-  CString caption;
-  NvxLoadString(NvxGetNvxResourceHandle(), kReadingFolder, caption);
+  const CString caption = NvxShellGbkText(kReadingFolder);
   if (!m_pProgress->View(static_cast<int>(total), window, caption, m_pAbortEvent.get(), window, FALSE)) {
     m_pProgress.reset();
     return;

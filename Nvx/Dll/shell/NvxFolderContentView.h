@@ -221,7 +221,7 @@ class NVX_API CNvxFolderContentView : public CNvxView {
   void CreateImageLists();
   void SortList();
   void SaveSortState();
-  // A text of the library's string table (GBK, as menus take it).
+  // A text of the library's string table in the program's language (GBK, as menus take it).
   static std::string String(UINT id);
   // Asks, deletes the records' entries and refreshes once; the watcher is stopped meanwhile.
   // The windows then hear of the selection, which lost the entries that went.

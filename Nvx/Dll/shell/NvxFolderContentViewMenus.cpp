@@ -7,6 +7,7 @@
 #include "Nvx/Dll/NvxBeep.h"
 #include "Nvx/Dll/NvxMessages.h"
 #include "Nvx/Dll/shell/NvxShellDelete.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/shell/NvxShellFolders.h"
 #include "Nvx/Dll/shell/NvxShellHelper.h"
 #include "Nvx/Dll/shell/NvxShellMenuHelp.h"
@@ -43,11 +44,7 @@ bool isShellCommand(UINT command) {
 
 }  // namespace
 
-std::string CNvxFolderContentView::String(UINT id) {
-  std::string text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
-  return text;
-}
+std::string CNvxFolderContentView::String(UINT id) { return NvxShellGbkText(id); }
 
 void CNvxFolderContentView::InsertShowAsMenu(CMenu& menu, UINT& pos) {
   const UINT commands[] = {WM_NVX_FOLDER_CONTENT_SHOWAS_LARGEICONS, WM_NVX_FOLDER_CONTENT_SHOWAS_SMALLICONS,
@@ -118,7 +115,7 @@ void CNvxFolderContentView::OnEntryContextMenu(UINT item, UINT subitem, UINT, CP
       m_pListCtrl->EditLabel(static_cast<int>(item));
     } else if (verb == "delete") {
       DeleteRecords({record}, TRUE);
-    } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb) && !m_bMonitorFolder) {
+    } else if (!verb.empty() && NvxShellHelper::ProcessContextMenuCommand(data.strPath, verb, this) && !m_bMonitorFolder) {
       Refresh();
     }
     return;
@@ -159,10 +156,10 @@ void CNvxFolderContentView::OnBkContextMenu(CPoint point) {
   if (isShellCommand(command)) {
     const std::string verb = NvxShellHelper::GetCommandVerb(verbs, command - kFirstShellCommand);
     if (verb == "newfolder" && m_folder) {
-      if (NvxShellHelper::MakeNewFolder(m_folder->strPath) && !m_bMonitorFolder) Refresh();
+      if (NvxShellHelper::MakeNewFolder(m_folder->strPath, this) && !m_bMonitorFolder) Refresh();
     } else if (!verb.empty() && m_folder) {
       // What part of a paste arrived shows also where the paste failed for the rest.
-      const BOOL done = NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb);
+      const BOOL done = NvxShellHelper::ProcessContextMenuCommand(m_folder->strPath, verb, this);
       if ((done || verb == "paste") && !m_bMonitorFolder) Refresh();
     }
     return;
@@ -188,7 +185,7 @@ void CNvxFolderContentView::OnItemLButtonDblClk(UINT, CPoint, const LVHITTESTINF
 
 void CNvxFolderContentView::OnItemDefaultAction(int record, int, const ITEM_DATA& data) {
   if (!m_bAddSelectToContextMenu) {
-    NvxShellHelper::ProcessDefaultCommand(data.strPath);
+    NvxShellHelper::ProcessDefaultCommand(data.strPath, this);
     return;
   }
   // The record may go while a window handles the notice: the name is a copy.
@@ -204,7 +201,7 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
   }
   ITEM_DATA& data = m_vecItems[static_cast<std::size_t>(record)];
   const std::string folderPath = m_folder->strPath;
-  if (!data.bCanRename || !NvxShellHelper::MayRenameTo(data.strPath, newName) || folderPath.empty() ||
+  if (!data.bCanRename || !NvxShellHelper::MayRenameTo(data.strPath, newName, this) || folderPath.empty() ||
       NvxShellHelper::IsVirtualPath(folderPath) || data.strPath.empty()) {
     NvxMessageBeep();
     return FALSE;
@@ -218,7 +215,7 @@ BOOL CNvxFolderContentView::RenameItem(int record, const std::string& newName) {
     NvxMessageBeep();
     return FALSE;
   }
-  if (!NvxShellHelper::RenameItem(data.strPath, from, to)) return FALSE;
+  if (!NvxShellHelper::RenameItem(data.strPath, from, to, this)) return FALSE;
   const NvxShellItem renamed = NvxShellFileSystemItem(folderPath, newName);
   m_vecShellItems[static_cast<std::size_t>(record)] = renamed;
   data.strDisplayName = renamed.strDisplayName;

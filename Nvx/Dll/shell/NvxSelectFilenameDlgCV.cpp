@@ -5,6 +5,7 @@
 #include "Nvx/Dll/NvxProfileEntries.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameContentView.h"
 #include "Nvx/Dll/shell/NvxSelectFilenameNames.h"
+#include "Nvx/Dll/shell/NvxShellFailures.h"
 #include "Nvx/Dll/views/NvxView.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/text/qt/QtText.h"
@@ -125,11 +126,7 @@ void CNvxSelectFilenameDlgCV::Initialize(const CRuntimeClass* contentView, const
   m_strOpenFolderText = LibraryString(kOkOpen);
 }
 
-CString CNvxSelectFilenameDlgCV::LibraryString(UINT id) const {
-  CString text;
-  NvxLoadString(NvxGetNvxResourceHandle(), id, text);
-  return text;
-}
+CString CNvxSelectFilenameDlgCV::LibraryString(UINT id) const { return NvxShellGbkText(id); }
 
 UINT CNvxSelectFilenameDlgCV::ExtractFileTypes(const char* text, std::vector<NVX_PAIR_STRING>& pairs) {
   return NvxExtractFileTypes(text ? text : "", pairs);

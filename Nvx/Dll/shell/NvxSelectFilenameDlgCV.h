@@ -164,6 +164,7 @@ class NVX_API CNvxSelectFilenameDlgCV : public CNvxDialogCV {
   void DropDeletedNames();
   BOOL IsEmbedded() const { return IsChildDialog(); }
   void SetOkText(const CString& text);
+  // A text of the library's string table in the program's language (GBK).
   CString LibraryString(UINT id) const;
   CWnd* Fail(CWnd* control, CString& text, UINT id, const std::vector<CString>& values);
 };

@@ -154,7 +154,8 @@ CWnd* CNvxSelectFilenameDlgCV::ValidateFilesAllowed(int, int, unsigned long&, CS
 CWnd* CNvxSelectFilenameDlgCV::ValidateFilesMustExist(int, int, unsigned long&, CString& text) {
   // A FIFO, a device or a socket is no file to open, and none to replace.
   for (const CString& name : m_aFilenames)
-    if (const char* kind = SpecialFileKind(name)) return Fail(&m_editFilename, text, kNoFile, {name, kind});
+    if (const char* kind = SpecialFileKind(name))
+      return Fail(&m_editFilename, text, kNoFile, {name, platform::text::utf8ToGbk(platform::ui::shownFileKind(kind))});
   if (!m_aStyles.bOpen && !m_aStyles.bFileMustExist) {
     for (const CString& name : m_aFilenames)
       if (const std::optional<CString> refusal = ReplaceRefusal(name)) {

@@ -116,8 +116,9 @@ struct Kept {
 using NotDeleted = std::vector<Kept>;
 
 // One message naming what was kept and why (each path as the user reads it; only the first
-// few are named, so only theirs are made).
-void reportNotDeleted(const std::function<std::string(std::size_t)>& shownPathAt, const NotDeleted& notDeleted) {
+// few are named, so only theirs are made), as the window the delete came from shows it.
+void reportNotDeleted(const std::function<std::string(std::size_t)>& shownPathAt, const NotDeleted& notDeleted,
+                      const QWidget* from) {
   NvxShellFailures failures;
   for (const Kept& kept : notDeleted) {
     const std::string path = failures.namesNext() ? shownPathAt(kept.index) : std::string();
@@ -125,7 +126,7 @@ void reportNotDeleted(const std::function<std::string(std::size_t)>& shownPathAt
     else if (kept.why == kNoTrash) failures.addReason(path, IDS_NVX_SHELL_NO_TRASH);
     else failures.addError(path, kept.why);
   }
-  failures.show({IDS_NVX_SHELL_NOT_DELETED, IDS_NVX_SHELL_MANY_NOT_DELETED});
+  failures.show({IDS_NVX_SHELL_NOT_DELETED, IDS_NVX_SHELL_MANY_NOT_DELETED}, from);
 }
 
 // What the worker and the window's thread share; shared, so it outlives either.
@@ -171,7 +172,7 @@ std::vector<std::size_t> DeleteOnWorker(std::size_t count, const DeleteAt& delet
   // A host without windows waits for the work alone.
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     worker.join();
-    reportNotDeleted(shownPathAt, deleting->notDeleted);
+    reportNotDeleted(shownPathAt, deleting->notDeleted, parent);
     return std::move(deleting->went);
   }
   const QString caption = QString::fromStdString(NvxShellText(IDS_NVX_SHELL_DELETING));
@@ -190,7 +191,7 @@ std::vector<std::size_t> DeleteOnWorker(std::size_t count, const DeleteAt& delet
   }
   worker.join();
   progress.window().hide();
-  reportNotDeleted(shownPathAt, deleting->notDeleted);
+  reportNotDeleted(shownPathAt, deleting->notDeleted, parent);
   return std::move(deleting->went);
 }
 
@@ -255,12 +256,12 @@ std::optional<Kept> refusalOf(const platform::fs::DiskFile& file, const std::str
 
 bool NvxShellCanDelete(const std::string& path) { return canDelete(path, NvxShellNativeOf(path)); }
 
-BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo) {
+BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo, const QWidget* from) {
   if (!NvxShellCanDelete(path)) return FALSE;
   if (!askToDelete(path, bAllowUndo)) return FALSE;
   const int why = deleteOne(NvxShellNativeOf(path), bAllowUndo);
   if (why == 0) return TRUE;
-  reportNotDeleted([&](std::size_t) { return path; }, NotDeleted{Kept{0, why, {}}});
+  reportNotDeleted([&](std::size_t) { return path; }, NotDeleted{Kept{0, why, {}}}, from);
   return FALSE;
 }
 
@@ -294,18 +295,19 @@ int NvxShellDeleteFiles(const platform::ui::ListedRows& rows, BOOL bAllowUndo, Q
   // looked at as any item; more are counted, their folder's drive looked up once. Each row's
   // file is made and looked at on the worker, after the question.
   DrivePaths drivePaths;
-  const platform::fs::DiskFile front = rows.file(0);
-  const std::string first = drivePaths.of(front.path().lexically_normal());
   if (rows.size() == 1) {
+    const platform::fs::DiskFile front = rows.file(0);
+    const std::string first = drivePaths.of(front.path().lexically_normal());
     if (std::optional<Kept> refused = refusalOf(front, first)) {
       // The one row the user chose may not go: say why, as the worker says it of many.
-      reportNotDeleted([&](std::size_t) { return first.empty() ? front.shown() : first; }, NotDeleted{*refused});
+      reportNotDeleted([&](std::size_t) { return first.empty() ? front.shown() : first; }, NotDeleted{*refused},
+                       parent);
       return 0;
     }
-  }
-  if (!(rows.size() == 1 ? askToDelete(platform::text::shownName(first), bAllowUndo)
-                         : askToDeleteMany(rows.size(), bAllowUndo)))
+    if (!askToDelete(platform::text::shownName(first), bAllowUndo)) return 0;
+  } else if (!askToDeleteMany(rows.size(), bAllowUndo)) {
     return 0;
+  }
   // The worker's alone while it runs; the window's thread names the files kept once it ended.
   std::vector<std::string> drivePathOf(rows.size());
   const DeleteAt deleteAt = [&](std::size_t index) -> std::optional<Kept> {

@@ -35,8 +35,9 @@ using NvxShellDeleteWatch = std::function<void(std::size_t done)>;
 
 // Whether the path names an item that may be deleted at all.
 NVX_API bool NvxShellCanDelete(const std::string& path);
-// TRUE when the item was asked for, the user said Yes and it went.
-NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo);
+// TRUE when the item was asked for, the user said Yes and it went; a failure is shown as the
+// window from shows it (NvxShellFailures::show).
+NVX_API BOOL NvxShellDeleteItem(const std::string& path, BOOL bAllowUndo, const QWidget* from);
 // The same for several items, asked once: one item is named, more are counted ("these 5,000
 // items"), so the question stays small whatever the number. Paths that may not be deleted
 // are left out and, when none is left, nothing is asked. The items go on a worker thread

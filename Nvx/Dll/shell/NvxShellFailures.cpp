@@ -7,6 +7,8 @@
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProgramLook.h"
 
+#include <QDialog>
+
 #include <cstring>
 
 namespace {
@@ -23,6 +25,8 @@ std::string NvxShellText(UINT id) {
   const std::string chinese = platform::strings::loadString("Nvx220Chinese", id);
   return platform::ui::InProgramLanguage(english.c_str(), chinese.empty() ? english.c_str() : chinese.c_str());
 }
+
+std::string NvxShellGbkText(UINT id) { return platform::text::utf8ToGbk(NvxShellText(id)); }
 
 std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values) {
   std::string text = NvxShellText(id);
@@ -58,11 +62,12 @@ void NvxShellFailures::addReason(const std::string& path, UINT reasonId) {
   addText(path, named_.size() < kNamedAtMost ? NvxShellText(reasonId) : std::string());
 }
 
-void NvxShellFailures::show(const NvxShellFailureTexts& texts, const std::string& dialogCaption) const {
+void NvxShellFailures::show(const NvxShellFailureTexts& texts, const QWidget* from) const {
   if (count_ == 0) return;
+  const auto* dialog = from ? qobject_cast<const QDialog*>(from->window()) : nullptr;
   platform::prompt::Message message;
-  message.caption = dialogCaption;
-  message.icon = dialogCaption.empty() ? platform::prompt::Icon::Error : platform::prompt::Icon::Warning;
+  if (dialog) message.caption = dialog->windowTitle().toStdString();
+  message.icon = dialog ? platform::prompt::Icon::Warning : platform::prompt::Icon::Error;
   if (count_ == 1) {
     message.stringId = texts.one;
     message.text = NvxShellFilledText(texts.one, {named_.front().first, named_.front().second});

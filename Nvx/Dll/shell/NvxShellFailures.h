@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 enum : UINT {
   IDS_NVX_SHELL_AND_MORE = 26917,
   IDS_NVX_SHELL_NOT_OPENED = 26923,
@@ -50,10 +52,10 @@ class NVX_API NvxShellFailures {
   // Whether the next item added is named (the first few are, the rest counted): a caller
   // makes the path of a named item only.
   bool namesNext() const;
-  // Shows the one message, when anything failed: titled with the program's name as an error,
-  // or, for a dialog's command, with the dialog's caption as a warning, as the dialog's own
-  // refusals are.
-  void show(const NvxShellFailureTexts& texts, const std::string& dialogCaption = {}) const;
+  // Shows the one message, when anything failed, for the command given in the window from: in
+  // a dialog titled with the dialog's caption as a warning, as the dialog's own refusals are;
+  // elsewhere (or from null) titled with the program's name as an error.
+  void show(const NvxShellFailureTexts& texts, const QWidget* from) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> named_;
@@ -62,6 +64,8 @@ class NVX_API NvxShellFailures {
 
 // The library's text of id in UTF-8.
 NVX_API std::string NvxShellText(UINT id);
+// The same in GBK, as the library's windows, menus and messages of engine text take it.
+NVX_API std::string NvxShellGbkText(UINT id);
 // The library's text of id with its "%s" replaced by the values in order.
 NVX_API std::string NvxShellFilledText(UINT id, std::initializer_list<std::string> values);
 // 5000 as "5,000".

@@ -62,7 +62,7 @@ bool equalsNoCase(const std::string& a, const char* b) {
 // The item must be there to read (a folder too; asked without opening it, which a device
 // could take as a command) before the desktop's opener is started with it; what stops it is
 // shown.
-BOOL openItem(const std::string& path, const std::string& native) {
+BOOL openItem(const std::string& path, const std::string& native, const QWidget* from) {
   NvxShellFailures failures;
   if (::access(native.c_str(), R_OK) != 0) {
     failures.addError(path, errno);
@@ -75,7 +75,7 @@ BOOL openItem(const std::string& path, const std::string& native) {
       failures.addText(path, platform::ui::shownReason(started.error));
     }
   }
-  failures.show({IDS_NVX_SHELL_NOT_OPENED, IDS_NVX_SHELL_NOT_OPENED});
+  failures.show({IDS_NVX_SHELL_NOT_OPENED, IDS_NVX_SHELL_NOT_OPENED}, from);
   return failures.count() == 0 ? TRUE : FALSE;
 }
 
@@ -213,11 +213,11 @@ void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT first, C
   NvxMenuCheckSeparators(&popup);
 }
 
-BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb) {
+BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb, const QWidget* from) {
   if (IsVirtualPath(path)) return FALSE;
   const std::string native = NvxShellNativeOf(path);
   if (native.empty()) return FALSE;
-  if (verb == "open") return openItem(path, native);
+  if (verb == "open") return openItem(path, native, from);
   if (verb == "cut" || verb == "copy") {
     auto* data = new QMimeData;
     const QUrl url = NvxFileUrl(native);
@@ -231,13 +231,13 @@ BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb)
     if (!data) return FALSE;
     NvxShellFailures failures;
     const BOOL all = NvxPasteFiles(*data, native, &failures);
-    failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+    failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED}, from);
     return all;
   }
   return FALSE;
 }
 
-std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
+std::optional<std::string> MakeNewFolder(const std::string& folderPath, const QWidget* from) {
   std::string name;
   NvxLoadString(NvxGetNvxResourceHandle(), kNewFolderNameId, name);
   name = platform::text::gbkToUtf8(name);
@@ -248,13 +248,13 @@ std::optional<std::string> MakeNewFolder(const std::string& folderPath) {
   if (!made) {
     NvxShellFailures failures;
     failures.addError(NvxShellJoin(folderPath, name), errno != 0 ? errno : EINVAL);
-    failures.show({IDS_NVX_SHELL_FOLDER_NOT_MADE, IDS_NVX_SHELL_FOLDER_NOT_MADE});
+    failures.show({IDS_NVX_SHELL_FOLDER_NOT_MADE, IDS_NVX_SHELL_FOLDER_NOT_MADE}, from);
   }
   return made;
 }
 
 BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative,
-                const std::string& dialogCaption) {
+                const QWidget* from) {
   errno = 0;
   if (NvxRenameNoReplace(fromNative, toNative)) return TRUE;
   const int error = errno != 0 ? errno : EINVAL;
@@ -268,18 +268,20 @@ BOOL RenameItem(const std::string& path, const std::string& fromNative, const st
                                                                           : " is open in another program")));
   else
     failures.addError(path, error);
-  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, dialogCaption);
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, from);
   return FALSE;
 }
 
-BOOL MayRenameTo(const std::string& path, const std::string& newName, const std::string& dialogCaption) {
+BOOL MayRenameTo(const std::string& path, const std::string& newName, const QWidget* from) {
   if (NvxIsPlainItemName(newName)) return TRUE;
   NvxShellFailures failures;
   failures.addReason(path, IDS_NVX_SHELL_NOT_A_PLAIN_NAME);
-  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, dialogCaption);
+  failures.show({IDS_NVX_SHELL_NOT_RENAMED, IDS_NVX_SHELL_NOT_RENAMED}, from);
   return FALSE;
 }
 
-BOOL ProcessDefaultCommand(const std::string& path) { return ProcessContextMenuCommand(path, "open"); }
+BOOL ProcessDefaultCommand(const std::string& path, const QWidget* from) {
+  return ProcessContextMenuCommand(path, "open", from);
+}
 
 }  // namespace NvxShellHelper

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CMenu;
+class QWidget;
 
 namespace NvxShellHelper {
 
@@ -83,22 +84,22 @@ NVX_API void RemoveClipboardEntries(const std::vector<std::string>& verbs, UINT 
 // clipboard's files into the folder (NvxShellPaste). FALSE for a verb the caller must run
 // itself ("rename", "delete", "newfolder"), a virtual or unmapped path, or a failure. An
 // open or paste that fails is shown in one message naming the items and why
-// (NvxShellFailures); what did not arrive stays where it was.
-NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb);
+// (NvxShellFailures, as the window from shows it); what did not arrive stays where it was.
+NVX_API BOOL ProcessContextMenuCommand(const std::string& path, const std::string& verb, const QWidget* from);
 // The "newfolder" verb: a new folder in the folder (a drive-letter path) with the library's
 // new-folder name, numbered when taken; its name, or nullopt after one message naming the
-// folder that was not made and why.
-NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath);
+// folder that was not made and why (as the window from shows it).
+NVX_API std::optional<std::string> MakeNewFolder(const std::string& folderPath, const QWidget* from);
 // Renames the item at path (a drive-letter path) from fromNative to toNative, never
 // replacing what stands at the new name (NvxRenameNoReplace); FALSE after one message naming
-// the item and why (a dialog's rename: titled with dialogCaption, NvxShellFailures::show).
+// the item and why (as the window from shows it, NvxShellFailures::show).
 NVX_API BOOL RenameItem(const std::string& path, const std::string& fromNative, const std::string& toNative,
-                        const std::string& dialogCaption = {});
+                        const QWidget* from);
 // Whether an item (path as the name space gives it) may take newName: a name with a separator,
 // "." or ".." would move it out of its folder: it is refused, the user told why (the caller
-// beeps as its window does); a dialog's message is titled with dialogCaption.
-NVX_API BOOL MayRenameTo(const std::string& path, const std::string& newName, const std::string& dialogCaption = {});
+// beeps as its window does), as the window from shows it.
+NVX_API BOOL MayRenameTo(const std::string& path, const std::string& newName, const QWidget* from);
 // What a double click does: "open" on a file-system item; FALSE for virtual items.
-NVX_API BOOL ProcessDefaultCommand(const std::string& path);
+NVX_API BOOL ProcessDefaultCommand(const std::string& path, const QWidget* from);
 
 }  // namespace NvxShellHelper

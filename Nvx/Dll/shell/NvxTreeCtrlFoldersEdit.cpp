@@ -144,7 +144,7 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
     NvxMessageBeep();
     return FALSE;
   }
-  if (!NvxShellHelper::RenameItem(data->strPath, from, to)) return FALSE;
+  if (!NvxShellHelper::RenameItem(data->strPath, from, to, this)) return FALSE;
   ITEM_DATA renamed;
   SetupItemData(&parentData, NvxShellFileSystemItem(parentData.strPath, newText), renamed);
   m_records[hItem] = renamed;
@@ -163,7 +163,7 @@ BOOL CNvxTreeCtrlFolders::RenameItem(HTREEITEM hItem, const std::string& newText
 BOOL CNvxTreeCtrlFolders::PerformShellDelete(HTREEITEM hItem, BOOL bAllowUndo) {
   const ITEM_DATA* data = GetItemData(hItem);
   if (!data || !GetItemData(m_items.GetParentItem(hItem))) return FALSE;
-  return NvxShellDeleteItem(data->strPath, bAllowUndo);
+  return NvxShellDeleteItem(data->strPath, bAllowUndo, this);
 }
 
 void CNvxTreeCtrlFolders::RefreshAfterChange(HTREEITEM hItem) {
@@ -274,15 +274,15 @@ void CNvxTreeCtrlFolders::RunContextMenuCommand(HTREEITEM hItem, const std::vect
   } else if (verb == "delete") {
     if (PerformShellDelete(target, TRUE)) RefreshAfterChange(target);
   } else if (verb == "newfolder") {
-    if (!NvxShellHelper::MakeNewFolder(data->strPath)) return;
+    if (!NvxShellHelper::MakeNewFolder(data->strPath, this)) return;
     RefreshFolderRecursive(target);
     Expand(target, TVE_EXPAND);
   } else if (verb == "paste") {
     // What arrived shows at once, also where no watcher looks.
-    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);
+    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb, this);
     RefreshFolderRecursive(target);
   } else if (!verb.empty()) {
-    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb);
+    NvxShellHelper::ProcessContextMenuCommand(data->strPath, verb, this);
   }
 }
 

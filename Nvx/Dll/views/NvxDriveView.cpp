@@ -466,7 +466,7 @@ BOOL CNvxDriveView::NewFolderInDriveViewItem(HTREEITEM hItem) {
   }
   const std::string path = GetPathFromItem(hItem);
   // A folder that could not be made is named in a message with the reason.
-  const std::optional<std::string> name = NvxShellHelper::MakeNewFolder(path);
+  const std::optional<std::string> name = NvxShellHelper::MakeNewFolder(path, this);
   if (!name) return FALSE;
   DeleteChildItems(hItem, FALSE);
   InsertSubdirectoryNodes(hItem, path);
@@ -526,7 +526,7 @@ BOOL CNvxDriveView::DeleteDriveViewItem(HTREEITEM hItem) {
 
 BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string path = GetPathFromItem(hItem);
-  if (m_bNoRename || !hItem || !NvxShellHelper::MayRenameTo(path, newText) || path.size() < 4 || !IsPathValid(path)) {
+  if (m_bNoRename || !hItem || !NvxShellHelper::MayRenameTo(path, newText, this) || path.size() < 4 || !IsPathValid(path)) {
     Beep();
     return FALSE;
   }
@@ -535,7 +535,7 @@ BOOL CNvxDriveView::RenameItem(HTREEITEM hItem, const std::string& newText) {
   const std::string from = nativeOf(path);
   const std::string to = nativeOf(newPath);
   // An existing folder (or file) of the new name is never replaced; a refusal is said.
-  if (!NvxShellHelper::RenameItem(path, from, to)) return FALSE;
+  if (!NvxShellHelper::RenameItem(path, from, to, this)) return FALSE;
   const std::optional<platform::fs::Drive> drive = driveOfPath(path);
   if (drive && platform::fs::driveKind(*drive) != platform::fs::DriveKind::Network) {
     m_bRenamePending = TRUE;

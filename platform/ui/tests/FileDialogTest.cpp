@@ -738,6 +738,22 @@ TEST(FileDialog, AHookedListDrawsItsRowsTakesClicksAndReturn) {
   EXPECT_EQ(dialog.selectedPaths(), std::vector{std::filesystem::path(disk.path()) / "sub" / "in.frt"});
 }
 
+namespace {
+
+// Another program removes p100.frt to p149.frt from folder; the dialog hears of the names
+// alone, or reads the folder again whole.
+void removeFiftyFiles(FileDialog& shown, const std::string& folder, bool namesAlone) {
+  std::vector<std::string> gone;
+  for (int i = 100; i < 150; ++i) {
+    gone.push_back("p" + std::to_string(i) + ".frt");
+    std::filesystem::remove(std::filesystem::path(folder) / gone.back());
+  }
+  if (namesAlone) shown.listNamesAgain(gone);
+  else shown.listAgain();
+}
+
+}  // namespace
+
 // Files another program removes from among the rows chosen go from the list together, and
 // the choice is reported once (each report walks every row chosen), whether the folder is
 // read again whole or the names alone; the name field names the rows still chosen.
@@ -754,13 +770,7 @@ TEST(FileDialog, ChosenRowsGoneTogetherReportTheChoiceOnce) {
           list->selectAll();
           int reports = 0;
           QObject::connect(list, &QListWidget::itemSelectionChanged, [&] { ++reports; });
-          std::vector<std::string> gone;
-          for (int i = 100; i < 150; ++i) {
-            gone.push_back("p" + std::to_string(i) + ".frt");
-            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
-          }
-          if (namesAlone) shown.listNamesAgain(gone);
-          else shown.listAgain();
+          removeFiftyFiles(shown, disk.path(), namesAlone);
           ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 350; }, 10000)) << namesAlone;
           QApplication::processEvents();
           EXPECT_EQ(reports, 1) << (namesAlone ? "names alone" : "read whole");
@@ -806,13 +816,7 @@ TEST(FileDialog, RowsGoneTogetherReportTheCurrentRowOnce) {
             ++rowReports;
             heardRow = row;
           });
-          std::vector<std::string> gone;
-          for (int i = 100; i < 150; ++i) {
-            gone.push_back("p" + std::to_string(i) + ".frt");
-            std::filesystem::remove(std::filesystem::path(disk.path()) / gone.back());
-          }
-          if (namesAlone) shown.listNamesAgain(gone);
-          else shown.listAgain();
+          removeFiftyFiles(shown, disk.path(), namesAlone);
           ASSERT_TRUE(QTest::qWaitFor([&] { return shown.listed() && list->count() == 250; }, 10000)) << trace;
           QApplication::processEvents();
           EXPECT_EQ(rowReports, 1) << trace;
@@ -1105,6 +1109,72 @@ INSTANTIATE_TEST_SUITE_P(
         TypedPathCase{"NothingThere", "..\\other\\none.txt", nullptr, "data/sub", "T:\\data\\other\\none.txt"}),
     [](const ::testing::TestParamInfo<TypedPathCase>& info) { return std::string(info.param.name); });
 
+// A name holding "?" or "*" that the folder holds as it reads is that file, whether typed,
+// clicked in the list or offered by the program; only a name that names nothing filters the
+// list as a pattern.
+struct WildcardNameCase {
+  const char* name;
+  const char* offered;  // set by the program before the dialog shows; nullptr: none
+  const char* typed;    // nullptr: the row named picked is chosen with Return
+  const char* pickedRow;
+  const char* chosen;   // the file handed back; nullptr: the dialog stays, listing rows
+  QStringList rows;     // the rows listed then
+};
+
+void PrintTo(const WildcardNameCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDialogWildcardName : public ::testing::TestWithParam<WildcardNameCase> {};
+
+TEST_P(FileDialogWildcardName, ANameTheFolderHoldsIsTheFileNotAPattern) {
+  const WildcardNameCase& c = GetParam();
+  testsupport::TempDir dir;
+  for (const char* name : {"a?.frt", "ab.frt", "b*.frt", "bc.frt", "c.txt"}) dir.write(name, name);
+  platform::prompt::ScriptedPrompt prompt;
+  FileDialog dialog(nullptr, FileDialog::Mode::Open);
+  dialog.setFolder(dir.path());
+  if (c.offered != nullptr) dialog.setFileName(c.offered);
+  QStringList rows;
+  testsupport::whileModal<FileDialog>(
+      [&](FileDialog& shown) {
+        ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+        if (c.typed != nullptr) {
+          testsupport::fileDialogStep(QString::fromUtf8(c.typed))(shown);
+        } else if (c.pickedRow != nullptr) {
+          QListWidget* list = shown.list();
+          for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == QString::fromUtf8(c.pickedRow)) list->setCurrentRow(row);
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Return);
+        } else {
+          testsupport::pressReturn(shown, false);
+        }
+        if (shown.isVisible()) {
+          rows = rowsOf(shown);
+          shown.reject();
+        }
+      },
+      [&] { dialog.exec(); });
+  EXPECT_TRUE(prompt.shown().empty());
+  if (c.chosen == nullptr) {
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(rows, c.rows);
+  } else {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedPath(), std::filesystem::path(dir.path()) / c.chosen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDialogWildcardName,
+    ::testing::Values(
+        WildcardNameCase{"TypedAsTheFolderHoldsIt", nullptr, "a?.frt", nullptr, "a?.frt", {}},
+        WildcardNameCase{"TypedWithAStar", nullptr, "b*.frt", nullptr, "b*.frt", {}},
+        WildcardNameCase{"PickedInTheList", nullptr, nullptr, "a?.frt", "a?.frt", {}},
+        WildcardNameCase{"OfferedByTheProgram", "b*.frt", nullptr, nullptr, "b*.frt", {}},
+        WildcardNameCase{"APatternNamingNoFileFiltersTheList", nullptr, "?.txt", nullptr, nullptr,
+                         {QStringLiteral("c.txt")}}),
+    [](const ::testing::TestParamInfo<WildcardNameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 // Another program changes the folder after a row was clicked: its file made anew (a new file
@@ -1249,6 +1319,65 @@ TEST(FileDialog, ABigFolderComesIntoTheListABoundedBatchATurn) {
     mostInOneTurn.push_back(most);
   }
   EXPECT_EQ(mostInOneTurn[0], mostInOneTurn[1]);
+}
+
+// Many names read again at once (a delete of many files heard by the watcher) are merged by
+// a few passes over the listing, not one a name: the entries looked at stay within a small
+// multiple of the folder's, and the rows follow.
+TEST(FileDialog, ManyNamesReadAgainCostAFewPassesOverTheListing) {
+  constexpr int kCount = 20000;
+  testsupport::TempDir dir;
+  for (int n = 0; n < kCount; ++n) dir.write("big/p" + std::to_string(n) + ".frt", "");
+  FileDialog dialog(nullptr, FileDialog::Mode::OpenMany);
+  dialog.setFolder(dir.file("big"));
+  ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.list()->count() == kCount; }));
+  // Every 50th file goes, every 100th comes back as a folder, and new files come beside them.
+  std::vector<std::string> names;
+  for (int n = 0; n < kCount; n += 50) {
+    const std::string name = "p" + std::to_string(n) + ".frt";
+    std::filesystem::remove(dir.file("big/" + name));
+    if (n % 100 == 0) std::filesystem::create_directory(dir.file("big/" + name));
+    dir.write("big/q" + std::to_string(n) + ".frt", "");
+    names.push_back(name);
+    names.push_back("q" + std::to_string(n) + ".frt");
+  }
+  const std::size_t before = FileDialog::mergedEntryLooks();
+  dialog.listNamesAgain(names);
+  ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.list()->count() == kCount - kCount / 100 + kCount / 50; }));
+  EXPECT_LE(FileDialog::mergedEntryLooks() - before, 3u * kCount);
+  QListWidget* list = dialog.list();
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("p0.frt")) << "folders first";
+  EXPECT_EQ(list->item(kCount / 100 - 1)->text(), QStringLiteral("p9900.frt"));
+  EXPECT_TRUE(list->findItems(QStringLiteral("p50.frt"), Qt::MatchExactly).isEmpty());
+  EXPECT_EQ(list->findItems(QStringLiteral("q50.frt"), Qt::MatchExactly).size(), 1);
+  for (int row = kCount / 100 + 1; row < list->count(); ++row)
+    ASSERT_LT(list->item(row - 1)->text().compare(list->item(row)->text(), Qt::CaseInsensitive), 0) << row;
+}
+
+// A name read again whose file is as it was listed (a watcher tells of a file's making and of
+// its closing apart) leaves its details row alone; a file that changed has its row made anew.
+TEST(FileDialog, ANameReadAgainUnchangedKeepsItsDetailsRow) {
+  struct Case {
+    const char* what;
+    bool rewritten;
+    int rowsMade;
+  };
+  for (const Case& c : {Case{"unchanged", false, 0}, Case{"rewritten", true, 1}}) {
+    testsupport::TempDir dir;
+    for (int n = 0; n < 10; ++n) dir.write("d/p" + std::to_string(n) + ".frt", "");
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setView(FileDialog::View::Details);
+    dialog.setFolder(dir.file("d"));
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed() && dialog.details()->topLevelItemCount() == 10; })) << c.what;
+    int made = 0;
+    QObject::connect(dialog.details()->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { made += last - first + 1; });
+    if (c.rewritten) dir.write("d/p3.frt", "a longer file");
+    dialog.listNamesAgain({"p3.frt"});
+    ASSERT_TRUE(serveUntil([&] { return dialog.listed(); })) << c.what;
+    EXPECT_EQ(made, c.rowsMade) << c.what;
+    EXPECT_EQ(dialog.details()->topLevelItemCount(), 10) << c.what;
+  }
 }
 
 // Names another program made, removed or replaced are read again alone: their rows come, go

@@ -773,6 +773,9 @@ TEST_F(DialogCustomFileTest, DeleteOnManyRowsAsksFirstThenChecksEachRowOnceOffTh
       ASSERT_EQ(shown.size(), 2u) << "the file kept is named";
       EXPECT_NE(shown.back().text.find("C:\\" + folder + "\\p3.tesk"), std::string::npos) << shown.back().text;
       EXPECT_NE(shown.back().text.find("replaced"), std::string::npos) << shown.back().text;
+      // The failure is the dialog's own, as its refusals are.
+      EXPECT_EQ(shown.back().caption, dialog.windowTitle().toStdString());
+      EXPECT_EQ(shown.back().icon, prompt::Icon::Warning);
     } else {
       EXPECT_EQ(shown.size(), 1u) << c.name;
     }
@@ -806,6 +809,8 @@ TEST_F(DialogCustomFileTest, DeleteOnOneRowReplacedSinceListedSaysWhyAndKeepsThe
   ASSERT_EQ(shown.size(), 1u) << "the refusal is said, and nothing asked";
   EXPECT_NE(shown.front().text.find("C:\\one\\p0.tesk"), std::string::npos) << shown.front().text;
   EXPECT_NE(shown.front().text.find("replaced"), std::string::npos) << shown.front().text;
+  EXPECT_EQ(shown.front().caption, dialog.windowTitle().toStdString()) << "the dialog's own refusal";
+  EXPECT_EQ(shown.front().icon, platform::prompt::Icon::Warning);
 }
 
 // F2 on a row edits its name where it stands; Enter gives the file that name, keeping an

@@ -16,6 +16,7 @@
 #include "platform/registry/AppProfile.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/ControlMap.h"
+#include "platform/ui/ProgramLook.h"
 #include "tools/testsupport/ModalScript.h"
 #include "tools/testsupport/SpecialFiles.h"
 
@@ -332,6 +333,27 @@ TEST_F(SelectFilenameChineseFolderTest, ASelectionThatCannotBeAResultIsNeverRetu
   });
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(dialog.GetFilename(), "");
+}
+
+// In a Chinese program a FIFO clicked is refused in Chinese, naming what it is instead of a file.
+TEST_F(SelectFilenameChineseFolderTest, AFifoIsRefusedInTheProgramsLanguage) {
+  const std::string folder = dir.path() + "/home/" + kSurveyUtf8;
+  testsupport::makeFifo(folder + "/fifo.tesk");
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  CNvxSelectFilenameDlgCV dialog;
+  dialog.m_aStyles.strFolder = FolderPath("C:\\" + kSurveyUtf8);
+  CString message;
+  const int result = Run(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    Click(d, "fifo.tesk");
+    unsigned long error = 0;
+    EXPECT_NE(d.ValidateAllDlgCtrls(0, IDOK, error, message), nullptr);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible()) << "the FIFO was taken for a file";
+    d.reject();
+  });
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(platform::text::fromGbk(message), QStringLiteral("“C:\\测量\\fifo.tesk”是FIFO（命名管道），不是文件。"));
 }
 
 }  // namespace

@@ -775,6 +775,9 @@ TEST_F(SelectFilenameDialogTest, F2GivesTheFieldTheNewNameOrSaysWhyItIsRefused) 
       ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_RENAMED});
       EXPECT_EQ(prompt.shown().at(0).text,
                 NvxShellFilledText(IDS_NVX_SHELL_NOT_RENAMED, {"C:\\Data\\a.txt", NvxShellText(IDS_NVX_SHELL_NOT_A_PLAIN_NAME)}));
+      // The refusal is the dialog's own.
+      EXPECT_EQ(prompt.shown().at(0).caption, dialog.windowTitle().toStdString());
+      EXPECT_EQ(prompt.shown().at(0).icon, platform::prompt::Icon::Warning);
     } else {
       EXPECT_TRUE(prompt.shown().empty());
     }

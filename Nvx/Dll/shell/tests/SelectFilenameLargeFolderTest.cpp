@@ -18,8 +18,10 @@
 #include "platform/process/Clock.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/text/Gbk.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTimer>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +97,19 @@ class SelectFilenameLargeFolderTest : public FolderTreeFixture {
     int ticks = 0;
     bool progressSeen = false;
   };
+  // Opens the big folder and presses Abort once the filling's progress window offers it: the
+  // progress window's caption then, nullopt where Abort was never offered.
+  std::optional<QString> OpenBigFolderAndAbort(CNvxSelectFilenameDlgCV& d) {
+    std::optional<QString> caption;
+    Ticker ticker(clock, [&] {
+      CNvxDialogProgress* progress = Progress();
+      if (caption || !progress || !progress->AbortButton()) return;
+      caption = progress->windowTitle();
+      QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
+    });
+    d.GetTree()->SetFolderPath(FolderPath("T:\\Big"));
+    return caption;
+  }
 
   static inline std::unique_ptr<testsupport::TempDir> big;
   platform::fs::ScopedDrive t{'T', big->path()};
@@ -130,16 +146,7 @@ TEST_F(SelectFilenameLargeFolderTest, AbortEndsTheFillingWithWhatWasRead) {
   CNvxSelectFilenameDlgCV dialog;
   Prepare(dialog);
   RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
-    bool aborted = false;
-    Ticker ticker(clock, [&] {
-      CNvxDialogProgress* progress = Progress();
-      if (aborted || !progress || !progress->AbortButton()) return;
-      aborted = true;
-      QTest::mouseClick(progress->AbortButton()->widget(), Qt::LeftButton);
-    });
-    d.GetTree()->SetFolderPath(FolderPath("T:\\Big"));
-    ticker.timer.stop();
-    ASSERT_TRUE(aborted) << "Abort was offered";
+    ASSERT_TRUE(OpenBigFolderAndAbort(d)) << "Abort was offered";
     EXPECT_LT(View(d)->GetListCtrl().GetItemCount(), kFiles) << "the filling ended at Abort";
     EXPECT_EQ(Progress(), nullptr);
     ASSERT_TRUE(d.GetTree()->SetFolderPath(FolderPath("T:\\Empty"))) << "the dialog goes on";
@@ -207,6 +214,27 @@ TEST_F(SelectFilenameLargeFolderTest, AbortLeavesTheFirstEntriesAndSaysTheListIs
     EXPECT_FALSE(view->IsListPartial());
     d.reject();
   });
+}
+
+// In a Chinese program the filling's progress window and the note of a list left partial by
+// Abort read in Chinese.
+TEST_F(SelectFilenameLargeFolderTest, InAChineseProgramTheFillingAndItsPartialListReadInChinese) {
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::Chinese);
+  CNvxSelectFilenameDlgCV dialog;
+  Prepare(dialog);
+  std::optional<QString> caption;
+  QStringList notes;
+  RunSelectFilename(dialog, [&](CNvxSelectFilenameDlgCV& d) {
+    caption = OpenBigFolderAndAbort(d);
+    ASSERT_TRUE(caption) << "Abort was offered";
+    ASSERT_TRUE(View(d)->IsListPartial());
+    for (const QLabel* label : View(d)->findChildren<QLabel*>())
+      if (label->isVisible()) notes << label->text();
+    d.reject();
+  });
+  platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
+  EXPECT_EQ(caption, std::optional<QString>(QStringLiteral("正在读取文件夹")));
+  EXPECT_EQ(notes, QStringList{QStringLiteral("读取文件夹已中止：只列出了其中一部分。")});
 }
 
 // Ctrl+A and Shift+Delete in a folder of 100,000 files, answered Yes: every name leaves the

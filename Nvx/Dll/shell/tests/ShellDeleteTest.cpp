@@ -56,7 +56,7 @@ class ShellDeleteTest : public ::testing::Test {
 
 TEST_F(ShellDeleteTest, DeleteAsksThenTrashesWithARecord) {
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE, nullptr));
   EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_TRASH_QUESTION});
   EXPECT_NE(prompt.shown().at(0).text.find("C:\\Old"), std::string::npos);
   EXPECT_FALSE(exists("c/Old"));
@@ -74,10 +74,10 @@ TEST_F(ShellDeleteTest, DeleteAsksThenTrashesWithARecord) {
 
 TEST_F(ShellDeleteTest, ASecondItemOfTheSameNameGetsItsOwnTrashName) {
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE, nullptr));
   std::filesystem::create_directories(dir.path() + "/c/Old");
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", TRUE, nullptr));
   EXPECT_TRUE(exists("data/Trash/files/Old/inner"));
   EXPECT_TRUE(exists("data/Trash/files/Old.2"));
   EXPECT_TRUE(exists("data/Trash/info/Old.2.trashinfo"));
@@ -86,7 +86,7 @@ TEST_F(ShellDeleteTest, ASecondItemOfTheSameNameGetsItsOwnTrashName) {
 TEST_F(ShellDeleteTest, ChineseNamesArePercentEncodedInTheRecord) {
   std::filesystem::create_directories(dir.path() + "/c/测量");
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\测量", TRUE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\测量", TRUE, nullptr));
   std::ifstream info(dir.path() + "/data/Trash/info/测量.trashinfo");
   std::string header, path;
   std::getline(info, header);
@@ -100,7 +100,7 @@ TEST_F(ShellDeleteTest, TheQuestionNamesAGbkFolderAsItReads) {
   for (BOOL undo : {TRUE, FALSE}) {
     prompt.clear();
     prompt.queue(Answer::No);
-    EXPECT_FALSE(NvxShellDeleteItem("C:\\gbk\xD6\xD0", undo));
+    EXPECT_FALSE(NvxShellDeleteItem("C:\\gbk\xD6\xD0", undo, nullptr));
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_NE(prompt.shown().at(0).text.find("C:\\gbk中"), std::string::npos) << prompt.shown().at(0).text;
   }
@@ -109,7 +109,7 @@ TEST_F(ShellDeleteTest, TheQuestionNamesAGbkFolderAsItReads) {
 
 TEST_F(ShellDeleteTest, ShiftDeleteAsksThenRemovesForGood) {
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", FALSE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\Old", FALSE, nullptr));
   EXPECT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_DELETE_QUESTION});
   EXPECT_FALSE(exists("c/Old"));
   EXPECT_FALSE(exists("data/Trash/files/Old"));
@@ -118,7 +118,7 @@ TEST_F(ShellDeleteTest, ShiftDeleteAsksThenRemovesForGood) {
 TEST_F(ShellDeleteTest, NoKeepsEverything) {
   for (BOOL undo : {TRUE, FALSE}) {
     prompt.queue(Answer::No);
-    EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", undo));
+    EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", undo, nullptr));
   }
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
   EXPECT_FALSE(exists("data/Trash/files/Old"));
@@ -127,7 +127,7 @@ TEST_F(ShellDeleteTest, NoKeepsEverything) {
 TEST_F(ShellDeleteTest, PermanentDeleteOfALinkKeepsItsTarget) {
   std::filesystem::create_directory_symlink(dir.path() + "/c/Old", dir.path() + "/c/ToOld");
   prompt.queue(Answer::Yes);
-  ASSERT_TRUE(NvxShellDeleteItem("C:\\ToOld", FALSE));
+  ASSERT_TRUE(NvxShellDeleteItem("C:\\ToOld", FALSE, nullptr));
   EXPECT_FALSE(exists("c/ToOld"));
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
 }
@@ -136,7 +136,7 @@ TEST_F(ShellDeleteTest, RefusedPathsAreNeverAskedAbout) {
   for (const char* path : {"", "::{RecycleBin}", "::{MyComputer}\\C:", "C:\\", "C:", "C:\\Old\\..", "C:\\Old\\.",
                            "C:\\Missing", "Q:\\Old"}) {
     EXPECT_FALSE(NvxShellCanDelete(path)) << path;
-    EXPECT_FALSE(NvxShellDeleteItem(path, FALSE)) << path;
+    EXPECT_FALSE(NvxShellDeleteItem(path, FALSE, nullptr)) << path;
   }
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
@@ -321,7 +321,7 @@ class UnansweredQuestion : public ShellDeleteTest {
 };
 
 TEST_F(UnansweredQuestion, ADeleteNobodyAnswersKeepsTheFolder) {
-  EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", FALSE)) << "Shift+Delete, for good";
+  EXPECT_FALSE(NvxShellDeleteItem("C:\\Old", FALSE, nullptr)) << "Shift+Delete, for good";
   EXPECT_EQ(NvxShellDeleteItems({"C:\\Old"}, TRUE), 0) << "Delete, to the trash";
   EXPECT_TRUE(exists("c/Old/inner/job.tesk"));
   EXPECT_FALSE(exists("data/Trash/files/Old"));

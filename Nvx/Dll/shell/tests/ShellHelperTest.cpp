@@ -101,14 +101,14 @@ TEST_F(ShellPathsTest, CutAndCopyPutTheItemsFileUriOnTheClipboard) {
   };
   for (const Case& c : {Case{"copy", "copy\n"}, Case{"cut", "cut\n"}}) {
     QApplication::clipboard()->clear();
-    ASSERT_TRUE(ProcessContextMenuCommand("C:\\Data", c.verb)) << c.verb;
+    ASSERT_TRUE(ProcessContextMenuCommand("C:\\Data", c.verb, nullptr)) << c.verb;
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_EQ(data->urls().front().toLocalFile().toStdString(), dir.path() + "/c/Data");
     EXPECT_TRUE(data->data("x-special/gnome-copied-files").startsWith(c.marker)) << c.verb;
   }
-  EXPECT_FALSE(ProcessContextMenuCommand("Q:\\Data", "copy"));
+  EXPECT_FALSE(ProcessContextMenuCommand("Q:\\Data", "copy", nullptr));
 }
 
 TEST_F(ShellPathsTest, VirtualFoldersParseWithClassIds) {
@@ -178,8 +178,8 @@ TEST(ShellMenuTest, ClipboardEntriesGoWithTheirSeparators) {
 TEST(ShellMenuTest, VirtualItemsOfferOnlyOpen) {
   EXPECT_EQ(GetItemVerbs("::{MyComputer}", true), std::vector<std::string>{"open"});
   EXPECT_TRUE(GetBackgroundVerbs("::{RecycleBin}").empty());
-  EXPECT_FALSE(ProcessDefaultCommand("::{MyComputer}"));
-  EXPECT_FALSE(ProcessContextMenuCommand("C:\\Data", "rename"));
+  EXPECT_FALSE(ProcessDefaultCommand("::{MyComputer}", nullptr));
+  EXPECT_FALSE(ProcessContextMenuCommand("C:\\Data", "rename", nullptr));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(ShellPasteTest, FifosAndOtherMachinesAreRefusedTheRestArrives) {
   EXPECT_FALSE(NvxPasteFiles(data, P("dst"), &failures));
   EXPECT_FALSE(fs::exists(P("dst/pipe")));
   EXPECT_EQ(Read(P("dst/job (2).tesk")), "new");
-  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED}, nullptr);
   ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_MANY_NOT_PASTED});
   EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_MANY_NOT_PASTED, {"2"}) +
                                            "\n\"sftp://station/home/job.tesk\": " +
@@ -145,7 +145,7 @@ TEST_F(ShellPasteTest, ANameInGbkBytesIsCopiedAndPastedByItsBytes) {
   std::ofstream(P("src/" + name)) << "gbk";
   const std::string drivePath = platform::fs::nativeToDrive(P("src/" + name));
   ASSERT_FALSE(drivePath.empty());
-  ASSERT_TRUE(NvxShellHelper::ProcessContextMenuCommand(drivePath, "copy"));
+  ASSERT_TRUE(NvxShellHelper::ProcessContextMenuCommand(drivePath, "copy", nullptr));
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
   ASSERT_TRUE(NvxClipboardHasFiles(copied));
@@ -167,7 +167,7 @@ TEST_F(ShellPasteTest, OnlyOtherMachinesFilesAreNamedAsNotPasted) {
   NvxShellFailures failures;
   EXPECT_FALSE(NvxPasteFiles(data, P("dst"), &failures));
   EXPECT_EQ(failures.count(), 1u);
-  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED}, nullptr);
   ASSERT_EQ(prompt.shownIds(), std::vector<unsigned>{IDS_NVX_SHELL_NOT_PASTED});
   EXPECT_EQ(prompt.shown().at(0).text, NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {"sftp://station/home/job.tesk",
                                                                                   NvxShellText(IDS_NVX_SHELL_PASTE_ELSEWHERE)}));
@@ -182,7 +182,7 @@ TEST_F(ShellPasteTest, TheSystemsReasonReadsInTheProgramsLanguage) {
   platform::prompt::ScriptedPrompt prompt;
   NvxShellFailures failures;
   failures.addError(P("src/job.tesk"), ENOSPC);
-  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED}, nullptr);
   // The message around the reason reads in the program's language too.
   const std::string expected = NvxShellFilledText(IDS_NVX_SHELL_NOT_PASTED, {P("src/job.tesk"), "设备上没有空间"});
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
@@ -198,7 +198,7 @@ TEST_F(ShellPasteTest, EachItemsLineReadsInTheProgramsLanguage) {
   NvxShellFailures failures;
   failures.addError(P("src/job.tesk"), ENOSPC);
   failures.addReason(P("src/pipe"), IDS_NVX_SHELL_PASTE_NO_FILE);
-  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED});
+  failures.show({IDS_NVX_SHELL_NOT_PASTED, IDS_NVX_SHELL_MANY_NOT_PASTED}, nullptr);
   platform::ui::SetProgramLanguage(platform::ui::ResourceLanguage::English);
   ASSERT_EQ(prompt.shown().size(), 1u);
   const std::string text = prompt.shown().at(0).text;

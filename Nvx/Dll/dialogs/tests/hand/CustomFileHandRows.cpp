@@ -327,7 +327,9 @@ void noOnDeleteLeavesTheListAsItWas() {
       if (c.everyRow) ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_A, Qt::ControlModifier));
       else ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_PageDown, Qt::ShiftModifier));
       ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedItems().size() > 1; }, 10000)) << c.how;
-      QTest::qWait(300);
+      // The name field names the rows chosen once the choice is heard.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.FileNameEdit()->text().startsWith(QLatin1Char('"')); }, 10000))
+          << c.how;
       const QList<QListWidgetItem*> chosen = list->selectedItems();
       QListWidgetItem* current = list->currentItem();
       const int scrolled = list->verticalScrollBar()->value();
@@ -338,8 +340,11 @@ void noOnDeleteLeavesTheListAsItWas() {
       ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_Delete));
       ASSERT_TRUE(QTest::qWaitFor([&] { return asked && QApplication::activeModalWidget() == &dialog; }, 30000))
           << c.how << ": the question never came or never ended";
-      QTest::qWait(500);
       onTheQuestion.stop();
+      // Whatever the answer set going has run before the list is looked at.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.FileDialog()->listed(); }, 10000)) << c.how;
       EXPECT_EQ(list->count(), c.files) << c.how;
       EXPECT_EQ(list->selectedItems().size(), chosen.size()) << c.how << ": the rows chosen";
       EXPECT_TRUE(list->selectedItems() == chosen) << c.how << ": the rows chosen";
