@@ -1,19 +1,15 @@
 #include "data-exchange/application/dialogs/ProgramTransferDialogs.h"
 
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
-#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
 
 namespace {
 
-// A text the driver shows (UTF-8: an instrument's file name, a prompt) as the dialog shows it.
+// A text the driver shows (UTF-8: an instrument's file name, a prompt) as the dialog shows it;
+// a PC folder is shown as the disk's name reads (shownFileName).
 QString shownText(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-// A PC folder (the disk's bytes) as the drive tree shows it: a folder in GBK bytes beside its
-// UTF-8 twin marked.
-QString shownFolder(const std::string& drivePath) { return QString::fromStdString(fileutil::ShownPcPath(drivePath)); }
 
 // The file name the user typed, as a PC file name (UTF-8, as the disk holds it).
 std::string pcFileName(const QString& typed) { return typed.toUtf8().toStdString(); }
@@ -24,7 +20,7 @@ std::optional<std::string> ProgramTransferDialogs::download(const std::string& s
                                                             const std::string& proposal) {
   CDataDnLoadDlg dialog(parent_);
   dialog.m_source = shownText(source);
-  dialog.m_target = shownFolder(folder);
+  dialog.m_target = platform::text::shownFileName(folder);
   dialog.m_fileName = shownText(proposal);
   if (dialog.DoModal() != platform::ui::IDOK) return std::nullopt;
   return pcFileName(dialog.m_fileName);
@@ -35,7 +31,7 @@ std::optional<drivers::FormatDownload> ProgramTransferDialogs::downloadWithForma
     const std::vector<drivers::FormatEntry>& formats, int currentSlot) {
   CDataFmtDnLoadDlg dialog(parent_);
   dialog.m_source = shownText(source);
-  dialog.m_target = shownFolder(folder);
+  dialog.m_target = platform::text::shownFileName(folder);
   dialog.m_fileName = shownText(proposal);
   dialog.m_formats = &formats;
   dialog.m_format = currentSlot;

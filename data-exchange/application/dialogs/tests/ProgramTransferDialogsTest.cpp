@@ -7,7 +7,6 @@
 #include "data-exchange/application/dialogs/ProgramTransferDialogs.h"
 
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
-#include "platform/fs/DriveMap.h"
 #include "platform/text/Codepage.h"
 #include "platform/ui/MessageBoxType.h"
 #include "tools/testsupport/TestSupport.h"
@@ -153,35 +152,6 @@ TEST_F(ProgramTransferDialogsTest, TheFormatUploadOffersOnlyTheSlotsFromTwoOn) {
                                      QStringLiteral("Format File 3: F4")}))
       << "the standard formats 0 and 1 are never offered";
   EXPECT_EQ(chosen, 4);
-}
-
-// The target folder reads as the drive tree shows it: a folder in GBK bytes beside its UTF-8
-// twin by its mark, the twin without one, in both download dialogs.
-TEST_F(ProgramTransferDialogsTest, TheTargetOfAGbkTwinCarriesItsMark) {
-  testsupport::TempDir pc;
-  const platform::fs::ScopedDrive drive('C', pc.path());
-  pc.write(gbk("测量") + "/a.txt", "gbk");
-  pc.write("测量/a.txt", "utf-8");
-  const std::vector<drivers::FormatEntry> formats = {{"Tesk8", 2, 1, 1}};
-  const struct {
-    std::string folder;
-    QString shown;
-  } folders[] = {{"C:\\" + gbk("测量"), QStringLiteral("C:\\测量 (GBK)")}, {"C:\\测量", QStringLiteral("C:\\测量")}};
-  const struct {
-    const char* dialog;
-    std::function<void(ProgramTransferDialogs&, const std::string&)> ask;
-  } dialogs[] = {
-      {"code list", [](ProgramTransferDialogs& d, const std::string& folder) { d.download("Codelist", folder, "CODES"); }},
-      {"job", [&formats](ProgramTransferDialogs& d, const std::string& folder) {
-         d.downloadWithFormat("Measurement Data", folder, "JOB", 363, formats, 2);
-       }},
-  };
-  for (const auto& dialog : dialogs)
-    for (const auto& folder : folders) {
-      SCOPED_TRACE(std::string(dialog.dialog) + ": " + folder.shown.toStdString());
-      const Seen seen = answer([&] { dialog.ask(dialogs_, folder.folder); }, {QString(), -1, "vexa-download-gbk-twin.png"});
-      EXPECT_EQ(seen.target, folder.shown);
-    }
 }
 
 TEST_F(ProgramTransferDialogsTest, AFolderNameThatIsNotUtf8IsShownWithoutLosingTheRest) {
