@@ -635,8 +635,9 @@ void FileDialog::finishRename() {
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item)) return;
   const fs::DiskFile row = itemFile(item);
-  std::string renamedTo = text::toFileName(typed);
-  if (!stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
+  // The name Windows stores for the typed one, as a name typed to save is taken.
+  std::string renamedTo = text::fileNameAsStored(text::toFileName(typed));
+  if (renamedTo.empty() || !stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
   renamedTo_ = renamedTo;
   listAgain();
 }

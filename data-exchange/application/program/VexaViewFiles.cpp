@@ -7,6 +7,7 @@
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/application/fileutil/FileTree.h"
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/ShownPcPath.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "data-exchange/application/viewer/Viewer.h"
 #include "data-exchange/drivers/CodeListConversion.h"
@@ -88,8 +89,9 @@ bool CVEXAView::CopyRunning() const {
 void CVEXAView::ShowCopyBox(const std::string& source, const std::string& target, int effect) {
   SetDragEnabled(false);
   m_copyDialog = std::make_unique<CCopyDialog>(m_mainWindow != nullptr ? m_mainWindow : window());
-  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), platform::text::shownFileName(fileutil::ShortenPath(source, 45)),
-                       platform::text::shownFileName(fileutil::ShortenPath(target, 45)));
+  // Each path as the drive tree shows it, so a folder in GBK bytes reads apart from its twin.
+  m_copyDialog->Create(uiText(effect == 1 ? 431 : 426), QString::fromStdString(fileutil::ShownPcPath(source, 45)),
+                       QString::fromStdString(fileutil::ShownPcPath(target, 45)));
 }
 
 fileutil::NoMediumNotice CVEXAView::MediumNotice() {

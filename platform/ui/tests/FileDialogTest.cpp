@@ -647,6 +647,44 @@ TEST(FileDialog, F2EditsTheNameNotTheMarkThatTellsAGbkTwinApart) {
   EXPECT_EQ(renamed.front().second, "报表2.frt");
 }
 
+// A row renamed with trailing dots or blanks is renamed to the name Windows stores for it,
+// as a name typed to save is; a name of dots and blanks alone renames nothing.
+TEST(FileDialog, ARenameTakesTheNameWithoutItsTrailingDotsAndBlanks) {
+  const struct {
+    const char* typed;
+    std::vector<std::string> handed;
+  } rows[] = {{"e.frt. ", {"e.frt"}}, {"tdot.", {"tdot"}}, {"a b.frt", {"a b.frt"}}, {". .", {}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.typed);
+    testsupport::TempDir dir;
+    dir.write("old.frt", "data");
+    std::vector<std::string> handed;
+    FileDialog dialog(nullptr, FileDialog::Mode::Open);
+    dialog.setFolder(dir.path());
+    dialog.setRenameRow([&](const std::filesystem::path&, const std::string& newName) {
+      handed.push_back(newName);
+      return false;
+    });
+    testsupport::whileModal<FileDialog>(
+        [&](FileDialog& shown) {
+          ASSERT_NE(testsupport::listedFileDialog(shown), nullptr);
+          QListWidget* list = shown.list();
+          list->setFocus();
+          QTest::keyClick(list, Qt::Key_Home);
+          QTest::keyClick(list, Qt::Key_F2);
+          auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+          ASSERT_NE(editor, nullptr);
+          editor->selectAll();
+          QTest::keyClicks(editor, QString::fromUtf8(row.typed));
+          QTest::keyClick(editor, Qt::Key_Return);
+          QApplication::processEvents();
+          shown.reject();
+        },
+        [&] { dialog.exec(); });
+    EXPECT_EQ(handed, row.handed);
+  }
+}
+
 // Several files to open are chosen in the details look as in the list: Shift with the
 // arrows takes the rows between, and Enter opens them all.
 TEST(FileDialog, SeveralFilesAreChosenInTheDetailsLookToo) {

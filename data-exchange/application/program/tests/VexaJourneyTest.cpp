@@ -4,7 +4,7 @@
 // a user answers them. The main window and each dialog with a Chinese target are kept as
 // screenshots.
 
-#include "VexaFixture.h"
+#include "VexaProgram.h"
 
 #include "AsciiDriverHarness.h"
 #include "data-exchange/application/dialogs/TransferOptionDialogs.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-class VexaJourney : public VexaTest {
+class VexaJourney : public VexaProgram {
  protected:
   VexaJourney() : zFolder_(suite_.path() + "/z") {
     std::filesystem::create_directories(zFolder_);
@@ -49,13 +49,14 @@ class VexaJourney : public VexaTest {
     std::ofstream(cFolder_ + "/测量数据/点.tesk", std::ios::binary) << "110001+00000021 81..00+00001000 \r\n";
     std::ofstream(cFolder_ + "/格式.frt", std::ios::binary) << "@frt_orig\r\nA\r\n";
   }
+  ~VexaJourney() override { closeProgram(); }
 
   void start() {
     instrument_.emplace(drivers::testing::newerScenario(), "COM3");
     ASSERT_TRUE(instrument_->started());
     EnumerateComPorts(nullptr, true);
     assign("COM3", "OstraB/D");
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(startProgram());
   }
   // A protocol-library instrument whose memory card is the folder card_.
   void startRemote() {
@@ -64,7 +65,7 @@ class VexaJourney : public VexaTest {
     ASSERT_TRUE(instrument_->started());
     EnumerateComPorts(nullptr, true);
     assignWithSettings("COM3", "OstraE", "38400");
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(startProgram());
   }
   // Two simulated total stations, on COM3 and COM6; the second plays second.
   void startTwo(const nlohmann::json& second) {
@@ -75,18 +76,8 @@ class VexaJourney : public VexaTest {
     EnumerateComPorts(nullptr, true);
     writeIni("[CURRENTSETTINGS_OstraB/D]\r\nBaudrate=38400\r\nParity=1\r\nDatabits=8\r\nEndmark=CRLF\r\nStopbits=1\r\n"
              "[COM]\r\nPortname1=COM3\r\nCOM1=OstraB/D\r\nPortname2=COM6\r\nCOM2=OstraB/D\r\n");
-    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(startProgram());
   }
-  void startProgram() {
-    platform::registry::setProfileName("Vexa");
-    platform::registry::setRegistryKey("Terrak\\Gradia");
-    app_ = std::make_unique<CVEXAApp>();
-    ASSERT_TRUE(app_->InitInstance({}));
-    ASSERT_NE(app_->Frame(), nullptr);
-    frame_ = app_->Frame();
-  }
-  CVEXAView& left() { return *frame_->LeftPane(); }
-  CVEXAView& right() { return *frame_->RightPane(); }
 
   // A click on the node's label, as the user clicks it.
   // A click on the node's name, where a click on the current node edits it.
@@ -179,12 +170,6 @@ class VexaJourney : public VexaTest {
   std::optional<platform::fs::ScopedDrive> z_;
   std::optional<simulator::testing::SimulatedInstrument> instrument_;
   std::optional<simulator::testing::SimulatedInstrument> secondInstrument_;
-  testsupport::TempDir runtime_;
-  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
-  testsupport::TempDir temp_;
-  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
-  std::unique_ptr<CVEXAApp> app_;
-  CVEXAFrame* frame_ = nullptr;
 };
 
 TEST_F(VexaJourney, EachDriveOnceAndCommandsActOnThePaneTheUserIsIn) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -108,6 +109,29 @@ TEST_F(VexaTest, APortThatIsGoneLosesItsNodeAtTheUpdate) {
   view.RefreshDevices(2, 1, 0);
   EXPECT_EQ(root(view, "COM3"), nullptr);
   EXPECT_FALSE(view.DeferredOpen());
+}
+
+// The copy box names a PC folder as the drive tree does: a folder in GBK bytes beside its
+// UTF-8 twin by its mark, the twin without one.
+TEST_F(VexaTest, TheCopyBoxMarksAFolderInGbkBytesBesideItsTwin) {
+  const std::string gbk = "\xB2\xE2\xC1\xBF", utf8 = "\xE6\xB5\x8B\xE9\x87\x8F";  // 测量
+  std::filesystem::create_directories(cFolder_ + "/" + gbk);
+  std::filesystem::create_directories(cFolder_ + "/" + utf8);
+  std::ofstream(cFolder_ + "/report.tesk", std::ios::binary) << "11+0001\r\n";
+  View& view = addView<View>(DV_FIXED | DV_FILES);
+  const struct {
+    std::string folder;
+    QString shown;
+  } rows[] = {{gbk, QStringLiteral("C:\\测量 (GBK)\\report.tesk")}, {utf8, QStringLiteral("C:\\测量\\report.tesk")}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shown.toStdString());
+    ASSERT_TRUE(view.StartFileCopy("C:\\report.tesk", "C:\\" + row.folder, DROP_COPY));
+    ASSERT_NE(view.CopyDialog(), nullptr);
+    QStringList texts;
+    for (const QLabel* label : view.CopyDialog()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(row.shown)) << texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return view.CopyDialog() == nullptr; }));
+  }
 }
 
 TEST_F(VexaTest, AFileCopyKeepsItsNameAndASecondCopyWaits) {

@@ -1,12 +1,9 @@
 // Vexa's rows of the HandTable: the program started as it starts, its two panes worked by
 // clicks and keys under openbox, each outcome read from the disk or from the window.
 
-#include "../VexaFixture.h"
+#include "../VexaProgram.h"
 
 #include "data-exchange/application/explorer/DriveTree.h"
-#include "data-exchange/application/program/VexaApp.h"
-#include "data-exchange/application/program/VexaFrame.h"
-#include "platform/registry/AppProfile.h"
 #include "platform/ui/QtPromptPort.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
@@ -27,30 +24,23 @@ namespace fs = std::filesystem;
 
 // Vexa on a C: drive holding the folders "many", "full", "目标" and "busy" (which holds a folder),
 // its frame shown and active.
-class VexaDesk : public VexaTest {
+class VexaDesk : public VexaProgram {
  public:
   VexaDesk() {
     for (const char* folder : {"many", "full", "目标", "busy/inner"}) fs::create_directories(fs::path(cFolder_) / folder);
     writeIni();
-    platform::registry::setProfileName("Vexa");
-    platform::registry::setRegistryKey("Terrak\\Gradia");
-    app_ = std::make_unique<CVEXAApp>();
-    started_ = app_->InitInstance({});
-    frame_ = app_->Frame();
-    if (started_ && frame_ != nullptr) {
+    started_ = startProgram();
+    if (started_) {
       frame_->resize(1000, 640);
       hand::activate(frame_);
     }
   }
-  ~VexaDesk() override {
-    if (frame_ != nullptr) frame_->close();
-    app_.reset();
-  }
   void TestBody() override {}
 
-  bool started() const { return started_ && frame_ != nullptr; }
-  CVEXAView& left() { return *frame_->LeftPane(); }
-  CVEXAView& right() { return *frame_->RightPane(); }
+  bool started() const { return started_; }
+  using VexaProgram::left;
+  using VexaProgram::pathBarOf;
+  using VexaProgram::right;
   explorer::DriveTree& tree(CDriveViewEx& view) { return *static_cast<explorer::DriveTree*>(view.Tree()); }
   QModelIndex indexOf(CDriveViewEx& view, QTreeWidgetItem* node) { return tree(view).indexFromItem(node); }
 
@@ -82,22 +72,11 @@ class VexaDesk : public VexaTest {
                                                                                 : "the editor never got the focus");
   }
   bool onDisk(const std::string& name) const { return fs::is_directory(fs::path(cFolder_) / name); }
-  // What the path bar shows for view.
-  QString pathBarOf(CDriveViewEx& view) {
-    QLabel* label = &view == &right() ? frame_->findChild<QLabel*>("rightPath") : frame_->findChild<QLabel*>("leftPath");
-    return label != nullptr ? label->text().trimmed() : QString();
-  }
 
   std::string runtimeHome() const { return runtime_.path(); }
   CVEXAFrame& frame() { return *frame_; }
 
  private:
-  testsupport::TempDir runtime_;
-  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
-  testsupport::TempDir temp_;
-  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
-  std::unique_ptr<CVEXAApp> app_;
-  CVEXAFrame* frame_ = nullptr;
   bool started_ = false;
 };
 

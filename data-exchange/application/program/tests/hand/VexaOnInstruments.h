@@ -2,12 +2,10 @@
 // Vexa started as it starts against the instrument simulator on COM3 (an OstraE with a card
 // and an internal memory), for the HandTable's rows that work its panes by clicks and keys.
 
-#include "../VexaFixture.h"
+#include "../VexaProgram.h"
 
-#include "data-exchange/application/program/VexaApp.h"
-#include "data-exchange/application/program/VexaFrame.h"
-#include "platform/registry/AppProfile.h"
 #include "tools/instrument-simulator/testing/SimulatedInstrument.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/TestSupport.h"
 
@@ -22,12 +20,9 @@ namespace vexa_hand {
 
 using simulator::testing::SimulatedInstrument;
 
-class VexaOnInstruments : public VexaTest {
+class VexaOnInstruments : public VexaProgram {
  public:
-  ~VexaOnInstruments() override {
-    if (frame_ != nullptr) frame_->close();
-    app_.reset();
-  }
+  ~VexaOnInstruments() override { closeProgram(); }
   void TestBody() override {}
   using VexaTest::assignWithSettings;
   using VexaTest::cFolder_;
@@ -35,18 +30,16 @@ class VexaOnInstruments : public VexaTest {
   using VexaTest::findBelow;
   using VexaTest::pumpUntil;
   using VexaTest::root;
+  using VexaProgram::frame_;
+  using VexaProgram::left;
+  using VexaProgram::pathBarOf;
+  using VexaProgram::right;
 
   bool start() {
-    platform::registry::setProfileName("Vexa");
-    platform::registry::setRegistryKey("Terrak\\Gradia");
-    app_ = std::make_unique<CVEXAApp>();
-    if (!app_->InitInstance({}) || app_->Frame() == nullptr) return false;
-    frame_ = app_->Frame();
+    if (!startProgram()) return false;
     frame_->resize(1100, 700);
     return hand::activate(frame_);
   }
-  CVEXAView& left() { return *frame_->LeftPane(); }
-  CVEXAView& right() { return *frame_->RightPane(); }
   QModelIndex indexOf(CDriveViewEx& view, QTreeWidgetItem* node) { return view.Tree()->indexFromItem(node); }
   QTreeWidgetItem* portNode(const QString& port) {
     for (int i = 0; i < left().Tree()->topLevelItemCount(); ++i) {
@@ -78,16 +71,16 @@ class VexaOnInstruments : public VexaTest {
     EXPECT_TRUE(pumpUntil([&] { return findBelow(portNode(QStringLiteral("COM3")), name) != nullptr; })) << name.toStdString();
     return findBelow(portNode(QStringLiteral("COM3")), name);
   }
-  // The tool bar's button of command id, as the hand presses it.
-  void pressToolButton(int id) {
+  // The tool bar's button of command id, clicked through the display as the hand clicks it.
+  ::testing::AssertionResult pressToolButton(int id) {
     for (QToolBar* bar : frame_->findChildren<QToolBar*>())
       for (QAction* action : bar->actions())
         if (action->data().isValid() && action->data().toInt() == id)
           if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
+            if (testsupport::clickOnDisplay(button, button->rect().center())) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "the display did not take the click on tool bar button " << id;
           }
-    ADD_FAILURE() << "no tool bar button " << id;
+    return ::testing::AssertionFailure() << "no tool bar button " << id;
   }
   // The progress window of a download ("Downloading Data..."), shown.
   QWidget* shownProgress() {
@@ -98,12 +91,6 @@ class VexaOnInstruments : public VexaTest {
 
   testsupport::TempDir card_, internal_;
   std::optional<SimulatedInstrument> instrument_;
-  testsupport::TempDir runtime_;
-  testsupport::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
-  testsupport::TempDir temp_;
-  testsupport::ScopedEnv tempEnv_{"TERRAK_TEMP_DIR", temp_.path()};
-  std::unique_ptr<CVEXAApp> app_;
-  CVEXAFrame* frame_ = nullptr;
 };
 
 }  // namespace vexa_hand

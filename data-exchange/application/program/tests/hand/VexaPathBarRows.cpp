@@ -6,12 +6,7 @@
 #include "VexaOnInstruments.h"
 
 #include "data-exchange/application/explorer/DriveViewEx.h"
-#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/HandTable.h"
-
-#include <QLabel>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -20,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using vexa_hand::VexaOnInstruments;
-
-// What a pane's path bar shows.
-QString pathBarOf(VexaOnInstruments& desk, CDriveViewEx& view) {
-  auto* label = desk.frame_->findChild<QLabel*>(&view == &desk.right() ? "rightPath" : "leftPath");
-  return label != nullptr ? label->text().trimmed() : QString();
-}
 
 // The path of node as the tree shows it: the shown texts from its top node down.
 QString shownPathOf(QTreeWidgetItem* node) {
@@ -58,15 +47,15 @@ std::vector<hand::Row> vexaPathBarRows() {
          QTreeWidgetItem* port = desk.portNode(QStringLiteral("COM3"));
          ASSERT_NE(port, nullptr);
          hand::click(desk.left().Tree(), desk.indexOf(desk.left(), port));
-         EXPECT_EQ(QStringLiteral("COM3"), pathBarOf(desk, desk.left()));
+         EXPECT_EQ(QStringLiteral("COM3"), desk.pathBarOf(desk.left()));
          hand::key(Qt::Key_Right);
          ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] {
            port = desk.portNode(QStringLiteral("COM3"));
            return port != nullptr && port->text(0) != QStringLiteral("COM3") && port->childCount() > 0;
          })) << "the port never opened on its instrument";
          ASSERT_EQ(desk.left().Tree()->currentItem(), port);
-         EXPECT_TRUE(VexaOnInstruments::pumpUntil([&] { return pathBarOf(desk, desk.left()) == port->text(0); }, 3000))
-             << pathBarOf(desk, desk.left()).toStdString() << " for " << port->text(0).toStdString();
+         EXPECT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.pathBarOf(desk.left()) == port->text(0); }, 3000))
+             << desk.pathBarOf(desk.left()).toStdString() << " for " << port->text(0).toStdString();
        }},
       {"PathBarAfterAMove", "Vexa's PC pane and its path bar, the folder \"2 Block\" highlighted, the card's JOBS in the other pane",
        "the tool bar's Move clicked through the display",
@@ -88,15 +77,9 @@ std::vector<hand::Row> vexaPathBarRows() {
          QTreeWidgetItem* block = VexaOnInstruments::findBelow(drive, "2 Block");
          ASSERT_NE(block, nullptr);
          hand::click(desk.right().Tree(), desk.indexOf(desk.right(), block));
-         ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return pathBarOf(desk, desk.right()) == "C:\\2 Block"; }));
+         ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.pathBarOf(desk.right()) == "C:\\2 Block"; }));
          ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.frame_->CommandAction(ID_MOVE)->isEnabled(); }));
-         QToolButton* move = nullptr;
-         for (QToolBar* bar : desk.frame_->findChildren<QToolBar*>())
-           for (QAction* action : bar->actions())
-             if (action->data().isValid() && action->data().toInt() == ID_MOVE)
-               move = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-         ASSERT_NE(move, nullptr);
-         ASSERT_TRUE(testsupport::clickOnDisplay(move, move->rect().center()));
+         ASSERT_TRUE(desk.pressToolButton(ID_MOVE));
          ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] {
            return !fs::exists(desk.cFolder_ + "/2 Block") && VexaOnInstruments::findBelow(drive, "2 Block") == nullptr;
          }, 60000));
@@ -105,8 +88,8 @@ std::vector<hand::Row> vexaPathBarRows() {
          QTreeWidgetItem* current = desk.right().Tree()->currentItem();
          ASSERT_NE(current, nullptr);
          EXPECT_TRUE(VexaOnInstruments::pumpUntil(
-             [&] { return pathBarOf(desk, desk.right()) == shownPathOf(desk.right().Tree()->currentItem()); }, 3000))
-             << pathBarOf(desk, desk.right()).toStdString() << " for "
+             [&] { return desk.pathBarOf(desk.right()) == shownPathOf(desk.right().Tree()->currentItem()); }, 3000))
+             << desk.pathBarOf(desk.right()).toStdString() << " for "
              << shownPathOf(desk.right().Tree()->currentItem()).toStdString();
          for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
        }},

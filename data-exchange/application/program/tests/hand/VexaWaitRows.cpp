@@ -42,7 +42,7 @@ void cancelAgainstASilentCardDownload() {
   hand::click(desk.left().Tree(), desk.indexOf(desk.left(), big));
   // The tool bar follows the choice a moment later, as the hand sees it.
   ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.frame_->CommandAction(ID_COPY)->isEnabled(); }));
-  desk.pressToolButton(ID_COPY);
+  ASSERT_TRUE(desk.pressToolButton(ID_COPY));
   ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return desk.shownProgress() != nullptr; }))
       << "no progress window" << (desk.prompt_.shown().empty() ? "" : ": " + desk.prompt_.shown().front().text);
   QWidget* progress = desk.shownProgress();
