@@ -61,6 +61,11 @@ QString Document::TitleOfFile() const {
   });
 }
 
+void Document::RefreshTitleOfFile() {
+  if (path_.empty()) return;
+  if (const QString title = TitleOfFile(); title != title_) SetTitle(title);
+}
+
 void Document::SetTitle(const QString& title) {
   title_ = title;
   emit titleChanged();

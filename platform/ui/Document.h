@@ -48,6 +48,9 @@ class Document : public QObject, public CommandTarget {
   // The title its file's name gives at this moment: as the name reads, marked when its UTF-8
   // twin lies beside it now; empty without a file.
   QString TitleOfFile() const;
+  // A document with a file takes TitleOfFile as its title where that reads otherwise now (a
+  // twin appeared beside its file, or went).
+  void RefreshTitleOfFile();
   bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true);
 

@@ -1011,6 +1011,11 @@ TEST_P(KdrTwinMark, ACaptionGainsTheTwinMarkAtTheNextSaveOrOpen) {
   settle(200);
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   EXPECT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf (GBK)");
+  auto* secondFrame = dynamic_cast<CChildFrame*>(second);
+  ASSERT_NE(secondFrame, nullptr);
+  ASSERT_NE(secondFrame->GetActiveView(), nullptr);
+  EXPECT_EQ(secondFrame->GetActiveView()->GetDocument()->GetTitle().toStdString(), "树木.crf (GBK)")
+      << "the document's own title reads as its caption";
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
