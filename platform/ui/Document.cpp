@@ -41,7 +41,8 @@ void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   diskStamp_ = fs::fileStamp(path);
   openFile_.reset();
   if (!path.empty()) openFile_.emplace(path);
-  SetTitle(TitleOfFile());
+  fileTitle_ = TitleOfFile();
+  SetTitle(fileTitle_);
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
 }
@@ -62,8 +63,10 @@ QString Document::TitleOfFile() const {
 }
 
 void Document::RefreshTitleOfFile() {
-  if (path_.empty()) return;
-  if (const QString title = TitleOfFile(); title != title_) SetTitle(title);
+  // A title given since by other means (a code list renamed before it is saved) stays.
+  if (path_.empty() || title_ != fileTitle_) return;
+  fileTitle_ = TitleOfFile();
+  if (fileTitle_ != title_) SetTitle(fileTitle_);
 }
 
 void Document::SetTitle(const QString& title) {

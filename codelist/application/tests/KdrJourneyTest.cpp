@@ -1022,6 +1022,27 @@ TEST_P(KdrTwinMark, ACaptionGainsTheTwinMarkAtTheNextSaveOrOpen) {
 INSTANTIATE_TEST_SUITE_P(Table, KdrTwinMark, testing::Values("save", "open"),
                          [](const auto& info) { return std::string("AtThe") + (info.param == std::string("open") ? "Open" : "Save"); });
 
+// A list renamed in its property sheet is titled by its new name until it is saved, though
+// its window still shows the file of its old name; the old file is not written.
+TEST_F(KdrJourney, ARenamedListIsTitledByItsNewNameBeforeItIsSaved) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string bytes = kdrtest::readBytes(file);
+  select({QStringLiteral("道路")});
+  dialogs.add(codelistSheet(QStringLiteral("街道"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  settle(200);
+  EXPECT_EQ(caption(), "代码块 - 街道.crf");
+  auto* child = dynamic_cast<CChildFrame*>(frame().MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->GetActiveView(), nullptr);
+  EXPECT_EQ(child->GetActiveView()->GetDocument()->GetTitle().toStdString(), "街道.crf");
+  EXPECT_EQ(kdrtest::readBytes(file), bytes);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
   ModalScripts dialogs;
