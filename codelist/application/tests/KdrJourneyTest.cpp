@@ -715,6 +715,26 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// "(O)Output to Ivra…" converts the file the list was read from, by its bytes: a file in GBK
+// bytes that reads as its name, made beside it by another program meanwhile and holding
+// another list, is not what is converted.
+TEST_F(KdrJourney, OutputToIvraConvertsTheListsOwnFileWhenItsGbkTwinAppears) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  std::filesystem::rename(storeTreesList(), nativeFile(kdrtest::gbk("道路") + ".crf"));
+  prompt_.clear();
+  const std::string target = folder_.path() + "/导出.ivr";
+  dialogs.add(saveFile(target));
+  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+  settle(100);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  const std::string written = kdrtest::utf8(kdrtest::readBytes(target));
+  EXPECT_NE(written.find("道路层"), std::string::npos) << written;
+  EXPECT_EQ(written.find("树"), std::string::npos) << "the other program's list: " << written;
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // "(O)Output to Ivra…" onto a code-list file another Kdr holds open would destroy that
 // program's list: refused, naming the file and saying why, and the file is as it was.
 TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused) {

@@ -576,12 +576,14 @@ std::string CCLDBInterface::ObjectTypeText(std::uint8_t type) const {
 
 void CCLDBInterface::ExportToIvra(CCodelist& list, const std::string& ivrPath, std::string crfPath) {
   try {
+    // The list's own file is read by the bytes it was read from or written to, whatever file
+    // its text would name now.
     CCLConverter converter;
-    converter.ExportCodelistToIvra(nativeOf(crfPath), nativeOf(ivrPath));
+    converter.ExportCodelistToIvra(list.DiskPathOf(crfPath), nativeOf(ivrPath));
   } catch (const CCLConverterException& error) {
     // Told as the user knows the files: the list's own file by its drive path, else (an import
     // not saved yet, read from a private working file) the list by its name.
-    const std::string source = list.GetLocation().empty() ? list.GetName() : kdr::shownFilePath(crfPath);
+    const std::string source = list.GetLocation().empty() ? list.GetName() : kdr::shownDiskPath(list.DiskPathOf(crfPath));
     CCLConverterException(static_cast<unsigned>(error.GetID()), source, kdr::shownFilePath(ivrPath), {}, error.GetReason())
         .ReportError();
   }
