@@ -370,11 +370,9 @@ short CCLDBInterface::GetHandle(CCodelist& list) {
 
 void CCLDBInterface::OpenCodelistDatabase(CCodelist& list) {
   const auto id = static_cast<std::uint32_t>(list.GetID());
-  std::string folder = list.GetLocation();
-  std::string fileName;
+  std::string file;  // engine text; none: the list is looked for by its name in its folder
   if (const auto known = files_.find(id); known != files_.end()) {
-    folder = folderOf(known->second);
-    fileName = fileNameOf(known->second);
+    file = known->second;
   } else {
     TableHold table = Table();
     if (stores::ICodelistFile* entry = table->FindByName(list.GetName().c_str())) {
@@ -385,13 +383,21 @@ void CCLDBInterface::OpenCodelistDatabase(CCodelist& list) {
         return;
       }
       entry->Release();
-      folder = folderOf(path);
-      fileName = fileNameOf(path);
+      file = path;
     }
   }
-  if (const short status = TRN_SetWorkDB(nativeOf(folder).c_str())) ThrowDBError(status, "TRN_SetWorkDB");
+  // The folder by its bytes where they are known: a file being written lies beside the file it
+  // replaces, and the list's own file where it was read from, whatever folder its text would
+  // name now.
+  std::string folder;
+  if (const auto writing = pending_.find(id); writing != pending_.end())
+    folder = platform::fs::directoryOf(writing->second->file->name());
+  else
+    folder = file.empty() ? nativeOf(list.GetLocation()) : platform::fs::directoryOf(list.DiskPathOf(file));
+  if (const short status = TRN_SetWorkDB(folder.c_str())) ThrowDBError(status, "TRN_SetWorkDB");
   _TRN_CODELIST record{};
-  if (!putText(record.name, list.GetName()) || !putText(record.fileName, fileName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Open");
+  if (!putText(record.name, list.GetName()) || !putText(record.fileName, fileNameOf(file)))
+    ThrowDBError(TRN_BAD_RECORD, "TRN_Open");
   short handle = -1;
   // Only a file being written is opened for writing: reading leaves files as they are.
   const short mode = pending_.count(id) ? TRN_MODE_EDIT : TRN_MODE_SHOW;

@@ -218,6 +218,30 @@ TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEn
   EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
 }
 
+// A list saves into the folder it was read from, by that folder's bytes: a folder in GBK bytes
+// that reads as its name, made beside it by another program meanwhile, is not written to.
+TEST_F(Registered, AListSavesIntoItsOwnFolderWhenAFolderThatReadsAlikeAppearsBesideIt) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Roads.crf")));
+  const std::string twin = folder_.path() + "/" + gbk("代码表");
+  fs::create_directory(twin);
+  m->SetCurrentCodelist("Roads");
+  m->SetCurrentLayer("L1");
+  m->AddCode("NEW", nullptr);
+  prompt_.clear();
+  try {
+    m->SaveCurrentCodelist();
+  } catch (const CCLObjectException& error) {
+    FAIL() << error.GetID() << " " << error.GetText();
+  }
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos) << dump("Roads.crf");
+  EXPECT_TRUE(fs::is_empty(twin)) << "nothing is written into the other folder";
+  EXPECT_FALSE(m->IsCurrentCodelistChanged());
+}
+
 // A list saves to its own file or one the user confirms: renamed after a file that exists
 // (another program's list), it replaces that file only when the user says Yes.
 TEST_F(Registered, ARenamedListReplacesAnExistingFileOfItsNewNameOnlyWhenTheUserSaysSo) {
