@@ -156,8 +156,7 @@ void CCLDBInterface::PurgeMissingFiles() {
   }
 }
 
-void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& path, std::uint32_t keep) {
-  const std::string written = nativeOf(path);
+void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& written, std::uint32_t keep) {
   if (written.empty()) return;
   TableHold table = Table();
   for (int i = 0; i < table->GetCount();) {
@@ -258,7 +257,7 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
       }
     }
   }
-  ForgetOtherEntriesOfFile(pending->path, id);
+  ForgetOtherEntriesOfFile(list.DiskPathOf(pending->path), id);
   if (!projectDb_->AddCodelistFile(list.GetName().c_str(), pending->path.c_str(), id, list.GetDate()))
     throwTaskException(2);
   saveStep("registered");
