@@ -818,6 +818,36 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A list renamed after a file another window shows is not saved over it: Save says why in
+// the program's language, naming the file by its drive path, and the other file is as it was.
+TEST_F(KdrJourney, ARenamedListIsNotSavedOverAFileAnotherWindowShows) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string trees = storeTreesList();
+  const std::string treesBytes = kdrtest::readBytes(trees);
+  QMdiSubWindow* first = frame().MDIGetActive();
+  frame().OpenCodelistFile(trees);
+  settle(700);
+  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+  frame().MdiArea()->setActiveSubWindow(first);
+  settle();
+  select({QStringLiteral("道路")});
+  dialogs.add(codelistSheet(QStringLiteral("树木"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  select({QStringLiteral("树木"), QStringLiteral("道路层")});
+  select({QStringLiteral("树木")});
+  prompt_.clear();
+  trigger(ui::ID_FILE_SAVE);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(trees)), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在本程序中打开"), std::string::npos) << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text.find(" is open"), std::string::npos) << "no English: " << shownTexts();
+  EXPECT_EQ(kdrtest::readBytes(trees), treesBytes);
+  EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the rename is kept to be saved elsewhere";
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Save As onto the UTF-8 name of a twin pair (a replacement would be answered 是): the code-list
 // library finds files by their GBK text, which names the twin in GBK bytes, so the save dialog
 // refuses the pick naming the twin, before asking to replace it, and is then cancelled; both
@@ -861,7 +891,8 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::No);
-  shortcut(Qt::Key_S);
+  try { manager().SaveCurrentCodelist(); std::cerr << "no throw\n"; } catch (const CCLObjectException& e) { std::cerr << "threw " << e.GetID() << " [" << kdrtest::utf8(e.GetText()) << "]\n"; }
+  std::cerr << "after changed " << manager().IsCurrentCodelistChanged() << " " << kdrtest::utf8(manager().GetCurrentCodelistFilePath()) << " " << testing::PrintToString(dialogs.classes()) << "\n";
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();

@@ -27,7 +27,6 @@ constexpr unsigned kCodelistKind = 1;
 constexpr int kCannotWrite = 3332;
 
 // The string-table texts of the refusal and of the question before a changed file is replaced.
-constexpr unsigned IDS_FILE_IN_USE = 61483;
 constexpr unsigned IDS_REPLACE_CHANGED_FILE = 61484;
 constexpr unsigned IDS_COVER_FILE = 61464;
 constexpr unsigned IDS_KDR = 61278;
@@ -424,9 +423,9 @@ bool CCLObjectManager::IsFileInUse(const std::string& diskPath, const CCodelist*
 }
 
 void CCLObjectManager::RefuseFileInUse(const std::string& diskPath, const CCodelist* except) const {
+  // Said as platform/fs says it of a file open here, so the program shows it in its language.
   if (IsFileInUse(diskPath, except))
-    ThrowCLObjectException(kCodelistKind, 300,
-                           platform::strings::insertArgs(kdr::loadText(IDS_FILE_IN_USE), {kdr::shownDiskPath(diskPath)}));
+    ThrowCLObjectException(kCodelistKind, 300, {}, "cannot replace " + diskPath + ": it is open in this program");
 }
 
 void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed) {
