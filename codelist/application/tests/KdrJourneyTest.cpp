@@ -318,6 +318,16 @@ class KdrJourney : public kdrtest::StorageTest {
     return nativeFile("树木.crf");
   }
 
+  // Opens file in a second window, then makes the first window the active one again.
+  void showInASecondWindow(const std::string& file) {
+    QMdiSubWindow* first = frame().MDIGetActive();
+    frame().OpenCodelistFile(file);
+    settle(700);
+    ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+    frame().MdiArea()->setActiveSubWindow(first);
+    settle();
+  }
+
   // "(O)Output to Ivra…" of the list 道路 from the tree's pop-up menu, onto target, the
   // replacement answered Yes; the prompts are cleared first.
   void outputToIvraRefused(ModalScripts& dialogs, const std::string& target) {
@@ -765,12 +775,7 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   // Another list, shown in a second window.
   const std::string trees = storeTreesList();
   const std::string treesBytes = kdrtest::readBytes(trees);
-  QMdiSubWindow* first = frame().MDIGetActive();
-  frame().OpenCodelistFile(trees);
-  settle(700);
-  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
-  frame().MdiArea()->setActiveSubWindow(first);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(showInASecondWindow(trees));
   const std::string before = caption();
   ASSERT_NE(before.find("道路.crf"), std::string::npos) << before;
   const ui::Document* document = explorer()->GetDocument();
@@ -826,12 +831,7 @@ TEST_F(KdrJourney, ARenamedListIsNotSavedOverAFileAnotherWindowShows) {
   ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
   const std::string trees = storeTreesList();
   const std::string treesBytes = kdrtest::readBytes(trees);
-  QMdiSubWindow* first = frame().MDIGetActive();
-  frame().OpenCodelistFile(trees);
-  settle(700);
-  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
-  frame().MdiArea()->setActiveSubWindow(first);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(showInASecondWindow(trees));
   select({QStringLiteral("道路")});
   dialogs.add(codelistSheet(QStringLiteral("树木"), QStringLiteral("测量员")));
   triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
