@@ -247,9 +247,10 @@ void CChildFrame::RefreshTitle() {
   CKDRTreeView* tree = FrameTreeView();
   CCLObjectManager* manager = tree != nullptr ? tree->GetCLObjectManager() : nullptr;
   if (manager != nullptr)
-    if (CDocument* document = manager->GetDocument())
-      caption += QStringLiteral(" - ") +
-                 (document->GetPathName().empty() ? document->GetTitle() : document->TitleOfFile());
+    if (CDocument* document = manager->GetDocument()) {
+      document->RefreshTitleOfFile();
+      caption += QStringLiteral(" - ") + document->GetTitle();
+    }
   setWindowTitle(caption);
 }
 

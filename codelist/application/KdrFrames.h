@@ -53,8 +53,8 @@ class CChildFrame : public platform::ui::ChildFrame {
   int GetSelectedItemKind() const;
   // Closes the frame; with ask, a code list that needs saving is asked about first.
   void CloseCodelistFrame(bool ask);
-  // The caption: "代码块", with " - " and the title of the tree's code-list document (its
-  // file's twin mark as the folder holds it now).
+  // The caption: "代码块", with " - " and the title of the tree's code-list document, which
+  // first takes its file's twin mark as the folder holds it now.
   void RefreshTitle();
   // The frame's caption is always RefreshTitle's.
   void OnUpdateFrameTitle() override { RefreshTitle(); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/InactiveSelection.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
@@ -137,10 +138,21 @@ bool Application::ProcessShellCommand(const CommandLineInfo& info) {
   switch (info.m_nShellCommand) {
     case CommandLineInfo::FileNew: return templates_.front()->OpenDocumentFile("") != nullptr;
     case CommandLineInfo::FileOpen:
-    case CommandLineInfo::FilePrint: return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CommandLineInfo::FilePrint: return OpenDocumentFile(FileOfArgument(info.m_strFileName)) != nullptr;
     case CommandLineInfo::FileNothing: return true;
   }
   return false;
+}
+
+std::string Application::FileOfArgument(const std::string& argument) {
+  // The argument's own bytes name a file of this machine first; else it is read as a user
+  // types a path ("C:\w\a.crf" by the drive map), where that names one file. Nothing found:
+  // the argument as given, whose open says why it fails.
+  std::error_code error;
+  if (std::filesystem::symlink_status(argument, error).type() != std::filesystem::file_type::not_found) return argument;
+  const std::filesystem::path base = std::filesystem::current_path(error);
+  const fs::FileFromText found = fs::fileFromText(argument, base);
+  return found ? found.file->path().string() : argument;
 }
 
 Document* Application::OpenDocumentFile(const std::string& path) {

@@ -59,7 +59,11 @@ class Application : public QObject, public CommandTarget {
   // switch does; a path is told apart by existing, or by a further '/' in what would be
   // the switch's name.
   static bool IsSwitch(const std::string& argument);
+  // Opens the file the command line names (FileOfArgument) or starts a new document.
   bool ProcessShellCommand(const CommandLineInfo& info);
+  // The file a command-line argument names: its own bytes where they name an entry, else the
+  // file a typed path gives (a drive path "C:\w\a.crf" included); else the argument itself.
+  static std::string FileOfArgument(const std::string& argument);
 
   // Opens the file as a document of the first template; a file open already is not read
   // again: its window comes to the front (DocTemplate::OpenDocumentFile).

@@ -41,7 +41,8 @@ void Document::SetPathName(const std::string& path, bool addToRecentFiles) {
   diskStamp_ = fs::fileStamp(path);
   openFile_.reset();
   if (!path.empty()) openFile_.emplace(path);
-  SetTitle(TitleOfFile());
+  fileTitle_ = TitleOfFile();
+  SetTitle(fileTitle_);
   if (addToRecentFiles)
     if (Application* app = Application::Instance()) app->AddToRecentFileList(path);
 }
@@ -59,6 +60,13 @@ QString Document::TitleOfFile() const {
   return text::shownFileNameBeside(file.filename().string(), [&file](const std::string& spelt) {
     return fs::identityOf(file.parent_path() / spelt).has_value();
   });
+}
+
+void Document::RefreshTitleOfFile() {
+  // A title given since by other means (a code list renamed before it is saved) stays.
+  if (path_.empty() || title_ != fileTitle_) return;
+  fileTitle_ = TitleOfFile();
+  if (fileTitle_ != title_) SetTitle(fileTitle_);
 }
 
 void Document::SetTitle(const QString& title) {

@@ -48,6 +48,9 @@ class Document : public QObject, public CommandTarget {
   // The title its file's name gives at this moment: as the name reads, marked when its UTF-8
   // twin lies beside it now; empty without a file.
   QString TitleOfFile() const;
+  // A document titled by its file takes TitleOfFile as its title where that reads otherwise
+  // now (a twin appeared beside its file, or went); a title set otherwise since is kept.
+  void RefreshTitleOfFile();
   bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true);
 
@@ -95,6 +98,8 @@ class Document : public QObject, public CommandTarget {
   std::optional<fs::FileStamp> diskStamp_;  // the file on disk when last read or written
   std::optional<fs::OpenFile> openFile_;      // the hold on the document's file
   QString title_;
+  // The title the file gave when last looked at (SetPathName, RefreshTitleOfFile).
+  QString fileTitle_;
   bool modified_ = false;
   bool closing_ = false;
   std::vector<View*> views_;

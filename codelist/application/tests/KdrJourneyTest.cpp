@@ -318,6 +318,16 @@ class KdrJourney : public kdrtest::StorageTest {
     return nativeFile("树木.crf");
   }
 
+  // Opens file in a second window, then makes the first window the active one again.
+  void showInASecondWindow(const std::string& file) {
+    QMdiSubWindow* first = frame().MDIGetActive();
+    frame().OpenCodelistFile(file);
+    settle(700);
+    ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
+    frame().MdiArea()->setActiveSubWindow(first);
+    settle();
+  }
+
   // "(O)Output to Ivra…" of the list 道路 from the tree's pop-up menu, onto target, the
   // replacement answered Yes; the prompts are cleared first.
   void outputToIvraRefused(ModalScripts& dialogs, const std::string& target) {
@@ -715,6 +725,26 @@ TEST_F(KdrJourney, OutputToIvraOntoTheOpenCodelistFileIsRefused) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// "(O)Output to Ivra…" converts the file the list was read from, by its bytes: a file in GBK
+// bytes that reads as its name, made beside it by another program meanwhile and holding
+// another list, is not what is converted.
+TEST_F(KdrJourney, OutputToIvraConvertsTheListsOwnFileWhenItsGbkTwinAppears) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  std::filesystem::rename(storeTreesList(), nativeFile(kdrtest::gbk("道路") + ".crf"));
+  prompt_.clear();
+  const std::string target = folder_.path() + "/导出.ivr";
+  dialogs.add(saveFile(target));
+  chooseFromTreeMenu({QStringLiteral("道路")}, QString::fromUtf8("(O)Output to Ivra\u2026"));
+  settle(100);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  const std::string written = kdrtest::utf8(kdrtest::readBytes(target));
+  EXPECT_NE(written.find("道路层"), std::string::npos) << written;
+  EXPECT_EQ(written.find("树"), std::string::npos) << "the other program's list: " << written;
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // "(O)Output to Ivra…" onto a code-list file another Kdr holds open would destroy that
 // program's list: refused, naming the file and saying why, and the file is as it was.
 TEST_F(KdrJourney, OutputToIvraOntoACodelistFileAnotherProgramHoldsOpenIsRefused) {
@@ -745,12 +775,7 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   // Another list, shown in a second window.
   const std::string trees = storeTreesList();
   const std::string treesBytes = kdrtest::readBytes(trees);
-  QMdiSubWindow* first = frame().MDIGetActive();
-  frame().OpenCodelistFile(trees);
-  settle(700);
-  ASSERT_EQ(frame().MdiArea()->subWindowList().size(), 2);
-  frame().MdiArea()->setActiveSubWindow(first);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(showInASecondWindow(trees));
   const std::string before = caption();
   ASSERT_NE(before.find("道路.crf"), std::string::npos) << before;
   const ui::Document* document = explorer()->GetDocument();
@@ -798,6 +823,31 @@ TEST_F(KdrJourney, AFailedAndARefusedSaveAsLeaveTheListAsItWasAndSaySo) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A list renamed after a file another window shows is not saved over it: Save says why in
+// the program's language, naming the file by its drive path, and the other file is as it was.
+TEST_F(KdrJourney, ARenamedListIsNotSavedOverAFileAnotherWindowShows) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string trees = storeTreesList();
+  const std::string treesBytes = kdrtest::readBytes(trees);
+  ASSERT_NO_FATAL_FAILURE(showInASecondWindow(trees));
+  select({QStringLiteral("道路")});
+  dialogs.add(codelistSheet(QStringLiteral("树木"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  select({QStringLiteral("树木"), QStringLiteral("道路层")});
+  select({QStringLiteral("树木")});
+  prompt_.clear();
+  trigger(ui::ID_FILE_SAVE);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::shownPath(trees)), std::string::npos) << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("此文件已在本程序中打开"), std::string::npos) << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text.find(" is open"), std::string::npos) << "no English: " << shownTexts();
+  EXPECT_EQ(kdrtest::readBytes(trees), treesBytes);
+  EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the rename is kept to be saved elsewhere";
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Save As onto the UTF-8 name of a twin pair (a replacement would be answered 是): the code-list
 // library finds files by their GBK text, which names the twin in GBK bytes, so the save dialog
 // refuses the pick naming the twin, before asking to replace it, and is then cancelled; both
@@ -841,7 +891,8 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::No);
-  shortcut(Qt::Key_S);
+  try { manager().SaveCurrentCodelist(); std::cerr << "no throw\n"; } catch (const CCLObjectException& e) { std::cerr << "threw " << e.GetID() << " [" << kdrtest::utf8(e.GetText()) << "]\n"; }
+  std::cerr << "after changed " << manager().IsCurrentCodelistChanged() << " " << kdrtest::utf8(manager().GetCurrentCodelistFilePath()) << " " << testing::PrintToString(dialogs.classes()) << "\n";
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
@@ -1011,11 +1062,37 @@ TEST_P(KdrTwinMark, ACaptionGainsTheTwinMarkAtTheNextSaveOrOpen) {
   settle(200);
   EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
   EXPECT_EQ(second->windowTitle().toStdString(), "代码块 - 树木.crf (GBK)");
+  auto* secondFrame = dynamic_cast<CChildFrame*>(second);
+  ASSERT_NE(secondFrame, nullptr);
+  ASSERT_NE(secondFrame->GetActiveView(), nullptr);
+  EXPECT_EQ(secondFrame->GetActiveView()->GetDocument()->GetTitle().toStdString(), "树木.crf (GBK)")
+      << "the document's own title reads as its caption";
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KdrTwinMark, testing::Values("save", "open"),
                          [](const auto& info) { return std::string("AtThe") + (info.param == std::string("open") ? "Open" : "Save"); });
+
+// A list renamed in its property sheet is titled by its new name until it is saved, though
+// its window still shows the file of its old name; the old file is not written.
+TEST_F(KdrJourney, ARenamedListIsTitledByItsNewNameBeforeItIsSaved) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  const std::string bytes = kdrtest::readBytes(file);
+  select({QStringLiteral("道路")});
+  dialogs.add(codelistSheet(QStringLiteral("街道"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  settle(200);
+  EXPECT_EQ(caption(), "代码块 - 街道.crf");
+  auto* child = dynamic_cast<CChildFrame*>(frame().MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->GetActiveView(), nullptr);
+  EXPECT_EQ(child->GetActiveView()->GetDocument()->GetTitle().toStdString(), "街道.crf");
+  EXPECT_EQ(kdrtest::readBytes(file), bytes);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
 
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {

@@ -9,6 +9,7 @@
 #include "codelist/application/KdrFrames.h"
 #include "codelist/application/KdrView.h"
 #include "codelist/library/views/KDRTreeView.h"
+#include "platform/fs/DriveMap.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/DocTemplate.h"
@@ -138,20 +139,34 @@ TEST_F(KdrStartupTest, WithoutArgumentsANewWindowStartsTheCodeListCreation) {
   QApplication::processEvents();
 }
 
+// The file may be named as this machine names it or as a Windows user types it, by its drive
+// path.
 TEST_F(KdrStartupTest, TheCodeListNamedOnTheCommandLineIsOpened) {
   const std::string file = roadsFile();
-  ModalCloser closer;
-  CKDRNeskApp app;
-  ASSERT_TRUE(app.InitInstance({file}, kKdr));
-  ASSERT_EQ(documents(app).size(), 1u);
-  EXPECT_EQ(documents(app)[0]->GetPathName(), file);
-  CKDRNeskView* view = viewOf(documents(app)[0]);
-  ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(view->IsStarted());
-  EXPECT_EQ(topItems(*view), QStringList{"Roads"});
-  QTest::qWait(50);
-  EXPECT_EQ(closer.closed, 0) << "an opened file starts no creation";
-  EXPECT_TRUE(prompt_.shown().empty());
+  struct Case {
+    const char* what;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"the machine path", file},
+      {"the drive path", platform::fs::nativeToDrive(file)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.argument.empty());
+    ModalCloser closer;
+    CKDRNeskApp app;
+    ASSERT_TRUE(app.InitInstance({c.argument}, kKdr));
+    ASSERT_EQ(documents(app).size(), 1u);
+    EXPECT_EQ(documents(app)[0]->GetPathName(), file);
+    CKDRNeskView* view = viewOf(documents(app)[0]);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsStarted());
+    EXPECT_EQ(topItems(*view), QStringList{"Roads"});
+    QTest::qWait(50);
+    EXPECT_EQ(closer.closed, 0) << "an opened file starts no creation";
+    EXPECT_TRUE(prompt_.shown().empty());
+  }
 }
 
 TEST_F(KdrStartupTest, AFileThatIsNotACodeListLeavesNoWindow) {

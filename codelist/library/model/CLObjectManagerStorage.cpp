@@ -9,6 +9,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/OpenFiles.h"
+#include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
@@ -26,7 +27,6 @@ constexpr unsigned kCodelistKind = 1;
 constexpr int kCannotWrite = 3332;
 
 // The string-table texts of the refusal and of the question before a changed file is replaced.
-constexpr unsigned IDS_FILE_IN_USE = 61483;
 constexpr unsigned IDS_REPLACE_CHANGED_FILE = 61484;
 constexpr unsigned IDS_COVER_FILE = 61464;
 constexpr unsigned IDS_KDR = 61278;
@@ -423,9 +423,9 @@ bool CCLObjectManager::IsFileInUse(const std::string& diskPath, const CCodelist*
 }
 
 void CCLObjectManager::RefuseFileInUse(const std::string& diskPath, const CCodelist* except) const {
+  // Said as platform/fs says it of a file open here, so the program shows it in its language.
   if (IsFileInUse(diskPath, except))
-    ThrowCLObjectException(kCodelistKind, 300,
-                           platform::strings::insertArgs(kdr::loadText(IDS_FILE_IN_USE), {kdr::shownDiskPath(diskPath)}));
+    ThrowCLObjectException(kCodelistKind, 300, {}, "cannot replace " + diskPath + ": it is open in this program");
 }
 
 void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed) {
@@ -439,7 +439,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
   const bool ownFile = sameDiskFile(codelist.DiskPathOf(codelist.GetFile()), target);
   if (!ownFile) RefuseFileInUse(target, &codelist);
   const bool asked = ownFile ? platform::fs::changedSince(target, codelist.GetFileStamp())
-                             : !confirmed && fileExistsAt(path);
+                             : !confirmed && !target.empty() && platform::fs::fileExists(target);
   if (asked && !userLetsReplace(ownFile ? IDS_REPLACE_CHANGED_FILE : IDS_COVER_FILE, target))
     ThrowCLObjectException(kCodelistKind, 300, {});
   // What the list was before: the old file, its entry and the list stay as they were
@@ -578,8 +578,8 @@ void CCLObjectManager::SaveCurrentCodelistToIvra() {
   if (source.empty()) ThrowCLObjectException(kCodelistKind, 300, {}, "the code list has no file yet: save it first");
   // An export never overwrites a code-list file the program has open, the list's own included,
   // nor a file another program of the suite holds open or that may not be replaced otherwise.
-  RefuseFileInUse(nativeOf(environment_.saveIvraPath), nullptr);
   const std::string native = nativeOf(environment_.saveIvraPath);
+  RefuseFileInUse(native, nullptr);
   if (const platform::fs::Result refused = platform::fs::checkReplacement(native, platform::fs::userDocument(platform::fs::readsNothing()));
       !refused) {
     // Told in engine text: the file by its drive path.

@@ -87,24 +87,22 @@ const std::string& CKDRDefaultValues::GetIniFilePath() const {
 
 void CKDRDefaultValues::GetPrivateTemplateString(const std::string& section, const std::string& key,
                                                  const std::string& defaultValue, std::string& value) const {
-  const std::string& file = GetIniFilePath();
   // The profile reader hands back the whole value, so no buffer has to grow here.
-  if (const auto reading = reading_.lock())
-    value = reading->getString(section, key, defaultValue);
-  else
-    value = platform::profile::ProfileReading(file).getString(section, key, defaultValue);
+  value = Reading()->getString(section, key, defaultValue);
 }
 
 int CKDRDefaultValues::GetPrivateTemplateInt(const std::string& section, const std::string& key,
                                              int defaultValue) const {
-  const std::string& file = GetIniFilePath();
-  if (const auto reading = reading_.lock()) return reading->getInt(section, key, defaultValue);
-  return platform::profile::ProfileReading(file).getInt(section, key, defaultValue);
+  return Reading()->getInt(section, key, defaultValue);
+}
+
+std::shared_ptr<const platform::profile::ProfileReading> CKDRDefaultValues::Reading() const {
+  if (auto reading = reading_.lock()) return reading;
+  return std::make_shared<const platform::profile::ProfileReading>(GetIniFilePath());
 }
 
 std::shared_ptr<const platform::profile::ProfileReading> CKDRDefaultValues::ReadFileOnce() {
-  if (auto reading = reading_.lock()) return reading;
-  auto reading = std::make_shared<const platform::profile::ProfileReading>(GetIniFilePath());
+  auto reading = Reading();
   reading_ = reading;
   return reading;
 }

@@ -99,6 +99,8 @@ class CKDRDefaultValues {
   // Reads the template file once for the template read in progress (kept by the outermost
   // read, released when it ends), so its keys do not each read the file again.
   std::shared_ptr<const platform::profile::ProfileReading> ReadFileOnce();
+  // The reading of the template read in progress, else a reading of the file now.
+  std::shared_ptr<const platform::profile::ProfileReading> Reading() const;
 
   double maxAttrValueReal_ = 2147483647.0;
   double minAttrValueReal_ = -2147483648.0;

@@ -156,8 +156,7 @@ void CCLDBInterface::PurgeMissingFiles() {
   }
 }
 
-void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& path, std::uint32_t keep) {
-  const std::string written = nativeOf(path);
+void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& written, std::uint32_t keep) {
   if (written.empty()) return;
   TableHold table = Table();
   for (int i = 0; i < table->GetCount();) {
@@ -258,7 +257,7 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
       }
     }
   }
-  ForgetOtherEntriesOfFile(pending->path, id);
+  ForgetOtherEntriesOfFile(list.DiskPathOf(pending->path), id);
   if (!projectDb_->AddCodelistFile(list.GetName().c_str(), pending->path.c_str(), id, list.GetDate()))
     throwTaskException(2);
   saveStep("registered");
@@ -370,11 +369,9 @@ short CCLDBInterface::GetHandle(CCodelist& list) {
 
 void CCLDBInterface::OpenCodelistDatabase(CCodelist& list) {
   const auto id = static_cast<std::uint32_t>(list.GetID());
-  std::string folder = list.GetLocation();
-  std::string fileName;
+  std::string file;  // engine text; none: the list is looked for by its name in its folder
   if (const auto known = files_.find(id); known != files_.end()) {
-    folder = folderOf(known->second);
-    fileName = fileNameOf(known->second);
+    file = known->second;
   } else {
     TableHold table = Table();
     if (stores::ICodelistFile* entry = table->FindByName(list.GetName().c_str())) {
@@ -385,13 +382,21 @@ void CCLDBInterface::OpenCodelistDatabase(CCodelist& list) {
         return;
       }
       entry->Release();
-      folder = folderOf(path);
-      fileName = fileNameOf(path);
+      file = path;
     }
   }
-  if (const short status = TRN_SetWorkDB(nativeOf(folder).c_str())) ThrowDBError(status, "TRN_SetWorkDB");
+  // The folder by its bytes where they are known: a file being written lies beside the file it
+  // replaces, and the list's own file where it was read from, whatever folder its text would
+  // name now.
+  std::string folder;
+  if (const auto writing = pending_.find(id); writing != pending_.end())
+    folder = platform::fs::directoryOf(writing->second->file->name());
+  else
+    folder = file.empty() ? nativeOf(list.GetLocation()) : platform::fs::directoryOf(list.DiskPathOf(file));
+  if (const short status = TRN_SetWorkDB(folder.c_str())) ThrowDBError(status, "TRN_SetWorkDB");
   _TRN_CODELIST record{};
-  if (!putText(record.name, list.GetName()) || !putText(record.fileName, fileName)) ThrowDBError(TRN_BAD_RECORD, "TRN_Open");
+  if (!putText(record.name, list.GetName()) || !putText(record.fileName, fileNameOf(file)))
+    ThrowDBError(TRN_BAD_RECORD, "TRN_Open");
   short handle = -1;
   // Only a file being written is opened for writing: reading leaves files as they are.
   const short mode = pending_.count(id) ? TRN_MODE_EDIT : TRN_MODE_SHOW;
@@ -576,12 +581,14 @@ std::string CCLDBInterface::ObjectTypeText(std::uint8_t type) const {
 
 void CCLDBInterface::ExportToIvra(CCodelist& list, const std::string& ivrPath, std::string crfPath) {
   try {
+    // The list's own file is read by the bytes it was read from or written to, whatever file
+    // its text would name now.
     CCLConverter converter;
-    converter.ExportCodelistToIvra(nativeOf(crfPath), nativeOf(ivrPath));
+    converter.ExportCodelistToIvra(list.DiskPathOf(crfPath), nativeOf(ivrPath));
   } catch (const CCLConverterException& error) {
     // Told as the user knows the files: the list's own file by its drive path, else (an import
     // not saved yet, read from a private working file) the list by its name.
-    const std::string source = list.GetLocation().empty() ? list.GetName() : kdr::shownFilePath(crfPath);
+    const std::string source = list.GetLocation().empty() ? list.GetName() : kdr::shownDiskPath(list.DiskPathOf(crfPath));
     CCLConverterException(static_cast<unsigned>(error.GetID()), source, kdr::shownFilePath(ivrPath), {}, error.GetReason())
         .ReportError();
   }

@@ -83,9 +83,9 @@ class CCLDBInterface : public CCLStorage {
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();
-  // Deletes the entries other than keep's whose file is the one at path (engine text), however
-  // they spell it: a list saved over another list's file takes its place in the table.
-  void ForgetOtherEntriesOfFile(const std::string& path, std::uint32_t keep);
+  // Deletes the entries other than keep's whose file is the one at the disk path written,
+  // however they spell it: a list saved over another list's file takes its place in the table.
+  void ForgetOtherEntriesOfFile(const std::string& written, std::uint32_t keep);
   void DiscardPending();
   // String 61230, the text of no default value: loaded once per connection.
   const std::string& NoneText();

@@ -165,6 +165,16 @@ void saveThree(kdrtest::StorageTest& t, CCLObjectManager& m) {
 class Registered : public kdrtest::StorageTest {
  protected:
   std::string names() { return projectQuery("SELECT CAST(Name AS TEXT) FROM CodelistFile ORDER BY Seq"); }
+  // Saves the current list of m, which succeeds without a question.
+  void saveWithoutAQuestion(CCLObjectManager& m) {
+    prompt_.clear();
+    try {
+      m.SaveCurrentCodelist();
+    } catch (const CCLObjectException& error) {
+      FAIL() << error.GetID() << " " << error.GetText();
+    }
+    EXPECT_TRUE(prompt_.shown().empty());
+  }
 };
 
 TEST_F(Registered, ListsLoadInRegistrationOrderAsStoredListsWithNothingCurrent) {
@@ -216,6 +226,60 @@ TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEn
   m->SetCurrentCodelist("Roads");
   m->SaveCurrentCodelist();
   EXPECT_EQ(names(), "Rivers;Trees;Roads;Forest;");
+}
+
+// A list saves into the folder it was read from, by that folder's bytes: a folder in GBK bytes
+// that reads as its name, made beside it by another program meanwhile, is not written to.
+TEST_F(Registered, AListSavesIntoItsOwnFolderWhenAFolderThatReadsAlikeAppearsBesideIt) {
+  auto writer = newManager();
+  saveThree(*this, *writer);
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("Roads.crf")));
+  const std::string twin = folder_.path() + "/" + gbk("代码表");
+  fs::create_directory(twin);
+  m->SetCurrentCodelist("Roads");
+  m->SetCurrentLayer("L1");
+  m->AddCode("NEW", nullptr);
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+  EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos) << dump("Roads.crf");
+  EXPECT_TRUE(fs::is_empty(twin)) << "nothing is written into the other folder";
+  EXPECT_FALSE(m->IsCurrentCodelistChanged());
+}
+
+// A save forgets the table's other entries of the file it wrote, found by its bytes: the entry
+// of a file in GBK bytes that reads as the list's own file's name, made beside it meanwhile by
+// another program for another list, stays.
+TEST_F(Registered, ASaveKeepsTheEntryOfAFileThatReadsAlikeBesideItsOwn) {
+  auto writer = newManager();
+  writer->AddCodelist(gbk("河流"));
+  writer->SetCurrentCodelist(gbk("河流"));
+  writer->AddLayer(gbk("河道"));
+  writer->UpdateCurrentCodelistDBName(folderText());
+  writer->SaveCurrentCodelist();
+  const std::string own = nativeFile("河流.crf");
+  ASSERT_TRUE(fs::exists(own));
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("河流.crf")));
+  // Another program stores its list 树木 under the text of that name, in GBK bytes.
+  fs::rename(own, nativeFile("aside"));
+  auto other = newManager();
+  other->AddCodelist(gbk("树木"));
+  other->SetCurrentCodelist(gbk("树木"));
+  other->AddLayer(gbk("树"));
+  other->UpdateCurrentCodelistDBName(folderText());
+  other->SaveCurrentCodelistAs(gbk("树木"), fileText("河流.crf"));
+  const std::string twin = nativeFile(gbk("河流") + ".crf");
+  if (!fs::exists(twin)) fs::rename(own, twin);
+  fs::rename(nativeFile("aside"), own);
+  const std::string twinBytes = kdrtest::readBytes(twin);
+  ASSERT_EQ(names(), gbk("树木") + ";");
+
+  m->SetCurrentCodelist(gbk("河流"));
+  m->AddLayer(gbk("桥梁"));
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+  EXPECT_NE(dump("河流.crf").find(gbk("桥梁")), std::string::npos) << dump("河流.crf");
+  EXPECT_EQ(kdrtest::readBytes(twin), twinBytes);
+  EXPECT_EQ(names(), gbk("树木") + ";" + gbk("河流") + ";") << "the other program's list stays in the table";
 }
 
 // A list saves to its own file or one the user confirms: renamed after a file that exists
