@@ -635,9 +635,12 @@ void FileDialog::finishRename() {
   item->setText(renamingText_);
   if (typed.isEmpty() || typed == editedText(item)) return;
   const fs::DiskFile row = itemFile(item);
-  // The name Windows stores for the typed one, as a name typed to save is taken.
+  // The name Windows stores for the typed one, as a name typed to save is taken; a name of
+  // dots and blanks alone ("..") stores as nothing and goes on as typed, for the rename to
+  // refuse with its reason.
   std::string renamedTo = text::fileNameAsStored(text::toFileName(typed));
-  if (renamedTo.empty() || !stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
+  if (renamedTo.empty()) renamedTo = text::toFileName(typed);
+  if (!stillListed({row}) || !renameRow_(row.path(), renamedTo)) return;
   renamedTo_ = renamedTo;
   listAgain();
 }

@@ -648,12 +648,13 @@ TEST(FileDialog, F2EditsTheNameNotTheMarkThatTellsAGbkTwinApart) {
 }
 
 // A row renamed with trailing dots or blanks is renamed to the name Windows stores for it,
-// as a name typed to save is; a name of dots and blanks alone renames nothing.
+// as a name typed to save is; a name of dots and blanks alone is handed on as typed, for the
+// rename to refuse with its reason.
 TEST(FileDialog, ARenameTakesTheNameWithoutItsTrailingDotsAndBlanks) {
   const struct {
     const char* typed;
     std::vector<std::string> handed;
-  } rows[] = {{"e.frt. ", {"e.frt"}}, {"tdot.", {"tdot"}}, {"a b.frt", {"a b.frt"}}, {". .", {}}};
+  } rows[] = {{"e.frt. ", {"e.frt"}}, {"tdot.", {"tdot"}}, {"a b.frt", {"a b.frt"}}, {". .", {". ."}}, {"..", {".."}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.typed);
     testsupport::TempDir dir;
