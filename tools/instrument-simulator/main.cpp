@@ -1,10 +1,13 @@
 // instrument-simulator: plays an instrument on the master end of a pseudo-terminal.
 //
 //   instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N]
+//                        [--parent PID]
 //
 // Prints the slave device's path as its first line of output; a test registers that
 // device as COMn. Ends on SIGTERM or SIGINT, or after a hang-up fault; then writes the
-// changed state (to --state-out, else back to the scenario) and the transcript.
+// changed state (to --state-out, else back to the scenario) and the transcript. Ends at
+// once, writing nothing, when the process that started it (--parent, else its parent at
+// start) ends.
 
 #include "tools/instrument-simulator/AlignmentEngine.h"
 #include "tools/instrument-simulator/Engine.h"
@@ -139,13 +142,25 @@ bool runRoadAlignment(int master, simulator::AlignmentEngine& engine, PacedLine&
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N]\n");
+  std::fprintf(stderr,
+               "usage: instrument-simulator --scenario FILE [--state-out FILE] [--transcript FILE] [--baud N] "
+               "[--parent PID]\n");
   return 2;
+}
+
+// The simulator ends with the process that started it: a test that dies (a crash, a
+// sanitizer's abort, a kill at its time-out) would otherwise leave it holding the test's
+// output open, and whoever runs the test would wait for that output's end. Nobody is left to
+// read its state then, so it is killed outright. A parent that ended before the request was
+// made is caught by its id: the simulator then has another parent already.
+bool endsWithParent(pid_t parent) {
+  return ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0UL, 0UL, 0UL) == 0 && ::getppid() == parent;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  pid_t parent = ::getppid();
   std::string scenarioPath, stateOut, transcriptPath;
   unsigned baud = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -154,9 +169,14 @@ int main(int argc, char** argv) {
     else if (key == "--state-out") stateOut = value;
     else if (key == "--transcript") transcriptPath = value;
     else if (key == "--baud") baud = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+    else if (key == "--parent") parent = static_cast<pid_t>(std::strtol(value.c_str(), nullptr, 10));
     else return usage();
   }
   if (scenarioPath.empty()) return usage();
+  if (!endsWithParent(parent)) {
+    std::fprintf(stderr, "instrument-simulator: the process that started it has ended\n");
+    return 1;
+  }
   std::string text;
   const platform::fs::Result read = platform::fs::readFile(scenarioPath, text, std::size_t{16} << 20);
   if (!read) {

@@ -1,7 +1,9 @@
 #include "Components/Brevin/rinex/RinexWriteBlocksFile.h"
 
+#include "Components/Brevin/rinex/TargetFolder.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/Path.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/text/ShownName.h"
 
@@ -64,7 +66,13 @@ CRinexWrite::CBlocksFile::~CBlocksFile() { Join(); }
 void CRinexWrite::CBlocksFile::openPart(Part part, const CString& name, int createNew) {
   const unsigned long bufferSize = part == kHeaderPart ? kHeaderBufferSize : kBodyBufferSize;
   index_[part] = parts_.Add(name, bufferSize, createNew, &listings_);
-  if (index_[part] < 0) fail("cannot open " + shown(part) + ": " + std::strerror(errno));
+  if (index_[part] >= 0) return;
+  // Taken before anything else can change errno (shown() converts text).
+  const std::string reason = std::strerror(errno);
+  // A file where a folder of the part belongs passes for a folder made (as Windows' folder
+  // making has it), so the open that follows fails for a reason that is not the cause.
+  const std::string blocked = rinex::folderBlockedBy(platform::fs::windowsDirectoryOf(nameOf(part)));
+  fail("cannot open " + shown(part) + ": " + (blocked.empty() ? reason : "its folder cannot be made: " + blocked));
 }
 
 void CRinexWrite::CBlocksFile::WriteHeader(std::string_view bytes) { write(kHeaderPart, bytes); }

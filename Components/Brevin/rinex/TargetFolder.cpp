@@ -43,16 +43,21 @@ bool makeTargetFolder(const CString& folder) {
   return platform::fs::directoryExists(platform::fs::pathOfText(folder).native());
 }
 
-std::string targetFolderRefusal(const CString& folder) {
+std::string folderBlockedBy(const CString& folder) {
   const std::filesystem::path target = platform::fs::pathOfText(folder);
   struct stat at {};
   // A folder that is not there yet is made below folders that are (the resolver's new parts).
   if (!target.empty() && (::lstat(target.c_str(), &at) != 0 || platform::fs::directoryExists(target.native())))
     return {};
   const std::filesystem::path path = target.empty() ? targetOrWhatBlocksIt(folder) : target;
-  // A GBK folder and its UTF-8 twin read alike: the refusal marks which of them it means.
+  // A GBK folder and its UTF-8 twin read alike: the text marks which of them it means.
   const std::string shown = path.empty() ? platform::text::shownName(folder) : platform::fs::shownPathMarked(path);
-  return libraryMessage(kFolderFailed, shown + " (" + whyNoFolder(path) + ")");
+  return shown + " (" + whyNoFolder(path) + ")";
+}
+
+std::string targetFolderRefusal(const CString& folder) {
+  const std::string blocked = folderBlockedBy(folder);
+  return blocked.empty() ? blocked : libraryMessage(kFolderFailed, blocked);
 }
 
 std::string madeTargetFolder(const CString& folder) {

@@ -10,6 +10,10 @@
 namespace rinex {
 
 bool makeTargetFolder(const CString& folder);
+// What stands at folder, or on its way, instead of a folder: its drive path (a GBK folder
+// beside its UTF-8 twin marked) and what it is ("T:\数据 (a file, not a folder)"); empty where
+// a folder stands there or can be made below folders that stand.
+std::string folderBlockedBy(const CString& folder);
 // Whether a converter's target can be its folder, decided before anything is made: empty
 // where a folder stands there or can be made below folders that stand, else the library's
 // message naming the target (or what stands on its way) by its drive path and what it is

@@ -35,13 +35,17 @@ class SimulatedInstrument {
     const std::string program = std::string(TERRAK_BINARY_DIR) + "/tools/instrument-simulator/instrument-simulator";
     const std::string state = dir_.file("state.json");
     const std::string transcript = dir_.file("transcript.txt");
+    // The simulator ends with this process, should it die before it stops the simulator (the
+    // system tells the end of the thread that starts it: a test's own thread, which lives on).
+    const std::string parent = std::to_string(::getpid());
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
       ::execl(program.c_str(), program.c_str(), "--scenario", scenarioPath_.c_str(), "--state-out", state.c_str(),
-              "--transcript", transcript.c_str(), "--baud", baudText.c_str(), static_cast<char*>(nullptr));
+              "--transcript", transcript.c_str(), "--baud", baudText.c_str(), "--parent", parent.c_str(),
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -68,6 +72,7 @@ class SimulatedInstrument {
 
   bool started() const { return pid_ > 0 && !device_.empty(); }
   const std::string& device() const { return device_; }
+  pid_t pid() const { return pid_; }
   // An instrument that acts on its own (the road-alignment one) starts its next session.
   void nextSession() {
     if (pid_ > 0) ::kill(pid_, SIGUSR1);

@@ -542,27 +542,37 @@ TEST_F(RinexWriteTest, ATargetWhosePartsCannotBeOpenedIsNeitherReplacedNorListed
 // The files of one conversion take their places together or not at all: a failure at one
 // of them (a FIFO at its name, a full disk) keeps every old file and leaves nothing new.
 // A failure names the writer's file by its drive path, a GBK folder beside its UTF-8 twin
-// marked, so the user can tell which of the two it met.
+// marked, so the user can tell which of the two it met; a file where a folder of it belongs
+// is named as the cause, and left as it was.
 TEST_F(RinexWriteTest, AFailureMarksTheGbkFolderBesideItsTwin) {
   const std::string gbk = platform::text::utf8ToGbk("测量");
+  const std::string why = ": its folder cannot be made: ";
   const struct {
     const char* what;
-    std::string temporary;
-    std::string target;
+    std::string blocker;  // the file where a folder belongs
+    bool blocksBody;
     std::string failure;
   } cases[] = {
-      {"a GBK file where the target folder belongs", temporary(), dir_.path() + "/" + gbk + "/",
-       "cannot open T:\\测量 (GBK)\\trka0010.21n: "},
-      {"a GBK file where the body's folder belongs", dir_.path() + "/" + gbk + "/", target(),
-       "cannot open T:\\测量 (GBK)\\trka0010.21n.rtp: "},
+      {"a GBK file where the target folder belongs", gbk, false,
+       "cannot open T:\\测量 (GBK)\\trka0010.21n" + why + "T:\\测量 (GBK) (a file, not a folder)"},
+      {"a GBK file where the body's folder belongs", gbk, true,
+       "cannot open T:\\测量 (GBK)\\trka0010.21n.rtp" + why + "T:\\测量 (GBK) (a file, not a folder)"},
+      {"a file where the target folder belongs", "plain", false,
+       "cannot open T:\\plain\\trka0010.21n" + why + "T:\\plain (a file, not a folder)"},
+      {"a file where the body's folder belongs", "plain", true,
+       "cannot open T:\\plain\\trka0010.21n.rtp" + why + "T:\\plain (a file, not a folder)"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
     std::filesystem::remove_all(dir_.path() + "/" + gbk);
-    dir_.write(gbk, "a file where the folder belongs");
-    dir_.write("测量/.keep", "");  // its UTF-8 twin, a folder
+    std::filesystem::remove_all(dir_.path() + "/plain");
+    const std::string blocker = dir_.write(row.blocker, "a file where the folder belongs");
+    dir_.write("测量/.keep", "");  // the GBK name's UTF-8 twin, a folder
+    const std::string blocked = blocker + "/";
     CRinexWrite writer;
-    ASSERT_EQ(writer.Start(row.temporary, row.target, "trka0010.21", 1, nullptr, nullptr), S_OK);
+    ASSERT_EQ(writer.Start(row.blocksBody ? blocked : temporary(), row.blocksBody ? target() : blocked, "trka0010.21", 1,
+                           nullptr, nullptr),
+              S_OK);
     CRinexHeader header = makeHeader();
     FixedEphemeris ephemeris;
     writer.WriteNavigation(&ephemeris);
@@ -572,10 +582,11 @@ TEST_F(RinexWriteTest, AFailureMarksTheGbkFolderBesideItsTwin) {
     EXPECT_EQ(writer.End(&produced, 1), S_OK);
     CString error;
     writer.get_Error(error);
-    EXPECT_EQ(error.rfind("Write file failed ( Access, Free Space ). (" + row.failure, 0), 0u) << error;
+    EXPECT_EQ(error, "Write file failed ( Access, Free Space ). (" + row.failure + ")");
     std::int32_t count = -1;
     produced.get_Count(&count);
     EXPECT_EQ(count, 0);
+    EXPECT_EQ(readBytes(blocker), "a file where the folder belongs");
   }
 }
 
