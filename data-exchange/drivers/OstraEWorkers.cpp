@@ -94,12 +94,18 @@ bool pcFolderExists(const std::string& drivePath) {
   return nativeFolderExists(fileutil::ExistingPcFile(drivePath).native);
 }
 
+// Why a copied folder cannot be made where a file of its name stands, on either side.
+constexpr const char* kFileOfThatName = "a file of that name exists";
+
+// The box of a copied folder that could not be made; path names it as the user reads it.
+void showFolderNotMade(const std::string& path) { ShowErrorWithDetail(312, 412, 312, path); }
+
 // Why the folder at drivePath could not be made; empty once it stands there.
 std::string folderNotMade(const std::string& drivePath) {
   const std::string native = fileutil::NativePcPath(drivePath);
   if (native.empty()) return "cannot create folder " + drivePath;
   if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
-  return pcFolderExists(drivePath) ? std::string() : "a file of that name exists";
+  return pcFolderExists(drivePath) ? std::string() : kFileOfThatName;
 }
 
 // A received folder needs its PC folder; when it cannot be made the user is told which and
@@ -107,7 +113,7 @@ std::string folderNotMade(const std::string& drivePath) {
 bool makePcFolder(const std::string& drivePath) {
   const std::string reason = folderNotMade(drivePath);
   if (reason.empty()) return true;
-  ShowErrorWithDetail(312, 412, 312, FileErrorInDriveForm(drivePath, platform::prompt::shownReason(reason)));
+  showFolderNotMade(FileErrorInDriveForm(drivePath, platform::prompt::shownReason(reason)));
   return false;
 }
 
@@ -207,7 +213,9 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
 
 // Makes (or takes) the folder of the instrument's current folder, the folder `targetFolder`
 // whose entries `folder` knows, that holds the copy of the PC folder pcName, and enters it:
-// its name, empty when it cannot be entered.
+// its name, empty when it cannot be entered. A file standing at that name is no folder to
+// copy into: the user is told which card folder could not be made and why, and the walk goes
+// on without it, as a received folder does on the PC.
 std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
@@ -216,6 +224,11 @@ std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardF
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
   folder.madeByUpload(name);
+  if (!made.name.empty() && !made.folder) {
+    const std::string onCard = platform::text::gbkToUtf8(libraryForm(info, join(info.targetFolder, name)));
+    showFolderNotMade(onCard + ": " + platform::prompt::shownReason(kFileOfThatName));
+    return {};
+  }
   if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
   notes.note(info.targetFolder, longName, made);
   return name;

@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace platform::ui {
@@ -82,6 +83,9 @@ bool Dialog::Create(unsigned templateId, QWidget* parent) {
 void Dialog::EndDialog(int result) { done(result); }
 
 void Dialog::showEvent(QShowEvent* event) {
+  // A modeless dialog kept and shown again after it ended (a wait's box, shown for each wait)
+  // takes OK and Cancel again, however the user gives them.
+  if (!event->spontaneous()) ending_ = false;
   QDialog::showEvent(event);
   KeepInsideScreen(this);
 }

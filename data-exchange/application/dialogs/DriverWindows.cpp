@@ -54,10 +54,11 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
   const bool madeModal = init_ && init_->isVisible() && !init_->isModal();
   if (madeModal) setInitModal(true);
   QAbstractButton* cancelButton = init_ ? qobject_cast<QAbstractButton*>(init_->GetDlgItem(platform::ui::IDCANCEL)) : nullptr;
-  QMetaObject::Connection pressed;
+  QMetaObject::Connection ended;
   if (cancelButton != nullptr) {
     cancelButton->setVisible(true);
-    pressed = QObject::connect(cancelButton, &QAbstractButton::clicked, [&cancel] { cancel.set(); });
+    // Its Cancel, Escape and its closing each end the dialog, and so the wait.
+    ended = QObject::connect(init_.get(), &QDialog::finished, [&cancel] { cancel.set(); });
   }
   {
     platform::ui::UserInputHold gate(init_.get());
@@ -70,7 +71,7 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
     if (!done()) loop.exec();
   }
   if (cancelButton != nullptr) {
-    QObject::disconnect(pressed);
+    QObject::disconnect(ended);
     cancelButton->setVisible(false);
   }
   if (madeModal) setInitModal(false);

@@ -52,8 +52,8 @@ class AnsweringAsker : public AskerPort {
 class OstraETransfer : public RemoteInstrumentTest {
  protected:
   int upload(COstraE& driver, const std::string& pcPath, int sourceData, const std::string& target = kCard,
-             int targetData = tid::kMemoryCard) {
-    const int started = driver.Transfer(pcPath, sourceData, target, targetData, child(port, "Memory Card"), 0);
+             int targetData = tid::kMemoryCard, int moveFlag = 0) {
+    const int started = driver.Transfer(pcPath, sourceData, target, targetData, child(port, "Memory Card"), moveFlag);
     if (started) EXPECT_TRUE(finish(driver));
     return started;
   }
@@ -339,48 +339,60 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesAPcFolderOfGbkBytesByItsCharacters
 
 struct FolderBlocked {
   const char* what;
-  const char* source;   // the card folder received, under the card
-  const char* blocked;  // the PC file standing where a received folder goes, under 测量
+  bool toCard;          // a PC folder sent to the card folder DSTF, else a card folder received into 测量
+  const char* source;   // the folder copied, under the card (received) or the PC (sent)
+  const char* blocked;  // the file standing where a copied folder goes, under 测量 or DSTF
   int moveFlag;
-  const char* cardKept;  // what the card keeps
+  const char* kept;      // what the source keeps, under the card or the PC
   bool twin;             // a UTF-8 folder 测量 stands beside it, so the box marks which
+  const char* shown;     // the folder the box names
 };
 
 class OstraEFolderBlocked : public OstraETransfer, public ::testing::WithParamInterface<FolderBlocked> {};
 
-// A card folder whose PC folder cannot be made because a file stands at its name: the box
-// says which folder and why, the file stays as it was, and a move keeps the card's folder.
+// A copied folder whose copy cannot be made because a file stands at its name, either way: the
+// box says which folder and why, the file stays as it was, and a move keeps its source folder.
 TEST_P(OstraEFolderBlocked, TheBoxNamesTheFolderAndTheFileStays) {
   const FolderBlocked& c = GetParam();
   const std::string measured = "\xB2\xE2\xC1\xBF";  // 测量 in GBK bytes
-  const std::string blocked = measured + "/" + c.blocked;
-  card.write(c.cardKept, "11+0001\r\n");
-  pc.write(blocked, "FILE");
+  testsupport::TempDir& sourceSide = c.toCard ? pc : card;
+  testsupport::TempDir& targetSide = c.toCard ? card : pc;
+  const std::string blocked = (c.toCard ? std::string("DSTF") : measured) + "/" + c.blocked;
+  sourceSide.write(c.kept, "11+0001\r\n");
+  targetSide.write(blocked, "FILE");
   if (c.twin) fs::create_directory(pc.file("测量"));
   struct stat before {};
-  ASSERT_EQ(::stat(pc.file(blocked).c_str(), &before), 0);
+  ASSERT_EQ(::stat(targetSide.file(blocked).c_str(), &before), 0);
   start();
   auto driver = openDriver();
   prompt.clear();
-  ASSERT_EQ(download(*driver, kCard + "\\" + c.source, tid::kCardFolder, "D:\\" + measured, c.moveFlag), 1);
-  std::string shownBlocked = std::string(c.twin ? "D:\\测量 (GBK)\\" : "D:\\测量\\") + c.blocked;
-  std::replace(shownBlocked.begin(), shownBlocked.end(), '/', '\\');
-  EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Error\nfailed to create new folder\n" + shownBlocked +
+  if (c.toCard)
+    ASSERT_EQ(upload(*driver, std::string("D:\\") + c.source, tid::kFolder, kCard + "\\DSTF", tid::kCardFolder, c.moveFlag), 1);
+  else
+    ASSERT_EQ(download(*driver, kCard + "\\" + c.source, tid::kCardFolder, "D:\\" + measured, c.moveFlag), 1);
+  EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Error\nfailed to create new folder\n" + std::string(c.shown) +
                                                     ": a file of that name exists"}));
-  struct stat after {};
-  ASSERT_EQ(::stat(pc.file(blocked).c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(pc.read(blocked), "FILE");
   instrument->stop();
-  EXPECT_EQ(card.read(c.cardKept), "11+0001\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(targetSide.file(blocked).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(targetSide.read(blocked), "FILE");
+  EXPECT_EQ(sourceSide.read(c.kept), "11+0001\r\n");
+  if (c.toCard) EXPECT_EQ(namesIn(card.file("DSTF")), std::set<std::string>{"SRC"}) << "nothing copied beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Receives, OstraEFolderBlocked,
-    ::testing::Values(FolderBlocked{"copy", "DATA", "DATA", 0, "DATA/P1.GSI", false},
-                      FolderBlocked{"move", "DATA", "DATA", 1, "DATA/P1.GSI", false},
-                      FolderBlocked{"moveBesideItsTwin", "DATA", "DATA", 1, "DATA/P1.GSI", true},
-                      FolderBlocked{"moveOfAFolderHoldingIt", "JOBS", "JOBS/DATA", 1, "JOBS/DATA/P1.GSI", false}),
+    BothWays, OstraEFolderBlocked,
+    ::testing::Values(
+        FolderBlocked{"copy", false, "DATA", "DATA", 0, "DATA/P1.GSI", false, "D:\\测量\\DATA"},
+        FolderBlocked{"move", false, "DATA", "DATA", 1, "DATA/P1.GSI", false, "D:\\测量\\DATA"},
+        FolderBlocked{"moveBesideItsTwin", false, "DATA", "DATA", 1, "DATA/P1.GSI", true, "D:\\测量 (GBK)\\DATA"},
+        FolderBlocked{"moveOfAFolderHoldingIt", false, "JOBS", "JOBS/DATA", 1, "JOBS/DATA/P1.GSI", false,
+                      "D:\\测量\\JOBS\\DATA"},
+        FolderBlocked{"copyToTheCard", true, "src", "SRC", 0, "src/P1.GSI", false, "A:\\DSTF\\src"},
+        FolderBlocked{"moveToTheCard", true, "src", "SRC", 1, "src/P1.GSI", false, "A:\\DSTF\\src"},
+        FolderBlocked{"moveOfAFolderHoldingItToTheCard", true, "src", "SRC/SUB", 1, "src/SUB/P1.GSI", false,
+                      "A:\\DSTF\\src\\SUB"}),
     [](const ::testing::TestParamInfo<FolderBlocked>& info) { return std::string(info.param.what); });
 
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {

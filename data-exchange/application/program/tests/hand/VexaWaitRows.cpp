@@ -7,6 +7,7 @@
 #include "data-exchange/application/dialogs/ProgressDialogs.h"
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/drivers/tests/AsciiDriverHarness.h"
+#include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/HandTable.h"
 
 #include <QPushButton>
@@ -128,6 +129,64 @@ void cancelARenameAgainstAMuteInstrument(const nlohmann::json& fault) {
   EXPECT_FALSE(fs::exists(desk.card_.path() + "/KEPT.DAT"));
 }
 
+// A card rename whose instrument fell mute as it connects, tried once per way of ending its
+// wait, one after the other in one program: the wait window's Cancel clicked, then Escape on
+// the keyboard, twice. Each wait ends at once (no waiting out the connection's time-out)
+// without a box, and the card keeps its file.
+void everyRenameWaitEndsOnCancelAndEscape() {
+  VexaOnInstruments desk;
+  std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
+  // The port's opening and its first listing connect before the rename does.
+  ASSERT_NE(desk.cardFileShown(nlohmann::json::array({{{"call", "COM_OpenConnection"}, {"after", 2}, {"kind", "mute"}}}),
+                               QStringLiteral("KEEP.DAT")),
+            nullptr);
+  const struct {
+    const char* way;
+    bool escape;
+  } ends[] = {{"Cancel clicked", false}, {"Escape", true}, {"Escape again", true}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.way);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.frame_, 20000))
+        << "the program's window did not get the focus back; active: " << hand::nameOf(QGuiApplication::focusWindow());
+    QTreeWidgetItem* keep = VexaOnInstruments::findBelow(desk.portNode(QStringLiteral("COM3")), QStringLiteral("KEEP.DAT"));
+    ASSERT_NE(keep, nullptr);
+    hand::click(desk.left().Tree(), desk.indexOf(desk.left(), keep));
+    hand::key(Qt::Key_F2);
+    ASSERT_EQ(static_cast<explorer::DriveTree*>(desk.left().Tree())->editingItem(), keep) << "F2 opened no editor";
+    hand::key(Qt::Key_A, Qt::ControlModifier);
+    hand::type(QStringLiteral("KEPT.DAT"));
+    // Return runs the rename inside its key's handler: the hand that ends the wait is a timer,
+    // which fires only while the window's thread serves its events. It acts once the wait
+    // window is on the screen with its Cancel.
+    std::uint64_t pressed = 0;
+    bool delivered = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      CInitComDlg* wait = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* init = qobject_cast<CInitComDlg*>(window); init != nullptr && init->isVisible()) wait = init;
+      QWidget* cancel = wait != nullptr ? wait->GetDlgItem(platform::ui::IDCANCEL) : nullptr;
+      if (cancel == nullptr || !cancel->isVisible() || !wait->windowHandle()->isExposed()) return;
+      // A key goes where the window manager gave the keyboard; a click where the pointer is.
+      if (end.escape && QGuiApplication::focusWindow() != wait->windowHandle()) return;
+      hand.stop();
+      pressed = nowMs();
+      delivered = end.escape ? testsupport::pressOnDisplay(Qt::Key_Escape)
+                             : testsupport::clickOnDisplay(cancel, cancel->rect().center());
+    });
+    hand.start(50);
+    desk.prompt_.clear();
+    hand::key(Qt::Key_Return);
+    hand.stop();
+    ASSERT_NE(pressed, 0u) << "no wait window with Cancel (for a key: with the keyboard) while the rename connected";
+    EXPECT_TRUE(delivered) << "the display took no key or click";
+    EXPECT_LT(nowMs() - pressed, 3000u) << "the wait went on after the hand ended it";
+    for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
+    EXPECT_TRUE(fs::exists(desk.card_.path() + "/KEEP.DAT"));
+    EXPECT_FALSE(fs::exists(desk.card_.path() + "/KEPT.DAT"));
+  }
+}
+
 std::vector<hand::Row> vexaWaitRows() {
   return {
       {"CancelAgainstASilentCardDownload", "Vexa's progress window of a card download fallen silent",
@@ -144,6 +203,10 @@ std::vector<hand::Row> vexaWaitRows() {
        "a modal wait window with Cancel while the connection waits; the click changes nothing; Cancel ends "
        "it without a communication error; the card unchanged",
        [] { cancelARenameAgainstAMuteInstrument({{"call", "FIL_Medium"}, {"after", 1}, {"kind", "mute"}}); }},
+      {"EveryRenameWaitEndsOnCancelAndEscape",
+       "Vexa's rename of a card file whose instrument falls mute as it connects, three renames in one program",
+       "F2, a new name, Return; the wait window's Cancel clicked, then Escape pressed in the next two waits",
+       "each wait ends at once without a box; the card unchanged", everyRenameWaitEndsOnCancelAndEscape},
   };
 }
 
