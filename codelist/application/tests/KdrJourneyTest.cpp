@@ -1094,6 +1094,74 @@ TEST_F(KdrJourney, ARenamedListIsTitledByItsNewNameBeforeItIsSaved) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A list, a layer or a code renamed in its property sheet stays the current object: Save is
+// offered at once and stores the list, under the list's new name when the list was renamed,
+// and the file read back holds the new name.
+struct RenameCase {
+  const char* what;
+  std::vector<QString> item;  // the tree path of the object renamed
+  int properties;             // its entry of the "数据" menu
+  QString renamed;
+  const char* file;           // the file Save writes
+  friend void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class KdrRename : public KdrJourney, public testing::WithParamInterface<RenameCase> {
+ protected:
+  std::function<void(QWidget&)> sheet() const {
+    const RenameCase& c = GetParam();
+    switch (c.properties) {
+      case kdrapp::ID_CODELIST_PROPERTIES: return codelistSheet(c.renamed, QStringLiteral("测量员"));
+      case kdrapp::ID_LAYER_PROPERTIES: return nameDialog(CDlgLayer::IDC_LAYER_NAME, c.renamed);
+      default: return nameDialog(CDlgCode::IDC_CODE_ID, c.renamed);
+    }
+  }
+  std::string currentOfItsLevel() {
+    switch (GetParam().properties) {
+      case kdrapp::ID_CODELIST_PROPERTIES: return manager().GetCurrentCodelist();
+      case kdrapp::ID_LAYER_PROPERTIES: return manager().GetCurrentLayer();
+      default: return manager().GetCurrentCode();
+    }
+  }
+};
+
+TEST_P(KdrRename, TheRenamedObjectStaysCurrentAndSaveStoresItsNewName) {
+  const RenameCase& c = GetParam();
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  select({QStringLiteral("道路"), QStringLiteral("道路层")});
+  dialogs.add(nameDialog(CDlgCode::IDC_CODE_ID, QStringLiteral("1001"), QStringLiteral("中心线")));
+  triggerDataMenu(kdrapp::ID_CODE_ADD);
+  select({QStringLiteral("道路")});
+  shortcut(Qt::Key_S);
+  ASSERT_FALSE(manager().IsOneCodelistSaveable());
+
+  select(c.item);
+  dialogs.add(sheet());
+  triggerDataMenu(c.properties);
+  settle(200);
+  EXPECT_EQ(kdrtest::utf8(currentOfItsLevel()), c.renamed.toStdString()) << "the renamed object is current";
+  ASSERT_NO_FATAL_FAILURE(trigger(ui::ID_FILE_SAVE));
+  settle(100);
+  EXPECT_FALSE(manager().IsOneCodelistSaveable()) << "nothing left to save";
+  ASSERT_TRUE(std::filesystem::exists(nativeFile(c.file))) << c.file;
+  const std::string listing = kdrtest::utf8(dump(c.file));
+  EXPECT_NE(listing.find('"' + c.renamed.toStdString() + '"'), std::string::npos) << listing;
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KdrRename,
+    testing::Values(RenameCase{"List", {QStringLiteral("道路")}, kdrapp::ID_CODELIST_PROPERTIES, QStringLiteral("街道"),
+                               "街道.crf"},
+                    RenameCase{"Layer", {QStringLiteral("道路"), QStringLiteral("道路层")}, kdrapp::ID_LAYER_PROPERTIES,
+                               QStringLiteral("河道层"), "道路.crf"},
+                    RenameCase{"Code", {QStringLiteral("道路"), QStringLiteral("道路层"), QStringLiteral("1001")},
+                               kdrapp::ID_CODE_PROPERTIES, QStringLiteral("1002"), "道路.crf"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // One window per file, however the file is named: the same path, another spelling, a link.
 TEST_F(KdrJourney, OpeningAnOpenFileBringsItsWindowForward) {
   ModalScripts dialogs;

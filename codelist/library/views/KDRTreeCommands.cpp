@@ -62,6 +62,16 @@ void restoreSelection(CCLObjectManager& manager, const Selection& aside) {
   selectByName(manager, aside);
 }
 
+// A selection put aside that is the renamed object, or lies inside it, names it by its old
+// name: it takes the new one, so that the object stays current after its rename.
+void followRename(Selection& aside, const Selection& renamedPath, int level, const std::string& renamed) {
+  std::string* names[] = {&aside.codelist, &aside.layer, &aside.code, &aside.attribute};
+  const std::string* path[] = {&renamedPath.codelist, &renamedPath.layer, &renamedPath.code, &renamedPath.attribute};
+  for (int i = 0; i <= level; ++i)
+    if (*names[i] != *path[i]) return;
+  *names[level] = renamed;
+}
+
 }  // namespace
 
 std::vector<CKDRFormView*> CKDRTreeView::PanesShowingParent(Level level) {
@@ -355,7 +365,8 @@ void CKDRTreeView::Delete(Level level) {
 void CKDRTreeView::Properties(Level level) {
   if (!manager_) return;
   CCLObjectManager& manager = *manager_;
-  const Selection aside = putAsideSelection(manager);
+  Selection aside = putAsideSelection(manager);
+  const Selection renamedPath = currentSelection(manager);
   const std::string old = currentName(manager, level);
   const std::vector<CKDRFormView*> panes = PanesShowingParent(level);
   if (RunDialog(level)) {
@@ -364,6 +375,7 @@ void CKDRTreeView::Properties(Level level) {
       return;
     }
     const std::string renamed = currentName(manager, level);
+    followRename(aside, renamedPath, level, renamed);
     switch (level) {
       case CodelistLevel: UpdateCodelistItem(old, renamed); break;
       case LayerLevel: UpdateLayerItem(old, renamed); break;

@@ -1,7 +1,8 @@
 // The code-list program's rows of the HandTable: 数据 › 导入… of a long older code list, reached
 // by clicks on the menu bar through the X server, the file's drive path typed into the import's
-// dialog and Return; Escape on the import's progress, or the import left to its end. Each
-// outcome read back from the program's windows and the source's folder.
+// dialog and Return; Escape on the import's progress, or the import left to its end; a list
+// renamed in its property sheet by the hand, then Ctrl+S. Each outcome read back from the
+// program's windows, the source's folder or the saved file.
 
 #include "StorageFixture.h"
 #include "codelist/application/KdrApp.h"
@@ -10,11 +11,13 @@
 #include "codelist/application/KdrIds.h"
 #include "codelist/library/conversion/tests/OlderCodelistText.h"
 #include "codelist/library/dialogs/DlgImportCodelist.h"
+#include "codelist/library/dialogs/PSCodelist.h"
 #include "codelist/library/views/KDRExplorerView.h"
 #include "codelist/library/views/KDRTreeView.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/registry/AppProfile.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandTarget.h"
 #include "tools/testsupport/DisplayKeys.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/HandTable.h"
@@ -29,6 +32,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -110,6 +114,50 @@ class KdrImportDesk : public kdrtest::StorageTest {
   bool started_ = false;
 };
 
+// What the hand reached in the 数据 menu.
+struct DataMenuHand {
+  bool entryClicked = false;
+  bool ended = false;
+};
+
+// A click on 数据 in the menu bar, then one on the entry id of the menu it opens, through the X
+// server; every later step, each 50 ms, is step's. The command runs inside this wait (its
+// windows in loops of their own): it has ended once answered holds and no dialog or menu is
+// left, or timeoutMs has passed. A hand that found no way leaves nothing open behind the row.
+DataMenuHand fromTheDataMenu(CMainFrame& frame, int id, const std::function<void()>& step,
+                             const std::function<bool()>& answered, int timeoutMs) {
+  DataMenuHand reached;
+  QAction* data = nullptr;
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->text() == QString::fromUtf8("数据")) data = top;
+  if (data == nullptr) {
+    ADD_FAILURE() << "no 数据 in the menu bar";
+    return reached;
+  }
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu != nullptr && !reached.entryClicked) {
+      for (QAction* entry : menu->actions())
+        if (entry->data().toInt() == id)
+          reached.entryClicked = testsupport::clickOnDisplay(menu, menu->actionGeometry(entry).center());
+      return;
+    }
+    step();
+  });
+  hand.start(50);
+  testsupport::clickOnDisplay(frame.menuBar(), frame.menuBar()->actionGeometry(data).center());
+  const auto ended = [&answered] {
+    return answered() && QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
+  };
+  reached.ended = QTest::qWaitFor(ended, timeoutMs);
+  hand.stop();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  QTest::qWait(200);
+  return reached;
+}
+
 // The hand at 数据 › 导入…: a click on the blank of the right pane, one on 数据 in the menu bar,
 // one on 导入… in its menu, the source's drive path typed into the import's dialog and Return, all
 // through the X server; then, on the import's progress once it is the active window, Escape
@@ -125,10 +173,6 @@ struct ImportByHand {
     CMainFrame& frame = desk.frame();
     QTreeWidget* tree = desk.tree();
     ASSERT_NE(tree, nullptr) << "no code-list window";
-    QAction* data = nullptr;
-    for (QAction* top : frame.menuBar()->actions())
-      if (top->text() == QString::fromUtf8("数据")) data = top;
-    ASSERT_NE(data, nullptr) << "no 数据 in the menu bar";
     // A click on the blank below the right pane's rows makes that pane the active one, where
     // nothing is selected: 数据 then offers 导入….
     QMdiSubWindow* window = frame.MdiArea()->activeSubWindow();
@@ -138,15 +182,7 @@ struct ImportByHand {
       return focus != nullptr && window->isAncestorOf(focus) && focus != tree && !tree->isAncestorOf(focus);
     };
     ASSERT_TRUE(QTest::qWaitFor(inRightPane, 5000)) << "the click did not reach the right pane";
-    QTimer hand;
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu != nullptr && !importClicked) {
-        for (QAction* entry : menu->actions())
-          if (entry->data().toInt() == kdrapp::ID_IMPORT)
-            importClicked = testsupport::clickOnDisplay(menu, menu->actionGeometry(entry).center());
-        return;
-      }
+    const auto step = [&] {
       auto* dialog = qobject_cast<CDlgImportCodelist*>(QApplication::activeWindow());
       if (dialog != nullptr && !dialogAnswered) {
         dialogAnswered = testsupport::typeOnDisplay(QString::fromStdString(desk.sourceDrivePath())) &&
@@ -159,21 +195,42 @@ struct ImportByHand {
         progressLabel = progress->labelText();
         if (escape) escaped = testsupport::pressOnDisplay(Qt::Key_Escape);
       }
-    });
-    hand.start(50);
-    testsupport::clickOnDisplay(frame.menuBar(), frame.menuBar()->actionGeometry(data).center());
-    // The command runs inside this wait (its dialog and progress in loops of their own): it has
-    // returned once the name was typed and no dialog, menu or progress is left.
-    const auto ended = [this] {
-      return dialogAnswered && QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
     };
-    const bool endedInTime = QTest::qWaitFor(ended, 120000);
-    hand.stop();
-    EXPECT_TRUE(endedInTime) << "the import did not end";
-    // A hand that found no way leaves nothing open behind the row.
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-    QTest::qWait(200);
+    const DataMenuHand reached = fromTheDataMenu(frame, kdrapp::ID_IMPORT, step, [this] { return dialogAnswered; }, 120000);
+    importClicked = reached.entryClicked;
+    EXPECT_TRUE(reached.ended) << "the import did not end";
+  }
+};
+
+// The hand renames the list Roads: a click on its tree item, one on 数据 in the menu bar and
+// one on 属性..., the name field of the list's sheet clicked, its text marked with Home and
+// Shift+End, the new name typed and OK clicked, all through the X server.
+struct RenameByHand {
+  bool propertiesClicked = false;
+  bool sheetAnswered = false;
+
+  void run(KdrImportDesk& desk, const QString& name) {
+    QTreeWidget* tree = desk.tree();
+    ASSERT_NE(tree, nullptr) << "no code-list window";
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem* list = tree->topLevelItem(0);
+    ASSERT_TRUE(testsupport::clickOnDisplay(tree->viewport(), tree->visualItemRect(list).center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->currentItem() == list && tree->hasFocus(); }, 5000))
+        << "the click did not select the list in the tree";
+    const auto step = [&] {
+      auto* sheet = qobject_cast<CPSCodelist*>(QApplication::activeWindow());
+      if (sheet == nullptr || sheetAnswered) return;
+      QWidget* field = sheet->GetPPCodelistGeneral().GetDlgItem(CPPCodelistGeneral::IDC_NAME);
+      sheetAnswered = testsupport::clickOnDisplay(field, field->rect().center()) &&
+                      QTest::qWaitFor([field] { return field->hasFocus(); }, 2000) &&
+                      testsupport::pressOnDisplay(Qt::Key_Home) &&
+                      testsupport::pressOnDisplay(Qt::Key_End, Qt::ShiftModifier) && testsupport::typeOnDisplay(name) &&
+                      testsupport::clickOnDisplay(sheet->OkButton(), sheet->OkButton()->rect().center());
+    };
+    const DataMenuHand reached =
+        fromTheDataMenu(desk.frame(), kdrapp::ID_CODELIST_PROPERTIES, step, [this] { return sheetAnswered; }, 20000);
+    propertiesClicked = reached.entryClicked;
+    EXPECT_TRUE(reached.ended) << "the rename did not end";
   }
 };
 
@@ -214,6 +271,27 @@ std::vector<hand::Row> kdrProgramRows() {
          EXPECT_NE(std::find_if(lists.begin(), lists.end(), [](const auto& list) { return list.second == kCodes; }),
                    lists.end())
              << testing::PrintToString(lists);
+       }},
+      {"CtrlSAfterTheListIsRenamed", "the code-list tree and the list's property sheet",
+       "a click on the list Roads in the tree, 数据 › 属性..., the name Streets typed into the sheet and OK, then "
+       "Ctrl+S",
+       "the renamed list is still the window's list: Save is offered and Ctrl+S stores it as Streets.crf, which "
+       "holds the list Streets",
+       [] {
+         KdrImportDesk desk;
+         ASSERT_TRUE(desk.started());
+         RenameByHand hand;
+         hand.run(desk, QStringLiteral("Streets"));
+         EXPECT_TRUE(hand.propertiesClicked) << "no 属性... in the 数据 menu";
+         ASSERT_TRUE(hand.sheetAnswered) << "the sheet did not take the name";
+         desk.frame().UpdateCommandUi();
+         EXPECT_TRUE(desk.frame().QueryCommand(platform::ui::ID_FILE_SAVE).enabled) << "保存 is offered";
+         EXPECT_TRUE(testsupport::pressOnDisplay(Qt::Key_S, Qt::ControlModifier));
+         const std::string saved = desk.nativeFile("Streets.crf");
+         EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 5000)) << "Ctrl+S saved nothing";
+         EXPECT_NE(desk.dump("Streets.crf").find("\"Streets\""), std::string::npos) << desk.dump("Streets.crf");
+         EXPECT_EQ(desk.shownLists(), (Lists{{"Streets", 0}}));
+         EXPECT_EQ(desk.boxes(), std::vector<std::string>{});
        }},
   };
 }
