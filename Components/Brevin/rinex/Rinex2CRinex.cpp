@@ -94,7 +94,8 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
   Descriptor output;
   output.fd = replacement.create(O_WRONLY);
   if (output.fd < 0) {
-    setError(error, platform::fs::shownPathMarked(targetPath) + ": cannot be written: " + std::strerror(errno));
+    const int reason = errno;  // before the path is shown, which may change errno
+    setError(error, platform::fs::shownPathMarked(targetPath) + ": cannot be written: " + std::strerror(reason));
     return E_FAIL;
   }
   try {
@@ -103,8 +104,9 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
         lines,
         [&](std::string_view bytes) {
           if (!platform::fs::writeExactly(output.fd, bytes.data(), bytes.size())) {
+            const int reason = errno;  // before the path is shown, which may change errno
             throw rinex::CompactRinexError(platform::fs::shownPathMarked(targetPath) + ": write failed: " +
-                                           std::strerror(errno));
+                                           std::strerror(reason));
           }
         },
         source);
@@ -115,7 +117,8 @@ HRESULT CompressToCompactRinex(const CString& source, const CString& targetFolde
     return E_FAIL;
   }
   if (!output.close()) {
-    setError(error, target + ": write failed: " + std::strerror(errno));
+    const int reason = errno;  // before the path is shown, which may change errno
+    setError(error, platform::fs::shownPathMarked(targetPath) + ": write failed: " + std::strerror(reason));
     replacement.discard();
     return E_FAIL;
   }

@@ -125,8 +125,10 @@ void CRinexWrite::CBlocksFile::cutBodyToWholeRecords() {
   auto whole = std::upper_bound(recordEnds_.begin(), recordEnds_.end(), size);
   if (whole == recordEnds_.begin()) return;
   const std::uint64_t cut = *std::prev(whole);
-  if (cut != size && ::truncate(path.c_str(), static_cast<off_t>(cut)) != 0)
-    fail("cannot cut " + shown(kBodyPart) + " back to its last whole record: " + std::strerror(errno));
+  if (cut != size && ::truncate(path.c_str(), static_cast<off_t>(cut)) != 0) {
+    const int reason = errno;  // before shown() converts text, which may change errno
+    fail("cannot cut " + shown(kBodyPart) + " back to its last whole record: " + std::strerror(reason));
+  }
 }
 
 void CRinexWrite::CBlocksFile::flush(Part part) {
@@ -171,7 +173,8 @@ void CRinexWrite::CBlocksFile::Abandon() {
   if (bodyStart_ < 0) {
     platform::fs::removeFile(path);
   } else if (info.st_size != bodyStart_ && ::truncate(path.c_str(), static_cast<off_t>(bodyStart_)) != 0) {
-    fail("cannot cut " + shown(kBodyPart) + " back to its length before this conversion: " + std::strerror(errno));
+    const int reason = errno;  // before shown() converts text, which may change errno
+    fail("cannot cut " + shown(kBodyPart) + " back to its length before this conversion: " + std::strerror(reason));
   }
 }
 

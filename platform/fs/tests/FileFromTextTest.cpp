@@ -102,6 +102,21 @@ TEST_F(Zoo, ATextLeadsToTheEntryItNamesOrIsRefusedWithItsReason) {
   }
 }
 
+// A text that could name two files in a GBK folder beside its UTF-8 twin names them by the
+// twin's mark: the folder the user reads is the one that holds them.
+TEST_F(Zoo, TwoFilesInAGbkFolderBesideItsTwinAreNamedByTheTwinsMark) {
+  put(kUtf8 + "/keep.txt", "in the UTF-8 folder");
+  put(kGbk + "/AB.txt", "upper");
+  put(kGbk + "/Ab.txt", "mixed");
+  for (const std::string& text : {"T:\\" + kUtf8 + " (GBK)\\ab.txt", "T:\\" + kUtf8 + " (GBK)\\ab.txt\\new.txt"}) {
+    SCOPED_TRACE(text);
+    const fs::FileFromText found = fs::fileFromText(text, "/", fs::LastPart::MayBeNew);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(found.refusal.rfind("T:\\" + kUtf8 + " (GBK)\\A", 0), 0u) << found.refusal;
+    EXPECT_NE(found.refusal.find("either of two files"), std::string::npos) << found.refusal;
+  }
+}
+
 // Many texts at once lead where each leads alone, the names of one folder at the cost of
 // that folder once: the twins, a backslash name beside a folder of that name, case, new
 // names, refusals, and a folder holding a backslash name above the names.

@@ -11,13 +11,16 @@
 #include "platform/process/Clock.h"
 #include "tools/crinex-expand/CompactRinexExpand.h"
 #include "tools/testsupport/CommaLocale.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -398,6 +401,28 @@ TEST(CompactRinexConverter, NamesFoldersAndSlots) {
   CString output;
   EXPECT_EQ(CompressToCompactRinex("", dir.path(), output, "", nullptr), E_INVALIDARG);
   EXPECT_EQ(CompressToCompactRinex(source, "", output, "", nullptr), E_INVALIDARG);
+}
+
+// A full disk is told as a full disk in a folder named in GBK bytes too: the reason is read
+// before the file's name is shown (showing a name in GBK bytes converts text, which may change
+// errno).
+TEST(CompactRinexConverter, AFullDiskIsToldAsAFullDiskInAGbkFolder) {
+  testsupport::TempDir dir;
+  testsupport::SmallTmpfs tmpfs(dir.file("small"), "size=64k");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "no tmpfs of our own: " << tmpfs.why();
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  const std::string alone = platform::text::utf8ToGbk("你");
+  std::filesystem::create_directories(dir.file("small/" + gbk));
+  std::filesystem::create_directories(dir.file("small/测量"));
+  std::filesystem::create_directories(dir.file("small/" + alone));
+  const std::string source = dir.write("in/hand0010.21o", handMadeFile({{satellites(2)}}));
+  tmpfs.fill();
+  for (const std::string& folder : {dir.file("small/" + gbk), dir.file("small/" + alone)}) {
+    const Compressed out = compress(source, folder);
+    EXPECT_EQ(out.result, E_FAIL);
+    EXPECT_NE(out.error.find(std::strerror(ENOSPC)), std::string::npos) << out.error;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/hand0010.21d"));
+  }
 }
 
 // Each refusal names its file as the user reads files, by its drive path, a GBK folder beside
