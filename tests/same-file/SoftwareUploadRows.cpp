@@ -304,7 +304,7 @@ std::string wizardTextFile(std::size_t index) {
 // The install wizard's applications page scans the picked file's folder (its drive path, as
 // the page hands it over) and lists the file; what the slot's upload reads is the file the
 // folder holds by the listed name. Beside the folder a stands a file a\b.BIN: it is none of
-// the folder's files.
+// the folder's files, and it is itself the file its folder lists by that name.
 Row wizardScannedFile() {
   Row row;
   row.surface = "Fenlo: a file of the install wizard's scanned folder, listed and uploaded";
@@ -312,6 +312,7 @@ Row wizardScannedFile() {
   row.content = wizardTextFile;
   row.act = Act::Read;
   row.names = packageNames();
+  row.names.push_back(kBackslash);
   row.run = [](const Zoo& zoo, const std::string& name) {
     const stdfs::path picked = zoo.path(name);
     const std::string folder = platform::fs::nativeToDrive(picked.parent_path().string());
