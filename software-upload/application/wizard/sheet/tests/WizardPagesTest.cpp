@@ -1,7 +1,8 @@
 // The install wizard's pages offscreen: Next twice on one configuration, RemvoF's two pages,
 // slot 6 and the software page, the summary without a slot, the browse button, the last
-// folder per page and class across runs, typing a folder character by character, and a
-// folder of thousands of files scanned off the window's thread.
+// folder per page and class across runs, typing a folder character by character, files
+// beside a folder named like its own, and a folder of thousands of files scanned off the
+// window's thread.
 
 #include "WizardTestSupport.h"
 
@@ -365,6 +366,46 @@ TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
     EXPECT_EQ(lines(list), (QStringList{before[1], before[0], before[2]}));
     sheet.reject();
   });
+}
+
+// Beside the typed folder a, files named like its own (a\SURVEY.TXT in the folder holding a)
+// are none of its files: the applications page lists the same lines as for the folder alone,
+// and Next on all of them fills the slot with the same files.
+TEST_F(WizardPages, FilesBesideTheFolderNamedLikeItsOwnChangeNothing) {
+  const fs::path beside = fs::path(pc.path()) / "软件" / "w4";
+  fs::create_directories(beside);
+  fs::copy(fs::path(pc.path()) / "软件" / "OstraE", beside / "a", fs::copy_options::recursive);
+  for (const fs::directory_entry& own : fs::directory_iterator(beside / "a"))
+    std::ofstream(beside / ("a\\" + own.path().filename().string()), std::ios::binary) << "no upload file";
+  struct Listed {
+    QStringList lines;
+    std::string files;
+  };
+  auto listed = [&](const QString& typed) {
+    Listed seen;
+    wizard::WizardFlow flow(true, "OstraE");
+    run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+      ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
+      next(sheet);
+      ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
+      next(sheet);
+      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+      CInstWizardDirectoryPage& page = directoryPage(sheet);
+      page.DirectoryEdit()->setText(typed);
+      seen.lines = lines(page.List());
+      for (int i = 0; i < page.List()->count(); ++i) page.List()->item(i)->setSelected(true);
+      next(sheet);
+      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+      sheet.reject();
+    }, &flow);
+    seen.files = flow.fileLists[wizard::kApplicationsSlot];
+    return seen;
+  };
+  const Listed alone = listed(QString::fromStdString(folderOf("OstraE")));
+  ASSERT_EQ(alone.lines.size(), 3);
+  const Listed withLookAlikes = listed(QStringLiteral("W:\\软件\\w4\\a"));
+  EXPECT_EQ(withLookAlikes.lines, alone.lines);
+  EXPECT_EQ(withLookAlikes.files, alone.files);
 }
 
 // Thousands of language files beside one application: the window's thread serves its events
