@@ -35,6 +35,14 @@ class WizardPages : public WizardSheetTest {
     const auto path = platform::text::pathFromGbk(stored);
     return path ? path->string() : "<not GBK>";
   }
+  // Other software, applications alone, Next: whether the applications page is reached.
+  static bool toApplicationsPage(CInstWizardPropertySheet& sheet) {
+    if (!check(sheet, CInstWizardPageMain::kOtherSoftware)) return false;
+    next(sheet);
+    if (!check(sheet, CInstWizardPageOtherSensorSoftware::kApplications)) return false;
+    next(sheet);
+    return sheet.ActivePage()->Kind() == WizardPage::Applications;
+  }
 };
 
 TEST_F(WizardPages, NextTwiceOnTheSameConfigurationGivesTheSameFileList) {
@@ -341,11 +349,7 @@ TEST_F(WizardPages, AKeptFolderHoldingTheSeparatorIsNotScanned) {
 
 TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
   run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
-    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     page.DirectoryEdit()->setText(QString::fromStdString(folderOf("OstraE")));
     QListWidget* list = page.List();
@@ -385,11 +389,7 @@ TEST_F(WizardPages, FilesBesideTheFolderNamedLikeItsOwnChangeNothing) {
     Listed seen;
     wizard::WizardFlow flow(true, "OstraE");
     run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
-      ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-      next(sheet);
-      ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-      next(sheet);
-      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+      ASSERT_TRUE(toApplicationsPage(sheet));
       CInstWizardDirectoryPage& page = directoryPage(sheet);
       page.DirectoryEdit()->setText(typed);
       seen.lines = lines(page.List());
@@ -424,10 +424,7 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
   for (int i = 0; i < kLanguageFiles; ++i)
     std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     sheet.move(20, 20);  // away from the screen's centre
     int ticksWhileScanning = 0;
@@ -483,10 +480,7 @@ TEST_F(WizardPages, WhileANewFolderIsScannedTheListShowsNothingOfTheFolderBefore
   const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (int i = 0; i < 2000; ++i) std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\OstraF"));
     ASSERT_FALSE(lines(page.List()).isEmpty()) << "the first folder's application";
