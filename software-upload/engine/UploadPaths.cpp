@@ -1,9 +1,11 @@
 #include "software-upload/engine/UploadPaths.h"
 
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/FolderListing.h"
 #include "software-upload/engine/DlInfoList.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace upload {
@@ -32,6 +34,14 @@ UploadDiskPaths FolderEntryPaths(const std::string& selection) {
     const std::string path = CDlInfoList::GetFilePathAt(selection, n);
     const std::string name = path.substr(mark + 1);
     if (name.empty()) continue;
+    // A name the folder holds by its very bytes is that entry (a scanned name holding a '\'
+    // too, which as text could also reach into a subfolder); else the name is GBK text.
+    const std::optional<platform::fs::FolderEntry> entry =
+        platform::fs::folderEntryOf(folder, name, platform::fs::Links::Followed);
+    if (entry && !entry->folder) {
+      diskPaths[path] = (std::filesystem::path(folder) / name).string();
+      continue;
+    }
     const platform::fs::FileFromText found =
         platform::fs::fileFromGbkText(name, folder, platform::fs::LastPart::Existing);
     if (found) diskPaths[path] = found.file->path().string();

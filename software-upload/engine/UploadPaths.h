@@ -23,8 +23,10 @@ using UploadDiskPaths = std::map<std::string, std::string>;
 std::string NativeUploadPath(const std::string& path, std::string* refusal = nullptr);
 // The disk path of each name of selection ("folder>name>name", the names engine text) as an
 // entry of the folder its folder text names, keyed as UploadDiskPaths: the names are found in
-// that folder, never through the joined text (b.bin of a folder a beside a file a\b.bin). A
-// name no entry answers, or a folder text that names none, is left to the text.
+// that folder, never through the joined text (b.bin of a folder a beside a file a\b.bin): a
+// name the folder holds by its very bytes is that entry (one holding a '\' too), else the
+// entry its GBK text names. A name no entry answers, or a folder text that names none, is left
+// to the text.
 UploadDiskPaths FolderEntryPaths(const std::string& selection);
 // The disk path carried for path, else NativeUploadPath(path).
 std::string UploadDiskPath(const std::string& path, const UploadDiskPaths& carried, std::string* refusal = nullptr);

@@ -3,7 +3,8 @@
 // back (the disk's bytes): the picked entry's own folder, never one its name could also mean;
 // each page of the install wizard keeps the folder it scanned so that the next run reads
 // that very folder back; and a file a package names (GBK text) in the transfer dialog, or in
-// a folder of the install wizard, is the entry of those bytes, which the upload then reads.
+// a folder of the install wizard, is the entry of those bytes, which the upload then reads;
+// the wizard's scan lists its folder's own files, never files beside it named like them.
 
 #include "tests/same-file/SameFileRow.h"
 
@@ -22,7 +23,9 @@
 #include "software-upload/application/sheets/tests/SimulatedOlderInstrument.h"
 #include "software-upload/application/sheets/TransferFileDialog.h"
 #include "software-upload/application/wizard/WizardLastFolder.h"
+#include "software-upload/application/wizard/WizardScan.h"
 #include "software-upload/engine/DlInfoList.h"
+#include "software-upload/engine/InstrumentFamily.h"
 #include "software-upload/engine/UploadPaths.h"
 #include "software-upload/engine/tests/SimulatedUpload.h"
 #include "tools/instrument-simulator/testing/InstrumentPeer.h"
@@ -38,6 +41,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -286,10 +290,49 @@ Row wizardSlotFile() {
   return row;
 }
 
+// An upload file of the wizard's applications page: a text file (type 110) of an OstraF whose
+// name is its own, so that each file of a folder is a line of its own.
+std::string wizardTextFile(std::size_t index) {
+  std::string body = {2, 0, 10, 0, 3, 0};
+  std::string name = "T" + std::to_string(index);
+  name.resize(20, '\0');
+  body += name + std::string(16, '\0');
+  const std::string length = {static_cast<char>(4 + body.size()), '\0', 110, '\0'};
+  return length + body;
+}
+
+// The install wizard's applications page scans the picked file's folder (its drive path, as
+// the page hands it over) and lists the file; what the slot's upload reads is the file the
+// folder holds by the listed name. Beside the folder a stands a file a\b.BIN: it is none of
+// the folder's files, and it is itself the file its folder lists by that name.
+Row wizardScannedFile() {
+  Row row;
+  row.surface = "Fenlo: a file of the install wizard's scanned folder, listed and uploaded";
+  row.extension = ".BIN";
+  row.content = wizardTextFile;
+  row.act = Act::Read;
+  row.names = packageNames();
+  row.names.push_back(kBackslash);
+  row.run = [](const Zoo& zoo, const std::string& name) {
+    const stdfs::path picked = zoo.path(name);
+    const std::string folder = platform::fs::nativeToDrive(picked.parent_path().string());
+    fenlo::wizard::ComponentList list;
+    fenlo::wizard::ScanDirectory(fenlo::wizard::kApplicationsPage, folder, list, "", true, upload::kOstraF);
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const upload::CUploadComponent& c) {
+      return c.fileList == picked.filename().native();
+    });
+    if (!listed) return Outcome{Act::Refused, {}, {}, "the scan did not list the file"};
+    const std::string selection = folder + ">" + picked.filename().native();
+    return uploadRead(selection, upload::FolderEntryPaths(selection));
+  };
+  return row;
+}
+
 }  // namespace
 
 std::vector<Row> softwareUploadRows() {
-  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile(), wizardSlotFile()};
+  std::vector<Row> rows = {dropped(), configurationSaved(), sensorPackageFile(), wizardSlotFile(),
+                          wizardScannedFile()};
   using fenlo::wizard::WizardPage;
   for (const WizardPage page : {WizardPage::SystemFirmware, WizardPage::Language, WizardPage::Edm, WizardPage::Krex,
                                 WizardPage::Applications, WizardPage::Configuration, WizardPage::Sqr})

@@ -1,11 +1,12 @@
 #include "software-upload/application/wizard/WizardFiles.h"
 
-#include "platform/fs/Path.h"
 #include "platform/text/Gbk.h"
 #include "software-upload/engine/DlInfoObject.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace fenlo::wizard {
 
@@ -32,13 +33,11 @@ void appendParts(const std::string& list, std::vector<std::string>& names) {
   }
 }
 
-std::string inFolder(const std::string& directory, const std::string& file) {
-  return platform::fs::join(directory, file);
-}
-
-bool attributeOf(const std::string& path, std::uint8_t& attribute) {
+// The attribute byte of the folder's entry name (its own bytes, as the scan listed it).
+bool attributeOf(const std::string& folder, const std::string& name, std::uint8_t& attribute) {
+  const std::string path = (std::filesystem::path(folder) / name).string();
   upload::CDlInfoObject info;
-  if (info.ReadFileHeader(path) != 0) return false;
+  if (info.ReadFileHeader(path, path) != 0) return false;
   attribute = info.GetAttributeByte();
   return true;
 }
@@ -111,12 +110,14 @@ const CUploadComponent* FindTextModule(const CUploadComponent& c, const std::str
 
 const CUploadComponent* FindCharacterSet(const CUploadComponent& c, const ComponentList& list,
                                          const std::string& directory) {
+  // The folder is found once; its files are read as its entries, never through joined text.
+  const std::string folder = upload::NativeUploadPath(directory);
   std::uint8_t wanted = 0;
-  if (!attributeOf(inFolder(directory, c.fileList.substr(0, c.fileList.find('>'))), wanted)) return nullptr;
+  if (folder.empty() || !attributeOf(folder, c.fileList.substr(0, c.fileList.find('>')), wanted)) return nullptr;
   for (const CUploadComponent& r : list) {
     if (r.kind != 2) continue;
     std::uint8_t attribute = 0;
-    if (attributeOf(inFolder(directory, r.fileList), attribute) && attribute == wanted) return &r;
+    if (attributeOf(folder, r.fileList, attribute) && attribute == wanted) return &r;
   }
   return nullptr;
 }

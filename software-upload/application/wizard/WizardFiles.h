@@ -30,7 +30,8 @@ std::string CollectConfigurationObjects(const upload::CUploadComponent& componen
                                         const ComponentList& list);
 const upload::CUploadComponent* FindTextModule(const upload::CUploadComponent& component, const std::string& language,
                                                const ComponentList& list);
-// The character set whose header attribute byte equals that of the component's first file.
+// The character set whose header attribute byte equals that of the component's first file,
+// each file read as an entry of the folder directory names (never through joined text).
 const upload::CUploadComponent* FindCharacterSet(const upload::CUploadComponent& component, const ComponentList& list,
                                                  const std::string& directory);
 // The file list of the language's "System 8" part whose version parts are each not lower

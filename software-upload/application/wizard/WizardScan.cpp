@@ -2,11 +2,12 @@
 
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/NameSeparators.h"
 #include "software-upload/engine/DlInfoObject.h"
+#include "software-upload/engine/UploadPaths.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <utility>
 
 namespace fenlo::wizard {
@@ -139,14 +140,14 @@ void LinkComponents(ComponentList& list, const std::string& match) {
   }
 }
 
-void ScanDirectory(int pageKind, std::string directory, ComponentList& list, const std::string& match,
+void ScanDirectory(int pageKind, const std::string& directory, ComponentList& list, const std::string& match,
                    bool applications, int family, const ScanProgress& progress) {
   list.clear();
-  if (directory.size() > 1 && platform::text::endsInNameSeparator(directory)) {
-    directory.pop_back();
-  }
-  if (directory.empty()) return;
-  const platform::fs::CFileFinder finder(directory + "\\*.*");
+  // The folder is found once and listed by its bytes; each file is read as its entry, never
+  // through its joined text, which could also name a file "a\b" beside the folder a.
+  const std::string folder = upload::NativeUploadPath(directory);
+  if (folder.empty()) return;
+  const platform::fs::CFileFinder finder(std::filesystem::path(folder), "*.*");
   const std::vector<std::string>& names = finder.GetFileNames();
   const std::vector<std::string>& paths = finder.GetFilePaths();
   const std::size_t total = std::min(names.size(), paths.size());
@@ -157,7 +158,7 @@ void ScanDirectory(int pageKind, std::string directory, ComponentList& list, con
     }
     if (names[i].find('>') != std::string::npos) continue;  // cannot be named in a file list
     upload::CDlInfoObject info;
-    if (info.ReadFileHeader(paths[i]) != 0) continue;
+    if (info.ReadFileHeader(paths[i], paths[i]) != 0) continue;
     if (info.GetInstrumentFamily() != family) continue;
     HeaderFields h;
     h.objectType = info.GetObjectType();

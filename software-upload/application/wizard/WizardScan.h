@@ -62,10 +62,12 @@ void LinkComponents(ComponentList& list, const std::string& matchText);
 using ScanProgress = std::function<bool(const std::string& name, std::size_t done, std::size_t total)>;
 
 // Replaces list by the components of the folder's upload files of that instrument family
-// that the page shows. A folder that cannot be listed, and names holding ">" (the separator
-// of the file lists), give nothing. Needs no window: the wizard runs it off the window's
-// thread. A folder of many files takes time in proportion to them.
-void ScanDirectory(int pageKind, std::string directory, ComponentList& list, const std::string& matchText,
+// that the page shows: the folder its text names, each file read as its own entry (a file
+// named "a\b" beside the folder a is none of them). A folder that cannot be listed, and
+// names holding ">" (the separator of the file lists), give nothing. Needs no window: the
+// wizard runs it off the window's thread. A folder of many files takes time in proportion to
+// them.
+void ScanDirectory(int pageKind, const std::string& directory, ComponentList& list, const std::string& matchText,
                    bool applications, int instrumentFamily, const ScanProgress& progress = {});
 
 }  // namespace fenlo::wizard

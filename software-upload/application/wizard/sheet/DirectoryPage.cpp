@@ -1,6 +1,5 @@
 #include "software-upload/application/wizard/sheet/DirectoryPage.h"
 
-#include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/GbkPath.h"
@@ -43,15 +42,6 @@ namespace {
 
 using wizard::LinePage;
 using wizard::WizardPage;
-
-// The folder in drive form as the disk holds it, found through the one resolver as the engine
-// finds it again: each name as it reads, so a folder named in GBK bytes is found by its
-// characters (typed, or kept in the profile as text).
-std::string diskFolderOf(const std::string& directory) {
-  const std::string native = upload::NativeUploadPath(directory);
-  const std::string drive = native.empty() ? std::string() : platform::fs::nativeToDrive(native);
-  return drive.empty() ? directory : drive;
-}
 
 using Sheet = CInstWizardPropertySheet;
 
@@ -228,7 +218,7 @@ void CInstWizardDirectoryPage::Scan() {
     {
       platform::ui::UserInputHold hold(&search, platform::ui::UserInputHold::Close::Hold);
       runOnWorker([&] {
-        wizard::ScanDirectory(row_.scanKind, diskFolderOf(directory_), found, std::string(), row_.applications, family,
+        wizard::ScanDirectory(row_.scanKind, directory_, found, std::string(), row_.applications, family,
                               [&shared](const std::string& name, std::size_t done, std::size_t total) {
                                 std::lock_guard<std::mutex> lock(shared.mutex);
                                 shared.name = name;

@@ -3,9 +3,12 @@
 
 #include "software-upload/application/wizard/WizardFiles.h"
 #include "software-upload/application/wizard/tests/MadeComponent.h"
+#include "platform/fs/DriveMap.h"
+#include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,44 @@ TEST(WizardFilesTest, UnreadableFilesGiveNoCharacterSet) {
   std::vector<std::string> names;
   CollectUploadFiles(list[0], "ENGLISH", list, "/nowhere", names);
   EXPECT_EQ(names, (std::vector<std::string>{"SYS1.BIN"}));
+}
+
+// A character set file (type 101) whose attribute word is attribute.
+std::string characterSetFile(std::uint16_t attribute) {
+  std::string file = {'\x24', '\0', '\x65', '\0', 1, 0, 1, 0, 0, 0};
+  file += std::string(20 + 16, '\0');  // the name, the four values
+  file += {static_cast<char>(attribute & 0xff), static_cast<char>(attribute >> 8), 0, 0, 0, 0};
+  return file;
+}
+
+// A language's character set is the folder's file of the same attribute, each file read as
+// the folder's entry: files beside the folder named like its own (a\CS.BIN beside the folder
+// a holding CS.BIN), and a subfolder whose file a name holding a backslash could also mean
+// (a/p/CS.BIN beside a/p\CS.BIN), change nothing.
+TEST(WizardFilesTest, CharacterSetIsTheFoldersOwnFile) {
+  struct Case {
+    const char* label;
+    const char* part;
+    const char* set;
+    std::vector<std::string> others;  // files of another attribute
+  };
+  const Case cases[] = {
+      {"alone", "SYS1.BIN", "CS.BIN", {}},
+      {"look-alikes beside", "SYS1.BIN", "CS.BIN", {"a\\SYS1.BIN", "a\\CS.BIN"}},
+      {"the set's name holds a backslash", "SYS1.BIN", "p\\CS.BIN", {"a/p/CS.BIN"}},
+      {"the part's name holds a backslash", "q\\SYS1.BIN", "CS.BIN", {"a/q/SYS1.BIN"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testsupport::TempDir dir;
+    dir.write(std::string("a/") + c.part, characterSetFile(5));
+    dir.write(std::string("a/") + c.set, characterSetFile(5));
+    for (const std::string& name : c.others) dir.write(name, characterSetFile(7));
+    const ComponentList list = {made(1, c.part, "ENGLISH", 1, 1), made(2, c.set, "ENGLISH", 1, 1)};
+    std::vector<std::string> names;
+    CollectUploadFiles(list[0], "ENGLISH", list, platform::fs::nativeToDrive(dir.file("a")), names);
+    EXPECT_EQ(names, (std::vector<std::string>{c.part, c.set}));
+  }
 }
 
 }  // namespace

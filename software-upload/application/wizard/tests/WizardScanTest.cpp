@@ -3,6 +3,7 @@
 
 #include "software-upload/application/wizard/WizardScan.h"
 #include "software-upload/application/wizard/tests/MadeComponent.h"
+#include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,34 @@ TEST(WizardScanTest, ScansAFolderOfOneFamily) {
   list.push_back(made(5, "E.BIN", "EDM", 1, 1));
   ScanDirectory(kEdmPage, dir.path() + "/missing", list, "", false, 1);
   EXPECT_TRUE(list.empty()) << "a folder that cannot be listed empties the list";
+}
+
+// Files beside the folder named like its own files ("a\ROADS.TXT" beside the folder a holding
+// ROADS.TXT) are no files of the folder: the scan of its drive path, as the directory page
+// hands it over, lists the folder's own files alike with and without them.
+TEST(WizardScanTest, LooksAlikeBesideTheFolderChangeNothing) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> besides;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"one file's look-alike", {"a\\ROADS.TXT"}},
+      {"every file's look-alike", {"a\\ROADS.TXT", "a\\AREA.TXT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testsupport::TempDir dir;
+    dir.write("a/ROADS.TXT", textFile("ROADS"));
+    dir.write("a/AREA.TXT", textFile("AREA"));
+    for (const std::string& beside : c.besides) dir.write(beside, "no upload file");
+    ComponentList list;
+    ScanDirectory(kApplicationsPage, platform::fs::nativeToDrive(dir.file("a")), list, "", true, 1);
+    std::vector<std::string> files;
+    for (const CUploadComponent& listed : list) files.push_back(listed.fileList);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"AREA.TXT", "ROADS.TXT"}));
+  }
 }
 
 // The scan tells each file before it reads it; a stop lists nothing.

@@ -1,7 +1,8 @@
 // The install wizard's pages offscreen: Next twice on one configuration, RemvoF's two pages,
 // slot 6 and the software page, the summary without a slot, the browse button, the last
-// folder per page and class across runs, typing a folder character by character, and a
-// folder of thousands of files scanned off the window's thread.
+// folder per page and class across runs, typing a folder character by character, files
+// beside a folder named like its own, and a folder of thousands of files scanned off the
+// window's thread.
 
 #include "WizardTestSupport.h"
 
@@ -33,6 +34,14 @@ class WizardPages : public WizardSheetTest {
     const std::string stored = platform::profile::getString(profile, section, "Path", "<none>");
     const auto path = platform::text::pathFromGbk(stored);
     return path ? path->string() : "<not GBK>";
+  }
+  // Other software, applications alone, Next: whether the applications page is reached.
+  static bool toApplicationsPage(CInstWizardPropertySheet& sheet) {
+    if (!check(sheet, CInstWizardPageMain::kOtherSoftware)) return false;
+    next(sheet);
+    if (!check(sheet, CInstWizardPageOtherSensorSoftware::kApplications)) return false;
+    next(sheet);
+    return sheet.ActivePage()->Kind() == WizardPage::Applications;
   }
 };
 
@@ -340,11 +349,7 @@ TEST_F(WizardPages, AKeptFolderHoldingTheSeparatorIsNotScanned) {
 
 TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
   run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
-    ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Applications);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     page.DirectoryEdit()->setText(QString::fromStdString(folderOf("OstraE")));
     QListWidget* list = page.List();
@@ -367,6 +372,42 @@ TEST_F(WizardPages, TheOrderSpinMovesTheOneSelectedApplicationLine) {
   });
 }
 
+// Beside the typed folder a, files named like its own (a\SURVEY.TXT in the folder holding a)
+// are none of its files: the applications page lists the same lines as for the folder alone,
+// and Next on all of them fills the slot with the same files.
+TEST_F(WizardPages, FilesBesideTheFolderNamedLikeItsOwnChangeNothing) {
+  const fs::path beside = fs::path(pc.path()) / "软件" / "w4";
+  fs::create_directories(beside);
+  fs::copy(fs::path(pc.path()) / "软件" / "OstraE", beside / "a", fs::copy_options::recursive);
+  for (const fs::directory_entry& own : fs::directory_iterator(beside / "a"))
+    std::ofstream(beside / ("a\\" + own.path().filename().string()), std::ios::binary) << "no upload file";
+  struct Listed {
+    QStringList lines;
+    std::string files;
+  };
+  auto listed = [&](const QString& typed) {
+    Listed seen;
+    wizard::WizardFlow flow(true, "OstraE");
+    run("OstraE", 0, [&](CInstWizardPropertySheet& sheet) {
+      ASSERT_TRUE(toApplicationsPage(sheet));
+      CInstWizardDirectoryPage& page = directoryPage(sheet);
+      page.DirectoryEdit()->setText(typed);
+      seen.lines = lines(page.List());
+      for (int i = 0; i < page.List()->count(); ++i) page.List()->item(i)->setSelected(true);
+      next(sheet);
+      ASSERT_EQ(sheet.ActivePage()->Kind(), WizardPage::Summary);
+      sheet.reject();
+    }, &flow);
+    seen.files = flow.fileLists[wizard::kApplicationsSlot];
+    return seen;
+  };
+  const Listed alone = listed(QString::fromStdString(folderOf("OstraE")));
+  ASSERT_EQ(alone.lines.size(), 3);
+  const Listed withLookAlikes = listed(QStringLiteral("W:\\软件\\w4\\a"));
+  EXPECT_EQ(withLookAlikes.lines, alone.lines);
+  EXPECT_EQ(withLookAlikes.files, alone.files);
+}
+
 // Thousands of language files beside one application: the window's thread serves its events
 // while the page scans (a timer keeps firing), the search window over the wizard steps
 // through the files, and the page lists the application it found; its Cancel, clicked, ends
@@ -383,10 +424,7 @@ TEST_F(WizardPages, AFolderOfThousandsOfFilesIsScannedOffTheWindowsThread) {
   for (int i = 0; i < kLanguageFiles; ++i)
     std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     sheet.move(20, 20);  // away from the screen's centre
     int ticksWhileScanning = 0;
@@ -442,10 +480,7 @@ TEST_F(WizardPages, WhileANewFolderIsScannedTheListShowsNothingOfTheFolderBefore
   const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (int i = 0; i < 2000; ++i) std::ofstream(folder / ("L" + std::to_string(i) + ".LNG"), std::ios::binary) << module;
   run("OstraF", 1, [&](CInstWizardPropertySheet& sheet) {
-    ASSERT_TRUE(check(sheet, CInstWizardPageMain::kOtherSoftware));
-    next(sheet);
-    ASSERT_TRUE(check(sheet, CInstWizardPageOtherSensorSoftware::kApplications));
-    next(sheet);
+    ASSERT_TRUE(toApplicationsPage(sheet));
     CInstWizardDirectoryPage& page = directoryPage(sheet);
     page.DirectoryEdit()->setText(QStringLiteral("W:\\软件\\OstraF"));
     ASSERT_FALSE(lines(page.List()).isEmpty()) << "the first folder's application";
