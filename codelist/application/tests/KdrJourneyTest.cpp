@@ -963,8 +963,7 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::No);
-  try { manager().SaveCurrentCodelist(); std::cerr << "no throw\n"; } catch (const CCLObjectException& e) { std::cerr << "threw " << e.GetID() << " [" << kdrtest::utf8(e.GetText()) << "]\n"; }
-  std::cerr << "after changed " << manager().IsCurrentCodelistChanged() << " " << kdrtest::utf8(manager().GetCurrentCodelistFilePath()) << " " << testing::PrintToString(dialogs.classes()) << "\n";
+  shortcut(Qt::Key_S);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
