@@ -318,6 +318,36 @@ class KdrJourney : public kdrtest::StorageTest {
     return nativeFile("树木.crf");
   }
 
+  // The code list 河流 with the layer 河道, stored as 河流.crf in the code-list folder by a
+  // model of its own.
+  void storeRiversList() {
+    std::unique_ptr<CCLObjectManager> writer = newManager();
+    writer->AddCodelist(kdrtest::gbk("河流"));
+    writer->SetCurrentCodelist(kdrtest::gbk("河流"));
+    writer->AddLayer(kdrtest::gbk("河道"));
+    writer->UpdateCurrentCodelistDBName(folderText());
+    writer->SaveCurrentCodelist();
+  }
+  // The step of a user who double-clicks the row of the file of the bytes name in the folder the
+  // file dialog shows.
+  static std::function<void(QWidget&)> doubleClickRow(const std::string& name) {
+    return [name](QWidget& window) {
+      platform::ui::FileDialog* dialog = testsupport::listedFileDialog(window);
+      if (dialog == nullptr) return;
+      QListWidget* list = dialog->list();
+      for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (platform::ui::FileDialog::itemBytes(item) != name) continue;
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return;
+      }
+      ADD_FAILURE() << "no row holds " << name;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+  }
+
   // Opens file in a second window, then makes the first window the active one again.
   void showInASecondWindow(const std::string& file) {
     QMdiSubWindow* first = frame().MDIGetActive();
@@ -875,6 +905,48 @@ TEST_F(KdrJourney, SaveAsOntoTheUtf8NameBesideItsGbkTwinIsRefusedAndReplacesNeit
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// Save As from the list of 河流.crf (UTF-8) onto the row of its GBK twin, which another program
+// made once the list was open, the replacement answered 是: the twin is written, its own file
+// read back whole, and the list's own file keeps its inode and bytes; the caption and the
+// recent list name the twin.
+TEST_F(KdrJourney, SaveAsOntoTheGbkTwinOfTheListsOwnFileReplacesTheTwinAlone) {
+  storeRiversList();
+  const std::string file = nativeFile("河流.crf");
+  ASSERT_TRUE(app_.InitInstance({file}, orvik::CApplicationInfo{"/opt/suite/Kdr", "Terrak\\Gradia"}));
+  QApplication::setActiveWindow(&frame());
+  settle(300);
+  ASSERT_NE(explorer(), nullptr) << shownTexts();
+  const std::string twinName = kdrtest::gbk("河流") + ".crf";
+  const std::string twin = nativeFile(twinName);
+  std::filesystem::copy_file(file, twin);
+  const std::string ownBytes = kdrtest::readBytes(file);
+  struct stat ownBefore {};
+  ASSERT_EQ(::stat(file.c_str(), &ownBefore), 0);
+
+  ModalScripts dialogs;
+  addLayer(QStringLiteral("河流"), QStringLiteral("桥梁"), dialogs);
+  select({QStringLiteral("河流")});
+  prompt_.clear();
+  prompt_.queue(platform::prompt::Answer::Yes);
+  dialogs.add(doubleClickRow(twinName));
+  trigger(ui::ID_FILE_SAVE_AS);
+  settle(100);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << "the dialog's question alone: " << shownTexts();
+  EXPECT_NE(prompt_.shown()[0].text.find("河流.crf (GBK)"), std::string::npos) << shownTexts();
+  EXPECT_EQ(layersIn(twinName), "河道;桥梁;");
+  struct stat ownAfter {};
+  ASSERT_EQ(::stat(file.c_str(), &ownAfter), 0);
+  EXPECT_EQ(ownAfter.st_ino, ownBefore.st_ino) << "the list's own file is not replaced";
+  EXPECT_TRUE(kdrtest::readBytes(file) == ownBytes) << "the list's own file keeps its bytes";
+  auto* document = dynamic_cast<CKDRNeskDoc*>(explorer()->GetDocument());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetPathName(), twin);
+  EXPECT_EQ(document->GetTitle().toStdString(), "河流.crf (GBK)");
+  const std::vector<std::string> recent = app_.RecentFiles().Files();
+  EXPECT_NE(std::find(recent.begin(), recent.end(), twin), recent.end()) << testing::PrintToString(recent);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Two programs on one list: what the other one saved is not replaced without a question.
 TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   ModalScripts dialogs;
@@ -891,8 +963,7 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   addLayer(QStringLiteral("道路"), QStringLiteral("我们的"), dialogs);
   prompt_.clear();
   prompt_.queue(platform::prompt::Answer::No);
-  try { manager().SaveCurrentCodelist(); std::cerr << "no throw\n"; } catch (const CCLObjectException& e) { std::cerr << "threw " << e.GetID() << " [" << kdrtest::utf8(e.GetText()) << "]\n"; }
-  std::cerr << "after changed " << manager().IsCurrentCodelistChanged() << " " << kdrtest::utf8(manager().GetCurrentCodelistFilePath()) << " " << testing::PrintToString(dialogs.classes()) << "\n";
+  shortcut(Qt::Key_S);
   ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(prompt_.shown()[0].buttons(), platform::prompt::Buttons::YesNo);
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
@@ -936,14 +1007,7 @@ class KdrNamedFile : public KdrJourney, public testing::WithParamInterface<Named
 
 TEST_P(KdrNamedFile, OpensAndSavesBackByItsBytes) {
   const NamedFileCase& c = GetParam();
-  {
-    std::unique_ptr<CCLObjectManager> writer = newManager();
-    writer->AddCodelist(kdrtest::gbk("河流"));
-    writer->SetCurrentCodelist(kdrtest::gbk("河流"));
-    writer->AddLayer(kdrtest::gbk("河道"));
-    writer->UpdateCurrentCodelistDBName(folderText());
-    writer->SaveCurrentCodelist();
-  }
+  storeRiversList();
   const std::string file = nativeFile(c.path);
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   if (c.path != "河流.crf") std::filesystem::rename(nativeFile("河流.crf"), file);

@@ -17,6 +17,7 @@
 #include "Components/OfficeDatabase/Orvik/DatabaseTaskException.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,8 +192,9 @@ class CCLObjectManager {
   // Save As, all or nothing: the current code list takes name and goes to file (engine
   // text), or stays as it was (name, folder, file and title) when the name is refused or the
   // save fails or is refused. A file another open list or window of the program holds is
-  // refused.
-  virtual void SaveCurrentCodelistAs(std::string name, std::string file);
+  // refused. diskFile is the file the user chose, by its entry's bytes: it is the one written
+  // (and the list's own file only when it is that very file), whatever file the text names.
+  virtual void SaveCurrentCodelistAs(std::string name, std::string file, std::string diskFile);
   // Refused (a CCLObjectException naming it) when the interchange file is a code-list file
   // open in the program.
   virtual void SaveCurrentCodelistToIvra();
@@ -260,11 +262,12 @@ class CCLObjectManager {
   void LoadLayerFromDB(CCodelist& codelist);
   void LoadCodeFromDB(CCodelist& codelist, CLayer& layer);
   void LoadAttributeFromDB(CCodelist& codelist, CCode& code);
-  // confirmed: the user chose target in Save As (and was asked there before a file is replaced).
-  void SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed);
+  // path: the list's file as engine text. chosen: the disk file the user chose in Save As, by
+  // its entry's bytes (and was asked there before a file is replaced); none: the list's own.
+  void SaveCodelist(CCodelist& codelist, const std::string& path, const std::optional<std::string>& chosen);
   // The explorer hears of the file a code list was saved to.
   void ReportSaved(const std::string& diskFile);
-  void SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed);
+  void SaveCodelistToDB(CCodelist& codelist, const std::string& path, const std::optional<std::string>& chosen);
   void RefuseFileInUse(const std::string& diskPath, const CCodelist* except) const;
   void SaveLayerToDB(CCodelist& codelist);
   void SaveCodeToDB(CCodelist& codelist, CLayer& layer);

@@ -334,7 +334,7 @@ void CCLObjectManager::SaveAllChangedCodelist() {
   for (CCodelist* codelist : lists) {
     if (!IsValid(codelist) || codelist->GetStateValue() != CCode::Changed) continue;
     try {
-      SaveCodelistToDB(*codelist, filePathOf(*codelist), false);
+      SaveCodelistToDB(*codelist, filePathOf(*codelist), std::nullopt);
     } catch (const CCLObjectException&) {
       EndConnection();
       throw;
@@ -346,11 +346,11 @@ void CCLObjectManager::SaveAllChangedCodelist() {
 void CCLObjectManager::SaveCurrentCodelist() {
   CCodelist* codelist = currentCodelist_;
   if (!IsValid(codelist) || codelist->GetStateValue() == CCode::Stored) return;
-  SaveCodelist(*codelist, filePathOf(*codelist), false);
+  SaveCodelist(*codelist, filePathOf(*codelist), std::nullopt);
   ReportSaved(codelist->GetDiskFile());
 }
 
-void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file) {
+void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file, std::string diskFile) {
   CCodelist* codelist = currentCodelist_;
   if (!IsValid(codelist)) ThrowCLObjectException(kCodelistKind, 150, {});
   RefuseInvalidName(kCodelistKind, name);
@@ -370,7 +370,7 @@ void CCLObjectManager::SaveCurrentCodelistAs(std::string name, std::string file)
     codelist->SetName(name);
     codelist->SetLocation(kdr::folderOfPath(file));
     MarkChanged(codelist);
-    SaveCodelist(*codelist, file, true);
+    SaveCodelist(*codelist, file, diskFile);
   } catch (...) {
     if (IsValid(codelist)) {
       codelist->SetName(oldName);
@@ -390,7 +390,8 @@ void CCLObjectManager::ReportSaved(const std::string& diskFile) {
   if (CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView()) view->AddToRecentFileList(diskFile);
 }
 
-void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& target, bool confirmed) {
+void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& path,
+                                    const std::optional<std::string>& chosen) {
   AttachDatabase();
   if (!storage_) return;
   OpenStorage();
@@ -399,7 +400,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
   } catch (const CCLDBException& error) {
     TreatException(error);
     EndConnection();
-    if (isUnwritable(error)) ThrowCLObjectException(0, 320, target, error.GetReason());
+    if (isUnwritable(error)) ThrowCLObjectException(0, 320, path, error.GetReason());
     ThrowCLObjectException(kCodelistKind, 180, {});
   } catch (const orvik::CDatabaseTaskException& error) {
     TreatException(error);
@@ -407,7 +408,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& targ
     ThrowCLObjectException(kCodelistKind, 180, {});
   }
   try {
-    SaveCodelistToDB(codelist, target, confirmed);
+    SaveCodelistToDB(codelist, path, chosen);
   } catch (const CCLObjectException&) {
     EndConnection();
     throw;
@@ -428,14 +429,17 @@ void CCLObjectManager::RefuseFileInUse(const std::string& diskPath, const CCodel
     ThrowCLObjectException(kCodelistKind, 300, {}, "cannot replace " + diskPath + ": it is open in this program");
 }
 
-void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path, bool confirmed) {
+void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& path,
+                                        const std::optional<std::string>& chosen) {
   // A list saves only to its own file or to one the user chose; its own file is replaced
   // only when nobody changed it since, or the user says so; another file that exists (a
   // renamed list's new name) only when the user says so; a file the program shows in
   // another list or window is never written.
-  // The target is found by its disk path: the list's own file by the bytes it was read from
-  // or written to, whatever file its text would name now.
-  const std::string target = codelist.DiskPathOf(path);
+  // The target is found by its disk path: a chosen file by its entry's bytes, the list's own
+  // file by the bytes it was read from or written to, whatever file its text would name now
+  // (a GBK twin's text is the text of the list's own file too).
+  const bool confirmed = chosen.has_value();
+  const std::string target = chosen ? *chosen : codelist.DiskPathOf(path);
   const bool ownFile = sameDiskFile(codelist.DiskPathOf(codelist.GetFile()), target);
   if (!ownFile) RefuseFileInUse(target, &codelist);
   const bool asked = ownFile ? platform::fs::changedSince(target, codelist.GetFileStamp())

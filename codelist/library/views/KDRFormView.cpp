@@ -276,7 +276,7 @@ bool CKDRFormView::SaveCurrentAs(bool& cancelled, bool refreshPane) {
   if (!storable) return false;
   // The list takes the name and the file only when it is saved there; every refusal is said.
   try {
-    manager_->SaveCurrentCodelistAs(storable->title, storable->file);
+    manager_->SaveCurrentCodelistAs(storable->title, storable->file, path);
   } catch (const CCLObjectException& error) {
     error.ReportError();
     return false;

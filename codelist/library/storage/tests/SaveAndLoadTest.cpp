@@ -267,7 +267,7 @@ TEST_F(Registered, ASaveKeepsTheEntryOfAFileThatReadsAlikeBesideItsOwn) {
   other->SetCurrentCodelist(gbk("树木"));
   other->AddLayer(gbk("树"));
   other->UpdateCurrentCodelistDBName(folderText());
-  other->SaveCurrentCodelistAs(gbk("树木"), fileText("河流.crf"));
+  other->SaveCurrentCodelistAs(gbk("树木"), fileText("河流.crf"), nativeFile("河流.crf"));
   const std::string twin = nativeFile(gbk("河流") + ".crf");
   if (!fs::exists(twin)) fs::rename(own, twin);
   fs::rename(nativeFile("aside"), own);
@@ -330,7 +330,8 @@ TEST_P(TakeOver, AListSavedOverAnotherListsFileLeavesOneEntryOfItsName) {
   prompt_.clear();
   try {
     if (c.saveAs) {
-      m->SaveCurrentCodelistAs("Roads", c.throughLink ? gbk(link + "/Roads.crf") : fileText("Roads.crf"));
+      m->SaveCurrentCodelistAs("Roads", c.throughLink ? gbk(link + "/Roads.crf") : fileText("Roads.crf"),
+                               c.throughLink ? link + "/Roads.crf" : nativeFile("Roads.crf"));
     } else {
       m->UpdateCurrentCodelist("Roads");
       prompt_.queue(platform::prompt::Answer::Yes);
