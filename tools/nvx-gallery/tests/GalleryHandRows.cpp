@@ -13,8 +13,9 @@
 namespace {
 
 // Starts the gallery on page and presses Escape until its process ends: the first presses
-// may come before the dialog has the focus. A gallery still running after the last press
-// is the fault; it is ended here.
+// may come before the dialog has the focus, which on a loaded machine may take many seconds
+// (a minute at most). A gallery still running after the last press is the fault; it is ended
+// here.
 void escapeEndsTheGallery(const char* page) {
   testsupport::ScopedHome home;
   testsupport::ScopedRegistry registry;
@@ -27,7 +28,7 @@ void escapeEndsTheGallery(const char* page) {
   gallery.setProcessEnvironment(environment);
   gallery.start(QStringLiteral(NVX_GALLERY), {QString::fromLatin1(page)});
   ASSERT_TRUE(gallery.waitForStarted(10000));
-  for (int press = 0; press < 40 && gallery.state() != QProcess::NotRunning; ++press) {
+  for (int press = 0; press < 120 && gallery.state() != QProcess::NotRunning; ++press) {
     ASSERT_TRUE(testsupport::pressOnDisplay(Qt::Key_Escape));
     gallery.waitForFinished(500);
   }

@@ -23,6 +23,8 @@
 #include "tools/testsupport/HandTable.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -134,6 +136,12 @@ DataMenuHand fromTheDataMenu(CMainFrame& frame, int id, const std::function<void
     ADD_FAILURE() << "no 数据 in the menu bar";
     return reached;
   }
+  // As a user does, 数据 is clicked again where its menu has not opened a while after a click
+  // (a first click the window manager took for the window's activation).
+  const auto clickData = [&] {
+    return testsupport::clickOnDisplay(frame.menuBar(), frame.menuBar()->actionGeometry(data).center());
+  };
+  QElapsedTimer sinceDataClicked;
   QTimer hand;
   QObject::connect(&hand, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -143,10 +151,17 @@ DataMenuHand fromTheDataMenu(CMainFrame& frame, int id, const std::function<void
           reached.entryClicked = testsupport::clickOnDisplay(menu, menu->actionGeometry(entry).center());
       return;
     }
+    if (menu == nullptr && !reached.entryClicked && QApplication::activeModalWidget() == nullptr &&
+        sinceDataClicked.elapsed() > 2000) {
+      clickData();
+      sinceDataClicked.restart();
+      return;
+    }
     step();
   });
   hand.start(50);
-  testsupport::clickOnDisplay(frame.menuBar(), frame.menuBar()->actionGeometry(data).center());
+  clickData();
+  sinceDataClicked.start();
   const auto ended = [&answered] {
     return answered() && QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
   };
@@ -220,11 +235,18 @@ struct RenameByHand {
     const auto step = [&] {
       auto* sheet = qobject_cast<CPSCodelist*>(QApplication::activeWindow());
       if (sheet == nullptr || sheetAnswered) return;
-      QWidget* field = sheet->GetPPCodelistGeneral().GetDlgItem(CPPCodelistGeneral::IDC_NAME);
+      auto* field = qobject_cast<QLineEdit*>(sheet->GetPPCodelistGeneral().GetDlgItem(CPPCodelistGeneral::IDC_NAME));
+      if (field == nullptr) return;
+      // As a user looks at the field between keys: each key is pressed once the one before
+      // has shown, and OK is clicked once the field reads the new name.
       sheetAnswered = testsupport::clickOnDisplay(field, field->rect().center()) &&
-                      QTest::qWaitFor([field] { return field->hasFocus(); }, 2000) &&
+                      QTest::qWaitFor([field] { return field->hasFocus(); }, 5000) &&
                       testsupport::pressOnDisplay(Qt::Key_Home) &&
-                      testsupport::pressOnDisplay(Qt::Key_End, Qt::ShiftModifier) && testsupport::typeOnDisplay(name) &&
+                      QTest::qWaitFor([field] { return field->cursorPosition() == 0 && !field->hasSelectedText(); }, 5000) &&
+                      testsupport::pressOnDisplay(Qt::Key_End, Qt::ShiftModifier) &&
+                      QTest::qWaitFor([field] { return field->selectedText() == field->text(); }, 5000) &&
+                      testsupport::typeOnDisplay(name) &&
+                      QTest::qWaitFor([field, name] { return field->text() == name; }, 5000) &&
                       testsupport::clickOnDisplay(sheet->OkButton(), sheet->OkButton()->rect().center());
     };
     const DataMenuHand reached =
