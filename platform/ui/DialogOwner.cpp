@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -106,7 +107,11 @@ class PlacedOwnerCentring : public QObject {
   }
 
   void centre() {
-    if (!dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
+    // The moves below send the dialog Move events of their own: they must not centre it again
+    // (where the owner's middle puts the dialog partly off the screen, the centring and the
+    // keeping inside would undo each other without end).
+    if (centring_ || !dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
+    const QScopedValueRollback<bool> centring(centring_, true);
     const QRect over = owner_->frameGeometry();
     // Until the window manager has framed the dialog, its frame may read smaller than the
     // dialog itself: the dialog's own size stands in then.
@@ -120,6 +125,7 @@ class PlacedOwnerCentring : public QObject {
   QPointer<QWindow> ownerWindow_;
   Follow follow_;
   QTimer done_;
+  bool centring_ = false;
 };
 
 }  // namespace

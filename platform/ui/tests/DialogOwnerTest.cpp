@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,26 @@ TEST_F(DialogOwnerTest, AWindowShownAgainRightAfterItsHidingFollowsItsOwnerAgain
   QApplication::processEvents();
   const QPoint offCentre = box.frameGeometry().center() - frame_->frameGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
+}
+
+}  // namespace
+
+namespace {
+
+// An owner whose middle would put the box partly off the screen: the box is kept inside the
+// screen, once, instead of being centred and kept inside by turns without end.
+TEST_F(DialogOwnerTest, AWindowWhoseCentreIsOffTheScreenIsKeptInsideIt) {
+  const QRect room = frame_->screen()->availableGeometry();
+  frame_->move(room.right() - 100, room.bottom() - 100);
+  QApplication::processEvents();
+  QDialog box(frame_);
+  box.resize(300, 200);
+  KeepCentredOnOwner(box);
+  box.show();
+  QApplication::processEvents();
+  frame_->move(frame_->pos() + QPoint(10, 10));
+  QApplication::processEvents();
+  EXPECT_TRUE(room.contains(box.frameGeometry())) << box.frameGeometry().x() << ", " << box.frameGeometry().y();
 }
 
 }  // namespace
