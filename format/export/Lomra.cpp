@@ -169,12 +169,6 @@ int Lomra::begin(Output& output, const std::string& formatFile, const std::strin
   for (const std::string& read : {formatFile, geoidFile, rgcsFile}) {
     if (const auto native = read.empty() ? std::nullopt : LomraNativePath(read)) output.plan.reads(*native);
   }
-  // The format run-time is handed its format file by GBK text: a file no such text leads back
-  // to (its reading names its twin, its '?' form another file) is refused before anything runs.
-  if (const auto format = LomraNativePath(formatFile); format && !LomraHandedText(*format))
-    return outputFailure(output, "cannot read " + LomraShownPath(*format) +
-                                     ": no GBK text names this file, so the export cannot be given it",
-                         kConversionFailed);
   return kConversionOk;
 }
 
@@ -275,13 +269,15 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
   std::error_code error;
   const bool appending = append == 1 && std::filesystem::exists(std::filesystem::symlink_status(output.path, error));
   if (!claim.granted()) return outputFailure(output, claim.note, appending ? kFileGenerationFailed : kConversionFailed);
+  // The format run-time is handed its files by their disk paths: the file written is the one
+  // the output names, whatever GBK text could say of it.
+  const platform::fs::DiskFile formatFile(format);
   if (appending) {
     // A private folder of this run: two runs never share the temporary file, and it goes
     // with the folder on every way out.
     const platform::fs::TempFolder temporary("lomra");
     const std::string temporaryFile = temporary.path() + "/tmp.out";
-    if (controller.Printf(database, LomraWidePath(format), LomraWidePath(temporaryFile), sortCriterion) !=
-        LMR::kLmrOk)
+    if (controller.Printf(database, formatFile, platform::fs::DiskFile(temporaryFile), sortCriterion) != LMR::kLmrOk)
       return kConversionFailed;
     std::string failure;
     const int appended = LomraAppendFile(temporaryFile, claim.path, plan.appendRules(), failure);
@@ -290,16 +286,8 @@ int Lomra::writeOutput(const ODM::DbDatabaseC& database, Output& output, LMR::Co
     return kConversionOk;
   }
   // The format run-time writes the whole output beside its name; the run puts it in place.
-  // It is handed that name by GBK text: a name no such text leads back to (a character GBK
-  // lacks, a backslash within it) is refused before anything is written.
-  const std::string staged = plan.stagingName(claim);
-  if (!LomraHandedText(staged)) {
-    failure_ = "cannot write " + LomraShownPath(claim.path) + ": no GBK text names this file, so the export cannot be given it";
-    outputFailed_ = true;
-    plan.discardStaged(failure_);
-    return kConversionFailed;
-  }
-  const LMR::LMR_RcType written = controller.Printf(database, LomraWidePath(format), LomraWidePath(staged), sortCriterion);
+  const LMR::LMR_RcType written =
+      controller.Printf(database, formatFile, platform::fs::DiskFile(plan.stagingName(claim)), sortCriterion);
   if (written != LMR::kLmrOk) {
     const bool atOutput = written == LMR::kLmrOutputFile;
     // The run-time names the file it wrote, the output's staged file: the user reads the output.

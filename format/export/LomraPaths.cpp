@@ -1,13 +1,10 @@
 #include "format/export/LomraPaths.h"
 
-#include "maker/gx/Utl.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
-#include "platform/text/GbkPath.h"
 #include "platform/text/NameSeparators.h"
-#include "platform/text/ShownName.h"
 #include "platform/fs/FileFromText.h"
 
 #include <filesystem>
@@ -40,25 +37,6 @@ std::optional<std::string> LomraArgumentText(std::string_view argument) {
   if (platform::text::utf8ToUtf16Strict(argument) || platform::text::gbkToUtf8Strict(argument))
     return std::string(argument);
   return std::nullopt;
-}
-
-std::optional<std::string> LomraHandedText(const std::string& nativePath) {
-  // The maker's export reads its wide paths back as GBK text through the one resolver
-  // (pathOfGbkText): the text that leads back to the path, its own bytes (a name in GBK bytes,
-  // a UTF-8 twin beside one) or else its GBK reading (a new name).
-  const std::filesystem::path target = std::filesystem::path(nativePath).lexically_normal();
-  for (const std::optional<std::string>& text :
-       {platform::text::gbkToUtf8Strict(nativePath) ? std::optional<std::string>(nativePath) : std::nullopt,
-        platform::text::gbkFromDiskName(nativePath)}) {
-    if (text && platform::fs::pathOfGbkText(*text) == target) return text;
-  }
-  return std::nullopt;
-}
-
-std::wstring LomraWidePath(const std::string& nativePath) {
-  // A path no text leads back to goes as its characters, which name no other file.
-  const std::optional<std::string> text = LomraHandedText(nativePath);
-  return UTL::AsciiToUnicode(text ? *text : platform::text::utf8ToGbk(platform::text::shownName(nativePath)));
 }
 
 bool LomraFileExists(const std::string& text) {

@@ -22,11 +22,6 @@ std::string LomraPathRefusal(const std::string& text);
 // A program argument (bytes) as the program's text: its bytes, UTF-8 or GBK; none for bytes
 // neither holds.
 std::optional<std::string> LomraArgumentText(std::string_view argument);
-// The GBK text the format run-time can be handed for a native path: one that leads back to
-// that very file; none where no GBK text does (a character GBK lacks, a backslash in a name).
-std::optional<std::string> LomraHandedText(const std::string& nativePath);
-// A native path as the wide text the format run-time takes.
-std::wstring LomraWidePath(const std::string& nativePath);
 
 bool LomraFileExists(const std::string& text);    // a regular file
 bool LomraFolderExists(const std::string& text);  // "" is the current folder

@@ -5,6 +5,7 @@
 
 #include "maker/gx/Cvt.h"
 #include "maker/gx/Odm.h"
+#include "platform/fs/DiskFile.h"
 
 #include <string>
 
@@ -31,6 +32,11 @@ class ControllerC {
   // 2: forward time. The output file is created or replaced whole, or left as it was.
   LMR_RcType Printf(const ODM::DbDatabaseC& database, const std::wstring& formatFile, const std::wstring& outputFile,
                     int sortCriterion);
+  // The same for files carried by their disk paths: each is opened by its path, never found
+  // again from a text, so a name no GBK text leads back to (a UTF-8 folder beside its GBK twin,
+  // a character GBK lacks) is the file read or written.
+  LMR_RcType Printf(const ODM::DbDatabaseC& database, const platform::fs::DiskFile& formatFile,
+                    const platform::fs::DiskFile& outputFile, int sortCriterion);
 
   const CVT::TransformationSetC& CoordSys() const { return system_; }
   // After kLmrOutputFile: why the output file could not be written, naming it.

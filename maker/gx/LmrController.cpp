@@ -92,8 +92,13 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
   const auto formatPath = nativePath(formatFile);
   const auto outputPath = nativePath(outputFile);
   if (!formatPath || !outputPath) return kLmrArguments;
+  return Printf(database, platform::fs::DiskFile(*formatPath), platform::fs::DiskFile(*outputPath), sortCriterion);
+}
+
+LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const platform::fs::DiskFile& formatFile,
+                               const platform::fs::DiskFile& outputFile, int sortCriterion) {
   FrtFormat format;
-  if (FrtFileReader::ReadFile(&format, formatPath->c_str(), false, false, false) != kFrtOk) return kLmrFormatFile;
+  if (FrtFileReader::ReadFile(&format, formatFile.path().c_str(), false, false, false) != kFrtOk) return kLmrFormatFile;
   if (format.Kinds() != 1 && format.Kinds() != 3) return kLmrFormatFile;
 
   JobData data;
@@ -167,8 +172,9 @@ LMR_RcType ControllerC::Printf(const ODM::DbDatabaseC& database, const std::wstr
     return kLmrConversion;
   }
   // The format file and the job's database are read: neither is ever the output.
-  const platform::fs::Result saved = platform::fs::atomicSave(
-      *outputPath, writer.text(), platform::fs::userDocument({*formatPath, database.File().path()}));
+  const platform::fs::Result saved =
+      platform::fs::atomicSave(outputFile.path().native(), writer.text(),
+                               platform::fs::userDocument({formatFile.path().native(), database.File().path()}));
   outputError_ = saved.error;
   return saved ? kLmrOk : kLmrOutputFile;
 }

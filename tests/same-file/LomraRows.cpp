@@ -21,16 +21,12 @@ namespace samefile {
 namespace {
 
 // The names an argument carries to one file: the twins, a GBK name whose last byte is 0x5C,
-// a file in a folder named in GBK bytes. (The maker's export takes its files as GBK text: a
-// name GBK cannot hold reaches it by no text.)
-const std::vector<std::string> kArgumentNames = {kUtf8Twin, kGbkTwin, kEndsIn5C, kInGbkFolder};
-// The format file's names: those above; names GBK cannot hold (whose own bytes the export is
-// handed, as GBK text that leads back to them); and names no GBK text leads back to (测 in
-// UTF-8, whose reading names its twin; 测📍, whose '?' form names the decoy 测?.frt; a '\' in
-// a name, which a drive path reads as a separator), each refused with its reason before the
-// export is given any text.
-const std::vector<std::string> kFormatNames = {kUtf8Twin, kGbkTwin,      kEndsIn5C, kInGbkFolder, kPin,
-                                               kFire,     kBackslash,    kLoneUtf8Twin, kLoneGbkTwin, kLonePin};
+// a file in a folder named in GBK bytes, names GBK cannot hold, names no GBK text leads back to
+// (测 in UTF-8, whose reading names its twin; 测📍, whose '?' form names the decoy 测?), each
+// handed to the export by its disk path; and a '\' in a name beside a folder holding the rest,
+// which the argument could name either of, refused naming both.
+const std::vector<std::string> kArgumentNames = {kUtf8Twin, kGbkTwin,   kEndsIn5C,     kInGbkFolder, kPin,
+                                                 kFire,     kBackslash, kLoneUtf8Twin, kLoneGbkTwin, kLonePin};
 // A job is named, not a path: the job databases of one folder.
 const std::vector<std::string> kJobNames = {kUtf8Twin, kGbkTwin, kEndsIn5C};
 
@@ -133,6 +129,7 @@ Row argumentRow(std::string surface, std::string extension, std::function<std::s
 Row outputRow() {
   Row row = argumentRow("Lomra /o", ".txt", {}, kArgumentNames);
   row.act = Act::Wrote;
+  row.refuses = [](const std::string& name) { return name == kBackslash; };
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
@@ -144,10 +141,8 @@ Row outputRow() {
 }
 
 Row formatRow() {
-  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kFormatNames);
-  row.refuses = [](const std::string& name) {
-    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
-  };
+  Row row = argumentRow("Lomra /f", ".frt", zooFormat, kArgumentNames);
+  row.refuses = [](const std::string& name) { return name == kBackslash; };
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     int code = -1;
@@ -160,16 +155,9 @@ Row formatRow() {
 
 // The batch (/p with /d) on a project whose format folder is the zoo, the format column named
 // by /f as the name's own bytes: the one output it makes is the picked format's conversion.
-// (A format named with a character GBK lacks names its output so too, and that output is what
-// the batch refuses, naming it: the batch's own tests hold that.)
 Row batchFormatRow() {
-  std::vector<std::string> names;
-  for (const std::string& name : kFormatNames)
-    if (name != kPin && name != kFire) names.push_back(name);
-  Row row = argumentRow("Lomra batch /f", ".frt", zooFormat, names);
-  row.refuses = [](const std::string& name) {
-    return name == kBackslash || name == kLoneUtf8Twin || name == kLonePin;
-  };
+  Row row = argumentRow("Lomra batch /f", ".frt", zooFormat, kArgumentNames);
+  row.refuses = [](const std::string& name) { return name == kBackslash; };
   row.run = [](const Zoo& zoo, const std::string& name) {
     Project project;
     std::filesystem::create_symlink(zoo.folder(), project.dir.file("CONVERT"));

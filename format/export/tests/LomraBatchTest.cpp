@@ -206,12 +206,11 @@ TEST(LomraBatch, OutputNamesReadAsTheirCharacters) {
     std::string job;
     std::string format;  // the format file's name without ".frt"
     std::string output;
-    bool written;  // an output name the export cannot be given is refused by that name
   } rows[] = {
-      {"A", "a\xF0\x9F\x93\x8D", "A_a\xF0\x9F\x93\x8D_ALL_ID_SUAll.txt", false},
-      {"测量", "points", "测量_points_ALL_ID_SUAll.txt", true},
-      {"\xB2\xE2\xC1\xBF", "points", "测量_points_ALL_ID_SUAll.txt", true},
-      {"测量", "\xB2\xE2\xC1\xBF", "测量_测量_ALL_ID_SUAll.txt", true},
+      {"A", "a\xF0\x9F\x93\x8D", "A_a\xF0\x9F\x93\x8D_ALL_ID_SUAll.txt"},
+      {"测量", "points", "测量_points_ALL_ID_SUAll.txt"},
+      {"\xB2\xE2\xC1\xBF", "points", "测量_points_ALL_ID_SUAll.txt"},
+      {"测量", "\xB2\xE2\xC1\xBF", "测量_测量_ALL_ID_SUAll.txt"},
   };
   for (const Row& row : rows) {
     LomraProject project;
@@ -220,18 +219,13 @@ TEST(LomraBatch, OutputNamesReadAsTheirCharacters) {
     std::filesystem::remove(project.dir.file("CONVERT/export.frt"));
     project.dir.write("CONVERT/" + row.format + ".frt", LomraProject::testdataFile("points.frt"));
     LomraTestConsole t;
-    EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/s", "1", "/r", "1"}, t.console), row.written ? 0 : 3)
-        << t.text();
-    std::set<std::string> files{"JobList.txt", "Lomra_overview.log"};
-    if (row.written) {
-      files.insert(row.output);
-      EXPECT_EQ(project.read("DATA/" + row.output),
-                "P2,116.410,39.910\r\nP1,116.400,39.900\r\nP1,116.400,39.900\r\nS1,116.390,39.890\r\n")
-          << row.output;
-    } else {
-      EXPECT_NE(t.text().find("cannot write T:\\DATA\\" + row.output + ": "), std::string::npos) << t.text();
-    }
-    EXPECT_EQ(filesIn(project.dir.file("DATA")), files) << row.output;
+    EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/s", "1", "/r", "1"}, t.console), 0) << t.text();
+    EXPECT_EQ(project.read("DATA/" + row.output),
+              "P2,116.410,39.910\r\nP1,116.400,39.900\r\nP1,116.400,39.900\r\nS1,116.390,39.890\r\n")
+        << row.output;
+    EXPECT_EQ(filesIn(project.dir.file("DATA")),
+              (std::set<std::string>{"JobList.txt", "Lomra_overview.log", row.output}))
+        << row.output;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,37 +208,99 @@ TEST(LomraProgram, EachRefusedArgumentEndsWithTheCodeOfItsCheck) {
   }
 }
 
-// An output name the export cannot be handed (no GBK text leads back to it) is refused with
-// its reason before anything is written: the folder keeps only what it held.
-TEST(LomraProgram, RefusesAnOutputNameTheExportCannotBeGiven) {
+// Every file of a folder below folder (relative names, '/' between parts) with
+// its bytes.
+std::map<std::string, std::string> filesBelow(const testsupport::TempDir& dir, const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file(folder)))
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(dir.file(folder)).native()] =
+          dir.read(folder + "/" + entry.path().lexically_relative(dir.file(folder)).native());
+  return files;
+}
+
+// An output is written at the name it was given, whatever GBK text could say of
+// it: in a UTF-8 folder beside its GBK twin (in one conversion and in the
+// batch), with a character GBK lacks, with a backslash within the name. The
+// file is read back whole; the twin folder, and every other file, keep what
+// they held.
+TEST(LomraProgram, AnOutputIsWrittenAtTheNameItWasGiven) {
+  const std::string gbkFolder = platform::text::utf8ToGbk("测量");
+  const std::string points = "P2,116.410,39.910\r\nP1,116.400,39.900\r\nS1,116.390,39.890\r\n";
+  const std::string allPoints =
+      "P2,116.410,39.910\r\nP1,116.400,39.900\r\nP1,"
+      "116.400,39.900\r\nS1,116.390,39.890\r\n";
+  const auto conversion = [](const std::string& output) {
+    return std::vector<std::string>{"/j", "Field",         "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o", output,
+                                    "/p", "C:\\Proj\\JDQ", "/S",   "1"};
+  };
   struct Row {
-    std::string name;  // in Proj/DATA, shown so
-    bool existing;     // a file of that name is there before the run
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string existing;                        // a file of the output's name there before the run
+                                                 // (below Proj)
+    std::map<std::string, std::string> written;  // below Proj/测量 (UTF-8) after the run
   } rows[] = {
-      {"a\xF0\x9F\x93\x8D.txt", true},  // a character GBK lacks
-      {"a\xF0\x9F\x93\x8D.txt", false},
-      {"a\\b.txt", true},  // a backslash in the name itself
+      {"into a UTF-8 folder beside its GBK twin", conversion("C:\\Proj\\测量\\点.txt"), "", {{"点.txt", points}}},
+      {"over a file in a UTF-8 folder beside its GBK twin",
+       conversion("C:\\Proj\\测量\\点.txt"),
+       "测量/点.txt",
+       {{"点.txt", points}}},
+      {"appended to a file in a UTF-8 folder beside its GBK twin",
+       [&] {
+         std::vector<std::string> a = conversion("C:\\Proj\\测量\\点.txt");
+         a.insert(a.end(), {"/a", "1"});
+         return a;
+       }(),
+       "测量/点.txt",
+       {{"点.txt", "old\r\n" + points}}},
+      {"a batch into a UTF-8 folder beside its GBK twin",
+       {"/p", "C:\\Proj", "/d", "Tgm", "/o", "C:\\Proj\\测量", "/f", "points.frt", "/s", "1", "/r", "1"},
+       "",
+       {{"JobList.txt", "\"Field work\";\"14/12/2026\";\"Wang\";\"\";\"\";\"\";\"fw\";\r\n\"" +
+                            platform::text::utf8ToGbk("点") +
+                            " 1\";\"14/12/2026\";\"Wang\";\"\";\"\";\"\";\"pt\";\r\n"},
+        {"Lomra_overview.log", "No Error occured!"},
+        {"Field work_points_ALL_ID_SUAll.txt", allPoints},
+        {"点 1_points_ALL_ID_SUAll.txt", allPoints}}},
+      {"a character GBK lacks",
+       conversion("C:\\Proj\\测量\\a\xF0\x9F\x93\x8D.txt"),
+       "",
+       {{"a\xF0\x9F\x93\x8D.txt", points}}},
+      {"over a file named with a character GBK lacks",
+       conversion("C:\\Proj\\测量\\a\xF0\x9F\x93\x8D.txt"),
+       "测量/a\xF0\x9F\x93\x8D.txt",
+       {{"a\xF0\x9F\x93\x8D.txt", points}}},
+      {"over a file with a backslash within its name",
+       conversion("C:\\Proj\\测量\\a\\b.txt"),
+       "测量/a\\b.txt",
+       {{"a\\b.txt", points}}},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     testsupport::TempDir home;
     home.write("Proj/CONVERT/points.frt", LomraProject::testdataFile("points.frt"));
     home.write("Proj/JDQ/.keep", "");
-    home.write("Proj/DATA/a/.keep", "");
-    if (row.existing) home.write("Proj/DATA/" + row.name, "kept");
+    home.write("Proj/测量/.keep", "");
+    home.write("Proj/测量/a/.keep",
+               "");  // a folder the name with a backslash could be read into
+    // The twin folder holds a file of each name the output could be given.
+    home.write("Proj/" + gbkFolder + "/.keep", "");
+    home.write("Proj/" + gbkFolder + "/" + platform::text::utf8ToGbk("点") + ".txt", "twin");
+    home.write("Proj/" + gbkFolder + "/JobList.txt", "twin list");
+    if (!row.existing.empty()) home.write("Proj/" + row.existing, "old\r\n");
     gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "fw", sampleJob("Field work"));
-    const LomraRun run = runLomra(home.path(), {"/j", "Field", "work", "/f", "C:\\Proj\\CONVERT\\points.frt", "/o",
-                                                "C:\\Proj\\DATA\\" + row.name, "/p", "C:\\Proj\\JDQ"});
-    EXPECT_EQ(run.exitCode, 1) << row.name;
-    EXPECT_EQ(run.output, "cannot write C:\\Proj\\DATA\\" + row.name +
-                              ": no GBK text names this file, so the export cannot be given it\nError 1:  Conversion failed")
-        << row.name;
-    std::vector<std::string> left{"a"};
-    if (row.existing) {
-      EXPECT_EQ(home.read("Proj/DATA/" + row.name), "kept") << row.name;
-      left.push_back(row.name);
-    }
-    EXPECT_EQ(namesIn(home.file("Proj/DATA")), left) << row.name;
-    EXPECT_EQ(namesIn(home.file("Proj/DATA/a")), (std::vector<std::string>{".keep"})) << row.name;
+    gx::fixtures::WriteJob(home.path() + "/Proj/JDQ", "pt", sampleJob(platform::text::utf8ToGbk("点") + " 1"));
+    const std::map<std::string, std::string> twin = filesBelow(home, "Proj/" + gbkFolder);
+
+    const LomraRun run = runLomra(home.path(), row.arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    if (row.arguments[2] != "/d") EXPECT_EQ(run.output, "0:  Conversion OK");
+    std::map<std::string, std::string> expected = row.written;
+    expected[".keep"] = "";
+    expected["a/.keep"] = "";
+    EXPECT_EQ(filesBelow(home, "Proj/测量"), expected);
+    EXPECT_EQ(filesBelow(home, "Proj/" + gbkFolder), twin) << "the twin folder is as it was";
   }
 }
 
