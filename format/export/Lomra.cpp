@@ -13,6 +13,7 @@
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/TempFolder.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/NameSeparators.h"
 
 #include <filesystem>
 #include <vector>
@@ -123,6 +124,22 @@ int Lomra::LomraCheckRgcsFile(const std::string& rgcsFile) {
 
 // As every message names a file: its drive path, a folder in GBK bytes beside its UTF-8 twin marked.
 std::string LomraShownPath(const std::string& nativePath) { return platform::fs::shownPathMarked(nativePath); }
+
+std::string LomraShownPathText(const std::string& text) {
+  std::string head = text;
+  std::string below;
+  for (;;) {
+    if (const auto native = LomraNativePath(head)) {
+      std::string shown = LomraShownPath(*native);
+      if (platform::text::endsInNameSeparator(shown) && !below.empty()) shown.pop_back();
+      return shown + below;
+    }
+    const std::size_t last = platform::text::findLastNameSeparator(head);
+    if (last == std::string::npos) return LomraShownText(text);
+    below = "\\" + LomraShownText(head.substr(last + 1)) + below;
+    head.resize(last);
+  }
+}
 
 int Lomra::ConvertJob(const std::string& jobName, const std::string& formatFile, const std::string& outputFile,
                       const std::string& jobDatabaseFolder, const std::string& geoidFile, const std::string& rgcsFile,

@@ -81,6 +81,10 @@ class Lomra {
 
 // How Lomra shows a path to its user: its drive form ("C:\Proj\DATA\a.txt").
 std::string LomraShownPath(const std::string& nativePath);
+// How Lomra shows a path text, whether or not it names a file: the drive form of the deepest
+// part that names one entry, the parts below it as they read ("C:\Proj\DATA\f\JobList.txt"
+// where DATA\f is a file).
+std::string LomraShownPathText(const std::string& text);
 
 // 15 (kJobFound) with the job's database name, 4, 5 or 10. folder: a native path. The job of
 // the name's very bytes first, then of its GBK text (a name given in UTF-8).

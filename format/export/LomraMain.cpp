@@ -91,9 +91,9 @@ int runBatch(LomraOptions o, const LomraConsole& console) {
     return kJobFolderTooLong;
   }
   const std::string jobList = o.outputFile + kJobListFileName;
-  // Named as every message names it: its drive path, a GBK folder beside its twin marked.
-  const auto listPath = LomraNativePath(jobList);
-  console.printLine("Writing Joblist: " + (listPath ? LomraShownPath(*listPath) : jobList));
+  // Named as every message names it: its drive path, a GBK folder beside its twin marked, also
+  // where its folder is missing.
+  console.printUtf8Line("Writing Joblist: " + LomraShownPathText(jobList));
   // The job list is the batch's first output: its name is claimed in the batch's run, which
   // knows what every conversion will read.
   LomraBatch batch(o.outputFile, project, console);

@@ -340,3 +340,42 @@ TEST(LomraBatch, TheJobListIsAnnouncedByTheSpellingItsRefusalUses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the job list's folder is missing (a file stands in its place, or the text could name
+// either of two folders), the line that announces the list names it by its drive path, as every
+// line that names a file does: the folders as they are on the disk, a GBK folder beside its
+// UTF-8 twin marked, the parts below the last one found as they read.
+TEST(LomraBatch, AJobListWhoseFolderIsMissingIsAnnouncedByItsDrivePath) {
+  const std::string gbk = platform::text::utf8ToGbk("测量");
+  struct Row {
+    std::string output;  // the /o option
+    std::string shown;   // the list as the announcing line names it
+  } rows[] = {
+      {"T:\\" + gbk + "\\f", "T:\\测量 (GBK)\\f\\JobList.txt"},
+      {"T:/DATA/f", "T:\\DATA\\f\\JobList.txt"},
+      {"T:\\data\\f", "T:\\DATA\\f\\JobList.txt"},
+      {"T:\\DATA\\..\\DATA\\f", "T:\\DATA\\f\\JobList.txt"},
+      {"T:\\TWINS", "T:\\TWINS\\JobList.txt"},  // either of two folders: as typed, below the drive
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output);
+    LomraProject project;
+    project.addJob("a", sampleJob("Alpha"));
+    project.dir.write("测量/f", "a file of the UTF-8 folder");
+    project.dir.write(gbk + "/f", "a file of the GBK folder");
+    project.dir.write("DATA/f", "a file where the folder would be");
+    project.dir.write("Twins/.keep", "");
+    project.dir.write("twins/.keep", "");
+    LomraTestConsole t;
+    EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/o", row.output}, t.console), lomra::kJobListLocationMissing);
+    EXPECT_EQ(t.text(), "Writing Joblist: " + row.shown +
+                            "\nError 9:  Location for joblist file does not exist\n"
+                            "Writing Joblist failed, cannot continue!\n");
+    EXPECT_EQ(project.read("DATA/f"), "a file where the folder would be");
+    EXPECT_EQ(project.read(gbk + "/f"), "a file of the GBK folder");
+  }
+}
+
+}  // namespace
