@@ -165,6 +165,10 @@ void saveThree(kdrtest::StorageTest& t, CCLObjectManager& m) {
 class Registered : public kdrtest::StorageTest {
  protected:
   std::string names() { return projectQuery("SELECT CAST(Name AS TEXT) FROM CodelistFile ORDER BY Seq"); }
+  std::string entries() {
+    return projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq");
+  }
+  void saveTheGbkTwinWithALayer();
   // The list name with the one layer layer, saved into the code-list folder by a model of its own.
   void storeList(const std::string& name, const std::string& layer) {
     auto writer = newManager();
@@ -295,12 +299,19 @@ struct TwinCase {
   bool removeTheUtf8File;  // else the GBK twin is removed
 };
 
-class TwinEntries : public Registered, public testing::WithParamInterface<TwinCase> {
- protected:
-  std::string entries() {
-    return projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq");
-  }
-};
+class TwinEntries : public Registered, public testing::WithParamInterface<TwinCase> {};
+
+// The GBK twin of 测量.crf, opened by the text of that name (which names the twin) in a model of
+// its own, saved with the layer 桥梁 added.
+void Registered::saveTheGbkTwinWithALayer() {
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("测量.crf")));
+  ASSERT_EQ(::CLObjectManagerTestAccess::codelist(*m, 0)->GetDiskFile(), nativeFile(gbk("测量") + ".crf"))
+      << "the text names the GBK twin";
+  m->SetCurrentCodelist(gbk("测量"));
+  m->AddLayer(gbk("桥梁"));
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+}
 
 TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
   storeList(gbk("测量"), gbk("控制点"));
@@ -311,12 +322,7 @@ TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
   fs::copy_file(utf8, twin);
   const std::string utf8Bytes = kdrtest::readBytes(utf8);
 
-  auto m = newManager();
-  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("测量.crf")));
-  ASSERT_EQ(::CLObjectManagerTestAccess::codelist(*m, 0)->GetDiskFile(), twin) << "the text names the GBK twin";
-  m->SetCurrentCodelist(gbk("测量"));
-  m->AddLayer(gbk("桥梁"));
-  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+  ASSERT_NO_FATAL_FAILURE(saveTheGbkTwinWithALayer());
   EXPECT_NE(dump(gbk("测量") + ".crf").find(gbk("桥梁")), std::string::npos);
   EXPECT_EQ(kdrtest::readBytes(utf8), utf8Bytes);
   const std::string both = entries();
@@ -337,6 +343,40 @@ TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
 INSTANTIATE_TEST_SUITE_P(Table, TwinEntries,
                          testing::Values(TwinCase{"TheUtf8FileRemoved", true}, TwinCase{"TheGbkTwinRemoved", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The other way round: the UTF-8 file's list, open since before the twin was made, is saved
+// after the twin's list was. The twin's entry and file stay as its list saved them, and the
+// entries go with their own files (the twin removed, its entry alone is purged).
+TEST_F(Registered, ASaveOfTheUtf8FileKeepsTheEntryOfItsGbkTwin) {
+  storeList(gbk("测量"), gbk("控制点"));
+  const std::string utf8 = nativeFile("测量.crf");
+  const std::string twin = nativeFile(gbk("测量") + ".crf");
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("测量.crf")));
+  fs::copy_file(utf8, twin);
+  ASSERT_NO_FATAL_FAILURE(saveTheGbkTwinWithALayer());
+  const std::string withTwin = entries();
+  const std::string twinBytes = kdrtest::readBytes(twin);
+
+  m->SetCurrentCodelist(gbk("测量"));
+  m->AddLayer(gbk("河堤"));
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+  EXPECT_NE(dump("测量.crf").find(gbk("河堤")), std::string::npos);
+  EXPECT_EQ(kdrtest::readBytes(twin), twinBytes);
+  EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "2;") << entries();
+  const std::string twinEntry = projectQuery(
+      "SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq DESC LIMIT 1");
+  EXPECT_NE(withTwin.find(twinEntry), std::string::npos) << "the twin's entry as its save left it: " << entries();
+
+  fs::remove(twin);
+  auto reopened = newManager();
+  reopened->LoadAllCodelist(true);
+  EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "1;");
+  ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+  reopened->SetCurrentCodelist(gbk("测量"));
+  ASSERT_EQ(reopened->GetCountOfLayer(), 2u) << "the list of the UTF-8 file";
+  EXPECT_EQ(reopened->GetLayer(1), gbk("河堤"));
+}
 
 // A list saves to its own file or one the user confirms: renamed after a file that exists
 // (another program's list), it replaces that file only when the user says Yes.
