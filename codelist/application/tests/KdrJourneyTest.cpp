@@ -878,6 +878,38 @@ TEST_F(KdrJourney, ARenamedListIsNotSavedOverAFileAnotherWindowShows) {
   EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
 }
 
+// A list renamed in its property sheet and then renamed back to its own name is the list of its
+// file again: Save writes that file, the layer added meanwhile with it, without a question and
+// in place of the old file; the window's file stays the same. (A file another window shows is
+// still refused: ARenamedListIsNotSavedOverAFileAnotherWindowShows.)
+TEST_F(KdrJourney, AListRenamedBackToItsOwnNameSavesIntoItsOwnFile) {
+  ModalScripts dialogs;
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithStoredList(dialogs, QStringLiteral("道路"), QStringLiteral("道路层"), file));
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  select({QStringLiteral("道路")});
+  dialogs.add(codelistSheet(QStringLiteral("街道"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  addLayer(QStringLiteral("街道"), QStringLiteral("边沟"), dialogs);
+  select({QStringLiteral("街道")});
+  dialogs.add(codelistSheet(QStringLiteral("道路"), QStringLiteral("测量员")));
+  triggerDataMenu(kdrapp::ID_CODELIST_PROPERTIES);
+  select({QStringLiteral("道路")});
+  prompt_.clear();
+  trigger(ui::ID_FILE_SAVE);
+  settle(100);
+  EXPECT_TRUE(prompt_.shown().empty()) << shownTexts();
+  EXPECT_FALSE(manager().IsOneCodelistSaveable()) << "nothing left to save";
+  EXPECT_EQ(layersIn("道路.crf"), "道路层;边沟;");
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the file is replaced whole";
+  EXPECT_FALSE(std::filesystem::exists(nativeFile("街道.crf")));
+  EXPECT_EQ(explorer()->GetDocument()->GetPathName(), file);
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
 // Save As onto the UTF-8 name of a twin pair (a replacement would be answered 是): the code-list
 // library finds files by their GBK text, which names the twin in GBK bytes, so the save dialog
 // refuses the pick naming the twin, before asking to replace it, and is then cancelled; both

@@ -140,9 +140,9 @@ void CCLObjectManager::UpdateCurrentCodelist(std::string name) {
   const unsigned index = GetCodelistIndex(name);
   if (index == kNotFound) {
     if (IsValid(currentCodelist_)) {
-      // A list the user renames goes to a file of its new name; its old file stays.
-      if (!platform::text::equalsNoCase(currentCodelist_->GetName(), name)) currentCodelist_->SetFile({}, {}, std::nullopt);
-      currentCodelist_->SetName(name);
+      // A list the user renames goes to a file of its new name; its old file stays, and is
+      // the list's own again when the list takes back its name.
+      currentCodelist_->Rename(name);
       MarkChanged(currentCodelist_);
     }
     SetDocumentTitle(name);

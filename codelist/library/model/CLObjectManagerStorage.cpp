@@ -16,9 +16,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -36,17 +34,8 @@ bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path);
 
 std::string filePathOf(const CCodelist& codelist) { return codelist.GetFilePath(); }
 
-// Whether two disk paths name one file: the same device and inode, however they are spelled;
-// paths of files that are not there are the same when they read the same.
-bool sameDiskFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // Whether two paths (engine text) name one file.
-bool sameFile(const std::string& a, const std::string& b) { return sameDiskFile(nativeOf(a), nativeOf(b)); }
+bool sameFile(const std::string& a, const std::string& b) { return kdr::sameDiskFile(nativeOf(a), nativeOf(b)); }
 
 // Whether the user answers Yes to the question textId about the file at diskPath: may a save
 // replace it? Only Yes does; the question is our own, so Enter, the close box and nobody's
@@ -418,7 +407,7 @@ void CCLObjectManager::SaveCodelist(CCodelist& codelist, const std::string& path
 
 bool CCLObjectManager::IsFileInUse(const std::string& diskPath, const CCodelist* except) const {
   for (const CCodelist* open : codelists_.Items())
-    if (open != except && sameDiskFile(open->DiskPathOf(open->GetFile()), diskPath)) return true;
+    if (open != except && kdr::sameDiskFile(open->DiskPathOf(open->GetFile()), diskPath)) return true;
   const CKDRExplorerViewPort* view = initExplorerView_.GetCKDRExplorerView();
   return view != nullptr && view->IsFileOpen(diskPath);
 }
@@ -440,7 +429,7 @@ void CCLObjectManager::SaveCodelistToDB(CCodelist& codelist, const std::string& 
   // (a GBK twin's text is the text of the list's own file too).
   const bool confirmed = chosen.has_value();
   const std::string target = chosen ? *chosen : codelist.DiskPathOf(path);
-  const bool ownFile = sameDiskFile(codelist.DiskPathOf(codelist.GetFile()), target);
+  const bool ownFile = kdr::sameDiskFile(codelist.DiskPathOf(codelist.GetFile()), target);
   if (!ownFile) RefuseFileInUse(target, &codelist);
   const bool asked = ownFile ? platform::fs::changedSince(target, codelist.GetFileStamp())
                              : !confirmed && !target.empty() && platform::fs::fileExists(target);

@@ -70,6 +70,19 @@ void CCodelist::SetFile(const std::string& file, const std::string& diskFile,
   fileStamp_ = stamp;
 }
 
+void CCodelist::Rename(const std::string& name) {
+  if (!platform::text::equalsNoCase(GetName(), name)) {
+    if (!file_.empty()) {
+      leftFile_ = LeftFile{GetName(), location_, file_, diskFile_, fileStamp_};
+      SetFile({}, {}, std::nullopt);
+    } else if (leftFile_ && platform::text::equalsNoCase(leftFile_->name, name) && leftFile_->location == location_) {
+      SetFile(leftFile_->file, leftFile_->diskFile, leftFile_->stamp);
+      leftFile_.reset();
+    }
+  }
+  SetName(name);
+}
+
 void CCodelist::SetChanged() {
   if (state_ != CCode::New && state_ != CCode::Changed) state_ = CCode::Changed;
   unchangedCopy_ = false;

@@ -5,7 +5,7 @@
 // A list's file is the one it was read from or last written to; it keeps it whatever name
 // the file stores (that name need not be the file's). A list that has none, that the
 // user renames (CCLObjectManager::UpdateCurrentCodelist) or that moves to another location
-// goes to "<location>/<name>.crf".
+// goes to "<location>/<name>.crf"; renamed back to the name it had there, it has its file again.
 
 #include "codelist/library/model/Layer.h"
 #include "platform/fs/FileStamp.h"
@@ -43,6 +43,9 @@ class CCodelist : public CCLObject {
   const std::string& GetDiskFile() const { return diskFile_; }
   void SetFile(const std::string& file, const std::string& diskFile, const std::optional<platform::fs::FileStamp>& stamp);
   const std::optional<platform::fs::FileStamp>& GetFileStamp() const { return fileStamp_; }
+  // The user's rename: a new name (not only in case) leaves the list's file behind; the name
+  // the list had with the file it left, in the same location, takes that file up again.
+  void Rename(const std::string& name);
   // The disk path of path (engine text): the list's own file by its bytes, any other file as
   // the text finds it (kdr::nativePathOf); "" when it names none.
   std::string DiskPathOf(const std::string& path) const;
@@ -81,6 +84,14 @@ class CCodelist : public CCLObject {
   std::string file_;
   std::string diskFile_;
   std::optional<platform::fs::FileStamp> fileStamp_;
+  struct LeftFile {
+    std::string name;
+    std::string location;
+    std::string file;
+    std::string diskFile;
+    std::optional<platform::fs::FileStamp> stamp;
+  };
+  std::optional<LeftFile> leftFile_;
   std::uint8_t nameChanged_ = 0;
   OwnedList<CLayer> layers_;
   std::uint16_t templateID_ = 0;

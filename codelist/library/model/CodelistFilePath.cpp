@@ -10,6 +10,7 @@
 #include "platform/fs/FileFromText.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace kdr {
 
@@ -63,6 +64,13 @@ std::string shownFilePath(const std::string& path) {
 
 std::string shownDiskPath(const std::string& diskPath) {
   return platform::text::utf8ToGbk(platform::fs::shownPathMarked(diskPath));
+}
+
+bool sameDiskFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
 }
 
 bool fileExistsAtPath(const std::string& path) {

@@ -42,5 +42,8 @@ std::string shownFilePath(const std::string& path);
 std::string shownDiskPath(const std::string& diskPath);
 // Whether a regular file lies at a path held as engine text.
 bool fileExistsAtPath(const std::string& path);
+// Whether two disk paths name one file: the same device and inode, however they are spelled;
+// paths of files that are not there are the same when they read the same.
+bool sameDiskFile(const std::string& a, const std::string& b);
 
 }  // namespace kdr

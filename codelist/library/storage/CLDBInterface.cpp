@@ -15,14 +15,15 @@
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/Path.h"
 #include "platform/strings/StringTable.h"
+#include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,18 @@ std::string textOf(const char (&field)[N]) {
 }
 
 bool endOfRecords(short status) { return status == TRN_NOT_FOUND || status == TRN_NO_MORE; }
+
+// A file's disk path and the paths of its twins, there or not: its name spelt beside it in the
+// other of GBK bytes and UTF-8, which reads the same.
+std::vector<std::string> fileAndTwins(const std::string& native) {
+  std::vector<std::string> files{native};
+  const std::string diskName = platform::fs::nativeFileName(native);
+  const std::optional<std::string> gbkName = platform::text::gbkFromDiskName(diskName);
+  if (!gbkName) return files;
+  for (const std::optional<std::string>& spelt : {gbkName, platform::text::gbkToUtf8Strict(*gbkName)})
+    if (spelt && *spelt != diskName) files.push_back(platform::fs::join(platform::fs::directoryOf(native), *spelt));
+  return files;
+}
 
 }  // namespace
 
@@ -145,11 +158,20 @@ void CCLDBInterface::ThrowDBError(short status, const std::string& functionName,
   throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName, std::move(reason));
 }
 
+std::string CCLDBInterface::FileOfEntry(const CODELIST_FILE_ENTRY& entry) const {
+  const std::string named = nativeOf(textOf(entry.path));
+  if (named.empty()) return named;
+  const std::string name = textOf(entry.name);
+  for (const std::string& file : fileAndTwins(named))
+    if (MakeCodelistKey(name, file, entry.created) == entry.codelistId) return file;
+  return named;
+}
+
 void CCLDBInterface::PurgeMissingFiles() {
   TableHold table = Table();
   for (int i = 0; i < table->GetCount();) {
     stores::ICodelistFile* entry = table->GetAt(i);
-    if (!fileExistsAt(entry->GetData()->path))
+    if (!platform::fs::fileExists(FileOfEntry(*entry->GetData())))
       entry->Delete();
     else
       ++i;
@@ -161,9 +183,11 @@ void CCLDBInterface::ForgetOtherEntriesOfFile(const std::string& written, std::u
   TableHold table = Table();
   for (int i = 0; i < table->GetCount();) {
     stores::ICodelistFile* entry = table->GetAt(i);
-    const std::string other = nativeOf(textOf(entry->GetData()->path));
-    std::error_code error;
-    if (entry->GetData()->codelistId != keep && !other.empty() && std::filesystem::equivalent(other, written, error))
+    // Beside a twin, an entry goes only when its text and its id both lead to the file written:
+    // a file renamed to its twin's spelling by another program keeps the entry of its list.
+    const CODELIST_FILE_ENTRY& data = *entry->GetData();
+    if (data.codelistId != keep && kdr::sameDiskFile(FileOfEntry(data), written) &&
+        kdr::sameDiskFile(nativeOf(textOf(data.path)), written))
       entry->Delete();
     else
       ++i;
@@ -175,13 +199,13 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
   if (list.GetLocation().empty()) ThrowDBError(TRN_NO_WORK_FOLDER, "TRN_SetWorkDB");
   _TRN_CODELIST record{};
   const std::string path = codelistFilePath(list);
+  const std::string native = list.DiskPathOf(path);
   if (!putText(record.name, list.GetName())) ThrowDBError(TRN_BAD_RECORD, create ? "TRN_Create" : "TRN_Find");
   std::unique_ptr<Pending> pending;
   if (create) {
     if (!putText(record.author, list.GetAuthor())) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
     record.templateId = list.GetTemplateID();
     record.date = nowAsMjd();
-    const std::string native = list.DiskPathOf(path);
     if (native.empty()) ThrowDBError(TRN_BAD_RECORD, "TRN_Create");
     pending = std::make_unique<Pending>();
     pending->file = std::make_unique<platform::fs::ReplacementFile>(native, platform::fs::userDocument(platform::fs::readsNothing()));
@@ -206,7 +230,8 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
     throw;
   }
   date = record.date;
-  id = MakeCodelistKey(list.GetName(), path, date);
+  // Keyed by the file's own bytes: twins, whose texts are alike, get ids of their own.
+  id = MakeCodelistKey(list.GetName(), native, date);
   if (create) {
     // The replacement lies beside the file it becomes.
     files_[id] = path.substr(0, kdr::lastPathSeparator(path) + 1) + textOf(record.fileName);
@@ -242,7 +267,7 @@ void CCLDBInterface::CommitCodelist(CCodelist& list, const CCodelist* replaced) 
   saveStep("replaced");
   if (replaced && replaced->GetID() != list.GetID()) {
     if (stores::ICodelistFile* old = projectDb_->FindCodelistFile(static_cast<std::uint32_t>(replaced->GetID()))) {
-      const bool samePath = std::string(old->GetData()->path) == pending->path;
+      const bool samePath = kdr::sameDiskFile(FileOfEntry(*old->GetData()), list.DiskPathOf(pending->path));
       old->Release();
       if (samePath) {
         old = projectDb_->FindCodelistFile(static_cast<std::uint32_t>(replaced->GetID()));
@@ -271,7 +296,10 @@ void CCLDBInterface::RemoveCodelist(CCodelist& list) {
     ~Releaser() { entry->Release(); }
   } releaser{entry};
   const std::string path = entry->GetData()->path;
-  if (fileExistsAt(path)) {
+  // The list is taken out of its file only where the entry's text reaches that very file: beside
+  // a twin that the text names instead, both files are left as they are.
+  const std::string file = FileOfEntry(*entry->GetData());
+  if (platform::fs::fileExists(file) && kdr::sameDiskFile(file, nativeOf(path))) {
     if (const short status = TRN_SetWorkDB(nativeOf(folderOf(path)).c_str())) ThrowDBError(status, "TRN_SetWorkDB");
     _TRN_CODELIST record{};
     putText(record.name, textOf(entry->GetData()->name));
@@ -623,9 +651,10 @@ std::string CCLDBInterface::ReadCodelistFile(const std::string& path, CCodelist*
     list->SetAuthor(textOf(record.author));
     list->SetDate(record.date);
     list->SetLocation(folderOf(path));
-    list->SetFile(path, nativeOf(path), stampOf(path));
+    const std::string native = nativeOf(path);
+    list->SetFile(path, native, stampOf(path));
     list->SetTemplateID(record.templateId);
-    const std::uint32_t id = MakeCodelistKey(name, path, record.date);
+    const std::uint32_t id = MakeCodelistKey(name, native, record.date);
     list->SetID(static_cast<int>(id));
     files_[id] = path;
     // A file written by a newer manager is refused here as a registered one is.

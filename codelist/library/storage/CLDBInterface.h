@@ -24,6 +24,7 @@
 #include "maker/tarn025/Tarn025.h"
 
 class IProjDb;
+struct CODELIST_FILE_ENTRY;
 namespace stores {
 class ICodelistFileTable;
 }
@@ -83,8 +84,13 @@ class CCLDBInterface : public CCLStorage {
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();
+  // The disk path of a table entry's file: the file its path text names or, where a file whose
+  // name reads the same is spelt beside it in other bytes (UTF-8 and GBK twins), the one of
+  // the two whose key (the entry's name, that disk path, its date) is the entry's id.
+  std::string FileOfEntry(const CODELIST_FILE_ENTRY& entry) const;
   // Deletes the entries other than keep's whose file is the one at the disk path written,
   // however they spell it: a list saved over another list's file takes its place in the table.
+  // Where a twin leaves it in doubt (FileOfEntry), the entry stays.
   void ForgetOtherEntriesOfFile(const std::string& written, std::uint32_t keep);
   void DiscardPending();
   // String 61230, the text of no default value: loaded once per connection.

@@ -9,6 +9,6 @@
 // The CRC of n bytes continued from seed (0 starts a new one).
 std::uint32_t KdrCrc32(std::uint32_t seed, const void* bytes, std::size_t n);
 
-// Name and path are code page 936 bytes; the date is the double's 8 bytes, least
-// significant first.
+// The name is code page 936 bytes, the path a file's bytes as the disk holds them; the date is
+// the double's 8 bytes, least significant first.
 std::uint32_t MakeCodelistKey(const std::string& name, const std::string& path, double date);

@@ -88,6 +88,36 @@ TEST_F(ManagerEditingTest, RenamingAppliesOnlyARealRename) {
   EXPECT_EQ(thrownId([&] { m_->UpdateCurrentCodelist("other"); }), 140);
 }
 
+// A list renamed leaves its file for one of its new name; given back its name (in any case) in
+// the same folder, it has its file again, while in another folder it goes to a file there.
+struct RenameBackCase {
+  const char* name;
+  const char* back;    // the name given back
+  const char* folder;  // the folder the renamed list moves to, or null
+  const char* file;    // the file it saves to then
+};
+
+class RenameBack : public ManagerEditingTest, public testing::WithParamInterface<RenameBackCase> {};
+
+TEST_P(RenameBack, TheListsOwnFileComesBackWithItsNameInItsFolder) {
+  const RenameBackCase& c = GetParam();
+  kdrtest::buildRoads(*m_, true);
+  list(0)->SetLocation("/data");
+  list(0)->SetFile("/data/Wege.crf", "/disk/Wege.crf", std::nullopt);
+  m_->UpdateCurrentCodelist("Streets");
+  EXPECT_EQ(m_->GetCurrentCodelistFilePath(), "/data/Streets.crf");
+  if (c.folder) m_->UpdateCurrentCodelistDBName(c.folder);
+  m_->UpdateCurrentCodelist(c.back);
+  EXPECT_EQ(m_->GetCurrentCodelistFilePath(), c.file);
+  EXPECT_EQ(list(0)->DiskPathOf(c.file), c.folder ? std::string(c.file) : "/disk/Wege.crf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenameBack,
+                         testing::Values(RenameBackCase{"ItsOwnName", "Roads", nullptr, "/data/Wege.crf"},
+                                         RenameBackCase{"InAnotherCase", "ROADS", nullptr, "/data/Wege.crf"},
+                                         RenameBackCase{"InAnotherFolder", "Roads", "/other", "/other/Roads.crf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ManagerEditingTest, LayerLimitCountsAddsButNotInserts) {
   useTemplate("LayerMaxCount=2\n");
   kdrtest::buildRoads(*m_, false);

@@ -133,7 +133,7 @@ TEST_F(SaveAndLoad, AListSavedAndReopenedIsEqualAndItsFileIsAsExpected) {
   EXPECT_EQ(listing, kdrtest::golden("storage-roads.dump", listing));
 
   const std::string path = fileText("Roads.crf");
-  const std::uint32_t id = MakeCodelistKey("Roads", path, 61388.5);
+  const std::uint32_t id = MakeCodelistKey("Roads", nativeFile("Roads.crf"), 61388.5);
   EXPECT_EQ(projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Unused, Created FROM CodelistFile"),
             "Roads|" + hex(path) + "|" + std::to_string(id) + "|0|61388.5;");
 
@@ -165,6 +165,19 @@ void saveThree(kdrtest::StorageTest& t, CCLObjectManager& m) {
 class Registered : public kdrtest::StorageTest {
  protected:
   std::string names() { return projectQuery("SELECT CAST(Name AS TEXT) FROM CodelistFile ORDER BY Seq"); }
+  std::string entries() {
+    return projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq");
+  }
+  void saveTheGbkTwinWithALayer();
+  // The list name with the one layer layer, saved into the code-list folder by a model of its own.
+  void storeList(const std::string& name, const std::string& layer) {
+    auto writer = newManager();
+    writer->AddCodelist(name);
+    writer->SetCurrentCodelist(name);
+    writer->AddLayer(layer);
+    writer->UpdateCurrentCodelistDBName(folderText());
+    writer->SaveCurrentCodelist();
+  }
   // Saves the current list of m, which succeeds without a question.
   void saveWithoutAQuestion(CCLObjectManager& m) {
     prompt_.clear();
@@ -217,7 +230,7 @@ TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEn
   EXPECT_TRUE(fs::exists(nativeFile("Trees.crf")));
   EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos);
   EXPECT_NE(dump("Roads.crf").find("date 2026-12-15 12:00:00"), std::string::npos);
-  const std::uint32_t id = MakeCodelistKey("Roads", fileText("Roads.crf"), 61389.5);
+  const std::uint32_t id = MakeCodelistKey("Roads", nativeFile("Roads.crf"), 61389.5);
   EXPECT_EQ(projectQuery("SELECT CodelistId FROM CodelistFile WHERE CAST(Name AS TEXT) = 'Roads'"),
             std::to_string(id) + ";");
   EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, m->GetCodelistIndex("Roads"))->GetID(), static_cast<int>(id));
@@ -250,12 +263,7 @@ TEST_F(Registered, AListSavesIntoItsOwnFolderWhenAFolderThatReadsAlikeAppearsBes
 // of a file in GBK bytes that reads as the list's own file's name, made beside it meanwhile by
 // another program for another list, stays.
 TEST_F(Registered, ASaveKeepsTheEntryOfAFileThatReadsAlikeBesideItsOwn) {
-  auto writer = newManager();
-  writer->AddCodelist(gbk("河流"));
-  writer->SetCurrentCodelist(gbk("河流"));
-  writer->AddLayer(gbk("河道"));
-  writer->UpdateCurrentCodelistDBName(folderText());
-  writer->SaveCurrentCodelist();
+  storeList(gbk("河流"), gbk("河道"));
   const std::string own = nativeFile("河流.crf");
   ASSERT_TRUE(fs::exists(own));
   auto m = newManager();
@@ -280,6 +288,94 @@ TEST_F(Registered, ASaveKeepsTheEntryOfAFileThatReadsAlikeBesideItsOwn) {
   EXPECT_NE(dump("河流.crf").find(gbk("桥梁")), std::string::npos) << dump("河流.crf");
   EXPECT_EQ(kdrtest::readBytes(twin), twinBytes);
   EXPECT_EQ(names(), gbk("树木") + ";" + gbk("河流") + ";") << "the other program's list stays in the table";
+}
+
+// Twins: a list's file in UTF-8 and a copy of it that another program spelt in GBK bytes
+// beside it, the copy opened by its text and saved with a layer more. Each file keeps an entry
+// of its own: the save leaves the other's entry as it was, and each entry goes with its own
+// file (removed, it is purged alone; the one left loads the list of its own file).
+struct TwinCase {
+  const char* name;
+  bool removeTheUtf8File;  // else the GBK twin is removed
+};
+
+class TwinEntries : public Registered, public testing::WithParamInterface<TwinCase> {};
+
+// The GBK twin of 测量.crf, opened by the text of that name (which names the twin) in a model of
+// its own, saved with the layer 桥梁 added.
+void Registered::saveTheGbkTwinWithALayer() {
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("测量.crf")));
+  ASSERT_EQ(::CLObjectManagerTestAccess::codelist(*m, 0)->GetDiskFile(), nativeFile(gbk("测量") + ".crf"))
+      << "the text names the GBK twin";
+  m->SetCurrentCodelist(gbk("测量"));
+  m->AddLayer(gbk("桥梁"));
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+}
+
+TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
+  storeList(gbk("测量"), gbk("控制点"));
+  const std::string utf8 = nativeFile("测量.crf");
+  const std::string twin = nativeFile(gbk("测量") + ".crf");
+  ASSERT_TRUE(fs::exists(utf8));
+  const std::string utf8Entry = entries();
+  fs::copy_file(utf8, twin);
+  const std::string utf8Bytes = kdrtest::readBytes(utf8);
+
+  ASSERT_NO_FATAL_FAILURE(saveTheGbkTwinWithALayer());
+  EXPECT_NE(dump(gbk("测量") + ".crf").find(gbk("桥梁")), std::string::npos);
+  EXPECT_EQ(kdrtest::readBytes(utf8), utf8Bytes);
+  const std::string both = entries();
+  ASSERT_EQ(both.substr(0, utf8Entry.size()), utf8Entry) << "the UTF-8 file's entry stays as it was: " << both;
+  const std::string twinEntry = both.substr(utf8Entry.size());
+  EXPECT_EQ(projectQuery("SELECT count(DISTINCT CodelistId) FROM CodelistFile"), "2;") << both;
+
+  const TwinCase& c = GetParam();
+  fs::remove(c.removeTheUtf8File ? utf8 : twin);
+  auto reopened = newManager();
+  reopened->LoadAllCodelist(true);
+  EXPECT_EQ(entries(), c.removeTheUtf8File ? twinEntry : utf8Entry);
+  ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+  reopened->SetCurrentCodelist(gbk("测量"));
+  EXPECT_EQ(reopened->GetCountOfLayer(), c.removeTheUtf8File ? 2u : 1u) << "the list of the file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TwinEntries,
+                         testing::Values(TwinCase{"TheUtf8FileRemoved", true}, TwinCase{"TheGbkTwinRemoved", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The other way round: the UTF-8 file's list, open since before the twin was made, is saved
+// after the twin's list was. The twin's entry and file stay as its list saved them, and the
+// entries go with their own files (the twin removed, its entry alone is purged).
+TEST_F(Registered, ASaveOfTheUtf8FileKeepsTheEntryOfItsGbkTwin) {
+  storeList(gbk("测量"), gbk("控制点"));
+  const std::string utf8 = nativeFile("测量.crf");
+  const std::string twin = nativeFile(gbk("测量") + ".crf");
+  auto m = newManager();
+  ASSERT_TRUE(m->LoadSelectedCodelist(fileText("测量.crf")));
+  fs::copy_file(utf8, twin);
+  ASSERT_NO_FATAL_FAILURE(saveTheGbkTwinWithALayer());
+  const std::string withTwin = entries();
+  const std::string twinBytes = kdrtest::readBytes(twin);
+
+  m->SetCurrentCodelist(gbk("测量"));
+  m->AddLayer(gbk("河堤"));
+  ASSERT_NO_FATAL_FAILURE(saveWithoutAQuestion(*m));
+  EXPECT_NE(dump("测量.crf").find(gbk("河堤")), std::string::npos);
+  EXPECT_EQ(kdrtest::readBytes(twin), twinBytes);
+  EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "2;") << entries();
+  const std::string twinEntry = projectQuery(
+      "SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq DESC LIMIT 1");
+  EXPECT_NE(withTwin.find(twinEntry), std::string::npos) << "the twin's entry as its save left it: " << entries();
+
+  fs::remove(twin);
+  auto reopened = newManager();
+  reopened->LoadAllCodelist(true);
+  EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "1;");
+  ASSERT_EQ(reopened->GetCountOfCodelist(), 1u);
+  reopened->SetCurrentCodelist(gbk("测量"));
+  ASSERT_EQ(reopened->GetCountOfLayer(), 2u) << "the list of the UTF-8 file";
+  EXPECT_EQ(reopened->GetLayer(1), gbk("河堤"));
 }
 
 // A list saves to its own file or one the user confirms: renamed after a file that exists
