@@ -236,6 +236,10 @@ void SortEntries(std::vector<FIL_DSTAT>& entries);
 int SetInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
 int RemoveInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
 int MakeInstrumentDir(const std::string& path, LibraryPathRule rule = TreePathToInstrumentPath);
+// The same call's status: 0 when made, the library's status when the instrument refused, or
+// kFolderPathRefused when the library path was too long (its message shown).
+inline constexpr short kFolderPathRefused = -1;
+short MakeInstrumentFolder(const std::string& path, LibraryPathRule rule);
 
 // The listing of the instrument folder dir merged into node's children (folders first, then
 // files, each in byte order; unchanged nodes keep their handles), recursing into folders

@@ -127,9 +127,13 @@ int RemoveInstrumentDir(const std::string& path, LibraryPathRule rule) {
   return 0;
 }
 
-int MakeInstrumentDir(const std::string& path, LibraryPathRule rule) {
+short MakeInstrumentFolder(const std::string& path, LibraryPathRule rule) {
   std::string library;
-  return dirPath(path, library, rule) && FIL_MkDir(library.c_str()) == 0 ? 1 : 0;
+  return dirPath(path, library, rule) ? FIL_MkDir(library.c_str()) : kFolderPathRefused;
+}
+
+int MakeInstrumentDir(const std::string& path, LibraryPathRule rule) {
+  return MakeInstrumentFolder(path, rule) == 0 ? 1 : 0;
 }
 
 int COstraE::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {

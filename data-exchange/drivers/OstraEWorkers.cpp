@@ -12,6 +12,7 @@
 #include "data-exchange/drivers/InstrumentNames.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "data-exchange/drivers/OstraE.h"
+#include "maker/lkr106/Statuses.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/prompt/Reasons.h"
@@ -212,26 +213,34 @@ Outcome UploadFile(TransferInfo& info, const std::string& pcPath, const std::str
 }
 
 // Makes (or takes) the folder of the instrument's current folder, the folder `targetFolder`
-// whose entries `folder` knows, that holds the copy of the PC folder pcName, and enters it:
-// its name, empty when it cannot be entered. A file standing at that name is no folder to
-// copy into: the user is told which card folder could not be made and why, and the walk goes
-// on without it, as a received folder does on the PC.
-std::string EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder) {
+// whose entries `folder` knows, that holds the copy of the PC folder pcName, and enters it,
+// its name in `entered`. A folder that cannot be made (a file stands at its name, the card
+// refuses it: full, the name refused) is said once, naming the card folder and why, and the
+// walk goes on without it, as a received folder does on the PC, unless no call can succeed
+// after the card's refusal.
+Outcome EnterCopyFolder(TransferInfo& info, const std::string& pcName, CardFolderEntries& folder,
+                        std::string& entered) {
+  entered.clear();
   const std::string longName = CopyNoteName(pcName);
   CardCopyNotes& notes = info.driver->copyNotes();
   const std::string name = notes.nameInUpload(info.targetFolder, longName, CopyKind::Folder, folder);
-  MakeInstrumentDir(name, info.toLibraryPath);
+  const short status = MakeInstrumentFolder(name, info.toLibraryPath);
+  if (WasAbandoned(status)) return Outcome::Cancelled;
   const CardEntry made = ListedCardEntry(name);
   folder.put(name, made);
   folder.madeByUpload(name);
-  if (!made.name.empty() && !made.folder) {
+  std::string why;
+  if (!made.name.empty() && !made.folder) why = platform::prompt::shownReason(kFileOfThatName);
+  else if (made.name.empty() && status > 0) why = lkr106::statusText(status);
+  if (!why.empty()) {
     const std::string onCard = platform::text::gbkToUtf8(libraryForm(info, join(info.targetFolder, name)));
-    showFolderNotMade(onCard + ": " + platform::prompt::shownReason(kFileOfThatName));
-    return {};
+    showFolderNotMade(onCard + ": " + why);
+    return endsTransfer(status) ? Outcome::Stopped : Outcome::Skipped;
   }
-  if (!SetInstrumentDir(name, info.toLibraryPath)) return {};
+  if (!SetInstrumentDir(name, info.toLibraryPath)) return Outcome::Skipped;
   notes.note(info.targetFolder, longName, made);
-  return name;
+  entered = name;
+  return Outcome::Done;
 }
 
 // An entry of a PC folder sent whose name the instrument cannot take is refused naming the PC
@@ -279,11 +288,12 @@ Outcome UploadEntries(TransferInfo& info, const std::string& pcFolder, const std
       continue;
     }
     info.targetFolder = keptTarget;
-    const std::string onInstrument = EnterCopyFolder(info, d, here);
+    std::string onInstrument;
+    const Outcome entered = EnterCopyFolder(info, d, here, onInstrument);
     const std::string pcSub = join(pcFolder, d);
     const std::string nativeSub = nativeFolder + "/" + d;
-    if (onInstrument.empty()) {
-      walk.add(Outcome::Skipped);
+    if (entered != Outcome::Done) {
+      walk.add(entered);
       continue;
     }
     if (!nativeFolderExists(nativeSub)) {
@@ -580,8 +590,9 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
     if (info.targetName.empty() && refusedForItsName(native)) return kNothingDone;
     CardFolderEntries target;
     if (S_ISDIR(st.st_mode)) {
-      const std::string name = EnterCopyFolder(info, platform::fs::nativeFileName(native), target);
-      if (name.empty()) return kNothingDone;
+      std::string name;
+      const Outcome entered = EnterCopyFolder(info, platform::fs::nativeFileName(native), target, name);
+      if (entered != Outcome::Done) return runOutcome(entered, info);
       info.targetFolder = join(info.targetFolder, name);
       info.kindTextId = 356;
       outcome = UploadFolder(info, info.readPath, native);

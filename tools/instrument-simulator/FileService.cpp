@@ -415,6 +415,8 @@ std::uint16_t FileService::makeDir(const std::string& path) {
   if (const std::uint16_t s = resolve(path, place, exists); s != lk::kOk) return s;
   if (exists) return lk::kNameExists;
   if (place.parts.empty() || !isInstrumentName(place.parts.back())) return lk::kBadName;
+  // A folder takes room on the medium: a full one has none for it.
+  if (freeBytes(place.drive) == 0) return lk::kNoRoom;
   std::error_code ec;
   return fs::create_directory(native(place), ec) ? lk::kOk : lk::kNotFound;
 }

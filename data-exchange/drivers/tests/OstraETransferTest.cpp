@@ -2,6 +2,7 @@
 // ways, short names, the internal memory's code lists, deletion, and every fault ending with
 // a message and the source untouched.
 
+#include "LevelInstrument.h"
 #include "RemoteInstrument.h"
 #include "data-exchange/drivers/CardCopyNames.h"
 #include "data-exchange/drivers/InstrumentNames.h"
@@ -337,8 +338,16 @@ TEST_F(OstraETransfer, TheReplaceQuestionNamesAPcFolderOfGbkBytesByItsCharacters
   EXPECT_EQ(pc.read("\xB2\xE2\xC1\xBF/DATA.TXT"), "pc data\r\n");
 }
 
+// Why a copied folder's copy cannot be made.
+enum class Refusal {
+  FileOfThatName,  // the file `blocked` stands at its name
+  FullCard,        // `blocked` fills the card
+  RefusedName,     // the card refuses the second folder made (`blocked` stands by)
+};
+
 struct FolderBlocked {
   const char* what;
+  bool level;           // the level's card (CArvelnew), else COstraE's
   bool toCard;          // a PC folder sent to the card folder DSTF, else a card folder received into 测量
   const char* source;   // the folder copied, under the card (received) or the PC (sent)
   const char* blocked;  // the file standing where a copied folder goes, under 测量 or DSTF
@@ -346,12 +355,33 @@ struct FolderBlocked {
   const char* kept;      // what the source keeps, under the card or the PC
   bool twin;             // a UTF-8 folder 测量 stands beside it, so the box marks which
   const char* shown;     // the folder the box names
+  Refusal refusal;
+  const char* reason;                 // the box's reason after the folder
+  std::set<std::string> dstfAfter;    // what DSTF holds afterwards, sent to the card
 };
 
-class OstraEFolderBlocked : public OstraETransfer, public ::testing::WithParamInterface<FolderBlocked> {};
+class OstraEFolderBlocked : public OstraETransfer, public ::testing::WithParamInterface<FolderBlocked> {
+ protected:
+  // The level on COM7 with this card, its tree built.
+  std::unique_ptr<CArvelnew> openLevel(const nlohmann::json& fileService) {
+    nlohmann::json scenario = testing::levelScenario(card.path(), internal.path());
+    scenario["fileService"].update(fileService);
+    instrument = std::make_unique<testing::SimulatedInstrument>(scenario, "COM7");
+    EXPECT_TRUE(instrument->started());
+    auto level = std::make_unique<CArvelnew>(DriverHost{&queue, nullptr, nullptr}, &dialogs, &windows);
+    SETTINGS settings;
+    settings.baudRate = "38400";
+    settings.dataBits = "8";
+    EXPECT_EQ(level->Open("COM7", settings), 1);
+    port = tree.insertItem(kNoItem, "COM7", -1);
+    EXPECT_EQ(level->InsertTree(&tree, port), 1);
+    return level;
+  }
+  testing::ScriptedDialogs dialogs;
+};
 
-// A copied folder whose copy cannot be made because a file stands at its name, either way: the
-// box says which folder and why, the file stays as it was, and a move keeps its source folder.
+// A copied folder whose copy cannot be made, either way: the box says which folder and why,
+// a file standing at its name stays as it was, and a move keeps its source folder.
 TEST_P(OstraEFolderBlocked, TheBoxNamesTheFolderAndTheFileStays) {
   const FolderBlocked& c = GetParam();
   const std::string measured = "\xB2\xE2\xC1\xBF";  // 测量 in GBK bytes
@@ -363,36 +393,69 @@ TEST_P(OstraEFolderBlocked, TheBoxNamesTheFolderAndTheFileStays) {
   if (c.twin) fs::create_directory(pc.file("测量"));
   struct stat before {};
   ASSERT_EQ(::stat(targetSide.file(blocked).c_str(), &before), 0);
-  start();
-  auto driver = openDriver();
-  prompt.clear();
-  if (c.toCard)
-    ASSERT_EQ(upload(*driver, std::string("D:\\") + c.source, tid::kFolder, kCard + "\\DSTF", tid::kCardFolder, c.moveFlag), 1);
-  else
-    ASSERT_EQ(download(*driver, kCard + "\\" + c.source, tid::kCardFolder, "D:\\" + measured, c.moveFlag), 1);
+  nlohmann::json fileService = nlohmann::json::object();
+  if (c.refusal == Refusal::FullCard) fileService["cardSize"] = 4;
+  if (c.refusal == Refusal::RefusedName)
+    fileService["faults"] = {{{"call", "FIL_MkDir"}, {"after", 1}, {"kind", "status"}, {"status", 3930}}};
+  if (c.level) {
+    auto level = openLevel(fileService);
+    prompt.clear();
+    const std::string dstf = "COM7: Levra 03\\Memory Card\\DSTF";
+    ASSERT_EQ(level->Transfer(std::string("D:\\") + c.source, tid::kFolder, dstf, tid::kCardFolder, level->cardNode(),
+                              c.moveFlag),
+              1);
+    ASSERT_TRUE(finish(*level));
+  } else {
+    start(fileService);
+    auto driver = openDriver();
+    prompt.clear();
+    if (c.toCard)
+      ASSERT_EQ(upload(*driver, std::string("D:\\") + c.source, tid::kFolder, kCard + "\\DSTF", tid::kCardFolder, c.moveFlag), 1);
+    else
+      ASSERT_EQ(download(*driver, kCard + "\\" + c.source, tid::kCardFolder, "D:\\" + measured, c.moveFlag), 1);
+  }
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Error\nfailed to create new folder\n" + std::string(c.shown) +
-                                                    ": a file of that name exists"}));
+                                                    ": " + c.reason}));
   instrument->stop();
   struct stat after {};
   ASSERT_EQ(::stat(targetSide.file(blocked).c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(targetSide.read(blocked), "FILE");
   EXPECT_EQ(sourceSide.read(c.kept), "11+0001\r\n");
-  if (c.toCard) EXPECT_EQ(namesIn(card.file("DSTF")), std::set<std::string>{"SRC"}) << "nothing copied beside it";
+  if (c.toCard) EXPECT_EQ(namesIn(card.file("DSTF")), c.dstfAfter) << "nothing copied beside it";
 }
+
+constexpr const char* kFileOfThatName = "a file of that name exists";
+constexpr const char* kNoRoom = "No room left on the medium.";
+constexpr const char* kNo83Name = "The name is no 8.3 name.";
 
 INSTANTIATE_TEST_SUITE_P(
     BothWays, OstraEFolderBlocked,
     ::testing::Values(
-        FolderBlocked{"copy", false, "DATA", "DATA", 0, "DATA/P1.GSI", false, "D:\\测量\\DATA"},
-        FolderBlocked{"move", false, "DATA", "DATA", 1, "DATA/P1.GSI", false, "D:\\测量\\DATA"},
-        FolderBlocked{"moveBesideItsTwin", false, "DATA", "DATA", 1, "DATA/P1.GSI", true, "D:\\测量 (GBK)\\DATA"},
-        FolderBlocked{"moveOfAFolderHoldingIt", false, "JOBS", "JOBS/DATA", 1, "JOBS/DATA/P1.GSI", false,
-                      "D:\\测量\\JOBS\\DATA"},
-        FolderBlocked{"copyToTheCard", true, "src", "SRC", 0, "src/P1.GSI", false, "A:\\DSTF\\src"},
-        FolderBlocked{"moveToTheCard", true, "src", "SRC", 1, "src/P1.GSI", false, "A:\\DSTF\\src"},
-        FolderBlocked{"moveOfAFolderHoldingItToTheCard", true, "src", "SRC/SUB", 1, "src/SUB/P1.GSI", false,
-                      "A:\\DSTF\\src\\SUB"}),
+        FolderBlocked{"copy", false, false, "DATA", "DATA", 0, "DATA/P1.GSI", false, "D:\\测量\\DATA",
+                      Refusal::FileOfThatName, kFileOfThatName, {}},
+        FolderBlocked{"move", false, false, "DATA", "DATA", 1, "DATA/P1.GSI", false, "D:\\测量\\DATA",
+                      Refusal::FileOfThatName, kFileOfThatName, {}},
+        FolderBlocked{"moveBesideItsTwin", false, false, "DATA", "DATA", 1, "DATA/P1.GSI", true,
+                      "D:\\测量 (GBK)\\DATA", Refusal::FileOfThatName, kFileOfThatName, {}},
+        FolderBlocked{"moveOfAFolderHoldingIt", false, false, "JOBS", "JOBS/DATA", 1, "JOBS/DATA/P1.GSI", false,
+                      "D:\\测量\\JOBS\\DATA", Refusal::FileOfThatName, kFileOfThatName, {}},
+        FolderBlocked{"copyToTheCard", false, true, "src", "SRC", 0, "src/P1.GSI", false, "A:\\DSTF\\src",
+                      Refusal::FileOfThatName, kFileOfThatName, {"SRC"}},
+        FolderBlocked{"moveToTheCard", false, true, "src", "SRC", 1, "src/P1.GSI", false, "A:\\DSTF\\src",
+                      Refusal::FileOfThatName, kFileOfThatName, {"SRC"}},
+        FolderBlocked{"moveOfAFolderHoldingItToTheCard", false, true, "src", "SRC/SUB", 1, "src/SUB/P1.GSI", false,
+                      "A:\\DSTF\\src\\SUB", Refusal::FileOfThatName, kFileOfThatName, {"SRC"}},
+        FolderBlocked{"copyToAFullCard", false, true, "src", "FULL.DAT", 0, "src/P1.GSI", false, "A:\\DSTF\\src",
+                      Refusal::FullCard, kNoRoom, {"FULL.DAT"}},
+        FolderBlocked{"moveOfAFolderHoldingANameTheCardRefuses", false, true, "src", "KEEP.DAT", 1,
+                      "src/SUB/P1.GSI", false, "A:\\DSTF\\src\\SUB", Refusal::RefusedName, kNo83Name,
+                      {"KEEP.DAT", "src"}},
+        FolderBlocked{"copyToTheLevelsFullCard", true, true, "src", "FULL.DAT", 0, "src/P1.GSI", false,
+                      "A:\\DSTF\\src", Refusal::FullCard, kNoRoom, {"FULL.DAT"}},
+        FolderBlocked{"moveOfAFolderHoldingANameTheLevelsCardRefuses", true, true, "src", "KEEP.DAT", 1,
+                      "src/SUB/P1.GSI", false, "A:\\DSTF\\src\\SUB", Refusal::RefusedName, kNo83Name,
+                      {"KEEP.DAT", "src"}}),
     [](const ::testing::TestParamInfo<FolderBlocked>& info) { return std::string(info.param.what); });
 
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {

@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/WaitDialog.h"
 
 #include "platform/ui/DialogOwner.h"
+#include "platform/ui/WaitEnd.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QApplication>
@@ -76,15 +77,7 @@ bool CWaitDialog::Hide() {
   return true;
 }
 
-void CWaitDialog::done(int result) {
-  // Heard once: the work is told to end already.
-  if (!CancelButton()->isEnabled()) return;
-  CancelButton()->setEnabled(false);
-  setResult(result);
-  emit finished(result);
-  if (result == Accepted) emit accepted();
-  else if (result == Rejected) emit rejected();
-}
+void CWaitDialog::done(int result) { platform::ui::TellWaitEnd(*this, *CancelButton(), result); }
 
 void InstallWaitDialog() {
   // A window is made on the window's thread only: a check run on a worker waits behind the

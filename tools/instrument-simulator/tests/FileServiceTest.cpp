@@ -131,6 +131,17 @@ TEST_F(FileServiceTest, FreeSpaceAndANoRoomWrite) {
   EXPECT_EQ(call(service, lk::kWrite, u16(handle) + std::string(450, 'y')), lk::kNoRoom);
 }
 
+// A full medium has no room for a new folder either; one with a byte free has.
+TEST_F(FileServiceTest, AFullMediumRefusesANewFolder) {
+  card.write("OLD.DAT", std::string(600, 'x'));
+  FileService full(config({{"cardSize", 600}}));
+  EXPECT_EQ(call(full, lk::kMkDir, "A:\\DATA"), lk::kNoRoom);
+  EXPECT_FALSE(std::filesystem::exists(card.file("DATA")));
+  FileService roomy(config({{"cardSize", 601}}));
+  EXPECT_EQ(call(roomy, lk::kMkDir, "A:\\DATA"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(card.file("DATA")));
+}
+
 TEST_F(FileServiceTest, FaultsFirePerCallAfterTheCallsTheyLetPass) {
   card.write("A.TXT", "a");
   FileService service(config({{"faults",
