@@ -969,6 +969,11 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::nativeToDrive(file)), std::string::npos)
       << "the file by its drive path: " << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text, platform::fs::nativeToDrive(file) +
+                                         " 在代码块打开或上次保存之后已在磁盘上被更改。\n是否替换它并放弃那些更改？")
+      << "the program's language";
+  ASSERT_NE(prompt_.shown()[0].question, nullptr);
+  EXPECT_EQ(prompt_.shown()[0].question->enter, platform::prompt::Answer::No) << "Enter keeps the file on disk";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
   EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";
 
