@@ -106,6 +106,16 @@ bool CKDRNeskDoc::ReadFile(const std::string& path, std::string& error) {
     return false;
   }
   ::close(fd);
+  // The code-list database is never opened through a link: a link named here is refused,
+  // saying where it leads.
+  std::error_code failed;
+  if (std::filesystem::is_symlink(path, failed)) {
+    const std::filesystem::path link(path);
+    const std::filesystem::path target = std::filesystem::read_symlink(link, failed);
+    error = "it is a link to " + (link.parent_path() / target).lexically_normal().string() +
+            ", and a code list is opened only by its own name";
+    return false;
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/process/InstalledHooks.h"
 
+#include "platform/strings/ProgramLanguage.h"
+
 namespace platform::process::hooks {
 
 std::atomic<prompt::PromptPort*>& promptPort() {
@@ -9,6 +11,11 @@ std::atomic<prompt::PromptPort*>& promptPort() {
 
 std::atomic<ReasonTable>& reasonTable() {
   static std::atomic<ReasonTable> installed{nullptr};
+  return installed;
+}
+
+std::atomic<strings::ResourceLanguage>& programLanguage() {
+  static std::atomic<strings::ResourceLanguage> installed{strings::ResourceLanguage::English};
   return installed;
 }
 

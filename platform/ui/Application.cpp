@@ -15,6 +15,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PlatformReasons.h"
 #include "platform/ui/ProfileLockWait.h"
+#include "platform/ui/TreeBlankClick.h"
 #include "platform/text/qt/QtText.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ Application::Application(const std::string& profileName) {
   installInputTracker();
   // A pane without the focus draws its selection grey, as on Windows.
   DrawInactiveSelectionsGrey();
+  // A click on a tree's blank keeps its selection, as on Windows.
+  KeepTreeSelectionsOnBlankClicks();
   registry::setProfileName(profileName);
   QCoreApplication::setApplicationName(QString::fromStdString(profileName));
   QCoreApplication::setApplicationVersion(QStringLiteral(TERRAK_PROGRAM_VERSION));

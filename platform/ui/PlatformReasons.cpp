@@ -91,6 +91,8 @@ constexpr Phrase kReasons[] = {
     {"it is no full path", "它不是完整路径"},
     {"%1 stands there, a name that reads the same", "那里已有读起来相同的 %1"},
     {"it is a link to %1, a file this run reads", "它是指向本次运行读取的文件 %1 的链接"},
+    {"it is a link to %1, and a code list is opened only by its own name",
+     "它是指向 %1 的链接，代码块只能按它自己的名称打开"},
     {"it is a link to %1", "它是指向 %1 的链接"},
     {"it is %1, a file this run reads", "它是本次运行读取的文件 %1"},
     {"\"%1\" writes %2 in this run, and no other form of its name is free",

@@ -7,15 +7,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
-#include <atomic>
 
 namespace platform::ui {
 
 namespace {
 
 constexpr int kBadgeSizes[] = {16, 32, 48};
-
-std::atomic<ResourceLanguage> programLanguage{ResourceLanguage::English};
 
 QIcon initialBadge(const QString& program) {
   QIcon icon;
@@ -62,14 +59,6 @@ bool LoadQtChineseTranslations() {
   }
   QCoreApplication::installTranslator(translator);
   return true;
-}
-
-ResourceLanguage ProgramLanguage() { return programLanguage.load(); }
-
-void SetProgramLanguage(ResourceLanguage language) { programLanguage.store(language); }
-
-const char* InProgramLanguage(const char* english, const char* chinese) {
-  return ProgramLanguage() == ResourceLanguage::Chinese ? chinese : english;
 }
 
 void SetProgramLook(const QIcon& icon, ResourceLanguage language) {

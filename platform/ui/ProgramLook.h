@@ -5,25 +5,23 @@
 // validation) and standard buttons speak the program's language. A program whose
 // resources are English keeps Qt's English texts.
 
+#include "platform/strings/ProgramLanguage.h"
+
 #include <QIcon>
 #include <QString>
 
 namespace platform::ui {
 
-enum class ResourceLanguage { English, Chinese };
+// The program's language lives with its texts (platform/strings), where engines without
+// windows choose by it too.
+using strings::ResourceLanguage;
+using strings::ProgramLanguage;
+using strings::SetProgramLanguage;
+using strings::InProgramLanguage;
 
 // Call once, before the program makes its first window. The language also chooses the
 // framework's own texts (FrameworkTexts.h) and the platform's reasons in messages.
 void SetProgramLook(const QIcon& icon, ResourceLanguage language);
-// The language SetProgramLook was given; English before.
-ResourceLanguage ProgramLanguage();
-// Sets the language alone (SetProgramLook does it with the rest; tests put it back).
-void SetProgramLanguage(ResourceLanguage language);
-// The one switch of the framework's texts (FrameworkTexts.h, DocumentTexts.h) and the
-// platform's reasons (PlatformReasons.h): chinese where the program's resources are Chinese,
-// else english.
-const char* InProgramLanguage(const char* english, const char* chinese);
-
 // The program's icon from its resources (":/icons/<program>.svg"); where that cannot be drawn
 // (no file, no picture support), a built-in badge with the program's initial.
 QIcon ProgramIcon(const QString& program);

@@ -4,6 +4,7 @@
 #include "platform/profile/LockWait.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/prompt/Reasons.h"
+#include "platform/strings/ProgramLanguage.h"
 
 #include <cstring>
 #include <string>
@@ -21,6 +22,11 @@ void hookProbeReason(const char* reason, char* shown, std::size_t size) {
   const std::string text = platform::prompt::shownReason(reason);
   std::strncpy(shown, text.c_str(), size - 1);
   shown[size - 1] = '\0';
+}
+
+// The text the module chooses between english and chinese by the program's language.
+const char* hookProbeInProgramLanguage(const char* english, const char* chinese) {
+  return platform::strings::InProgramLanguage(english, chinese);
 }
 
 // Whether the module sees a profile lock wait installed for the calling thread.

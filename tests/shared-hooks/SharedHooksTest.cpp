@@ -1,11 +1,12 @@
 // The hooks a program installs at start-up reach the modules it loads: each module links its
 // own copy of the static platform libraries, so a hook kept there would be installed for the
-// program's own code only, and a message, a reason or a profile wait made inside the module
-// would go on without it.
+// program's own code only, and a message, a reason, a text chosen by the program's language or
+// a profile wait made inside the module would go on without it.
 
 #include "platform/profile/LockWait.h"
 #include "platform/prompt/Reasons.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform/strings/ProgramLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ class SharedHooks : public ::testing::Test {
     show_ = reinterpret_cast<int (*)(const char*)>(dlsym(module_, "hookProbeShow"));
     reason_ = reinterpret_cast<void (*)(const char*, char*, std::size_t)>(dlsym(module_, "hookProbeReason"));
     hasLockWait_ = reinterpret_cast<bool (*)()>(dlsym(module_, "hookProbeHasLockWait"));
-    ASSERT_TRUE(show_ && reason_ && hasLockWait_);
+    inLanguage_ = reinterpret_cast<const char* (*)(const char*, const char*)>(dlsym(module_, "hookProbeInProgramLanguage"));
+    ASSERT_TRUE(show_ && reason_ && hasLockWait_ && inLanguage_);
   }
   void TearDown() override {
     if (module_) dlclose(module_);
@@ -44,6 +46,7 @@ class SharedHooks : public ::testing::Test {
   int (*show_)(const char*) = nullptr;
   void (*reason_)(const char*, char*, std::size_t) = nullptr;
   bool (*hasLockWait_)() = nullptr;
+  const char* (*inLanguage_)(const char*, const char*) = nullptr;
 };
 
 TEST_F(SharedHooks, AModuleAsksThroughTheProgramsPort) {
@@ -62,6 +65,16 @@ TEST_F(SharedHooks, AModuleShowsReasonsThroughTheProgramsTable) {
 
   EXPECT_EQ(shown, "<it is a FIFO, not a regular file>");
   EXPECT_EQ(reasonInModule("it is a FIFO, not a regular file"), "it is a FIFO, not a regular file");
+}
+
+TEST_F(SharedHooks, AModuleChoosesItsTextsInTheProgramsLanguage) {
+  using platform::strings::ResourceLanguage;
+  platform::strings::SetProgramLanguage(ResourceLanguage::Chinese);
+  const std::string chosen = inLanguage_("Replace it?", "替换它吗？");
+  platform::strings::SetProgramLanguage(ResourceLanguage::English);
+
+  EXPECT_EQ(chosen, "替换它吗？");
+  EXPECT_EQ(std::string(inLanguage_("Replace it?", "替换它吗？")), "Replace it?");
 }
 
 TEST_F(SharedHooks, AModulesProfileWritesWaitThroughTheThreadsLockWait) {

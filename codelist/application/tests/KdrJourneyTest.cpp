@@ -1001,6 +1001,11 @@ TEST_F(KdrJourney, AFileChangedByAnotherProgramIsNotReplacedWithoutAQuestion) {
   EXPECT_NE(prompt_.shown()[0].text.find("道路.crf"), std::string::npos) << shownTexts();
   EXPECT_NE(prompt_.shown()[0].text.find(platform::fs::nativeToDrive(file)), std::string::npos)
       << "the file by its drive path: " << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text, platform::fs::nativeToDrive(file) +
+                                         " 在代码块打开或上次保存之后已在磁盘上被更改。\n是否替换它并放弃那些更改？")
+      << "the program's language";
+  ASSERT_NE(prompt_.shown()[0].question, nullptr);
+  EXPECT_EQ(prompt_.shown()[0].question->enter, platform::prompt::Answer::No) << "Enter keeps the file on disk";
   EXPECT_EQ(layersIn("道路.crf"), "道路层;他们的;") << "No keeps the other program's work";
   EXPECT_TRUE(manager().IsOneCodelistSaveable()) << "the list is still to be saved";
 
@@ -1126,6 +1131,54 @@ INSTANTIATE_TEST_SUITE_P(Table, KdrNamedFile,
                                          NamedFileCase{"GbkWhoseUtf8TwinAppearsOnceOpen", "\xba\xd3\xc1\xf7.crf", true, {},
                                                        "河流.crf", "河流.crf"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A code list is never opened through a symbolic link: a link to a list, named on the command
+// line, chosen with File › Open or from the recent files (another list's window open), is
+// refused with its reason in the program's language, the link and the list it leads to named
+// by their drive paths; no window opens on it and both files stay as they were.
+class KdrLinkedFile : public KdrJourney, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KdrLinkedFile, IsRefusedSayingWhereTheLinkLeads) {
+  const std::string way = GetParam();
+  storeRiversList();
+  const std::string list = nativeFile("河流.crf");
+  const std::string link = nativeFile("链接.crf");
+  std::filesystem::create_symlink("河流.crf", link);
+  const std::string before = kdrtest::readBytes(list);
+  ModalScripts dialogs;
+  const orvik::CApplicationInfo info{"/opt/suite/Kdr", "Terrak\\Gradia"};
+  if (way == "CommandLine") {
+    app_.InitInstance({link}, info);
+    settle(300);
+  } else {
+    // Another list's window is open: the dialog starts in its folder.
+    ASSERT_TRUE(app_.InitInstance({storeTreesList()}, info));
+    QApplication::setActiveWindow(&frame());
+    settle(300);
+    ASSERT_TRUE(prompt_.shown().empty()) << shownTexts();
+    if (way == "FileOpen") {
+      dialogs.add(testsupport::fileDialogWalk({QStringLiteral("链接.crf")}));
+      trigger(ui::ID_FILE_OPEN);
+    } else {
+      app_.RecentFiles().Add(link);
+      trigger(ui::ID_FILE_MRU_FILE1);
+    }
+    settle(700);
+  }
+  ASSERT_NE(app_.MainFrame(), nullptr);
+  ASSERT_EQ(prompt_.shown().size(), 1u) << shownTexts();
+  EXPECT_EQ(prompt_.shown()[0].text, "无法打开 " + platform::fs::nativeToDrive(link) + "：\n它是指向 " +
+                                         platform::fs::nativeToDrive(list) + " 的链接，代码块只能按它自己的名称打开");
+  const int windows = way == "CommandLine" ? 0 : 1;
+  EXPECT_EQ(frame().MdiArea()->subWindowList().size(), windows) << "no window on the link";
+  EXPECT_FALSE(frame().IsDocumentOpen(link));
+  EXPECT_EQ(kdrtest::readBytes(list), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(dialogs.unexpected(), 0) << testing::PrintToString(dialogs.classes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KdrLinkedFile, testing::Values("CommandLine", "FileOpen", "RecentFile"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A window's caption marks its file "(GBK)" once the file's UTF-8 twin lies beside it: another
 // program makes the twin while the list is open, and the next save or open, in any window,

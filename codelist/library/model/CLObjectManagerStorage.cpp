@@ -11,6 +11,7 @@
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/strings/ProgramLanguage.h"
 #include "platform/strings/StringTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gbk.h"
@@ -28,6 +29,8 @@ constexpr int kCannotWrite = 3332;
 constexpr unsigned IDS_REPLACE_CHANGED_FILE = 61484;
 constexpr unsigned IDS_COVER_FILE = 61464;
 constexpr unsigned IDS_KDR = 61278;
+constexpr const char* kReplaceChangedFileChinese =
+    "%1 在代码块打开或上次保存之后已在磁盘上被更改。\n是否替换它并放弃那些更改？";
 
 std::string nativeOf(const std::string& path) { return kdr::nativePathOf(path); }
 bool fileExistsAt(const std::string& path) { return kdr::fileExistsAtPath(path); }
@@ -45,7 +48,13 @@ bool userLetsReplace(unsigned textId, const std::string& diskPath) {
   TERRAK_QUESTION(kCoverFile, "Kdr", "IDS_COVER_FILE", YesNo, No, Suite);
   platform::prompt::Message message;
   message.question = textId == IDS_REPLACE_CHANGED_FILE ? &kReplaceChangedFile : &kCoverFile;
-  message.text = platform::text::gbkToUtf8(platform::strings::insertArgs(kdr::loadText(textId), {kdr::shownDiskPath(diskPath)}));
+  // The library's text; the question about a file changed on disk reads in the program's
+  // language.
+  const std::string text = platform::text::gbkToUtf8(kdr::loadText(textId));
+  const char* pattern = textId == IDS_REPLACE_CHANGED_FILE
+                            ? platform::strings::InProgramLanguage(text.c_str(), kReplaceChangedFileChinese)
+                            : text.c_str();
+  message.text = platform::strings::insertArgs(pattern, {platform::text::gbkToUtf8(kdr::shownDiskPath(diskPath))});
   message.caption = platform::text::gbkToUtf8(kdr::loadText(IDS_KDR));
   message.icon = platform::prompt::Icon::Warning;
   return platform::prompt::show(message) == platform::prompt::Answer::Yes;

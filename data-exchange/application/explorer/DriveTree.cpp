@@ -135,12 +135,6 @@ void DriveTree::mouseReleaseEvent(QMouseEvent* event) {
 
 void DriveTree::mousePressEvent(QMouseEvent* event) {
   if (view_.IsDragging() && event->button() == Qt::RightButton) return;
-  // As in a Windows tree, a click beside the nodes keeps the selection: the pane commands act
-  // on shows its node highlighted.
-  if (!indexAt(event->position().toPoint()).isValid()) {
-    setFocus(Qt::MouseFocusReason);
-    return;
-  }
   QTreeWidget::mousePressEvent(event);
 }
 

@@ -6,7 +6,7 @@
 // Labels are edited in platform/ui's label editor (F2, the Rename command, a click on the
 // selected node of the focused tree after the double-click time); an edit ends with a new
 // label only when the user typed one and pressed Return or clicked inside the tree. A click
-// beside the nodes keeps the selection.
+// beside the nodes keeps the selection, as in every tree (platform/ui TreeBlankClick.h).
 
 #include <QTreeWidget>
 #include <optional>

@@ -1,8 +1,9 @@
 // The code-list program's rows of the HandTable: 数据 › 导入… of a long older code list, reached
 // by clicks on the menu bar through the X server, the file's drive path typed into the import's
 // dialog and Return; Escape on the import's progress, or the import left to its end; a list
-// renamed in its property sheet by the hand, then Ctrl+S. Each outcome read back from the
-// program's windows, the source's folder or the saved file.
+// renamed in its property sheet by the hand, then Ctrl+S; 数据 › 属性... after a click on the
+// tree's blank. Each outcome read back from the program's windows, the source's folder or the
+// saved file.
 
 #include "StorageFixture.h"
 #include "codelist/application/KdrApp.h"
@@ -256,6 +257,44 @@ struct RenameByHand {
   }
 };
 
+// The hand selects the list Roads in the tree, clicks the blank below the tree's items, then
+// 数据 › 属性..., all through the X server; the sheet that opens is read and left with Escape.
+struct PropertiesAfterTheTreesBlank {
+  bool listShownSelected = false;  // after the click on the blank
+  bool propertiesClicked = false;
+  QString sheetName;  // the name field of the sheet that opened
+
+  void run(KdrImportDesk& desk) {
+    QTreeWidget* tree = desk.tree();
+    ASSERT_NE(tree, nullptr) << "no code-list window";
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem* list = tree->topLevelItem(0);
+    ASSERT_TRUE(testsupport::clickOnDisplay(tree->viewport(), tree->visualItemRect(list).center()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tree->currentItem() == list && list->isSelected() && tree->hasFocus(); }, 5000))
+        << "the click did not select the list in the tree";
+    QWidget* area = tree->viewport();
+    const QPoint blank(area->width() / 2, area->height() - 10);
+    ASSERT_EQ(tree->itemAt(blank), nullptr) << "the point is below the tree's items";
+    ASSERT_TRUE(testsupport::clickOnDisplay(area, blank));
+    QTest::qWait(300);
+    listShownSelected = tree->currentItem() == list && list->isSelected();
+    bool escaped = false;
+    const auto step = [&] {
+      auto* sheet = qobject_cast<CPSCodelist*>(QApplication::activeWindow());
+      if (sheet == nullptr || escaped) return;
+      auto* field = qobject_cast<QLineEdit*>(sheet->GetPPCodelistGeneral().GetDlgItem(CPPCodelistGeneral::IDC_NAME));
+      if (field == nullptr) return;
+      sheetName = field->text();
+      escaped = testsupport::pressOnDisplay(Qt::Key_Escape);
+    };
+    const DataMenuHand reached =
+        fromTheDataMenu(desk.frame(), kdrapp::ID_CODELIST_PROPERTIES, step, [&escaped] { return escaped; }, 20000);
+    propertiesClicked = reached.entryClicked;
+    EXPECT_TRUE(reached.ended) << "the sheet did not end";
+  }
+};
+
 std::vector<hand::Row> kdrProgramRows() {
   using Lists = std::vector<std::pair<std::string, unsigned>>;
   return {
@@ -313,6 +352,22 @@ std::vector<hand::Row> kdrProgramRows() {
          EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 5000)) << "Ctrl+S saved nothing";
          EXPECT_NE(desk.dump("Streets.crf").find("\"Streets\""), std::string::npos) << desk.dump("Streets.crf");
          EXPECT_EQ(desk.shownLists(), (Lists{{"Streets", 0}}));
+         EXPECT_EQ(desk.boxes(), std::vector<std::string>{});
+       }},
+      {"DataAfterAClickOnTheTreesBlank", "the code-list tree, its list Roads selected",
+       "a click on Roads in the tree, one on the blank below the tree's items, then 数据 › 属性..., and Escape on "
+       "the sheet",
+       "the tree still shows Roads selected, as a Windows tree does, and 属性... opens the sheet of Roads; Roads as "
+       "it was",
+       [] {
+         KdrImportDesk desk;
+         ASSERT_TRUE(desk.started());
+         PropertiesAfterTheTreesBlank hand;
+         hand.run(desk);
+         EXPECT_TRUE(hand.listShownSelected) << "the click on the tree's blank dropped the selection";
+         EXPECT_TRUE(hand.propertiesClicked) << "no 属性... in the 数据 menu";
+         EXPECT_EQ(hand.sheetName.toStdString(), "Roads");
+         EXPECT_EQ(desk.shownLists(), (Lists{{"Roads", 0}}));
          EXPECT_EQ(desk.boxes(), std::vector<std::string>{});
        }},
   };
