@@ -2,6 +2,7 @@
 
 #include "platform/process/Clock.h"
 #include "platform/ui/CaptionWidth.h"
+#include "platform/ui/FixedFrame.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ struct PumpedProgress::State {
     dialog.setWindowTitle(caption);
     // The caption is read whole, also where the label is shorter.
     dialog.setMinimumWidth(captionWidth(dialog, caption));
+    KeepFrameFixed(dialog);
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
