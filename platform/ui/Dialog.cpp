@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogFocus.h"
 #include "platform/ui/DialogOwner.h"
+#include "platform/ui/FixedFrame.h"
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/WindowSizes.h"
 
@@ -26,6 +27,7 @@ Dialog::Dialog(unsigned templateId, QWidget* parent) : QDialog(parent), template
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
   controls_.add(IDOK, ok_);
   controls_.add(IDCANCEL, cancel_);
+  KeepFrameFixed(*this);
 }
 
 Dialog::~Dialog() = default;

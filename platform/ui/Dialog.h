@@ -10,7 +10,8 @@
 // they were made, then OK and Cancel (or OK and Cancel first, for a template that leads with
 // them). An OnInitDialog that answers true leaves the focus to the framework: the dialog's
 // first tab stop gets it, unless OnInitDialog gave a control the focus itself. A dialog
-// window never stands partly off its screen.
+// window never stands partly off its screen, and its frame is fixed at the size it shows with
+// (FixedFrame.h).
 
 #include "platform/ui/ControlMap.h"
 #include "platform/ui/DataExchange.h"

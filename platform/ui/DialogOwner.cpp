@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -20,6 +21,15 @@ namespace {
 constexpr int kPlacingMs = 2000;
 constexpr const char* kKeeperName = "platform-ui-on-screen-keeper";
 constexpr const char* kCentringName = "platform-ui-placed-owner-centring";
+
+// Moves window so that its frame's middle stands on the middle of over, inside the screen.
+void MoveMiddleOnto(QWidget& window, const QRect& over) {
+  // Until the window manager has framed the window, its frame may read smaller than the window
+  // itself: the window's own size stands in then.
+  const QSize frame = window.frameGeometry().size().expandedTo(window.size());
+  window.move(over.center() - QPoint(frame.width() / 2, frame.height() / 2));
+  KeepInsideScreen(&window);
+}
 
 // Moves a window back inside the screen whenever it is placed or sized while it opens.
 class OnScreenKeeper : public QObject {
@@ -112,12 +122,7 @@ class PlacedOwnerCentring : public QObject {
     // keeping inside would undo each other without end).
     if (centring_ || !dialog_ || !owner_ || !dialog_->isVisible() || dialog_->isMaximized()) return;
     const QScopedValueRollback<bool> centring(centring_, true);
-    const QRect over = owner_->frameGeometry();
-    // Until the window manager has framed the dialog, its frame may read smaller than the
-    // dialog itself: the dialog's own size stands in then.
-    const QSize frame = dialog_->frameGeometry().size().expandedTo(dialog_->size());
-    dialog_->move(over.center() - QPoint(frame.width() / 2, frame.height() / 2));
-    KeepInsideScreen(dialog_);
+    MoveMiddleOnto(*dialog_, owner_->frameGeometry());
   }
 
   QPointer<QWidget> dialog_;
@@ -169,6 +174,19 @@ void KeepCentredOnOwner(QWidget& window) {
   if (owner == nullptr || !owner->isVisible()) return;
   if (window.findChild<QObject*>(QString::fromLatin1(kCentringName), Qt::FindDirectChildrenOnly) == nullptr)
     new PlacedOwnerCentring(window, *owner, PlacedOwnerCentring::Follow::OwnerAndDialog);
+}
+
+void CentreOnOwner(QWidget& box) {
+  // A window not yet shown reads a default size until it is shown: its middle is known only
+  // once it has the size its layout gives it.
+  if (!box.testAttribute(Qt::WA_Resized)) box.adjustSize();
+  QWidget* owner = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+  if (owner != nullptr && owner->isVisible()) {
+    MoveMiddleOnto(box, owner->frameGeometry());
+    KeepCentredOnOwner(box);
+  } else if (const QScreen* screen = box.screen()) {
+    MoveMiddleOnto(box, screen->availableGeometry());
+  }
 }
 
 void OpenOnScreen(QWidget& window) {

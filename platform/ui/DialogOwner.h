@@ -33,4 +33,11 @@ void CentreOnPlacedOwner(QWidget& dialog);
 // places it, or the owner, while it opens, it is centred on the owner again.
 void KeepCentredOnOwner(QWidget& window);
 
+// box (a modeless box about to be shown over its parent's window, its owner: a notice, a wait
+// box, a progress window) takes the size it shows with, then stands with its frame's middle on
+// the owner's frame's middle, or on the screen's where no owner is shown, and is kept there
+// while the window manager places it (KeepCentredOnOwner). A box sized by its maker keeps that
+// size.
+void CentreOnOwner(QWidget& box);
+
 }  // namespace platform::ui

@@ -76,6 +76,8 @@ std::string printingOn(const std::string& printer, const std::string& port) {
 
 std::string printingPage(int page) { return strings::insertArgs(in("Page %1", "第 %1 页"), {text::crtFormat("%d", page)}); }
 
+std::string previewCaption() { return in("Preview", "打印预览"); }
+
 std::string printToFileCaption() { return in("Print to File", "打印到文件"); }
 
 std::string printToFileFilter() { return in("PDF Files (*.pdf);;All Files (*)", "PDF 文件 (*.pdf);;所有文件 (*)"); }

@@ -23,6 +23,7 @@ std::string printingCaption();                                     // the printi
 std::string printingDocument(const std::string& document);
 std::string printingOn(const std::string& printer, const std::string& port);
 std::string printingPage(int page);
+std::string previewCaption();                                      // the preview's drawing of many pages
 std::string printToFileCaption();                                  // the print-to-file prompt
 std::string printToFileFilter();
 std::string printToFileDefault();

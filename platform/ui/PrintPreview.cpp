@@ -101,8 +101,9 @@ void PrintPreviewDialog::drawShownPagesInSteps() {
   for (QGraphicsItem* page : pages) page->hide();
   bool cancelled = false;
   {
-    PumpedProgress progress(this, QString::fromStdString(texts::printingCaption()),
-                            QString::fromStdString(texts::printingDocument(document_.toStdString())),
+    // It draws the pages on the screen and prints nothing: named as the command that opened it,
+    // over the document's name.
+    PumpedProgress progress(this, QString::fromStdString(texts::previewCaption()), document_,
                             QString::fromStdString(texts::cancel()));
     std::size_t drawn = 0;
     for (QGraphicsItem* page : pages) {

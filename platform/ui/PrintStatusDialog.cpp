@@ -3,6 +3,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/FixedFrame.h"
 #include "platform/ui/FrameworkTexts.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ PrintStatusDialog::PrintStatusDialog(const QString& document, const QString& pri
     : QDialog(parent), page_(new QLabel(this)), cancel_(new QPushButton(QString::fromStdString(texts::cancel()), this)) {
   setWindowTitle(QString::fromStdString(texts::printingCaption()));
   setModal(false);
+  KeepFrameFixed(*this);
   auto* layout = new QVBoxLayout(this);
   auto* documentLine = new QLabel(QString::fromStdString(texts::printingDocument(document.toStdString())), this);
   documentLine->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 
 #include "platform/process/Clock.h"
 #include "platform/ui/CaptionWidth.h"
+#include "platform/ui/FixedFrame.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QCoreApplication>
@@ -24,10 +25,13 @@ constexpr qint64 kPumpEveryMs = 15;
 // Escape pressed at the window the work belongs to ends the work as the progress window's
 // Cancel does, and goes no further: a key pressed before that window shows (or while the
 // window manager still gives the focus to the window behind it) is the user's Cancel, not
-// a key for the window behind, which stays open.
+// a key for the window behind, which stays open. Work that belongs to no window (a wait of
+// the program's start-up, before any window of it was active) is ended by Escape at any of
+// the program's windows.
 class EscapeAtTheOwner : public QObject {
  public:
-  EscapeAtTheOwner(QProgressDialog& dialog, QWidget* owner) : dialog_(dialog), owner_(owner) {
+  EscapeAtTheOwner(QProgressDialog& dialog, QWidget* owner)
+      : dialog_(dialog), owner_(owner), anyWindow_(owner == nullptr) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
@@ -36,7 +40,8 @@ class EscapeAtTheOwner : public QObject {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (key->key() != Qt::Key_Escape || widget == nullptr || !owner_ || widget->window() != owner_) return false;
+    if (key->key() != Qt::Key_Escape || widget == nullptr) return false;
+    if (!anyWindow_ && (!owner_ || widget->window() != owner_)) return false;
     if (event->type() == QEvent::KeyPress) dialog_.cancel();
     return true;
   }
@@ -44,6 +49,7 @@ class EscapeAtTheOwner : public QObject {
  private:
   QProgressDialog& dialog_;
   QPointer<QWidget> owner_;
+  const bool anyWindow_;
 };
 
 }  // namespace
@@ -55,6 +61,7 @@ struct PumpedProgress::State {
     dialog.setWindowTitle(caption);
     // The caption is read whole, also where the label is shorter.
     dialog.setMinimumWidth(captionWidth(dialog, caption));
+    KeepFrameFixed(dialog);
     dialog.setMinimumDuration(INT_MAX);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);

@@ -25,7 +25,8 @@ class PumpedProgress {
   // Work shorter than this shows no window.
   static constexpr std::uint64_t kShowAfterMs = 400;
 
-  // parent: the window the work belongs to (may be null); caption: the window's title;
+  // parent: the window the work belongs to, where Escape ends it before its window shows (may
+  // be null: Escape at any of the program's windows ends it); caption: the window's title;
   // cancel: the Cancel button's text, in the program's language.
   PumpedProgress(QWidget* parent, const QString& caption, const QString& label, const QString& cancel);
   ~PumpedProgress();

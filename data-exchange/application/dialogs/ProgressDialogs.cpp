@@ -440,10 +440,11 @@ void CCopyDialog::Create(const QString& title, const QString& source, const QStr
   m_title = title;
   m_source = source;
   m_destination = destination;
-  if (!CDialogEx::Create(120, parentWidget())) return;
+  // Placed and sized before it shows: its frame is fixed at the size it shows with.
   move(0, 0);
   resize(400, 120);
   setWindowTitle(title);
+  CDialogEx::Create(120, parentWidget());
 }
 
 void CCopyDialog::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -211,7 +211,8 @@ TEST(PrintPreview, PagesThatTakeAWhileServeTheWindowsEventsBeforeTheirProgressSh
 
 // The preview's overview of all pages, and a zoom in it: the many pages it shows at once are
 // drawn a few at a time, the window's events served between them, behind a progress; its
-// Cancel goes back to the single page. Every page is shown at the end either way.
+// Cancel goes back to the single page. Every page is shown at the end either way. The
+// progress names the preview, not a print.
 struct OverviewCase {
   const char* name;
   const char* then;  // Qt's action the user clicks once the overview is drawn (null: none)
@@ -225,6 +226,8 @@ class PreviewOverview : public ::testing::TestWithParam<OverviewCase> {};
 
 TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) {
   PagedView view(120);
+  view.setWindowTitle(QStringLiteral("big.tesk"));
+  QString progressCaption, progressLabel;
   bool drawing = false;
   int eventsWhileDrawn = 0;
   int cancels = 0;
@@ -239,6 +242,10 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
     auto* preview = QApplication::activeModalWidget();
     if (!drawing || preview == nullptr) return;
     ++eventsWhileDrawn;
+    if (auto* progress = preview->findChild<QProgressDialog*>()) {
+      progressCaption = progress->windowTitle();
+      progressLabel = progress->labelText();
+    }
     if (GetParam().cancel)
       for (QProgressDialog* progress : preview->findChildren<QProgressDialog*>())
         if (!progress->wasCanceled()) {
@@ -283,6 +290,9 @@ TEST_P(PreviewOverview, ManyPagesAreDrawnAFewAtATimeAndCancelGoesBackToOnePage) 
   platform::ui::previewView(view, nullptr);
   ASSERT_TRUE(left.has_value()) << "the overview's action was not reached";
   EXPECT_GT(eventsWhileDrawn, 0) << "the window's events were served while the pages were drawn";
+  // It draws the pages and prints nothing: named as the preview, over the document's name.
+  EXPECT_EQ(progressCaption.toStdString(), "Preview");
+  EXPECT_EQ(progressLabel.toStdString(), "big.tesk");
   EXPECT_EQ(cancels > 0, GetParam().cancel);
   EXPECT_EQ(*left, GetParam().left);
   EXPECT_EQ(pages, 120u);

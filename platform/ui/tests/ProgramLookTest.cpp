@@ -152,9 +152,10 @@ TEST(WindowSizes, ADialogStaysInsideItsScreenWhenShownAndWhenItGrows) {
   EXPECT_TRUE(room.contains(dialog.frameGeometry())) << "shown at " << dialog.frameGeometry().x() << ","
                                                     << dialog.frameGeometry().y();
   dialog.move(room.right() + 1 - dialog.frameGeometry().width(), room.top());
-  dialog.resize(dialog.width() + 200, dialog.height());
+  // Its frame is fixed: the program gives it its new size.
+  dialog.setFixedSize(dialog.width() + 200, dialog.height());
   EXPECT_TRUE(room.contains(dialog.frameGeometry())) << "grown to " << dialog.frameGeometry().right();
-  dialog.resize(room.width() + 100, dialog.height());
+  dialog.setFixedSize(room.width() + 100, dialog.height());
   EXPECT_EQ(dialog.frameGeometry().left(), room.left());
 }
 

@@ -124,4 +124,25 @@ TEST(PumpedProgressTest, EscapeAtTheWorksWindowEndsTheWorkOnly) {
   }
 }
 
+// Work that belongs to no window (a wait at the program's start-up, before a window of it was
+// active) is ended by Escape at whichever window of the program the key reaches, before its
+// progress window shows as while it shows.
+TEST(PumpedProgressTest, EscapeAtAnyWindowEndsWorkThatBelongsToNone) {
+  for (const std::uint64_t shownAfterMs : {std::uint64_t{0}, PumpedProgress::kShowAfterMs}) {
+    SCOPED_TRACE(shownAfterMs);
+    platform::process::ManualClock clock;
+    platform::process::ScopedClock scoped(clock);
+    QDialog starting;
+    starting.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&starting));
+    PumpedProgress progress(nullptr, kCaption, kLabel, kCancel);
+    clock.advanceMs(shownAfterMs);
+    EXPECT_TRUE(progress.step(1, 10));
+    QTest::keyClick(&starting, Qt::Key_Escape);
+    EXPECT_FALSE(progress.step(2, 10)) << "the work goes on";
+    EXPECT_TRUE(progress.cancelled());
+    EXPECT_TRUE(starting.isVisible()) << "Escape closed the window the key reached";
+  }
+}
+
 }  // namespace

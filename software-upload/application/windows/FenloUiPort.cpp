@@ -3,6 +3,7 @@
 #include "software-upload/application/windows/DeleteCharSetDlg.h"
 #include "software-upload/application/windows/DeleteLanguageDlg.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/MessageBoxType.h"
 
@@ -26,7 +27,7 @@ QDialog* makeNotice() {
   layout->addWidget(new QLabel(QStringLiteral("The instrument is currently deleting the partly uploaded data. "
                                               "This will last a few seconds."),
                                notice));
-  if (main != nullptr) notice->move(main->geometry().center() - notice->rect().center());
+  platform::ui::CentreOnOwner(*notice);
   return notice;
 }
 

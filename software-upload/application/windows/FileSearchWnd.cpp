@@ -1,6 +1,7 @@
 #include "software-upload/application/windows/FileSearchWnd.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Window.h"
 
@@ -40,10 +41,6 @@ bool CFileSearchWnd::OnInitDialog() {
   bar_->setTextVisible(false);
   TemplateArea()->layout()->addWidget(bar_);
   SetControl(IDC_SEARCH_BAR, bar_);
-  // Centred on its owner at the size it shows with.
-  if (QWidget* owner = parentWidget()) {
-    adjustSize();
-    move(owner->window()->frameGeometry().center() - rect().center());
-  }
+  platform::ui::CentreOnOwner(*this);
   return true;
 }

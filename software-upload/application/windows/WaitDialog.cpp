@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
@@ -55,15 +54,8 @@ bool CWaitDialog::Show(unsigned firstTextId, unsigned secondTextId, bool withCan
   CancelButton()->setVisible(withCancel);
   CancelButton()->setEnabled(true);
   adjustSize();
-  // Placed before it shows, so that the window manager maps it where it stands: centred on the
-  // window it belongs to, frame included, else centred on the screen.
-  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (owner != nullptr && owner->isVisible()) {
-    move(owner->frameGeometry().center() - rect().center());
-    platform::ui::KeepCentredOnOwner(*this);
-  } else if (const QScreen* screen = QApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  // Placed before it shows, so that the window manager maps it where it stands.
+  platform::ui::CentreOnOwner(*this);
   show();
   repaint();
   first_ = QString::fromStdString(upload::textUtf8(firstTextId));

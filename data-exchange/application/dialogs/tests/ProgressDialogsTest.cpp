@@ -9,6 +9,7 @@
 #include "platform/fs/DriveMap.h"
 #include "tools/testsupport/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -40,6 +41,38 @@ TEST(ByteProgress, ShowsDoneTimesHundredOverTotalAndTheBytes) {
   }
   EXPECT_EQ(level.templateId(), 182u);
   EXPECT_EQ(remote.templateId(), 104u);
+}
+
+// Each progress window of a transfer ("Downloading Data..." and its kin) and the copy box stand
+// in a frame the user cannot drag, at the size they show with.
+TEST(ProgressFrame, EveryTransferProgressWindowHasAFixedFrame) {
+  CProgressOstraA blocks;
+  CProgressOstraE bytes;
+  CProgressArvel level;
+  ASSERT_TRUE(blocks.CreateForDriver(nullptr));
+  ASSERT_TRUE(bytes.CreateForDriver(nullptr));
+  ASSERT_TRUE(level.CreateForDriver(nullptr));
+  blocks.SetCaption(337);
+  blocks.ShowBlocks(0);
+  for (CByteProgressDlg* dialog : {static_cast<CByteProgressDlg*>(&bytes), static_cast<CByteProgressDlg*>(&level)}) {
+    dialog->SetCaption(337);
+    dialog->ShowProgress(0, 0);
+  }
+  for (CProgressDlg* dialog :
+       {static_cast<CProgressDlg*>(&blocks), static_cast<CProgressDlg*>(&bytes), static_cast<CProgressDlg*>(&level)}) {
+    ASSERT_TRUE(dialog->isVisible()) << dialog->metaObject()->className();
+    const QSize showing = dialog->size();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Downloading Data...");
+    EXPECT_EQ(dialog->size(), showing) << dialog->metaObject()->className();
+    EXPECT_EQ(dialog->minimumSize(), showing) << dialog->metaObject()->className() << ": the frame can be dragged";
+    EXPECT_EQ(dialog->maximumSize(), showing) << dialog->metaObject()->className() << ": the frame can be dragged";
+  }
+  CCopyDialog copy;
+  copy.Create(QStringLiteral("Copy"), QStringLiteral("D:\\A"), QStringLiteral("D:\\B"));
+  QApplication::processEvents();
+  EXPECT_EQ(copy.size(), QSize(400, 120));
+  EXPECT_EQ(copy.minimumSize(), copy.maximumSize()) << "the copy box's frame can be dragged";
 }
 
 TEST(ByteProgress, AnItemShowsItsKindAndShortenedPathsAndRestartsTheBar) {

@@ -1,0 +1,87 @@
+#include "platform/ui/FixedFrame.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QSizeGrip>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kFixerName = "platform-ui-fixed-frame";
+
+class FrameFixer : public QObject {
+ public:
+  explicit FrameFixer(QWidget& window) : QObject(&window), window_(&window) {
+    setObjectName(QString::fromLatin1(kFixerName));
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    switch (event->type()) {
+      // Fixed before the window system maps the window: the window manager frames it without
+      // a grip strip from the start (one taken away later would move the frame's middle).
+      case QEvent::Show:
+        fix();
+        break;
+      // The window's layout is brought up to date after this event: its needs are read then.
+      case QEvent::LayoutRequest:
+        if (fixed_) QTimer::singleShot(0, this, [this] { grow(); });
+        break;
+      case QEvent::Hide:
+        release();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static bool keepsItsOwnFrame(const QWidget& window) {
+    return !window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) ||
+           (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+           window.findChild<QSizeGrip*>() != nullptr;
+  }
+
+  void fix() {
+    if (fixed_ || !window_ || keepsItsOwnFrame(*window_)) return;
+    minimum_ = window_->minimumSize();
+    maximum_ = window_->maximumSize();
+    window_->setFixedSize(window_->size());
+    fixed_ = true;
+  }
+
+  void grow() {
+    if (!fixed_ || !window_) return;
+    const QSize need = window_->layout() != nullptr ? window_->layout()->totalMinimumSize() : window_->sizeHint();
+    const QSize size = window_->size().expandedTo(need);
+    if (size != window_->size()) window_->setFixedSize(size);
+  }
+
+  void release() {
+    if (!fixed_ || !window_) return;
+    fixed_ = false;
+    window_->setMinimumSize(minimum_);
+    window_->setMaximumSize(maximum_);
+  }
+
+  QPointer<QWidget> window_;
+  QSize minimum_;
+  QSize maximum_;
+  bool fixed_ = false;
+};
+
+}  // namespace
+
+void KeepFrameFixed(QWidget& window) {
+  if (window.findChild<QObject*>(QString::fromLatin1(kFixerName), Qt::FindDirectChildrenOnly) == nullptr)
+    new FrameFixer(window);
+}
+
+}  // namespace platform::ui
