@@ -201,6 +201,12 @@ bool isOpenInAnotherProgram(const std::string& path) {
   return false;
 }
 
+std::string heldReason(const std::string& path) {
+  const std::optional<HeldFile> held = heldFileAt(path);
+  if (!held) return {};
+  return held->path + (held->inThisProgram ? " is open in this program" : " is open in another program");
+}
+
 unsigned lockTableReadsOnThisThread() { return lockTableReads; }
 
 namespace {

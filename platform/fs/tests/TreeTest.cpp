@@ -1,9 +1,14 @@
 #include "platform/fs/Tree.h"
 
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +97,42 @@ TEST_F(TreeTest, RemovesWithoutFollowingLinks) {
   EXPECT_EQ(dir.read("elsewhere/precious.txt"), "keep me");
 
   EXPECT_TRUE(removeRecursive(dir.file("never-existed")));
+}
+
+// A tree holding a file this or another program has open stays whole, as Windows refuses to
+// delete an open file, and the refusal names that file; so does such a file given alone.
+TEST_F(TreeTest, RemovingKeepsATreeThatHoldsAnOpenFile) {
+  enum class Holder { AnotherProgram, ThisProgram };
+  const struct {
+    const char* what;
+    Holder holder;
+    std::string removed;
+    std::string reason;
+  } cases[] = {
+      {"a file below, held by another program", Holder::AnotherProgram, "src", "sub/b.tesk is open in another program"},
+      {"a file below, open in this program", Holder::ThisProgram, "src", "sub/b.tesk is open in this program"},
+      {"the file itself, held by another program", Holder::AnotherProgram, "src/sub/b.tesk",
+       "sub/b.tesk is open in another program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<testing::HeldByAnotherProgram> held;
+    std::optional<OpenFile> open;
+    if (c.holder == Holder::AnotherProgram) {
+      held.emplace(dir.file("src/sub/b.tesk"));
+      ASSERT_TRUE(held->holds());
+    } else {
+      open.emplace(dir.file("src/sub/b.tesk"));
+      ASSERT_TRUE(open->holds());
+    }
+    const Result removed = removeRecursive(dir.file(c.removed));
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(removed.code, EBUSY);
+    EXPECT_NE(removed.error.find(c.reason), std::string::npos) << removed.error;
+    EXPECT_EQ(dir.read("src/a.txt"), "alpha");
+    EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+    EXPECT_TRUE(isLink(dir.file("src/outside")));
+  }
 }
 
 }  // namespace
