@@ -61,17 +61,11 @@ bool deleteFile(const std::string& native) { return static_cast<bool>(platform::
 // Why the rename of the entry fromNative to toNative was refused, as the user reads it: their
 // drive paths, and for a held file (or a folder holding one) the file held, by its drive path.
 std::string renameRefusal(const std::string& fromNative, const std::string& toNative, const platform::fs::Result& refused) {
-  std::string why = std::strerror(refused.code ? refused.code : EIO);
-  if (refused.code == EBUSY) {
-    std::string held = platform::fs::shownPath(fromNative);
-    bool here = false;
-    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(fromNative)) {
-      held = platform::fs::shownPath(holding->path);
-      here = holding->inThisProgram;
-    }
-    why = held + (here ? " is open in this program" : " is open in another program");
-  }
-  return "cannot rename " + platform::fs::shownPath(fromNative) + " to " + platform::fs::shownPath(toNative) + ": " + why;
+  std::string why;
+  if (refused.code == EBUSY) why = platform::fs::heldReason(fromNative, platform::fs::HeldFileNamed::AsShown);
+  if (why.empty()) why = std::strerror(refused.code ? refused.code : EIO);
+  return "cannot rename " + platform::fs::shownPathMarked(fromNative) + " to " + platform::fs::shownPathMarked(toNative) +
+         ": " + why;
 }
 
 // MoveFile: a new name that exists already is never replaced, silently; a held file stays; a
