@@ -134,7 +134,7 @@ Result removeRecursive(std::string_view path) {
   std::error_code ec;
   // remove_all removes a link as a link and never descends through one.
   std::filesystem::remove_all(target, ec);
-  if (ec) return Result::failure("cannot remove " + target + ": " + ec.message());
+  if (ec) return Result::failure("cannot remove " + target + ": " + ec.message(), ec.value());
   return Result::success();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +137,22 @@ TEST_F(TreeTest, RemovingKeepsATreeThatHoldsAnOpenFile) {
 }
 
 }  // namespace
+// A file the user may not remove (in a folder without write permission) fails the removal
+// with the system's reason behind it, so a window can say why the tree stays.
+TEST_F(TreeTest, ARemovalTheUserMayNotDoGivesTheSystemsReason) {
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
+  ASSERT_EQ(chmod(dir.file("src/sub").c_str(), 0555), 0);
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    const Result removed = removeRecursive(dir.file("src"));
+    if (removed) return std::string("a file in a read-only folder was removed");
+    if (removed.code != EACCES) return "the reason behind it is " + std::to_string(removed.code) + ": " + removed.error;
+    return std::string();
+  });
+  chmod(dir.file("src/sub").c_str(), 0755);
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to remove as";
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+}
+
 }  // namespace platform::fs
