@@ -72,8 +72,8 @@ class IServiceManager {
   virtual std::uint32_t Start(const std::string& name) = 0;
   virtual std::uint32_t Stop(const std::string& name) = 0;
   virtual std::uint32_t Query(const std::string& name, SERVICE_STATUS& status) = 0;
-  // Removes the service's definition; one that cannot go (held by another program) keeps the
-  // service as it stands, with ERROR_ACCESS_DENIED.
+  // Removes the service's definition; one that cannot go whole (a file of it held by another
+  // program) keeps the service as it stands, enabled where it was, with ERROR_ACCESS_DENIED.
   virtual std::uint32_t Delete(const std::string& name) = 0;
   // The database lock around configuration changes.
   virtual std::uint32_t Lock() = 0;

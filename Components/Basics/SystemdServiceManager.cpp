@@ -6,6 +6,7 @@
 
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/FileLock.h"
+#include "platform/fs/MoveFile.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/fs/Tree.h"
 #include "platform/process/Launch.h"
@@ -18,6 +19,8 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +105,21 @@ bool goneOrAbsent(const platform::fs::Result& removal) { return removal || remov
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// Each of paths that stands, moved to a name of this program's own beside it, where no other
+// program looks for it.
+std::vector<platform::fs::FileMove> setAside(const std::vector<std::string>& paths) {
+  std::vector<platform::fs::FileMove> moves;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) continue;
+    const std::filesystem::path at(path);
+    moves.push_back(
+        {path,
+         (at.parent_path() / ("." + at.filename().string() + ".removed-" + std::to_string(::getpid()))).string()});
+  }
+  return moves;
+}
+
 class SystemdServiceManager : public IServiceManager {
  public:
   std::uint32_t Create(const ServiceDefinition& s) override {
@@ -148,17 +166,27 @@ class SystemdServiceManager : public IServiceManager {
     return 0;
   }
 
+  // A service goes whole or stays as it stands: its unit file and drop-in folder leave their
+  // names together (neither where one may not go: held by another program, a folder at the
+  // unit's name), and a service that had to stay is enabled again where it was.
   std::uint32_t Delete(const std::string& name) override {
     if (const std::uint32_t opened = Open(name)) return opened;
     const std::string unit = unitFolder() + "/" + unitName(name);
-    // A unit file that may not go (held by another program, a folder at its name) keeps the
-    // service as it stands, enabled and with its drop-in.
     if (!goneOrAbsent(platform::fs::checkRemove(unit))) return ERROR_ACCESS_DENIED;
+    const std::vector<platform::fs::FileMove> aside = setAside({unit, unit + ".d"});
+    for (const platform::fs::FileMove& move : aside)
+      if (!platform::fs::checkMove(move.source, move.target, platform::fs::ExistingTarget::Keep))
+        return ERROR_ACCESS_DENIED;
+    // systemctl reads the unit file to disable the service: it goes after.
+    const bool enabled = firstLine(systemctl({"is-enabled", unitName(name)}).output) == "enabled";
     systemctl({"disable", unitName(name)});
-    const bool removed = goneOrAbsent(platform::fs::removeFile(unit)) &&
-                         platform::fs::removeRecursive(unit + ".d");
+    if (!platform::fs::moveFileSet(aside, platform::fs::ExistingTarget::Keep)) {
+      if (enabled) systemctl({"enable", unitName(name)});
+      return ERROR_ACCESS_DENIED;
+    }
+    for (const platform::fs::FileMove& move : aside) platform::fs::removeRecursive(move.target);
     systemctl({"daemon-reload"});
-    return removed ? 0 : ERROR_ACCESS_DENIED;
+    return 0;
   }
 
   std::uint32_t Lock() override {

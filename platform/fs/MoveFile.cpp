@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,14 +22,6 @@ Result failed(const std::string& source, const std::string& target, const std::s
 Result systemFailure(const std::string& source, const std::string& target) {
   const int code = errno;
   return failed(source, target, std::strerror(code), code);
-}
-
-// Why what stands at path is held ("<file> is open in ..."): the file, or for a folder the
-// first held file below it; empty when nothing is.
-std::string heldReason(const std::string& path) {
-  const std::optional<HeldFile> held = heldFileAt(path);
-  if (!held) return {};
-  return held->path + (held->inThisProgram ? " is open in this program" : " is open in another program");
 }
 
 // Why what stands at target (looked at as at) must not be replaced by source (as from).

@@ -1,5 +1,6 @@
 #include "platform/fs/OpenFiles.h"
 
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/ShareLock.h"
 
@@ -199,6 +200,13 @@ bool isOpenInAnotherProgram(const std::string& path) {
     if (fileSystemDevice && *fileSystemDevice == lock.device) return true;
   }
   return false;
+}
+
+std::string heldReason(const std::string& path, HeldFileNamed named) {
+  const std::optional<HeldFile> held = heldFileAt(path);
+  if (!held) return {};
+  const std::string file = named == HeldFileNamed::AsShown ? shownPathMarked(held->path) : held->path;
+  return file + (held->inThisProgram ? " is open in this program" : " is open in another program");
 }
 
 unsigned lockTableReadsOnThisThread() { return lockTableReads; }

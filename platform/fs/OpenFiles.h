@@ -82,6 +82,12 @@ std::optional<HeldFile> heldFileBelow(const std::string& folder);
 // open or another program holds, the first held file below it where it is a folder (a link
 // is no file held); none when nothing is held.
 std::optional<HeldFile> heldFileAt(const std::string& path);
+// How a refusal names the held file: by its path on the disk, or as the user reads it, its
+// drive path with a part in GBK bytes beside its UTF-8 twin marked (shownPathMarked).
+enum class HeldFileNamed { OnDisk, AsShown };
+// Why what stands at path is held, for a refusal to move or remove it ("<file> is open in
+// another program"): heldFileAt's file; empty when nothing is held.
+std::string heldReason(const std::string& path, HeldFileNamed named = HeldFileNamed::OnDisk);
 // How often this thread read the lock table (/proc/locks), for tests of cost.
 unsigned lockTableReadsOnThisThread();
 

@@ -3,8 +3,11 @@
 #include "platform/text/FileNameCase.h"
 #include "platform/text/NameSeparators.h"
 
+#include <climits>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::fs {
@@ -88,6 +91,16 @@ std::string nativeFileName(std::string_view path) {
 }
 
 std::string directoryOf(std::string_view path) { return folderBefore(path, lastNativeSeparator(path)); }
+
+std::string linkTarget(std::string_view path) {
+  const std::string link(path);
+  char text[PATH_MAX];
+  const ssize_t length = ::readlink(link.c_str(), text, sizeof text);
+  if (length <= 0 || static_cast<std::size_t>(length) == sizeof text) return {};
+  const std::filesystem::path leadsTo(std::string(text, static_cast<std::size_t>(length)));
+  if (leadsTo.is_absolute()) return leadsTo.lexically_normal().string();
+  return (std::filesystem::path(directoryOf(link)) / leadsTo).lexically_normal().string();
+}
 
 std::string extension(std::string_view path) {
   const std::size_t dot = extensionDot(path);

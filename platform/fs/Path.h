@@ -24,6 +24,9 @@ std::string windowsDirectoryOf(std::string_view path);
 // there is none).
 std::string nativeFileName(std::string_view path);
 std::string directoryOf(std::string_view path);
+// Where the link at path leads, as a native path (a relative link read from the link's
+// folder); "" where path is no link that can be read.
+std::string linkTarget(std::string_view path);
 // Extension without the dot, "" when the file name has none.
 std::string extension(std::string_view path);
 std::string withoutExtension(std::string_view path);

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -33,12 +32,6 @@ std::string formOf(const std::string& path, int n) {
   const std::size_t dot = name.rfind('.');
   const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
   return folder + name.substr(0, cut) + "(" + std::to_string(n) + ")" + name.substr(cut);
-}
-
-// Where a link's text leads, as a path: a relative one is read from the link's folder.
-std::string linkTarget(const std::string& link, const std::string& text) {
-  if (text.front() == '/') return text;
-  return (std::filesystem::path(directoryOf(link)) / text).lexically_normal().string();
 }
 
 }  // namespace
@@ -135,10 +128,8 @@ Result RunPlan::diskRefusal(const std::string& path) const {
   struct stat named = at;
   if (S_ISLNK(at.st_mode)) {
     if (kind_ == OutputKind::IntoFolder) {
-      char target[PATH_MAX];
-      const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-      const std::string to = length > 0 ? shown(linkTarget(path, std::string(target, static_cast<std::size_t>(length))))
-                                        : "nothing";
+      const std::string leadsTo = linkTarget(path);
+      const std::string to = leadsTo.empty() ? "nothing" : shown(leadsTo);
       return Result::failure(subject + "it is a link to " + to, EINVAL);
     }
     if (::stat(path.c_str(), &named) != 0) return replacementRefusal(path);

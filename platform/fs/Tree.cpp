@@ -1,6 +1,7 @@
 #include "platform/fs/Tree.h"
 
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/ReplaceRules.h"
 
 #include <atomic>
@@ -127,10 +128,13 @@ Result copyRecursive(std::string_view source, std::string_view destination, Copi
 
 Result removeRecursive(std::string_view path) {
   const std::string target(path);
+  // A tree holding a file this or another program has open stays whole, as its move does.
+  if (const std::string held = heldReason(target); !held.empty())
+    return Result::failure("cannot remove " + target + ": " + held, EBUSY);
   std::error_code ec;
   // remove_all removes a link as a link and never descends through one.
   std::filesystem::remove_all(target, ec);
-  if (ec) return Result::failure("cannot remove " + target + ": " + ec.message());
+  if (ec) return Result::failure("cannot remove " + target + ": " + ec.message(), ec.value());
   return Result::success();
 }
 

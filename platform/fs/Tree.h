@@ -1,8 +1,10 @@
 #pragma once
 // Whole-folder copy and delete. Neither ever follows a symbolic link: a link is copied
-// or removed as a link. Copying a folder into itself (or below itself) is refused. Each file
-// is copied by copyFile (CopyFile.h) as an operation that writes into a folder: a link at a
-// target name is replaced, and a target that is any file of the source tree is refused.
+// or removed as a link. Copying a folder into itself (or below itself) is refused, and so is
+// removing a tree that holds a file this or another program has open (OpenFiles.h), before
+// anything goes. Each file is copied by copyFile (CopyFile.h) as an operation that writes into
+// a folder: a link at a target name is replaced, and a target that is any file of the source
+// tree is refused.
 
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/Result.h"

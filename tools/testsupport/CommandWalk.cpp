@@ -290,6 +290,14 @@ std::set<int> walkPopupMenu(const std::function<void()>& open, const CommandTabl
   return enabled;
 }
 
+bool choosePopupEntry(const std::function<void()>& open, int id) {
+  std::vector<PopupEntry> entries;
+  if (!runPopup(open, {}, &entries)) return false;
+  for (const PopupEntry& entry : entries)
+    if (entry.id == id && entry.enabled) return runPopup(open, entry.path, nullptr);
+  return false;
+}
+
 void walkShortcuts(QMainWindow& frame, const CommandTable& table, const WalkState& state) {
   QApplication::setActiveWindow(&frame);
   // The update functions decide, as they do while the program is idle.

@@ -62,6 +62,9 @@ std::set<int> walkMenuBar(QMainWindow& frame, const CommandTable& table, const W
 // A pop-up menu that open shows (through CMenu::TrackPopupMenu or QMenu::exec), opened once
 // to read it and once more for each enabled entry, which is chosen. Returns the enabled ids.
 std::set<int> walkPopupMenu(const std::function<void()>& open, const CommandTable& table, const WalkState& state);
+// The pop-up menu that open shows, its entry of command id chosen with the keys as a user
+// chooses it; false where the menu showed no such entry enabled.
+bool choosePopupEntry(const std::function<void()>& open, int id);
 
 // Every enabled shortcut of frame's actions, typed on the widget that has the focus.
 void walkShortcuts(QMainWindow& frame, const CommandTable& table, const WalkState& state);

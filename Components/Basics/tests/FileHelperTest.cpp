@@ -220,6 +220,18 @@ TEST_F(FileHelper, DirectoryDeleteRemovesOnlyFolders) {
   EXPECT_TRUE(stdfs::exists(dir.file("kept/inner.txt")));
 }
 
+// A folder holding a file another program has open stays whole, as the files DeleteFiles
+// meets do.
+TEST_F(FileHelper, DirectoryDeleteKeepsAFolderHoldingAFileAnotherProgramHolds) {
+  dir.write("data/a.txt", "a");
+  dir.write("data/sub/held.tesk", "measurements");
+  platform::fs::testing::HeldByAnotherProgram held(dir.file("data/sub/held.tesk"));
+  ASSERT_TRUE(held.holds());
+  EXPECT_FALSE(CFileHelper::DirectoryDelete(dir.file("data").c_str(), 0));
+  EXPECT_EQ(dir.read("data/a.txt"), "a");
+  EXPECT_EQ(dir.read("data/sub/held.tesk"), "measurements");
+}
+
 TEST_F(FileHelper, FindFilesGivesBareNamesOfMatchingFiles) {
   dir.write("b.08o", "");
   dir.write("a.08O", "");

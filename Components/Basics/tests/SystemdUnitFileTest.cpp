@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -194,7 +196,7 @@ TEST_F(SystemdUnitFiles, SpacesPercentAndDollarComeOutAsSingleEscapedValues) {
 // may go: a unit file another program holds, or a folder at its name, keeps the service whole
 // and says so.
 TEST_F(SystemdUnitFiles, DeleteRemovesTheUnitAndItsDropInOrKeepsBoth) {
-  enum class AtUnit { File, HeldFile, Folder, Nothing };
+  enum class AtUnit { File, HeldFile, Folder, Nothing, FileAndHeldDropIn };
   const struct {
     const char* service;
     AtUnit atUnit;
@@ -205,21 +207,89 @@ TEST_F(SystemdUnitFiles, DeleteRemovesTheUnitAndItsDropInOrKeepsBoth) {
       {"DropInOnly", AtUnit::Nothing, 0, false},
       {"HeldUnit", AtUnit::HeldFile, ERROR_ACCESS_DENIED, true},
       {"FolderAtUnit", AtUnit::Folder, ERROR_ACCESS_DENIED, true},
+      {"HeldDropIn", AtUnit::FileAndHeldDropIn, ERROR_ACCESS_DENIED, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.service);
     const std::string unit = std::string("units/") + c.service + ".service";
     const std::string dropIn = dir_.write(unit + ".d/recovery.conf", "[Service]\nRestart=no\n");
     if (c.atUnit == AtUnit::Folder) dir_.write(unit + "/inside.conf", "kept");
-    if (c.atUnit == AtUnit::File || c.atUnit == AtUnit::HeldFile) dir_.write(unit, "[Unit]\n");
+    if (c.atUnit != AtUnit::Folder && c.atUnit != AtUnit::Nothing) dir_.write(unit, "[Unit]\n");
     std::optional<platform::fs::testing::HeldByAnotherProgram> held;
-    if (c.atUnit == AtUnit::HeldFile) {
-      held.emplace(dir_.file(unit));
+    if (c.atUnit == AtUnit::HeldFile || c.atUnit == AtUnit::FileAndHeldDropIn) {
+      held.emplace(c.atUnit == AtUnit::HeldFile ? dir_.file(unit) : dropIn);
       ASSERT_TRUE(held->holds());
     }
     EXPECT_EQ(ServiceManager().Delete(c.service), c.error);
     EXPECT_EQ(std::filesystem::exists(dropIn), c.kept);
     EXPECT_EQ(std::filesystem::exists(dir_.file(unit)), c.kept);
+  }
+}
+
+// A file of the service that another program takes while the service is being disabled keeps
+// the service as it stood: enabled, with its unit file and drop-in. With nothing taken, the
+// service goes whole, its enabling link with it.
+TEST_F(SystemdUnitFiles, DeleteKeepsTheServiceEnabledWhereAFileIsTakenWhileItIsDisabled) {
+  // systemctl as far as enabling goes: the link in multi-user.target.wants; on "disable" the
+  // file named in "take-on-disable" (if any) is taken by a program that holds it until killed
+  // by its number, left in "taker".
+  const std::string units = dir_.file("units");
+  const std::string script = R"sh(#!/bin/sh
+wants='@UNITS@/multi-user.target.wants'
+case "$1" in
+show) echo loaded ;;
+is-enabled) if [ -L "$wants/$2" ]; then echo enabled; else echo disabled; exit 1; fi ;;
+enable) mkdir -p "$wants" && ln -sf "../$2" "$wants/$2" ;;
+disable) rm -f "$wants/$2"
+  take='@TAKE@'
+  if [ -s "$take" ]; then
+    flock -s "$(cat "$take")" sh -c 'sleep 60 </dev/null >/dev/null 2>&1 & echo $! > "$0"' '@TAKER@'
+  fi ;;
+esac
+)sh";
+  std::string text = script;
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@UNITS@", units},
+                                    {"@TAKER@", dir_.file("taker")},
+                                    {"@TAKE@", dir_.file("take-on-disable")}})
+    text.replace(text.find(mark), mark.size(), value);
+  dir_.write("bin/systemctl", text);
+  const struct {
+    const char* service;
+    const char* taken;  // below units/, "" for nothing
+    std::uint32_t error;
+    bool kept;
+  } cases[] = {
+      {"NothingTaken", "", 0, false},
+      {"UnitTaken", "UnitTaken.service", ERROR_ACCESS_DENIED, true},
+      {"DropInTaken", "DropInTaken.service.d/recovery.conf", ERROR_ACCESS_DENIED, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    const std::string unit = std::string("units/") + c.service + ".service";
+    dir_.write(unit, "[Unit]\n");
+    dir_.write(unit + ".d/recovery.conf", "[Service]\nRestart=no\n");
+    const std::string wants = std::string("units/multi-user.target.wants/") + c.service + ".service";
+    std::filesystem::create_directories(units + "/multi-user.target.wants");
+    std::filesystem::create_symlink("../" + std::string(c.service) + ".service", dir_.file(wants));
+    dir_.write("take-on-disable", std::string(*c.taken ? dir_.file("units/" + std::string(c.taken)) : ""));
+    std::filesystem::remove(dir_.file("taker"));
+
+    EXPECT_EQ(ServiceManager().Delete(c.service), c.error);
+
+    std::error_code ignored;
+    if (std::filesystem::exists(dir_.file("taker"))) ::kill(std::stoi(dir_.read("taker")), SIGTERM);
+    EXPECT_EQ(std::filesystem::is_symlink(dir_.file(wants), ignored), c.kept);
+    EXPECT_EQ(unitText(c.service), c.kept ? "[Unit]\n" : "");
+    EXPECT_EQ(std::filesystem::exists(dir_.file(unit + ".d/recovery.conf")), c.kept);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(units)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected{"multi-user.target.wants"};
+    if (c.kept)
+      expected = {std::string(c.service) + ".service", std::string(c.service) + ".service.d", expected.front()};
+    EXPECT_EQ(left, expected);
+    std::filesystem::remove_all(units + "/" + c.service + ".service", ignored);
+    std::filesystem::remove_all(units + "/" + c.service + ".service.d", ignored);
   }
 }
 

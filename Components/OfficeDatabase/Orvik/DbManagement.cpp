@@ -17,6 +17,7 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
 #include "platform/fs/DiskFile.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
@@ -95,9 +96,9 @@ std::string moveRefusal(const std::string& target) {
   if (::lstat(target.c_str(), &st) != 0) return {};
   if (S_ISREG(st.st_mode)) return "another database has that name";
   if (S_ISLNK(st.st_mode)) {
-    std::error_code error;
-    const std::filesystem::path named = std::filesystem::read_symlink(target, error);
-    return "it is a link to " + (error ? std::string("a file it cannot read") : platform::fs::shownPath(named));
+    const std::string leadsTo = platform::fs::linkTarget(target);
+    return "it is a link to " +
+           (leadsTo.empty() ? std::string("a file it cannot read") : platform::fs::shownPathMarked(leadsTo));
   }
   return std::string("it is ") + platform::fs::describeFileType(st.st_mode) + ", not a regular file";
 }

@@ -56,22 +56,24 @@ bool exists(const std::string& native) {
 }
 
 // A plain file removed (a link is removed itself, never what it names; a held file stays).
-bool deleteFile(const std::string& native) { return static_cast<bool>(platform::fs::removeFile(native)); }
+platform::fs::Result deleteFile(const std::string& native) { return platform::fs::removeFile(native); }
 
-// Why the rename of the entry fromNative to toNative was refused, as the user reads it: their
-// drive paths, and for a held file (or a folder holding one) the file held, by its drive path.
-std::string renameRefusal(const std::string& fromNative, const std::string& toNative, const platform::fs::Result& refused) {
-  std::string why = std::strerror(refused.code ? refused.code : EIO);
-  if (refused.code == EBUSY) {
-    std::string held = platform::fs::shownPath(fromNative);
-    bool here = false;
-    if (const std::optional<platform::fs::HeldFile> holding = platform::fs::heldFileAt(fromNative)) {
-      held = platform::fs::shownPath(holding->path);
-      here = holding->inThisProgram;
-    }
-    why = held + (here ? " is open in this program" : " is open in another program");
-  }
-  return "cannot rename " + platform::fs::shownPath(fromNative) + " to " + platform::fs::shownPath(toNative) + ": " + why;
+// Why the entry at native stays, as the user reads it: a held file (or the file held in a
+// folder) by its drive path, else what the file system said.
+std::string why(const std::string& native, int code) {
+  if (code == EBUSY)
+    if (std::string held = platform::fs::heldReason(native, platform::fs::HeldFileNamed::AsShown); !held.empty())
+      return held;
+  return std::strerror(code != 0 ? code : EIO);
+}
+
+// A rename or delete refused, in a box that says which entry and why.
+void showRefusal(const std::string& refusal) {
+  platform::prompt::Message m;
+  m.text = platform::prompt::shownReason(refusal);
+  m.caption = drivers::textUtf8(312);
+  m.icon = Icon::Error;
+  platform::prompt::show(m);
 }
 
 // MoveFile: a new name that exists already is never replaced, silently; a held file stays; a
@@ -81,11 +83,8 @@ bool moveFile(const std::string& from, const std::string& to) {
   const platform::fs::Result moved = platform::fs::moveFile(from, to, platform::fs::ExistingTarget::Keep);
   if (moved) return true;
   if (moved.code == EEXIST) return false;
-  platform::prompt::Message m;
-  m.text = platform::prompt::shownReason(renameRefusal(from, to, moved));
-  m.caption = drivers::textUtf8(312);
-  m.icon = Icon::Error;
-  platform::prompt::show(m);
+  showRefusal("cannot rename " + platform::fs::shownPathMarked(from) + " to " + platform::fs::shownPathMarked(to) +
+              ": " + why(from, moved.code));
   return false;
 }
 
@@ -196,7 +195,7 @@ void CDriveViewEx::OnDelete() {
   }
   PostFrameMessage(drivers::WM_DRIVE_BUSY, drive);
   const std::string native = file.path().string();
-  const bool deleted = folder ? fileutil::DeleteNativeTree(native) : deleteFile(native);
+  const platform::fs::Result deleted = folder ? fileutil::DeleteNativeTree(native) : deleteFile(native);
   PostFrameMessage(drivers::WM_DRIVE_DONE, drive);
   if (deleted) {
     Node parentNode = node->parent();
@@ -204,11 +203,13 @@ void CDriveViewEx::OnDelete() {
     OnRefresh();
     return;
   }
+  // What stays is said, by its drive path and why; a memory card pulled out says so instead.
   bool medium = false;
-  if (IsMemoryCardRoot(path.substr(0, 3), medium)) {
-    if (!medium) showMessage(317, Icon::Error);
-    RefreshDrive(drive);
-  }
+  if (IsMemoryCardRoot(path.substr(0, 3), medium) && !medium)
+    showMessage(317, Icon::Error);
+  else
+    showRefusal("cannot remove " + platform::fs::shownPathMarked(native) + ": " + why(native, deleted.code));
+  RefreshDrive(drive);
 }
 
 void CDriveViewEx::OnRefresh() {

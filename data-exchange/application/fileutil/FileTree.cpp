@@ -219,13 +219,20 @@ bool copyTree(const NoMediumNotice& notice, const std::string& from, const std::
 
 }  // namespace
 
-bool DeleteTree(const std::string& folder) { return DeleteNativeTree(ExistingPcFile(withoutTrailingBackslash(folder)).native); }
+bool DeleteTree(const std::string& folder) {
+  return static_cast<bool>(DeleteNativeTree(ExistingPcFile(withoutTrailingBackslash(folder)).native));
+}
 
-bool DeleteNativeTree(const std::string& native) {
-  if (native.empty() || isDriveRoot(native)) return false;
+platform::fs::Result DeleteNativeTree(const std::string& native) {
+  const auto refused = [&native](int code) {
+    return platform::fs::Result::failure("cannot remove " + native + ": " + std::strerror(code), code);
+  };
+  if (native.empty()) return refused(ENOENT);
+  if (isDriveRoot(native)) return refused(EPERM);
   struct stat st {};
-  if (::lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return static_cast<bool>(platform::fs::removeRecursive(native));
+  if (::lstat(native.c_str(), &st) != 0) return refused(errno);
+  if (!S_ISDIR(st.st_mode)) return refused(ENOTDIR);
+  return platform::fs::removeRecursive(native);
 }
 
 bool MakeFolderTree(const std::string& folderIn) {

@@ -3,6 +3,8 @@
 // resolver (PcFile.h); inside a folder copied or deleted every entry goes by its own bytes. Neither copy nor delete follows a symbolic link; a folder is never copied into
 // itself; a drive's root folder is never deleted.
 
+#include "platform/fs/Result.h"
+
 #include <functional>
 #include <string>
 
@@ -10,8 +12,9 @@ namespace fileutil {
 
 // Deletes the folder with all it holds; FALSE when something stays (or for a drive root).
 bool DeleteTree(const std::string& folder);
-// The same for a folder named by the disk's bytes (a tree node's own file).
-bool DeleteNativeTree(const std::string& nativeFolder);
+// The same for a folder named by the disk's bytes (a tree node's own file); a failure says
+// why (its code EBUSY where a file in it is held).
+platform::fs::Result DeleteNativeTree(const std::string& nativeFolder);
 // Creates the folder and every missing folder above it.
 bool MakeFolderTree(const std::string& folder);
 

@@ -1,9 +1,15 @@
 #include "platform/fs/Tree.h"
 
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
+#include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/TestSupport.h"
+#include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,5 +100,59 @@ TEST_F(TreeTest, RemovesWithoutFollowingLinks) {
   EXPECT_TRUE(removeRecursive(dir.file("never-existed")));
 }
 
+// A tree holding a file this or another program has open stays whole, as Windows refuses to
+// delete an open file, and the refusal names that file; so does such a file given alone.
+TEST_F(TreeTest, RemovingKeepsATreeThatHoldsAnOpenFile) {
+  enum class Holder { AnotherProgram, ThisProgram };
+  const struct {
+    const char* what;
+    Holder holder;
+    std::string removed;
+    std::string reason;
+  } cases[] = {
+      {"a file below, held by another program", Holder::AnotherProgram, "src", "sub/b.tesk is open in another program"},
+      {"a file below, open in this program", Holder::ThisProgram, "src", "sub/b.tesk is open in this program"},
+      {"the file itself, held by another program", Holder::AnotherProgram, "src/sub/b.tesk",
+       "sub/b.tesk is open in another program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<testing::HeldByAnotherProgram> held;
+    std::optional<OpenFile> open;
+    if (c.holder == Holder::AnotherProgram) {
+      held.emplace(dir.file("src/sub/b.tesk"));
+      ASSERT_TRUE(held->holds());
+    } else {
+      open.emplace(dir.file("src/sub/b.tesk"));
+      ASSERT_TRUE(open->holds());
+    }
+    const Result removed = removeRecursive(dir.file(c.removed));
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(removed.code, EBUSY);
+    EXPECT_NE(removed.error.find(c.reason), std::string::npos) << removed.error;
+    EXPECT_EQ(dir.read("src/a.txt"), "alpha");
+    EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+    EXPECT_TRUE(isLink(dir.file("src/outside")));
+  }
+}
+
 }  // namespace
+// A file the user may not remove (in a folder without write permission) fails the removal
+// with the system's reason behind it, so a window can say why the tree stays.
+TEST_F(TreeTest, ARemovalTheUserMayNotDoGivesTheSystemsReason) {
+  std::string why;
+  ASSERT_TRUE(testsupport::handOverToUnprivileged(dir.path(), &why)) << why;
+  ASSERT_EQ(chmod(dir.file("src/sub").c_str(), 0555), 0);
+  const testsupport::UnprivilegedRun run = testsupport::runUnprivileged([&] {
+    const Result removed = removeRecursive(dir.file("src"));
+    if (removed) return std::string("a file in a read-only folder was removed");
+    if (removed.code != EACCES) return "the reason behind it is " + std::to_string(removed.code) + ": " + removed.error;
+    return std::string();
+  });
+  chmod(dir.file("src/sub").c_str(), 0755);
+  if (!run.ran) GTEST_SKIP() << "no unprivileged user to remove as";
+  EXPECT_EQ(run.failures, "");
+  EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+}
+
 }  // namespace platform::fs

@@ -387,7 +387,7 @@ TEST_F(OrvikTransfer, AMoveSaysWhatStandsAtTheTarget) {
        "it is a FIFO, not a regular file"},
       {"a folder", [](const std::string& at) { fs::create_directories(at); }, "it is a folder, not a regular file"},
       {"a link outside", [](const std::string& at) { fs::create_symlink("../Outside/victim.txt", at); },
-       "it is a link to ../Outside/victim.txt"},
+       "it is a link to T:\\Outside\\victim.txt"},
   };
   create("Db", "Site");
   const auto db = filesIn(env.data, "Db");

@@ -126,10 +126,14 @@ TEST_F(ExplorerTest, ARenameOntoAnExistingNameChangesNothingAndSaysNothing) {
 }
 
 // A file another program holds, or a folder holding one, is not renamed, and the box says which
-// file is held and why, by its drive path; one box per refused rename.
+// file is held and why, by its drive path (a name in GBK bytes beside its UTF-8 twin with its
+// mark); one box per refused rename.
 TEST_F(ExplorerTest, ARefusedRenameOfAHeldFileSaysWhichFileAndWhy) {
   dir_.write("c/held.txt", "held");
   dir_.write("c/jobs/deeper/job.tesk", "job");
+  // "测试.tesk" in GBK bytes beside its UTF-8 twin: the held one is named with its mark.
+  dir_.write("c/twins/\xB2\xE2\xCA\xD4.tesk", "job");
+  dir_.write("c/twins/测试.tesk", "twin");
   auto& view = addView(kRightPane);
   show();
   QTreeWidgetItem* c = root(view, "C:\\");
@@ -138,7 +142,8 @@ TEST_F(ExplorerTest, ARefusedRenameOfAHeldFileSaysWhichFileAndWhy) {
     QString node, renamed;
     std::string held, named;
   } cases[] = {{"held.txt", "renamed.txt", "c/held.txt", "C:\\held.txt"},
-               {"jobs", "jobs2", "c/jobs/deeper/job.tesk", "C:\\jobs\\deeper\\job.tesk"}};
+               {"jobs", "jobs2", "c/jobs/deeper/job.tesk", "C:\\jobs\\deeper\\job.tesk"},
+               {"twins", "twins2", "c/twins/\xB2\xE2\xCA\xD4.tesk", "C:\\twins\\测试.tesk (GBK) is open"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.node.toStdString());
     prompt_.clear();

@@ -64,6 +64,18 @@ TEST_F(FileTreeTest, DeleteTreeRemovesAFolderButNeverFollowsALinkNorDeletesADriv
   EXPECT_FALSE(DeleteTree("D:\\x.tesk"));  // a file is no folder
 }
 
+// A folder holding a job another program has open stays whole: the job is never deleted
+// under it.
+TEST_F(FileTreeTest, DeleteTreeKeepsAFolderHoldingAFileAnotherProgramHolds) {
+  dir.write("jobs/a.tesk", "1");
+  dir.write("jobs/open/b.tesk", "2");
+  platform::fs::testing::HeldByAnotherProgram held(dir.path() + "/jobs/open/b.tesk");
+  ASSERT_TRUE(held.holds());
+  EXPECT_FALSE(DeleteTree("D:\\jobs"));
+  EXPECT_EQ(dir.read("jobs/a.tesk"), "1");
+  EXPECT_EQ(dir.read("jobs/open/b.tesk"), "2");
+}
+
 TEST_F(FileTreeTest, MakeFolderTree) {
   EXPECT_TRUE(MakeFolderTree("C:"));
   EXPECT_TRUE(MakeFolderTree("C:\\"));

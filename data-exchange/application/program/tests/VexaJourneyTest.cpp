@@ -79,22 +79,6 @@ class VexaJourney : public VexaProgram {
     ASSERT_TRUE(startProgram());
   }
 
-  // A click on the node's label, as the user clicks it.
-  // A click on the node's name, where a click on the current node edits it.
-  static void click(CDriveViewEx& view, QTreeWidgetItem* node) {
-    QTreeWidget* tree = view.Tree();
-    tree->scrollToItem(node);
-    const QModelIndex index = tree->indexAt(tree->visualItemRect(node).center());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, hand::textOf(tree, index));
-  }
-  // Clicks the node and opens it with the Right key; returns its child whose text contains part.
-  static QTreeWidgetItem* open(CDriveViewEx& view, QTreeWidgetItem* node, const QString& part) {
-    click(view, node);
-    QTest::keyClick(view.Tree(), Qt::Key_Right);
-    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
-      if (node->child(i)->text(0).contains(part)) return node->child(i);
-    return nullptr;
-  }
   // The child of node labelled text, opening nothing.
   static QTreeWidgetItem* child(QTreeWidgetItem* node, const QString& text) {
     for (int i = 0; node != nullptr && i < node->childCount(); ++i)

@@ -7,6 +7,7 @@
 #include "data-exchange/application/program/VexaApp.h"
 #include "data-exchange/application/program/VexaFrame.h"
 #include "platform/registry/AppProfile.h"
+#include "tools/testsupport/Hand.h"
 #include "tools/testsupport/TestSupport.h"
 
 #include <QLabel>
@@ -31,6 +32,21 @@ class VexaProgram : public VexaTest {
     if (frame_ != nullptr) frame_->close();
     frame_ = nullptr;
     app_.reset();
+  }
+  // A click on the node's name, as the user clicks it (a click on the current node edits it).
+  static void click(CDriveViewEx& view, QTreeWidgetItem* node) {
+    QTreeWidget* tree = view.Tree();
+    tree->scrollToItem(node);
+    const QModelIndex index = tree->indexAt(tree->visualItemRect(node).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, hand::textOf(tree, index));
+  }
+  // Clicks the node and opens it with the Right key; returns its child whose text contains part.
+  static QTreeWidgetItem* open(CDriveViewEx& view, QTreeWidgetItem* node, const QString& part) {
+    click(view, node);
+    QTest::keyClick(view.Tree(), Qt::Key_Right);
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+      if (node->child(i)->text(0).contains(part)) return node->child(i);
+    return nullptr;
   }
   CVEXAView& left() { return *frame_->LeftPane(); }
   CVEXAView& right() { return *frame_->RightPane(); }
