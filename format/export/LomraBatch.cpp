@@ -149,8 +149,10 @@ void LomraBatch::collectFormatFiles(const std::string& formatFile) {
 
 int LomraBatch::WriteJobList(const std::string& formatFile) {
   const std::string listFile = outputFolder_ + kJobListFileName;
-  if (!LomraFolderExists(jobDatabaseFolder_)) return kJobPathMissing;
-  if (!LomraFolderExists(LomraFolderOf(listFile))) return kJobListLocationMissing;
+  if (const std::string missing = LomraMissingFolder(jobDatabaseFolder_, listFile); !missing.empty()) {
+    if (const std::string refusal = LomraPathRefusal(missing); !refusal.empty()) console_.printUtf8Line(refusal);
+    return missing == jobDatabaseFolder_ ? kJobPathMissing : kJobListLocationMissing;
+  }
   const auto listPath = LomraNativePath(listFile);
   const auto folder = LomraNativePath(jobDatabaseFolder_);
   if (!listPath || !folder) return kFileGenerationFailed;

@@ -352,12 +352,15 @@ TEST(LomraBatch, AJobListWhoseFolderIsMissingIsAnnouncedByItsDrivePath) {
   struct Row {
     std::string output;  // the /o option
     std::string shown;   // the list as the announcing line names it
+    std::string reason = "";  // why the folder is not found, where the text could name two
   } rows[] = {
       {"T:\\" + gbk + "\\f", "T:\\测量 (GBK)\\f\\JobList.txt"},
       {"T:/DATA/f", "T:\\DATA\\f\\JobList.txt"},
       {"T:\\data\\f", "T:\\DATA\\f\\JobList.txt"},
       {"T:\\DATA\\..\\DATA\\f", "T:\\DATA\\f\\JobList.txt"},
-      {"T:\\TWINS", "T:\\TWINS\\JobList.txt"},  // either of two folders: as typed, below the drive
+      {"T:\\TWINS", "T:\\TWINS\\JobList.txt",  // either of two folders: as typed, below the drive
+       "T:\\Twins or T:\\twins: it could name either of two files (a name holding a backslash, or names differing "
+       "only in case)\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.output);
@@ -370,11 +373,88 @@ TEST(LomraBatch, AJobListWhoseFolderIsMissingIsAnnouncedByItsDrivePath) {
     project.dir.write("twins/.keep", "");
     LomraTestConsole t;
     EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/o", row.output}, t.console), lomra::kJobListLocationMissing);
-    EXPECT_EQ(t.text(), "Writing Joblist: " + row.shown +
-                            "\nError 9:  Location for joblist file does not exist\n"
+    EXPECT_EQ(t.text(), "Writing Joblist: " + row.shown + "\n" + row.reason +
+                            "Error 9:  Location for joblist file does not exist\n"
                             "Writing Joblist failed, cannot continue!\n");
     EXPECT_EQ(project.read("DATA/f"), "a file where the folder would be");
     EXPECT_EQ(project.read(gbk + "/f"), "a file of the GBK folder");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder text that could name either of two folders (names differing only in case) is
+// refused naming both, before the code's line, in every mode that checks one.
+TEST(LomraProgramFolders, AFolderTextNamingTwoFoldersIsRefusedNamingBoth) {
+  const std::string kEither =
+      ": it could name either of two files (a name holding a backslash, or "
+      "names differing only in case)";
+  const std::string outs = "T:\\Out or T:\\out" + kEither;
+  const std::string jdqs = "T:\\Jdq or T:\\jdq" + kEither;
+  struct Row {
+    const char* what;
+    bool twinJobFolders;  // Jdq and jdq in place of JDQ
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string console;
+  } rows[] = {
+      {"batch output folder",
+       false,
+       {"/p", "T:", "/d", "Tgm", "/o", "T:\\OUT"},
+       9,
+       "Writing Joblist: T:\\OUT\\JobList.txt\n" + outs +
+           "\nError 9:  Location for joblist file does not exist\nWriting "
+           "Joblist failed, cannot continue!\n"},
+      {"batch job database folder",
+       true,
+       {"/p", "T:", "/d", "Tgm"},
+       7,
+       "Writing Joblist: T:\\DATA\\JobList.txt\n" + jdqs +
+           "\nError 7:  Job path does not exist\nWriting Joblist failed, "
+           "cannot continue!\n"},
+      {"job list folder",
+       false,
+       {"/p", "T:\\JDQ", "/l", "T:\\OUT\\jl.txt"},
+       9,
+       outs + "\nError 9:  Location for joblist file does not exist"},
+      {"job list database location",
+       true,
+       {"/p", "T:\\JDQ", "/l", "T:\\DATA\\jl.txt"},
+       7,
+       jdqs + "\nError 7:  Job path does not exist"},
+      {"conversion output folder",
+       false,
+       {"/j", "Alpha", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\OUT\\x.txt", "/p", "T:\\JDQ"},
+       8,
+       outs + "\nError 8:  Location for output file does not exist"},
+      {"conversion database location",
+       true,
+       {"/j", "Alpha", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\DATA\\x.txt", "/p", "T:\\JDQ"},
+       7,
+       jdqs + "\nError 7:  Job path does not exist"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    LomraProject project;
+    project.dir.write("Out/.keep", "");
+    project.dir.write("out/.keep", "");
+    if (row.twinJobFolders) {
+      std::filesystem::remove_all(project.dir.file("JDQ"));
+      project.dir.write("Jdq/.keep", "");
+      project.dir.write("jdq/.keep", "");
+      gx::fixtures::WriteJob(project.dir.file("Jdq"), "a", sampleJob("Alpha"));
+      gx::fixtures::WriteJob(project.dir.file("jdq"), "a", sampleJob("Alpha"));
+    } else {
+      project.addJob("a", sampleJob("Alpha"));
+    }
+    LomraTestConsole t;
+    EXPECT_EQ(lomra::LomraMain(row.arguments, t.console), row.exitCode);
+    EXPECT_EQ(t.text(), row.console);
+    EXPECT_EQ(filesIn(project.dir.file("Out")), std::set<std::string>{".keep"});
+    EXPECT_EQ(filesIn(project.dir.file("out")), std::set<std::string>{".keep"});
+    EXPECT_EQ(filesIn(project.dir.file("DATA")), std::set<std::string>{});
   }
 }
 
