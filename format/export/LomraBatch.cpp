@@ -50,6 +50,15 @@ std::optional<std::string> diskNameCharacters(const std::string& part) {
   return platform::text::gbkToUtf8Strict(part);
 }
 
+// A geoid or RGCS file the job list names (GBK text, as the job database holds it) in its
+// folder of the project: below a project folder given in UTF-8 by its characters, so that
+// it names the file of that name in either spelling of the disk.
+std::string modelFileText(const std::string& projectFolder, const char* modelFolder, const std::string& name) {
+  std::string part = name;
+  if (platform::text::utf8ToUtf16Strict(projectFolder)) part = platform::text::gbkToUtf8Strict(name).value_or(name);
+  return projectFolder + modelFolder + "\\" + part;
+}
+
 const char* sortingText(std::int16_t sorting) { return sorting == 1 ? "ID" : "Time"; }
 const char* pointFilterText(std::int16_t filter) { return filter == 1 ? "ALL" : "Main"; }
 const char* setupText(std::int16_t setup) { return setup == 1 ? "SUOnly" : "SUAll"; }
@@ -166,7 +175,7 @@ int LomraBatch::WriteJobList(const std::string& formatFile) {
   const LomraJobListText list = LomraJobListOf(*folder);
   for (const auto& [models, modelFolder] : {std::pair{&list.geoidFiles, kGeoidFolder}, std::pair{&list.rgcsFiles, kRgcsFolder}})
     for (const std::string& model : *models)
-      if (const auto native = LomraNativePath(projectFolder_ + modelFolder + "\\" + model)) plan_.reads(*native);
+      if (const auto native = LomraNativePath(modelFileText(projectFolder_, modelFolder, model))) plan_.reads(*native);
   const platform::fs::RunPlan::Claim claim = plan_.claim(*listPath, "the job list", platform::fs::TakenName::Refuse);
   if (!claim.granted()) {
     console_.printUtf8Line(claim.note);
@@ -201,8 +210,8 @@ void LomraBatch::LomraParseJobListLine(const std::string& line) {
   geoidFile_ = field(4);
   rgcsFile_ = field(5);
   databaseName_ = field(6);
-  if (!geoidFile_.empty()) geoidFile_ = projectFolder_ + kGeoidFolder + "\\" + geoidFile_;
-  if (!rgcsFile_.empty()) rgcsFile_ = projectFolder_ + kRgcsFolder + "\\" + rgcsFile_;
+  if (!geoidFile_.empty()) geoidFile_ = modelFileText(projectFolder_, kGeoidFolder, geoidFile_);
+  if (!rgcsFile_.empty()) rgcsFile_ = modelFileText(projectFolder_, kRgcsFolder, rgcsFile_);
 }
 
 std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,

@@ -518,4 +518,25 @@ TEST(LomraBatchNames, TheOverviewLogNamesAJobByItsCharacters) {
                 rule + "\r\n");
 }
 
+// A geoid file the job's coordinate system names in GBK (路.gdm, whose bytes could also be
+// read as UTF-8) is the file of those characters in the project's geoid folder: the job is
+// converted with it.
+TEST(LomraBatchNames, AGeoidFileNamedInGbkIsFoundByItsCharacters) {
+  LomraProject project;
+  gx::fixtures::JobSpec job = sampleJob("Geo");
+  gx::fixtures::CoordSysSpec cs;
+  cs.geoidName = "China geoid";
+  cs.geoidFile = platform::text::utf8ToGbk("路") + ".gdm";
+  cs.geoidSystemKind = 2;
+  cs.geoidDatumKind = 1;
+  job.coordSystems = {cs};
+  project.addJob("g", job);
+  project.dir.write("DATA/GPS/GEOID/路.gdm", "@GEOID\r\nCoordType=1\r\nEllipsoid=Krassowsky\r\n\r\n");
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0)
+      << t.text();
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!") << t.text();
+  EXPECT_TRUE(std::filesystem::exists(project.dir.file("DATA/Geo_points_ALL_ID_SUAll.txt")));
+}
+
 }  // namespace
