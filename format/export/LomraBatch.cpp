@@ -8,9 +8,10 @@
 #include "platform/fs/Path.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/text/Codepage.h"
-#include "platform/text/GbkPath.h"
+#include "platform/text/ShownName.h"
 #include "platform/text/TextLines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -31,18 +32,31 @@ std::string formatFileNameOf(const std::string& formatFile) {
   return name;
 }
 
-// The format file's name as GBK text: a name in UTF-8 (from the disk or an argument) by its
-// characters.
-std::string formatNameOf(const std::string& formatFile) {
+// The format file's name as the user reads it among the names of its folder (a name of the
+// disk: UTF-8 as it is, else GBK), a name in GBK bytes beside its UTF-8 twin marked.
+std::string shownFormatNameOf(const std::string& formatFile) {
   const std::string name = formatFileNameOf(formatFile);
-  return platform::text::gbkFromDiskName(name).value_or(name);
+  const auto folder = LomraNativePath(LomraFolderOf(formatFile));
+  const std::string extension = formatFile.substr(formatFile.size() - std::min<std::size_t>(4, formatFile.size()));
+  return platform::text::shownNameBeside(name, [&](const std::string& spelt) {
+    return folder && platform::fs::fileExists(platform::fs::join(*folder, spelt + extension));
+  });
 }
 
-// A part of an output's name as its characters, each read in its own encoding: UTF-8 as it
-// is, else GBK; none for bytes neither holds.
-std::optional<std::string> charactersOf(const std::string& part) {
+// A name of the disk (a format file's) as its characters: UTF-8 as it is, else GBK; none for
+// bytes neither holds.
+std::optional<std::string> diskNameCharacters(const std::string& part) {
   if (platform::text::utf8ToUtf16Strict(part)) return part;
   return platform::text::gbkToUtf8Strict(part);
+}
+
+// A geoid or RGCS file the job list names (GBK text, as the job database holds it) in its
+// folder of the project: below a project folder given in UTF-8 by its characters, so that
+// it names the file of that name in either spelling of the disk.
+std::string modelFileText(const std::string& projectFolder, const char* modelFolder, const std::string& name) {
+  std::string part = name;
+  if (platform::text::utf8ToUtf16Strict(projectFolder)) part = platform::text::gbkToUtf8Strict(name).value_or(name);
+  return projectFolder + modelFolder + "\\" + part;
 }
 
 const char* sortingText(std::int16_t sorting) { return sorting == 1 ? "ID" : "Time"; }
@@ -149,8 +163,10 @@ void LomraBatch::collectFormatFiles(const std::string& formatFile) {
 
 int LomraBatch::WriteJobList(const std::string& formatFile) {
   const std::string listFile = outputFolder_ + kJobListFileName;
-  if (!LomraFolderExists(jobDatabaseFolder_)) return kJobPathMissing;
-  if (!LomraFolderExists(LomraFolderOf(listFile))) return kJobListLocationMissing;
+  if (const std::string missing = LomraMissingFolder(jobDatabaseFolder_, listFile); !missing.empty()) {
+    if (const std::string refusal = LomraPathRefusal(missing); !refusal.empty()) console_.printUtf8Line(refusal);
+    return missing == jobDatabaseFolder_ ? kJobPathMissing : kJobListLocationMissing;
+  }
   const auto listPath = LomraNativePath(listFile);
   const auto folder = LomraNativePath(jobDatabaseFolder_);
   if (!listPath || !folder) return kFileGenerationFailed;
@@ -159,7 +175,7 @@ int LomraBatch::WriteJobList(const std::string& formatFile) {
   const LomraJobListText list = LomraJobListOf(*folder);
   for (const auto& [models, modelFolder] : {std::pair{&list.geoidFiles, kGeoidFolder}, std::pair{&list.rgcsFiles, kRgcsFolder}})
     for (const std::string& model : *models)
-      if (const auto native = LomraNativePath(projectFolder_ + modelFolder + "\\" + model)) plan_.reads(*native);
+      if (const auto native = LomraNativePath(modelFileText(projectFolder_, modelFolder, model))) plan_.reads(*native);
   const platform::fs::RunPlan::Claim claim = plan_.claim(*listPath, "the job list", platform::fs::TakenName::Refuse);
   if (!claim.granted()) {
     console_.printUtf8Line(claim.note);
@@ -194,8 +210,8 @@ void LomraBatch::LomraParseJobListLine(const std::string& line) {
   geoidFile_ = field(4);
   rgcsFile_ = field(5);
   databaseName_ = field(6);
-  if (!geoidFile_.empty()) geoidFile_ = projectFolder_ + kGeoidFolder + "\\" + geoidFile_;
-  if (!rgcsFile_.empty()) rgcsFile_ = projectFolder_ + kRgcsFolder + "\\" + rgcsFile_;
+  if (!geoidFile_.empty()) geoidFile_ = modelFileText(projectFolder_, kGeoidFolder, geoidFile_);
+  if (!rgcsFile_.empty()) rgcsFile_ = modelFileText(projectFolder_, kRgcsFolder, rgcsFile_);
 }
 
 std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16_t sorting, std::int16_t pointFilter,
@@ -205,10 +221,10 @@ std::string LomraBatch::OutputFileName(const std::string& formatFile, std::int16
 
 std::optional<std::string> LomraBatch::outputName(const std::string& formatFile, std::int16_t sorting,
                                                   std::int16_t pointFilter, std::int16_t setupMeasurements) const {
-  // The job's name and the format file's may be of two encodings (a job stored in UTF-8, a
-  // format file a program of code page 936 named): each is read in its own.
-  const auto job = charactersOf(LomraSafeNamePart(jobName_));
-  const auto format = charactersOf(LomraSafeNamePart(formatFileNameOf(formatFile)));
+  // The job's name is engine text (GBK), the format file's a name of the disk: each is read
+  // in its own encoding.
+  const auto job = platform::text::gbkToUtf8Strict(LomraSafeNamePart(jobName_));
+  const auto format = diskNameCharacters(LomraSafeNamePart(formatFileNameOf(formatFile)));
   if (!job || !format) return std::nullopt;
   return *job + "_" + *format + "_" + pointFilterText(pointFilter) + "_" + sortingText(sorting) + "_" +
          setupText(setupMeasurements) + ".txt";
@@ -249,11 +265,12 @@ platform::fs::OutputOrigin LomraBatch::originOf(const std::string& formatFile, c
 
 void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::int16_t sorting,
                                            std::int16_t pointFilter, std::int16_t setupMeasurements) {
-  const std::string formatName = formatNameOf(formatFile);
+  const std::string formatName = shownFormatNameOf(formatFile);
+  const std::string jobName = LomraEngineText(jobName_);
   std::string outputFile = OutputFileName(formatFile, sorting, pointFilter, setupMeasurements);
   console_.printLine("");
-  console_.printLine("Convert Job: " + jobName_);
-  console_.printLine(" Formatfile: " + formatName);
+  console_.printUtf8Line("Convert Job: " + jobName);
+  console_.printUtf8Line(" Formatfile: " + formatName);
   console_.printLine(std::string("     Filter: ") + pointFilterText(pointFilter));
   console_.printLine(std::string("    Sorting: ") + sortingText(sorting));
   console_.printLine(std::string("  SetupMeas: ") + setupText(setupMeasurements));
@@ -263,8 +280,8 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
   // outputs.
   const std::string options = std::string(pointFilterText(pointFilter)) + ", " + sortingText(sorting) + ", " +
                               setupText(setupMeasurements);
-  const std::string owner = LomraShownText(jobName_) + " (" + LomraShownText(databaseName_) + "), " +
-                            LomraShownText(formatName) + ", " + options;
+  const std::string owner =
+      jobName + " (" + LomraShownDatabaseName(databases(), databaseName_) + "), " + formatName + ", " + options;
   int result = kConversionOk;
   const auto native = outputPath(outputName(formatFile, sorting, pointFilter, setupMeasurements));
   // The output's name is claimed before anything can fail, so it stays this job's whatever
@@ -304,10 +321,15 @@ void LomraBatch::LomraConvertJobWithFormat(const std::string& formatFile, std::i
 
   std::string entry;
   const std::string rule(95, '-');
+  // One encoding, UTF-8, as the files are named: the job's name as it reads, the paths in
+  // their drive form.
+  const auto shownPath = [](const std::string& path) { return path.empty() ? path : LomraShownPathText(path); };
   for (const std::string& line :
-       {rule, "Jobname:     " + jobName_, "Formatfile:  " + formatFile, "Outfilename: " + outputFile,
-        "JDQFolder:   " + jobDatabaseFolder_, "Geoidfile:   " + geoidFile_, "RGCSFile:    " + rgcsFile_,
-        std::string("SortCrit:    ") + sortingText(sorting), std::string("PointFilter: ") + pointFilterText(pointFilter),
+       {rule, "Jobname:     " + jobName, "Formatfile:  " + shownPath(formatFile),
+        "Outfilename: " + shownPath(outputFile), "JDQFolder:   " + shownPath(jobDatabaseFolder_),
+        "Geoidfile:   " + shownPath(geoidFile_), "RGCSFile:    " + shownPath(rgcsFile_),
+        std::string("SortCrit:    ") + sortingText(sorting),
+        std::string("PointFilter: ") + pointFilterText(pointFilter),
         std::string("SetupMeas:   ") + setupText(setupMeasurements), LomraReturnCodeText(result), rule})
     platform::text::appendCrLfLine(entry, line);
   log(entry);

@@ -32,6 +32,8 @@ std::string LomraShownText(std::string_view text) {
   return platform::text::gbkToUtf8(text);
 }
 
+std::string LomraEngineText(std::string_view gbk) { return platform::text::gbkToUtf8(gbk); }
+
 void LomraConsole::print(std::string_view text) const { out << LomraShownText(text); }
 
 void LomraConsole::printLine(std::string_view text) const {

@@ -14,6 +14,10 @@ namespace lomra {
 // characters.
 std::string LomraShownText(std::string_view text);
 
+// Engine text (GBK: a job's name, as the job database and the job list hold it) as the user
+// reads it (UTF-8), whatever other encoding its bytes could also be read in.
+std::string LomraEngineText(std::string_view gbk);
+
 struct LomraConsole {
   std::ostream& out;
   std::function<void()> waitForKey;

@@ -47,6 +47,12 @@ std::vector<std::string> databaseFilesOf(const std::string& folder) {
 
 }  // namespace
 
+std::string LomraMissingFolder(const std::string& jobDatabaseFolder, const std::string& jobListFile) {
+  if (!LomraFolderExists(jobDatabaseFolder)) return jobDatabaseFolder;
+  if (!LomraFolderExists(LomraFolderOf(jobListFile))) return LomraFolderOf(jobListFile);
+  return {};
+}
+
 std::string LomraJobListField(const std::string& text) {
   std::string field = "\"";
   for (const char c : text) {
@@ -150,8 +156,11 @@ LomraJobListText LomraJobListOf(const std::string& folder) {
 }
 
 int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile, std::string* failure) {
-  if (!LomraFolderExists(jobDatabaseFolder)) return kJobPathMissing;
-  if (!LomraFolderExists(LomraFolderOf(jobListFile))) return kJobListLocationMissing;
+  const std::string missing = LomraMissingFolder(jobDatabaseFolder, jobListFile);
+  if (!missing.empty()) {
+    if (failure) *failure = LomraPathRefusal(missing);
+    return missing == jobDatabaseFolder ? kJobPathMissing : kJobListLocationMissing;
+  }
   const auto listPath = LomraNativePath(jobListFile);
   const auto folder = LomraNativePath(jobDatabaseFolder);
   if (!listPath || !folder) return kFileGenerationFailed;

@@ -9,10 +9,13 @@
 
 namespace lomra {
 
-// Path texts; answers 0, 1, 3, 7, 9 or 16. Where the list could not be written, failure (when
-// given) receives why, naming the file.
+// Path texts; answers 0, 1, 3, 7, 9 or 16. Where the list could not be written, or a folder is
+// missing (7, 9), failure (when given) receives why, naming the file or folder(s).
 int LomraWriteJobList(const std::string& jobDatabaseFolder, const std::string& jobListFile,
                       std::string* failure = nullptr);
+// The first of the job database folder and the job list's folder that is not found (path
+// texts), or "" where both are: the job list's folders, checked before any work.
+std::string LomraMissingFolder(const std::string& jobDatabaseFolder, const std::string& jobListFile);
 
 // The job list of a job database folder (a native path): its text, with result 0; 16 when the
 // folder holds no database (an empty list); 1 after a failure while visiting (no text). The

@@ -4,7 +4,11 @@
 #include "format/export/LomraJobList.h"
 #include "format/export/LomraReturnCodes.h"
 #include "maker/gx/Utl.h"
+#include "platform/fs/Path.h"
 #include "platform/text/Codepage.h"
+#include "platform/text/ShownName.h"
+
+#include <filesystem>
 
 namespace lomra {
 namespace {
@@ -19,10 +23,20 @@ bool namesTheJob(const std::string& stored, const std::string& listed) {
 
 }  // namespace
 
+std::string LomraShownDatabaseName(const ODM::DbConnectionC& databases, const std::string& databaseName) {
+  const std::string file = databases.IsConnected() ? databases.DatabaseFile(databaseName) : std::string();
+  if (file.empty()) return LomraEngineText(databaseName);
+  const std::filesystem::path path(file);
+  const std::string extension = path.extension().native();
+  return platform::text::shownNameBeside(path.stem().native(), [&](const std::string& spelt) {
+    return platform::fs::fileExists((path.parent_path() / (spelt + extension)).native());
+  });
+}
+
 LomraOpenJob::LomraOpenJob(const ODM::DbConnectionC& databases, const std::string& databaseName,
                            const std::string& jobName)
     : result_(kDatabaseNotAccessed) {
-  const std::string shownName = LomraShownText(databaseName);
+  const std::string shownName = LomraShownDatabaseName(databases, databaseName);
   if (!databases.IsConnected()) {
     cause_ = "the job database folder cannot be read";
     return;

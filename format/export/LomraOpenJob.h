@@ -23,6 +23,11 @@ class LomraJobGuard {
   ODM::DbDatabaseC& database_;
 };
 
+// A database's name (GBK text, but a UTF-8 twin's by its own bytes) as the user reads it: its
+// file's name among the folder's, a name in GBK bytes beside its UTF-8 twin marked; as GBK text
+// where the folder holds no file of it.
+std::string LomraShownDatabaseName(const ODM::DbConnectionC& databases, const std::string& databaseName);
+
 class LomraOpenJob {
  public:
   // databases: the job database folder as the batch listed it (it must outlive this object);

@@ -7,7 +7,9 @@
 #include "platform/text/NameSeparators.h"
 #include "platform/fs/FileFromText.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace lomra {
 
@@ -28,9 +30,15 @@ std::optional<std::string> LomraNativePath(const std::string& text) {
 std::string LomraPathRefusal(const std::string& text) {
   if (text.empty()) return {};
   const bool utf8 = platform::text::utf8ToUtf16Strict(text).has_value();
-  return (utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
-               : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew))
-      .refusal;
+  const platform::fs::FileFromText found =
+      utf8 ? platform::fs::fileFromText(text, ".", platform::fs::LastPart::MayBeNew)
+           : platform::fs::fileFromGbkText(text, ".", platform::fs::LastPart::MayBeNew);
+  if (found.either.size() != 2) return found.refusal;
+  // Both files the text could name, in the order of their names.
+  std::vector<std::string> shown{platform::fs::shownPathMarked(found.either[0]),
+                                 platform::fs::shownPathMarked(found.either[1])};
+  std::sort(shown.begin(), shown.end());
+  return shown[0] + " or " + shown[1] + std::string(platform::fs::kEitherOfTwoFiles);
 }
 
 std::optional<std::string> LomraArgumentText(std::string_view argument) {

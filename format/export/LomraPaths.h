@@ -16,8 +16,8 @@ namespace lomra {
 // FileFromText.h); empty when the text is neither UTF-8 nor GBK, its drive is not mapped or
 // it could name two files.
 std::optional<std::string> LomraNativePath(const std::string& text);
-// Why LomraNativePath gives no path for the text, naming the file(s) in drive form; empty
-// where it gives one.
+// Why LomraNativePath gives no path for the text, naming the file(s) in drive form (both of
+// the two it could name); empty where it gives one.
 std::string LomraPathRefusal(const std::string& text);
 // A program argument (bytes) as the program's text: its bytes, UTF-8 or GBK; none for bytes
 // neither holds.

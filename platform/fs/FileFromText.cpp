@@ -175,8 +175,7 @@ class Resolver {
   stdfs::path deepestFolder_;
 };
 
-constexpr const char* kTwoFiles =
-    ": it could name either of two files (a name holding a backslash, or names differing only in case)";
+const std::string kTwoFiles(kEitherOfTwoFiles);
 
 }  // namespace
 
@@ -202,7 +201,7 @@ FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart la
   std::vector<stdfs::path> found;
   resolver.walk(walk.start, 0, found);
   if (found.size() == 1) return {DiskFile(found.front()), {}};
-  if (found.size() > 1) return {std::nullopt, shownPathMarked(found.front()) + kTwoFiles};
+  if (found.size() > 1) return {std::nullopt, shownPathMarked(found.front()) + kTwoFiles, {found[0], found[1]}};
   if (last == LastPart::MayBeNew && !walk.parts.empty()) {
     // New parts below the deepest folder that exists: the folders as their parts lead, the
     // rest by their bytes. A part that names a file, not a folder, leads nowhere.
@@ -211,7 +210,7 @@ FileFromText resolve(std::string_view text, const stdfs::path& base, LastPart la
       Resolver folders(folderParts, gbk, listings);
       std::vector<stdfs::path> folder;
       folders.walk(walk.start, 0, folder);
-      if (folder.size() > 1) return {std::nullopt, shownPathMarked(folder.front()) + kTwoFiles};
+      if (folder.size() > 1) return {std::nullopt, shownPathMarked(folder.front()) + kTwoFiles, {folder[0], folder[1]}};
       if (folder.empty()) continue;
       if (!isFolder(folder.front())) break;
       stdfs::path path = folder.front();

@@ -34,9 +34,16 @@ namespace platform::fs {
 // a folder, or new folders and a name below it).
 enum class LastPart { Existing, MayBeNew };
 
+// Why a text that could name either of two files is refused, after the file's name.
+inline constexpr std::string_view kEitherOfTwoFiles =
+    ": it could name either of two files (a name holding a backslash, or names differing only in case)";
+
 struct FileFromText {
   std::optional<DiskFile> file;
   std::string refusal;
+  // The two files a text refused for naming either of them could name (empty otherwise), for
+  // a message that names both.
+  std::vector<std::filesystem::path> either = {};
   explicit operator bool() const { return file.has_value(); }
 };
 

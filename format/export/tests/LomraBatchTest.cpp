@@ -199,18 +199,26 @@ TEST(LomraBatch, TwinFormatFilesEachGiveTheirOwnOutput) {
   EXPECT_NE(t.text().find(" Formatfile: 测量\n"), std::string::npos) << t.text();
 }
 
-// Each part of an output's name is read in its own encoding: a job stored in UTF-8 or in GBK
-// bytes, a format file named with a character GBK lacks or in GBK bytes.
+// Each part of an output's name is read in its own encoding: a job's name as the job database
+// holds it, GBK (also where its bytes could be read as UTF-8: 水准, 路, 楼), a format file's
+// as a name of the disk, UTF-8 (with a character GBK lacks) or in GBK bytes. The console names
+// the job as the output does.
 TEST(LomraBatch, OutputNamesReadAsTheirCharacters) {
+  const auto gbk = [](const char* utf8) { return platform::text::utf8ToGbk(utf8); };
   struct Row {
-    std::string job;
+    std::string job;     // the name's bytes as the job database stores them
     std::string format;  // the format file's name without ".frt"
     std::string output;
+    std::string shownJob;
   } rows[] = {
-      {"A", "a\xF0\x9F\x93\x8D", "A_a\xF0\x9F\x93\x8D_ALL_ID_SUAll.txt"},
-      {"测量", "points", "测量_points_ALL_ID_SUAll.txt"},
-      {"\xB2\xE2\xC1\xBF", "points", "测量_points_ALL_ID_SUAll.txt"},
-      {"测量", "\xB2\xE2\xC1\xBF", "测量_测量_ALL_ID_SUAll.txt"},
+      {"A", "a\xF0\x9F\x93\x8D", "A_a\xF0\x9F\x93\x8D_ALL_ID_SUAll.txt", "A"},
+      // The bytes of 测量 in UTF-8 are, as the job database reads them, the GBK text 娴嬮噺.
+      {"测量", "points", "娴嬮噺_points_ALL_ID_SUAll.txt", "娴嬮噺"},
+      {"\xB2\xE2\xC1\xBF", "points", "测量_points_ALL_ID_SUAll.txt", "测量"},
+      {gbk("测量"), "\xB2\xE2\xC1\xBF", "测量_测量_ALL_ID_SUAll.txt", "测量"},
+      {gbk("水准"), "points", "水准_points_ALL_ID_SUAll.txt", "水准"},
+      {gbk("路"), "points", "路_points_ALL_ID_SUAll.txt", "路"},
+      {gbk("楼"), "测量", "楼_测量_ALL_ID_SUAll.txt", "楼"},
   };
   for (const Row& row : rows) {
     LomraProject project;
@@ -226,6 +234,7 @@ TEST(LomraBatch, OutputNamesReadAsTheirCharacters) {
     EXPECT_EQ(filesIn(project.dir.file("DATA")),
               (std::set<std::string>{"JobList.txt", "Lomra_overview.log", row.output}))
         << row.output;
+    EXPECT_NE(t.text().find("\nConvert Job: " + row.shownJob + "\n"), std::string::npos) << t.text();
   }
 }
 
@@ -352,12 +361,15 @@ TEST(LomraBatch, AJobListWhoseFolderIsMissingIsAnnouncedByItsDrivePath) {
   struct Row {
     std::string output;  // the /o option
     std::string shown;   // the list as the announcing line names it
+    std::string reason = "";  // why the folder is not found, where the text could name two
   } rows[] = {
       {"T:\\" + gbk + "\\f", "T:\\测量 (GBK)\\f\\JobList.txt"},
       {"T:/DATA/f", "T:\\DATA\\f\\JobList.txt"},
       {"T:\\data\\f", "T:\\DATA\\f\\JobList.txt"},
       {"T:\\DATA\\..\\DATA\\f", "T:\\DATA\\f\\JobList.txt"},
-      {"T:\\TWINS", "T:\\TWINS\\JobList.txt"},  // either of two folders: as typed, below the drive
+      {"T:\\TWINS", "T:\\TWINS\\JobList.txt",  // either of two folders: as typed, below the drive
+       "T:\\Twins or T:\\twins: it could name either of two files (a name holding a backslash, or names differing "
+       "only in case)\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.output);
@@ -370,12 +382,161 @@ TEST(LomraBatch, AJobListWhoseFolderIsMissingIsAnnouncedByItsDrivePath) {
     project.dir.write("twins/.keep", "");
     LomraTestConsole t;
     EXPECT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/o", row.output}, t.console), lomra::kJobListLocationMissing);
-    EXPECT_EQ(t.text(), "Writing Joblist: " + row.shown +
-                            "\nError 9:  Location for joblist file does not exist\n"
+    EXPECT_EQ(t.text(), "Writing Joblist: " + row.shown + "\n" + row.reason +
+                            "Error 9:  Location for joblist file does not exist\n"
                             "Writing Joblist failed, cannot continue!\n");
     EXPECT_EQ(project.read("DATA/f"), "a file where the folder would be");
     EXPECT_EQ(project.read(gbk + "/f"), "a file of the GBK folder");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder text that could name either of two folders (names differing only in case) is
+// refused naming both, before the code's line, in every mode that checks one.
+TEST(LomraProgramFolders, AFolderTextNamingTwoFoldersIsRefusedNamingBoth) {
+  const std::string kEither =
+      ": it could name either of two files (a name holding a backslash, or "
+      "names differing only in case)";
+  const std::string outs = "T:\\Out or T:\\out" + kEither;
+  const std::string jdqs = "T:\\Jdq or T:\\jdq" + kEither;
+  struct Row {
+    const char* what;
+    bool twinJobFolders;  // Jdq and jdq in place of JDQ
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string console;
+  } rows[] = {
+      {"batch output folder",
+       false,
+       {"/p", "T:", "/d", "Tgm", "/o", "T:\\OUT"},
+       9,
+       "Writing Joblist: T:\\OUT\\JobList.txt\n" + outs +
+           "\nError 9:  Location for joblist file does not exist\nWriting "
+           "Joblist failed, cannot continue!\n"},
+      {"batch job database folder",
+       true,
+       {"/p", "T:", "/d", "Tgm"},
+       7,
+       "Writing Joblist: T:\\DATA\\JobList.txt\n" + jdqs +
+           "\nError 7:  Job path does not exist\nWriting Joblist failed, "
+           "cannot continue!\n"},
+      {"job list folder",
+       false,
+       {"/p", "T:\\JDQ", "/l", "T:\\OUT\\jl.txt"},
+       9,
+       outs + "\nError 9:  Location for joblist file does not exist"},
+      {"job list database location",
+       true,
+       {"/p", "T:\\JDQ", "/l", "T:\\DATA\\jl.txt"},
+       7,
+       jdqs + "\nError 7:  Job path does not exist"},
+      {"conversion output folder",
+       false,
+       {"/j", "Alpha", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\OUT\\x.txt", "/p", "T:\\JDQ"},
+       8,
+       outs + "\nError 8:  Location for output file does not exist"},
+      {"conversion database location",
+       true,
+       {"/j", "Alpha", "/f", "T:\\CONVERT\\points.frt", "/o", "T:\\DATA\\x.txt", "/p", "T:\\JDQ"},
+       7,
+       jdqs + "\nError 7:  Job path does not exist"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    LomraProject project;
+    project.dir.write("Out/.keep", "");
+    project.dir.write("out/.keep", "");
+    if (row.twinJobFolders) {
+      std::filesystem::remove_all(project.dir.file("JDQ"));
+      project.dir.write("Jdq/.keep", "");
+      project.dir.write("jdq/.keep", "");
+      gx::fixtures::WriteJob(project.dir.file("Jdq"), "a", sampleJob("Alpha"));
+      gx::fixtures::WriteJob(project.dir.file("jdq"), "a", sampleJob("Alpha"));
+    } else {
+      project.addJob("a", sampleJob("Alpha"));
+    }
+    LomraTestConsole t;
+    EXPECT_EQ(lomra::LomraMain(row.arguments, t.console), row.exitCode);
+    EXPECT_EQ(t.text(), row.console);
+    EXPECT_EQ(filesIn(project.dir.file("Out")), std::set<std::string>{".keep"});
+    EXPECT_EQ(filesIn(project.dir.file("out")), std::set<std::string>{".keep"});
+    EXPECT_EQ(filesIn(project.dir.file("DATA")), std::set<std::string>{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Twin format files (测量 in UTF-8 and in GBK bytes) are told apart wherever the console names
+// them, the one in GBK bytes marked as every list of the suite marks it; a job's name (GBK) and
+// its database's read as they are.
+TEST(LomraBatchNames, TwinFormatFilesAreToldApartOnTheConsole) {
+  LomraProject project;
+  const std::string lou = platform::text::utf8ToGbk("楼");
+  project.addJob("楼", sampleJob(lou));  // a database file named in UTF-8
+  std::filesystem::remove(project.dir.file("CONVERT/points.frt"));
+  std::filesystem::remove(project.dir.file("CONVERT/export.frt"));
+  project.dir.write("CONVERT/测量.frt", LomraProject::testdataFile("points.frt"));
+  project.dir.write("CONVERT/" + platform::text::utf8ToGbk("测量") + ".frt", LomraProject::testdataFile("export.frt"));
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/s", "1", "/r", "1"}, t.console), 0) << t.text();
+  const std::string console = t.text();
+  for (const char* format : {"测量", "测量 (GBK)"}) {
+    const std::string shown = std::string("\nConvert Job: 楼\n Formatfile: ") + format + "\n";
+    EXPECT_NE(console.find(shown), std::string::npos) << console;
+    EXPECT_EQ(console.find(shown), console.rfind(shown)) << console;
+  }
+  EXPECT_NE(console.find("\"楼 (楼), 测量 (GBK), ALL, ID, SUAll\" is written to T:\\DATA\\楼_测量_ALL_ID_SUAll(2).txt: "
+                         "\"楼 (楼), 测量, ALL, ID, SUAll\" writes T:\\DATA\\楼_测量_ALL_ID_SUAll.txt in this run\n"),
+            std::string::npos)
+      << console;
+}
+
+// The overview log is written in one encoding, UTF-8, as its files are named: a job named in
+// GBK (水准, whose bytes could also be read as UTF-8) is logged by its characters.
+TEST(LomraBatchNames, TheOverviewLogNamesAJobByItsCharacters) {
+  LomraProject project;
+  gx::fixtures::JobSpec job = sampleJob(platform::text::utf8ToGbk("水准"));
+  gx::fixtures::CoordSysSpec cs;
+  cs.geoidName = "G";
+  cs.geoidFile = "missing.gdm";
+  job.coordSystems = {cs};
+  project.addJob("g", job);
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0);
+  const std::string rule(95, '-');
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"),
+            rule +
+                "\r\nJobname:     水准\r\nFormatfile:  T:\\CONVERT\\points.frt\r\n"
+                "Outfilename: T:\\DATA\\水准_points_ALL_ID_SUAll.txt\r\nJDQFolder:   T:\\JDQ\r\n"
+                "Geoidfile:   T:\\DATA\\GPS\\GEOID\\missing.gdm\r\nRGCSFile:    \r\nSortCrit:    ID\r\n"
+                "PointFilter: ALL\r\nSetupMeas:   SUAll\r\nError 11: Geoid file not found\r\n" +
+                rule + "\r\n");
+}
+
+// A geoid file the job's coordinate system names in GBK (路.gdm, whose bytes could also be
+// read as UTF-8) is the file of those characters in the project's geoid folder: the job is
+// converted with it.
+TEST(LomraBatchNames, AGeoidFileNamedInGbkIsFoundByItsCharacters) {
+  LomraProject project;
+  gx::fixtures::JobSpec job = sampleJob("Geo");
+  gx::fixtures::CoordSysSpec cs;
+  cs.geoidName = "China geoid";
+  cs.geoidFile = platform::text::utf8ToGbk("路") + ".gdm";
+  cs.geoidSystemKind = 2;
+  cs.geoidDatumKind = 1;
+  job.coordSystems = {cs};
+  project.addJob("g", job);
+  project.dir.write("DATA/GPS/GEOID/路.gdm", "@GEOID\r\nCoordType=1\r\nEllipsoid=Krassowsky\r\n\r\n");
+  LomraTestConsole t;
+  ASSERT_EQ(lomra::LomraMain({"/p", "T:", "/d", "Tgm", "/f", "points.frt", "/s", "1", "/r", "1"}, t.console), 0)
+      << t.text();
+  EXPECT_EQ(project.read("DATA/Lomra_overview.log"), "No Error occured!") << t.text();
+  EXPECT_TRUE(std::filesystem::exists(project.dir.file("DATA/Geo_points_ALL_ID_SUAll.txt")));
 }
 
 }  // namespace
