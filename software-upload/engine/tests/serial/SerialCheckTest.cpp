@@ -309,6 +309,8 @@ struct CancelCase {
 TEST_F(SerialCheck, CancelEndsTheCheckAtOnceWhereverItWaits) {
   const CancelCase cases[] = {{"c", 1}, {"CONF/137", 1}, {"SET/137/1", 0}, {"GET//WI13", 1}, {"SET/137/0", 0}};
   writeSettings("OstraB/D");
+  // The hand's Cancel must come while the check still waits for the silent command's answer.
+  clock_.keepRealPace();
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.silentAt);
     prompt_.clear();

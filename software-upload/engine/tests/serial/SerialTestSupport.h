@@ -7,6 +7,7 @@
 #include "settings/UlmIni.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -27,12 +28,21 @@ class UlmIniReset : public CUlmIni {
 
 // Virtual time as ManualClock's, with a little real time at each wait, so that a loaded
 // machine answers within the virtual time-outs as an idle one does.
+// A test whose other thread must act while the program waits (a hand pressing Cancel) keeps
+// real pace instead: each virtual millisecond waited is a real one, so a loaded machine's late
+// hand still comes within the wait.
 class PatientClock : public platform::process::ManualClock {
  public:
+  void keepRealPace() { realPace_ = true; }
+
   void sleepMs(std::uint32_t ms) override {
     ManualClock::sleepMs(ms);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::uint32_t>(ms, 50) * 100));
+    if (realPace_) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::uint32_t>(ms, 50) * 100));
   }
+
+ private:
+  std::atomic<bool> realPace_{false};
 };
 
 }  // namespace upload::testing
