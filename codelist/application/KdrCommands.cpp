@@ -9,10 +9,14 @@
 #include "platform/strings/StringTable.h"
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/OpenFiles.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/text/NameSeparators.h"
 #include "platform/text/ShownName.h"
 #include "platform/text/qt/QtText.h"
+#include "platform/ui/PlatformReasons.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +62,15 @@ bool DeleteCurrentCodelist(CCLObjectManager* manager, std::string& removedPath) 
     return false;
   if (manager != nullptr) {
     removedPath = manager->GetCurrentCodelistFilePath();
+    const std::string diskPath = manager->GetCurrentCodelistDiskFile();
+    // The window's own hold on the file does not keep it from its own delete; another
+    // program's does, and then nothing goes: the box says why, and window, file and entry stay.
+    // A file no longer there leaves only its entry to go.
+    const platform::fs::SavingOpenFile ownHold(diskPath);
+    if (const platform::fs::Result refusal = platform::fs::checkRemove(diskPath); !refusal && refusal.code != ENOENT) {
+      prompt::show(platform::ui::shownReason(refusal.error), text(IDS_DELETE_CAPTION), prompt::Icon::Error);
+      return false;
+    }
     // The library has reported its own errors; the window closes and the entry goes anyway.
     try {
       manager->DeleteCurrentCodelist();

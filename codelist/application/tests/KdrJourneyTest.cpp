@@ -68,6 +68,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -2183,6 +2184,50 @@ TEST_F(KdrCommands, DeletingAListNoProjectHoldsSaysSoAndKeepsIt) {
   EXPECT_EQ(frame().MDIGetActive(), window) << "the window stays";
   EXPECT_EQ(kdrtest::readBytes(copy), bytes);
 }
+
+// 数据 > 删除 on the project's own list, answered 是: its file and its project entry go and its
+// window closes. Where another program holds the file, nothing goes: a box says why, naming
+// the file by its drive path, and window, file and entry stay.
+struct DeleteCase {
+  const char* name;
+  bool heldByAnotherProgram;
+};
+class KdrDelete : public KdrCommands, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(KdrDelete, TheListsFileAndEntryGoWithItsWindowOrAllStayAndABoxSaysWhy) {
+  const std::string file = nativeFile("道路.crf");
+  ASSERT_NO_FATAL_FAILURE(startWithFullList(file));
+  const std::string entries = projectQuery("SELECT CAST(Name AS TEXT), hex(Path) FROM CodelistFile");
+  ASSERT_EQ(entries.rfind(kdrtest::gbk("道路") + "|", 0), 0u) << entries;
+  const std::string bytes = kdrtest::readBytes(file);
+  std::optional<platform::fs::testing::HeldByAnotherProgram> another;
+  if (GetParam().heldByAnotherProgram) another.emplace(file);
+  ASSERT_NO_FATAL_FAILURE(selectDepth(1));
+  QMdiSubWindow* window = frame().MDIGetActive();
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::string> asked =
+      testsupport::questionsAsked({platform::prompt::Answer::Yes, platform::prompt::Answer::Ok},
+                                  [this] { triggerDataMenu(kdrapp::ID_CODELIST_DELETE); });
+  settle(300);
+  if (!GetParam().heldByAnotherProgram) {
+    EXPECT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(projectQuery("SELECT count(*) FROM CodelistFile"), "0;");
+    EXPECT_EQ(frame().MDIGetActive(), nullptr) << "the window closed";
+    return;
+  }
+  ASSERT_EQ(asked.size(), 2u) << testing::PrintToString(asked);
+  EXPECT_NE(asked[1].find(platform::fs::shownPath(file)), std::string::npos) << asked[1];
+  EXPECT_NE(asked[1].find("此文件已在另一个程序中打开"), std::string::npos) << asked[1];
+  EXPECT_EQ(kdrtest::readBytes(file), bytes);
+  EXPECT_EQ(projectQuery("SELECT CAST(Name AS TEXT), hex(Path) FROM CodelistFile"), entries);
+  EXPECT_EQ(frame().MDIGetActive(), window) << "the window stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KdrDelete,
+                         testing::Values(DeleteCase{"TheProjectsOwnList", false},
+                                         DeleteCase{"AFileAnotherProgramHolds", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Cancelling the sheet of a new list leaves no empty window behind.
 TEST_F(KdrCommands, CancellingTheNewListSheetLeavesNoWindow) {

@@ -67,6 +67,8 @@ class CCLObjectManager {
 
   virtual bool AdaptCodelistToTemplate(CCodelist* codelist);
   virtual std::string GetCurrentCodelistFilePath();
+  // The disk path of the current list's own file, by the bytes it was read from or written to.
+  std::string GetCurrentCodelistDiskFile();
   // The file that holds the current list's data as it is: its own, else, for an import nobody
   // changed, what it was converted into; "" when the list's data is on no disk.
   std::string GetCurrentCodelistDataFile();

@@ -164,6 +164,11 @@ std::string CCLObjectManager::GetCurrentCodelistFilePath() {
   return currentCodelist_->GetFilePath();
 }
 
+std::string CCLObjectManager::GetCurrentCodelistDiskFile() {
+  const std::string own = GetCurrentCodelistFilePath();
+  return own.empty() || !IsValid(currentCodelist_) ? std::string() : currentCodelist_->DiskPathOf(own);
+}
+
 std::string CCLObjectManager::GetCurrentCodelistDataFile() {
   const std::string own = GetCurrentCodelistFilePath();
   if (!own.empty() || !IsValid(currentCodelist_) || !currentCodelist_->IsUnchangedCopy()) return own;

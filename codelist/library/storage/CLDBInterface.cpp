@@ -19,6 +19,7 @@
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,20 +159,34 @@ void CCLDBInterface::ThrowDBError(short status, const std::string& functionName,
   throw CCLDBException(status, std::string(), kdr::STR_DB_VENDB, functionName, std::move(reason));
 }
 
-std::string CCLDBInterface::FileOfEntry(const CODELIST_FILE_ENTRY& entry) const {
-  const std::string named = nativeOf(textOf(entry.path));
-  if (named.empty()) return named;
+std::vector<std::string> CCLDBInterface::FilesOfEntry(const CODELIST_FILE_ENTRY& entry) const {
+  const std::string text = textOf(entry.path);
+  const std::string named = nativeOf(text);
+  if (named.empty()) return {};
   const std::string name = textOf(entry.name);
-  for (const std::string& file : fileAndTwins(named))
-    if (MakeCodelistKey(name, file, entry.created) == entry.codelistId) return file;
-  return named;
+  const std::vector<std::string> files = fileAndTwins(named);
+  for (const std::string& file : files)
+    if (MakeCodelistFileKey(name, file, entry.created) == entry.codelistId) return {file};
+  if (MakeCodelistKey(name, text, entry.created) != entry.codelistId) return {named};
+  // Keyed on its text by an earlier version: of whichever twin is there.
+  std::vector<std::string> there;
+  for (const std::string& file : files)
+    if (platform::fs::fileExists(file)) there.push_back(file);
+  return there.empty() ? std::vector<std::string>{named} : there;
+}
+
+std::string CCLDBInterface::FileOfEntry(const CODELIST_FILE_ENTRY& entry) const {
+  const std::vector<std::string> files = FilesOfEntry(entry);
+  return files.size() == 1 ? files.front() : std::string();
 }
 
 void CCLDBInterface::PurgeMissingFiles() {
   TableHold table = Table();
   for (int i = 0; i < table->GetCount();) {
     stores::ICodelistFile* entry = table->GetAt(i);
-    if (!platform::fs::fileExists(FileOfEntry(*entry->GetData())))
+    const std::vector<std::string> files = FilesOfEntry(*entry->GetData());
+    if (std::none_of(files.begin(), files.end(),
+                     [](const std::string& file) { return platform::fs::fileExists(file); }))
       entry->Delete();
     else
       ++i;
@@ -231,7 +246,7 @@ void CCLDBInterface::CreateOrFindCodelist(CCodelist& list, std::uint32_t& id, do
   }
   date = record.date;
   // Keyed by the file's own bytes: twins, whose texts are alike, get ids of their own.
-  id = MakeCodelistKey(list.GetName(), native, date);
+  id = MakeCodelistFileKey(list.GetName(), native, date);
   if (create) {
     // The replacement lies beside the file it becomes.
     files_[id] = path.substr(0, kdr::lastPathSeparator(path) + 1) + textOf(record.fileName);
@@ -654,7 +669,7 @@ std::string CCLDBInterface::ReadCodelistFile(const std::string& path, CCodelist*
     const std::string native = nativeOf(path);
     list->SetFile(path, native, stampOf(path));
     list->SetTemplateID(record.templateId);
-    const std::uint32_t id = MakeCodelistKey(name, native, record.date);
+    const std::uint32_t id = MakeCodelistFileKey(name, native, record.date);
     list->SetID(static_cast<int>(id));
     files_[id] = path;
     // A file written by a newer manager is refused here as a registered one is.

@@ -84,9 +84,12 @@ class CCLDBInterface : public CCLStorage {
   std::uint8_t ObjectTypeCode(const CCode& code) const;
   std::string ObjectTypeText(std::uint8_t type) const;
   TableHold Table();
-  // The disk path of a table entry's file: the file its path text names or, where a file whose
-  // name reads the same is spelt beside it in other bytes (UTF-8 and GBK twins), the one of
-  // the two whose key (the entry's name, that disk path, its date) is the entry's id.
+  // The disk paths of the files a table entry may be of: the file its path text names or, where
+  // a file whose name reads the same is spelt beside it in other bytes (UTF-8 and GBK twins),
+  // the one of the two whose key (the entry's name, that disk path, its date) is the entry's
+  // id. An entry keyed on its text by an earlier version may be of each twin there.
+  std::vector<std::string> FilesOfEntry(const CODELIST_FILE_ENTRY& entry) const;
+  // The disk path of a table entry's file; empty where it may be of more than one.
   std::string FileOfEntry(const CODELIST_FILE_ENTRY& entry) const;
   // Deletes the entries other than keep's whose file is the one at the disk path written,
   // however they spell it: a list saved over another list's file takes its place in the table.

@@ -28,3 +28,7 @@ std::uint32_t MakeCodelistKey(const std::string& name, const std::string& path, 
   crc = KdrCrc32(crc, path.data(), path.size());
   return KdrCrc32(crc, dateBytes, sizeof dateBytes);
 }
+
+std::uint32_t MakeCodelistFileKey(const std::string& name, const std::string& diskPath, double date) {
+  return MakeCodelistKey(name + std::string(1, '\0'), diskPath, date);
+}

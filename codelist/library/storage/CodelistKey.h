@@ -9,6 +9,11 @@
 // The CRC of n bytes continued from seed (0 starts a new one).
 std::uint32_t KdrCrc32(std::uint32_t seed, const void* bytes, std::size_t n);
 
-// The name is code page 936 bytes, the path a file's bytes as the disk holds them; the date is
-// the double's 8 bytes, least significant first.
+// The name and the path are code page 936 bytes (the path as its text reads); the date is the
+// double's 8 bytes, least significant first. Entries written by earlier versions carry it.
 std::uint32_t MakeCodelistKey(const std::string& name, const std::string& path, double date);
+
+// The id of a list stored now: as MakeCodelistKey, but over the name, a zero byte and the
+// file's disk bytes. A name holds no zero byte, so this never reads the bytes an earlier id
+// was made of.
+std::uint32_t MakeCodelistFileKey(const std::string& name, const std::string& diskPath, double date);

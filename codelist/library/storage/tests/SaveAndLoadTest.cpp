@@ -15,6 +15,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST_F(SaveAndLoad, AListSavedAndReopenedIsEqualAndItsFileIsAsExpected) {
   EXPECT_EQ(listing, kdrtest::golden("storage-roads.dump", listing));
 
   const std::string path = fileText("Roads.crf");
-  const std::uint32_t id = MakeCodelistKey("Roads", nativeFile("Roads.crf"), 61388.5);
+  const std::uint32_t id = MakeCodelistFileKey("Roads", nativeFile("Roads.crf"), 61388.5);
   EXPECT_EQ(projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Unused, Created FROM CodelistFile"),
             "Roads|" + hex(path) + "|" + std::to_string(id) + "|0|61388.5;");
 
@@ -169,6 +171,32 @@ class Registered : public kdrtest::StorageTest {
     return projectQuery("SELECT CAST(Name AS TEXT), hex(Path), CodelistId, Created FROM CodelistFile ORDER BY Seq");
   }
   void saveTheGbkTwinWithALayer();
+  // Every entry's id rewritten as the earlier program keyed it: on the text of its path.
+  void giveEntriesTheirEarlierIds() {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(projectFile().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT Seq, CAST(Name AS BLOB), CAST(Path AS BLOB), Created FROM CodelistFile",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<sqlite3_int64, std::uint32_t>> ids;
+    auto bytes = [rows](int column) {
+      return std::string(static_cast<const char*>(sqlite3_column_blob(rows, column)),
+                         sqlite3_column_bytes(rows, column));
+    };
+    while (sqlite3_step(rows) == SQLITE_ROW)
+      ids.emplace_back(sqlite3_column_int64(rows, 0),
+                       MakeCodelistKey(bytes(1), bytes(2), sqlite3_column_double(rows, 3)));
+    sqlite3_finalize(rows);
+    ASSERT_FALSE(ids.empty());
+    for (const auto& [seq, id] : ids) {
+      const std::string sql =
+          "UPDATE CodelistFile SET CodelistId = " + std::to_string(id) + " WHERE Seq = " + std::to_string(seq);
+      ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+  }
   // The list name with the one layer layer, saved into the code-list folder by a model of its own.
   void storeList(const std::string& name, const std::string& layer) {
     auto writer = newManager();
@@ -230,7 +258,7 @@ TEST_F(Registered, AChangedListIsRewrittenUnderANewIdAndARenamedOneKeepsItsOldEn
   EXPECT_TRUE(fs::exists(nativeFile("Trees.crf")));
   EXPECT_NE(dump("Roads.crf").find("\"NEW\""), std::string::npos);
   EXPECT_NE(dump("Roads.crf").find("date 2026-12-15 12:00:00"), std::string::npos);
-  const std::uint32_t id = MakeCodelistKey("Roads", nativeFile("Roads.crf"), 61389.5);
+  const std::uint32_t id = MakeCodelistFileKey("Roads", nativeFile("Roads.crf"), 61389.5);
   EXPECT_EQ(projectQuery("SELECT CodelistId FROM CodelistFile WHERE CAST(Name AS TEXT) = 'Roads'"),
             std::to_string(id) + ";");
   EXPECT_EQ(::CLObjectManagerTestAccess::codelist(*m, m->GetCodelistIndex("Roads"))->GetID(), static_cast<int>(id));
@@ -297,6 +325,7 @@ TEST_F(Registered, ASaveKeepsTheEntryOfAFileThatReadsAlikeBesideItsOwn) {
 struct TwinCase {
   const char* name;
   bool removeTheUtf8File;  // else the GBK twin is removed
+  bool earlierEntry;       // the UTF-8 file's entry as the earlier program wrote it
 };
 
 class TwinEntries : public Registered, public testing::WithParamInterface<TwinCase> {};
@@ -318,6 +347,8 @@ TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
   const std::string utf8 = nativeFile("测量.crf");
   const std::string twin = nativeFile(gbk("测量") + ".crf");
   ASSERT_TRUE(fs::exists(utf8));
+  const TwinCase& c = GetParam();
+  if (c.earlierEntry) ASSERT_NO_FATAL_FAILURE(giveEntriesTheirEarlierIds());
   const std::string utf8Entry = entries();
   fs::copy_file(utf8, twin);
   const std::string utf8Bytes = kdrtest::readBytes(utf8);
@@ -330,7 +361,6 @@ TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
   const std::string twinEntry = both.substr(utf8Entry.size());
   EXPECT_EQ(projectQuery("SELECT count(DISTINCT CodelistId) FROM CodelistFile"), "2;") << both;
 
-  const TwinCase& c = GetParam();
   fs::remove(c.removeTheUtf8File ? utf8 : twin);
   auto reopened = newManager();
   reopened->LoadAllCodelist(true);
@@ -341,7 +371,9 @@ TEST_P(TwinEntries, EachTwinKeepsAnEntryThatGoesWithItsOwnFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TwinEntries,
-                         testing::Values(TwinCase{"TheUtf8FileRemoved", true}, TwinCase{"TheGbkTwinRemoved", false}),
+                         testing::Values(TwinCase{"TheUtf8FileRemoved", true, false},
+                                         TwinCase{"TheGbkTwinRemoved", false, false},
+                                         TwinCase{"TheGbkTwinRemovedBesideAnEarlierEntry", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The other way round: the UTF-8 file's list, open since before the twin was made, is saved
