@@ -119,6 +119,14 @@ bool LabelEditor::edit(const QModelIndex& index) {
   return true;
 }
 
+void LabelEditor::pressKeptFrom(const QAbstractItemView *view) {
+  for (LabelEditor *labels :
+       view->findChildren<LabelEditor *>(Qt::FindDirectChildrenOnly)) {
+    labels->clickDelay_.stop();
+    labels->pressOnCurrent_ = false;
+  }
+}
+
 void LabelEditor::opened(const QModelIndex& index) {
   QAbstractItemView* view = this->view();
   QWidget* opened = view != nullptr ? view->indexWidget(index) : nullptr;

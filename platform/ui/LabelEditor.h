@@ -67,6 +67,10 @@ class LabelEditor : public QObject {
   // Whether the mouse press being handled came to a view that had the focus before it: a
   // click that only moved the focus here starts no edit (a grid's click asks this).
   bool pressFoundFocus() const { return pressFoundFocus_; }
+  // A press on view that a filter before the editor's keeps from it (a tree's
+  // blank, see TreeBlankClick.h) ends what any press there ends: a click on the
+  // current item that waits for the double-click time starts no edit.
+  static void pressKeptFrom(const QAbstractItemView *view);
 
   // Ends a running edit as Return does / as Escape does.
   void commit();

@@ -1,5 +1,7 @@
 #include "platform/ui/TreeBlankClick.h"
 
+#include "platform/ui/LabelEditor.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -34,7 +36,10 @@ class BlankClickKeeper : public QObject {
       return ends;
     }
     if (tree->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) return false;
-    // The focus has come with the press already (QApplication gives it before any filter).
+    // The focus has come with the press already (QApplication gives it before
+    // any filter); the tree's label editor, which never sees the press, hears
+    // of it.
+    LabelEditor::pressKeptFrom(tree);
     pressedBlank_ = tree;
     return true;
   }

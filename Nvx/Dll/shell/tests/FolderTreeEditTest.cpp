@@ -12,6 +12,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/QtPromptPort.h"
+#include "platform/ui/TreeBlankClick.h"
 #include "tools/testsupport/Hand.h"
 #include "tools/testsupport/ModalScript.h"
 
@@ -340,6 +341,30 @@ TEST_F(FolderTreeEditTest, TheMenuRenameEntryStartsTheLabelEditor) {
   ASSERT_NE(rename, verbs.end());
   tree->RunContextMenuCommand(sub, verbs, static_cast<UINT>(rename - verbs.begin()) + 1);
   EXPECT_NE(tree->GetLabelEdit(), nullptr);
+}
+
+// The selected folder's name clicked, then the blank below the folders at once: no label
+// editor opens on the folder a moment later.
+TEST_F(FolderTreeEditTest, AClickOnTheBlankSoonAfterOneOnTheSelectedNameStartsNoRename) {
+  platform::ui::KeepTreeSelectionsOnBlankClicks();
+  ShowData();
+  hand::activate(tree.get());
+  tree->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return tree->hasFocus(); }, 2000));
+  const QModelIndex selected = tree->currentIndex();
+  ASSERT_TRUE(selected.isValid());
+
+  QWidget* blank = tree->viewport();
+  const QPoint below(blank->width() / 2, blank->height() - 5);
+  ASSERT_FALSE(tree->indexAt(below).isValid()) << "the point is below the folders";
+  hand::clickText(tree.get(), selected);
+  QTest::qWait(50);
+  hand::clickAt(blank, below);
+  QTest::qWait(1000);
+  EXPECT_EQ(tree->GetLabelEdit(), nullptr);
+  EXPECT_EQ(tree->currentIndex(), selected);
+  EXPECT_EQ(tree->GetFilePath(), "C:\\Data");
+  EXPECT_TRUE(Exists("home/Data/Sub"));
 }
 
 TEST_F(FolderTreeEditTest, WithoutContextMenusThereIsNoMenuAndNoLabelEditor) {

@@ -3,6 +3,8 @@
 #include "data-exchange/application/explorer/DriveTree.h"
 #include "data-exchange/drivers/TreeItemData.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "platform/ui/TreeBlankClick.h"
+#include "tools/testsupport/Hand.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -235,6 +237,38 @@ TEST_F(ExplorerTest, DriveRootsAndNodesWithoutTheRenameBitKeepTheirLabels) {
   view.Tree()->setCurrentItem(child(c, "ro.txt"));
   view.OnRename();
   EXPECT_EQ(static_cast<explorer::DriveTree*>(view.Tree())->editingItem(), nullptr);
+}
+
+// The selected folder's name clicked, then the blank below the nodes at once: no rename
+// editor opens on the folder a moment later.
+TEST_F(ExplorerTest, AClickOnTheBlankSoonAfterOneOnTheSelectedNameStartsNoRename) {
+  platform::ui::KeepTreeSelectionsOnBlankClicks();
+  makeFolder(cFile("MV"));
+  auto& view = addView(kRightPane);
+  show();
+  auto* tree = static_cast<explorer::DriveTree*>(view.Tree());
+  hand::activate(splitter_.get());
+  QTreeWidgetItem* c = root(view, "C:\\");
+  expand(c);
+  QTreeWidgetItem* mv = child(c, "MV");
+  ASSERT_NE(mv, nullptr);
+  hand::clickText(tree, tree->indexFromItem(mv));
+  hand::waitPastDoubleClick();
+  ASSERT_EQ(tree->currentItem(), mv);
+  ASSERT_EQ(tree->editingItem(), nullptr);
+
+  QWidget* blank = tree->viewport();
+  const QPoint below(blank->width() / 2, blank->height() - 5);
+  ASSERT_EQ(tree->itemAt(below), nullptr) << "the point is below the nodes";
+  hand::clickText(tree, tree->indexFromItem(mv));
+  QTest::qWait(50);
+  hand::clickAt(blank, below);
+  QTest::qWait(1000);
+  EXPECT_EQ(tree->editingItem(), nullptr);
+  EXPECT_EQ(mv->text(0), "MV");
+  EXPECT_TRUE(fs::is_directory(cFile("MV")));
+  EXPECT_TRUE(mv->isSelected());
+  EXPECT_TRUE(prompt_.shown().empty());
 }
 
 TEST_F(ExplorerTest, DeletingAFoldersLastEntryCollapsesIt) {
