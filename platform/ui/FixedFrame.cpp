@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QTimer>
 #include <QWidget>
@@ -53,15 +54,24 @@ class FrameFixer : public QObject {
     if (fixed_ || !window_ || keepsItsOwnFrame(*window_)) return;
     minimum_ = window_->minimumSize();
     maximum_ = window_->maximumSize();
-    window_->setFixedSize(window_->size());
+    window_->setFixedSize(window_->size().boundedTo(screenRoom()));
     fixed_ = true;
   }
 
   void grow() {
     if (!fixed_ || !window_) return;
     const QSize need = window_->layout() != nullptr ? window_->layout()->totalMinimumSize() : window_->sizeHint();
-    const QSize size = window_->size().expandedTo(need);
+    const QSize size = window_->size().expandedTo(need).boundedTo(screenRoom());
     if (size != window_->size()) window_->setFixedSize(size);
+  }
+
+  // The screen's free area less the window manager's frame (once it is known): the frame never
+  // leaves the screen.
+  QSize screenRoom() const {
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = window_->frameGeometry().size() - window_->size();
+    return screen->availableGeometry().size() - frame;
   }
 
   void release() {

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QTest>
 #include <QVBoxLayout>
@@ -119,14 +121,67 @@ INSTANTIATE_TEST_SUITE_P(Windows, FixedFrame,
                                            FrameRow{"PrintingStatus", &printStatus, {}}),
                          [](const ::testing::TestParamInfo<FrameRow>& info) { return std::string(info.param.name); });
 
-// A text longer than the frame was made for widens the frame; hidden, the dialog takes the
-// size its maker gives it for its next showing.
+// A path longer than the screen is wide is shortened in its middle: the wait's frame stays
+// inside the screen's free area, its Cancel with it.
+QString longPath() {
+  QString path = QStringLiteral("C:\\");
+  while (path.size() < 2000) path += QStringLiteral("测量数据\\");
+  return path + QStringLiteral("job.tesk");
+}
+
+Shown pumpedProgressOfALongPath() {
+  struct Progress {
+    platform::process::ManualClock clock;
+    platform::process::ScopedClock scoped{clock};
+    PumpedProgress progress{nullptr, QStringLiteral("Mirel"), longPath(), QStringLiteral("Cancel")};
+  };
+  auto shown = std::make_shared<Progress>();
+  shown->clock.advanceMs(PumpedProgress::kShowAfterMs);
+  shown->progress.step(1, 10);
+  return {shown, &shown->progress.window()};
+}
+
+Shown printStatusToALongPath() {
+  auto status = std::make_shared<PrintStatusDialog>(QStringLiteral("big.tesk"), QStringLiteral("PDF"), longPath(), nullptr);
+  status->show();
+  return {status, status.get()};
+}
+
+class LongTextWait : public ::testing::TestWithParam<FrameRow> {};
+
+TEST_P(LongTextWait, FitsTheScreenWithItsCancel) {
+  const Shown shown = GetParam().show();
+  ASSERT_NE(shown.window, nullptr);
+  QApplication::processEvents();
+  ASSERT_TRUE(shown.window->isVisible());
+  const QRect screen = shown.window->screen()->availableGeometry();
+  EXPECT_LE(shown.window->width(), screen.width());
+  EXPECT_TRUE(screen.contains(shown.window->frameGeometry())) << "the window leaves the screen";
+  auto* cancel = shown.window->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  const QRect cancelOnScreen(cancel->mapToGlobal(QPoint(0, 0)), cancel->size());
+  EXPECT_TRUE(screen.contains(cancelOnScreen)) << "Cancel is off the screen";
+  // The path keeps its start and its end.
+  QString shownText;
+  for (const QLabel* label : shown.window->findChildren<QLabel*>())
+    if (label->text().contains(QStringLiteral("job.tesk"))) shownText = label->text();
+  EXPECT_TRUE(shownText.contains(QStringLiteral("C:\\")) && shownText.contains(QStringLiteral("…")))
+      << shownText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LongTextWait,
+                         ::testing::Values(FrameRow{"ProgressOfWorkOnTheWindowsThread", &pumpedProgressOfALongPath, {}},
+                                           FrameRow{"PrintingStatus", &printStatusToALongPath, {}}),
+                         [](const ::testing::TestParamInfo<FrameRow>& info) { return std::string(info.param.name); });
+
+// A text longer than the frame was made for (and shorter than the screen) widens the frame;
+// hidden, the dialog takes the size its maker gives it for its next showing.
 TEST(FixedFrameGrowth, ADialogGrowsForItsControlsAndIsSizedAfreshWhileHidden) {
   FormDialog dialog;
   ASSERT_TRUE(dialog.Create(0));
   QApplication::processEvents();
   const QSize first = dialog.size();
-  dialog.note->setText(QString(120, QLatin1Char('W')));
+  dialog.note->setText(QString(50, QLatin1Char('W')));
   EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.width() > first.width(); }, 2000)) << "the longer text is cut";
   EXPECT_GE(dialog.note->width(), dialog.note->sizeHint().width()) << "the longer text is cut";
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
@@ -137,6 +192,24 @@ TEST(FixedFrameGrowth, ADialogGrowsForItsControlsAndIsSizedAfreshWhileHidden) {
   QApplication::processEvents();
   EXPECT_EQ(dialog.size(), second);
   EXPECT_EQ(dialog.maximumSize(), second);
+}
+
+// A frame never grows past the screen's free area, however long a text comes to be.
+TEST(FixedFrameGrowth, ADialogNeverGrowsPastTheScreen) {
+  FormDialog dialog;
+  ASSERT_TRUE(dialog.Create(0));
+  QApplication::processEvents();
+  const QSize screen = dialog.screen()->availableGeometry().size();
+  dialog.note->setText(QString(2000, QLatin1Char('W')));
+  QTest::qWait(50);
+  QApplication::processEvents();
+  EXPECT_LE(dialog.width(), screen.width());
+  EXPECT_LE(dialog.height(), screen.height());
+  dialog.hide();
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_LE(dialog.width(), screen.width());
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
 // A dialog made to be resized, by its size grip, keeps a frame the user can drag.
