@@ -1,5 +1,7 @@
 #include "platform/ui/FixedFrame.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
@@ -13,6 +15,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kFixerName = "platform-ui-fixed-frame";
+constexpr const char* kDialogFramesName = "platform-ui-dialog-frames";
 
 class FrameFixer : public QObject {
  public:
@@ -43,19 +46,20 @@ class FrameFixer : public QObject {
     return false;
   }
 
- private:
-  static bool keepsItsOwnFrame(const QWidget& window) {
-    return !window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) ||
-           (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
-           window.findChild<QSizeGrip*>() != nullptr;
-  }
-
+ public:
   void fix() {
     if (fixed_ || !window_ || keepsItsOwnFrame(*window_)) return;
     minimum_ = window_->minimumSize();
     maximum_ = window_->maximumSize();
     window_->setFixedSize(window_->size().boundedTo(screenRoom()));
     fixed_ = true;
+  }
+
+ private:
+  static bool keepsItsOwnFrame(const QWidget& window) {
+    return !window.isWindow() || window.windowFlags().testFlag(Qt::FramelessWindowHint) ||
+           (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+           window.findChild<QSizeGrip*>() != nullptr;
   }
 
   void grow() {
@@ -87,11 +91,44 @@ class FrameFixer : public QObject {
   bool fixed_ = false;
 };
 
+// The program's dialogs, each as it shows: the file dialog and the print preview, which the
+// user sizes, are left as they are.
+class DialogFrames : public QObject {
+ public:
+  explicit DialogFrames(QObject* application) : QObject(application) {
+    setObjectName(QString::fromLatin1(kDialogFramesName));
+    application->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog == nullptr || !dialog->isWindow() || sizedByTheUser(*dialog)) return false;
+    KeepFrameFixed(*dialog);
+    return false;
+  }
+
+ private:
+  static bool sizedByTheUser(const QDialog& dialog) {
+    return dialog.inherits("platform::ui::FileDialog") || dialog.inherits("QPrintPreviewDialog");
+  }
+};
+
 }  // namespace
 
 void KeepFrameFixed(QWidget& window) {
-  if (window.findChild<QObject*>(QString::fromLatin1(kFixerName), Qt::FindDirectChildrenOnly) == nullptr)
-    new FrameFixer(window);
+  if (window.findChild<QObject*>(QString::fromLatin1(kFixerName), Qt::FindDirectChildrenOnly) != nullptr) return;
+  auto* fixer = new FrameFixer(window);
+  // Asked while it shows: it is fixed now, its own showing having passed its watcher by.
+  if (window.isVisible()) fixer->fix();
+}
+
+void KeepDialogFramesFixed() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr &&
+      application->findChild<QObject*>(QString::fromLatin1(kDialogFramesName), Qt::FindDirectChildrenOnly) == nullptr)
+    new DialogFrames(application);
 }
 
 }  // namespace platform::ui

@@ -14,4 +14,9 @@ namespace platform::ui {
 
 void KeepFrameFixed(QWidget& window);
 
+// Gives every dialog of the program a fixed frame as it shows (a dialog built on Qt's dialog
+// directly included), but the file dialog and the print preview, which the user sizes. Set
+// up with the program's look.
+void KeepDialogFramesFixed();
+
 }  // namespace platform::ui

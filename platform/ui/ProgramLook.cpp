@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramLook.h"
 
+#include "platform/ui/FixedFrame.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
@@ -75,6 +77,7 @@ const char* InProgramLanguage(const char* english, const char* chinese) {
 void SetProgramLook(const QIcon& icon, ResourceLanguage language) {
   SetProgramLanguage(language);
   QApplication::setWindowIcon(icon);
+  KeepDialogFramesFixed();
   if (language == ResourceLanguage::Chinese) LoadQtChineseTranslations();
 }
 

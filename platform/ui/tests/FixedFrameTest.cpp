@@ -4,11 +4,16 @@
 
 #include "platform/process/Clock.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/PrintStatusDialog.h"
+#include "platform/ui/ProgramLook.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/PumpedProgress.h"
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -211,6 +216,54 @@ TEST(FixedFrameGrowth, ADialogNeverGrowsPastTheScreen) {
   EXPECT_LE(dialog.width(), screen.width());
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
+
+// Every dialog of a program keeps a fixed frame as it shows, also one built on Qt's dialog
+// directly (a property sheet, a launcher, a notice); the file dialog and the print preview,
+// which Windows lets the user size, stay resizable.
+struct ProgramDialogRow {
+  const char* name;
+  std::function<QDialog*()> make;
+  bool fixed;
+};
+
+void PrintTo(const ProgramDialogRow& row, std::ostream* out) { *out << row.name; }
+
+class ProgramDialogFrame : public ::testing::TestWithParam<ProgramDialogRow> {};
+
+TEST_P(ProgramDialogFrame, IsFixedAsItShowsUnlessMadeToBeSized) {
+  SetProgramLook(ProgramIcon(QStringLiteral("Fenlo")), ResourceLanguage::English);
+  std::unique_ptr<QDialog> dialog(GetParam().make());
+  dialog->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(dialog->isVisible());
+  if (GetParam().fixed) {
+    EXPECT_EQ(dialog->minimumSize(), dialog->size()) << "the frame can be dragged smaller";
+    EXPECT_EQ(dialog->maximumSize(), dialog->size()) << "the frame can be dragged larger";
+  } else {
+    EXPECT_NE(dialog->minimumSize(), dialog->maximumSize());
+  }
+}
+
+QDialog* notice() {
+  auto* dialog = new QDialog;
+  (new QVBoxLayout(dialog))->addWidget(new QLabel(QStringLiteral("Deleting..."), dialog));
+  return dialog;
+}
+
+QPrinter& previewPrinter() {
+  static QPrinter printer;
+  return printer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ProgramDialogFrame,
+    ::testing::Values(ProgramDialogRow{"PropertySheet", [] { return new PropertySheet(QStringLiteral("Port")); }, true},
+                      ProgramDialogRow{"PlainDialog", &notice, true},
+                      ProgramDialogRow{"FileDialog",
+                                       [] { return new platform::ui::FileDialog(nullptr, FileDialog::Mode::Open); },
+                                       false},
+                      ProgramDialogRow{"PrintPreview", [] { return new QPrintPreviewDialog(&previewPrinter()); }, false}),
+    [](const ::testing::TestParamInfo<ProgramDialogRow>& info) { return std::string(info.param.name); });
 
 // A dialog made to be resized, by its size grip, keeps a frame the user can drag.
 TEST(FixedFrameGrowth, ADialogWithASizeGripStaysResizable) {
