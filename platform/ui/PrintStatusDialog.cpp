@@ -5,6 +5,7 @@
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/FixedFrame.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/ScreenWideText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,10 +22,11 @@ PrintStatusDialog::PrintStatusDialog(const QString& document, const QString& pri
   setModal(false);
   KeepFrameFixed(*this);
   auto* layout = new QVBoxLayout(this);
-  auto* documentLine = new QLabel(QString::fromStdString(texts::printingDocument(document.toStdString())), this);
+  auto* documentLine =
+      new QLabel(fitScreenWidth(*this, QString::fromStdString(texts::printingDocument(document.toStdString()))), this);
   documentLine->setTextFormat(Qt::PlainText);
-  auto* printerLine =
-      new QLabel(QString::fromStdString(texts::printingOn(printer.toStdString(), port.toStdString())), this);
+  auto* printerLine = new QLabel(
+      fitScreenWidth(*this, QString::fromStdString(texts::printingOn(printer.toStdString(), port.toStdString()))), this);
   printerLine->setTextFormat(Qt::PlainText);
   page_->setTextFormat(Qt::PlainText);
   layout->addWidget(documentLine);

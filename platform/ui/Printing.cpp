@@ -158,9 +158,9 @@ PrintResult previewView(View& view, QWidget* parent) {
                            // The preview draws every page before it shows: a long document's
                            // pages are drawn with the window's events served between them, and
                            // once that lasts a progress with Cancel, which stops the pages and
-                           // the preview with them.
-                           PumpedProgress progress(parent, QString::fromStdString(texts::printingCaption()),
-                                                   QString::fromStdString(texts::printingDocument(document.toStdString())),
+                           // the preview with them. It prints nothing: it names the preview,
+                           // over the document's name.
+                           PumpedProgress progress(parent, QString::fromStdString(texts::previewCaption()), document,
                                                    QString::fromStdString(texts::cancel()));
                            return printView(view, printer, true, nullptr, &progress);
                          },

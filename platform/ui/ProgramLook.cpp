@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramLook.h"
 
+#include "platform/ui/FixedFrame.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
@@ -64,6 +66,7 @@ bool LoadQtChineseTranslations() {
 void SetProgramLook(const QIcon& icon, ResourceLanguage language) {
   SetProgramLanguage(language);
   QApplication::setWindowIcon(icon);
+  KeepDialogFramesFixed();
   if (language == ResourceLanguage::Chinese) LoadQtChineseTranslations();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/process/Clock.h"
 #include "platform/ui/CaptionWidth.h"
 #include "platform/ui/FixedFrame.h"
+#include "platform/ui/ScreenWideText.h"
 #include "platform/ui/UserInputHold.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ struct PumpedProgress::State {
       : dialog(label, cancel, 0, 0, parent), hold(&dialog, UserInputHold::Close::Hold),
         escape(dialog, parent != nullptr ? parent->window() : nullptr), started(process::clock().tickMs()) {
     dialog.setWindowTitle(caption);
+    dialog.setLabelText(fitScreenWidth(dialog, label));
     // The caption is read whole, also where the label is shorter.
     dialog.setMinimumWidth(captionWidth(dialog, caption));
     KeepFrameFixed(dialog);

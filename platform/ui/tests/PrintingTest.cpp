@@ -146,8 +146,12 @@ class SlowPagedView : public PagedView {
   }
 };
 
+// Its progress draws the pages on the screen and prints nothing: it names the preview, over the
+// document's name.
 TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndItsCancelEndsThePreview) {
   SlowPagedView view(5000);
+  view.setWindowTitle(QStringLiteral("big.tesk"));
+  QString progressCaption, progressLabel;
   int cancels = 0;
   QTimer cancel;
   cancel.setInterval(0);
@@ -158,6 +162,8 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndItsCancelEndsThePreview)
       if (auto* own = qobject_cast<QProgressDialog*>(window)) progresses << own;
       for (QProgressDialog* progress : progresses)
         if (!progress->wasCanceled()) {
+          progressCaption = progress->windowTitle();
+          progressLabel = progress->labelText();
           progress->cancel();
           ++cancels;
         }
@@ -180,6 +186,8 @@ TEST(PrintPreview, ALongPreviewServesTheWindowsEventsAndItsCancelEndsThePreview)
   EXPECT_EQ(view.events.find("page5000;"), std::string::npos) << "Cancel stopped the pages";
   EXPECT_NE(view.events.find("page1;"), std::string::npos);
   EXPECT_FALSE(closedByTheTest) << "a preview of the pages drawn before the Cancel stayed open";
+  EXPECT_EQ(progressCaption.toStdString(), "Preview");
+  EXPECT_EQ(progressLabel.toStdString(), "big.tesk");
 }
 
 // Pages that take a while to draw serve the window's events between them well before their
