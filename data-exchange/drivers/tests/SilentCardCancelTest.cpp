@@ -119,23 +119,27 @@ TEST_F(LevelSilentCard, CancelEndsTheSilentDownloadWithinSecondsAndARenameFollow
 // A rename whose instrument falls silent at the rename itself, on every driver whose entries
 // can be renamed: the calls wait under the program's wait window, whose Cancel ends the wait;
 // no box follows and the instrument keeps its file. The hand presses Cancel once the wait has
-// lasted a second (the calls before the rename take milliseconds; the silent one, seconds).
-std::function<bool()> cancelAfterASecond() {
+// lasted ms, a second unless said (the calls before the rename take milliseconds; the silent
+// one, seconds).
+std::function<bool()> cancelAfter(std::uint64_t ms = 1000) {
   const std::uint64_t from = nowMs();
-  return [from] { return nowMs() - from >= 1000; };
+  return [from, ms] { return nowMs() - from >= ms; };
 }
 
 nlohmann::json muteRename() { return nlohmann::json::array({{{"call", "FIL_Rename"}, {"after", 0}, {"kind", "mute"}}}); }
 
 // Where OstraE's renamed file lies (the card's root, or a folder of the internal memory), and
 // the call at which the instrument falls silent: the rename itself, or the first call of the
-// rename's connection (the card's check, after those of the tree's listing).
+// rename's connection (the card's check, after those of the tree's listing); and when the hand
+// presses Cancel: after a second, or half a second before the call's fourth and last try of
+// three seconds runs out, within the clean-up's moment, so that the call ends unanswered.
 struct SilentRename {
   const char* name;
   const char* place;
   const char* folder;
   const char* mutedCall;
   int callsBefore;
+  std::uint64_t cancelAfterMs = 1000;
 };
 
 void PrintTo(const SilentRename& row, std::ostream* out) { *out << row.name; }
@@ -159,7 +163,7 @@ TEST_P(RemoteSilentRename, CancelEndsARenameTheInstrumentNeverAnswers) {
   ASSERT_NE(keep, kNoItem) << ::testing::PrintToString(texts(folder));
   const std::string base = "COM7: OstraE\\" + std::string(row.place) + "\\" + (onCard ? "" : std::string(row.folder) + "\\");
   windows.waits = 0;
-  windows.cancelWhen = cancelAfterASecond();
+  windows.cancelWhen = cancelAfter(row.cancelAfterMs);
   EXPECT_EQ(driver->Rename(base + "KEEP.DAT", base + "KEPT.DAT", keep), 0);
   windows.cancelWhen = nullptr;
   EXPECT_EQ(windows.waits, 1) << "the rename waited without the wait window";
@@ -171,7 +175,10 @@ TEST_P(RemoteSilentRename, CancelEndsARenameTheInstrumentNeverAnswers) {
 INSTANTIATE_TEST_SUITE_P(Places, RemoteSilentRename,
                          ::testing::Values(SilentRename{"Card", "Memory Card", "", "FIL_Rename", 0},
                                            SilentRename{"Internal", "Internal Memory", "CODE", "FIL_Rename", 0},
-                                           SilentRename{"CardWhileConnecting", "Memory Card", "", "FIL_Medium", 1}),
+                                           SilentRename{"CardWhileConnecting", "Memory Card", "", "FIL_Medium", 1},
+                                           SilentRename{"CardLastTry", "Memory Card", "", "FIL_Rename", 0, 11500},
+                                           SilentRename{"CardWhileConnectingLastTry", "Memory Card", "", "FIL_Medium",
+                                                        1, 11500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // F5 on an instrument that falls silent while the tree is listed, on every protocol driver with
@@ -212,7 +219,7 @@ TEST_P(RemoteSilentListing, CancelEndsAListingTheInstrumentNeverAnswersAndKeepsT
   ASSERT_NE(std::find(shape.begin(), shape.end(), "Memory Card\\JOBS\\KEEP.DAT"), shape.end())
       << ::testing::PrintToString(shape);
   windows.waits = 0;
-  windows.cancelWhen = cancelAfterASecond();
+  windows.cancelWhen = cancelAfter();
   const std::uint64_t from = nowMs();
   EXPECT_EQ(driver->RefreshTree(0, 1), 0);
   windows.cancelWhen = nullptr;
@@ -246,7 +253,7 @@ TEST_F(LevelSilentCard, CancelEndsACardListingTheInstrumentNeverAnswersAndKeepsT
   ASSERT_NE(std::find(shape.begin(), shape.end(), "Memory Card\\JOBS\\KEEP.MDT"), shape.end())
       << ::testing::PrintToString(shape);
   windows.waits = 0;
-  windows.cancelWhen = cancelAfterASecond();
+  windows.cancelWhen = cancelAfter();
   const std::uint64_t from = nowMs();
   driver.RefreshTree(0, 1);
   windows.cancelWhen = nullptr;
@@ -264,7 +271,7 @@ TEST_F(LevelSilentCard, CancelEndsARenameTheInstrumentNeverAnswers) {
   ASSERT_EQ(build(driver), 1);
   const std::string cardPath = "COM7: Levra 03\\Memory Card";
   windows.waits = 0;
-  windows.cancelWhen = cancelAfterASecond();
+  windows.cancelWhen = cancelAfter();
   EXPECT_EQ(driver.Rename(cardPath + "\\KEEP.MDT", cardPath + "\\KEPT.MDT", child(driver.cardNode(), "KEEP.MDT")), 0);
   windows.cancelWhen = nullptr;
   EXPECT_EQ(windows.waits, 1) << "the rename waited without the wait window";
