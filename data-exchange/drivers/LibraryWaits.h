@@ -23,13 +23,15 @@ void AbandonLibraryWaitsOnCancel(platform::process::Event& cancel);
 // The library's waits run their time-outs again (the worker and its end are over).
 void KeepLibraryWaits();
 
-// The status of a call whose wait was abandoned that way.
+// The status of a call whose wait was abandoned that way, or that ran out of tries unanswered
+// after the cancel was seen.
 bool WasAbandoned(short status);
 
 // Runs calls (the library's, for an operation whose end the window's thread waits for, such as
 // a rename on the card) on a thread of their own, while windows keeps the program's window
 // alive with the initiating-communication dialog up and its Cancel offered: a Cancel ends the
-// calls' waits (their status then WasAbandoned). A box the calls show is asked of the
+// calls' waits (their status then WasAbandoned; a result that WasAbandoned comes back as the
+// library's abandoned status). A box the calls show is asked of the
 // window's thread. calls' result.
 int RunLibraryCallsWithCancel(OstraEWindows& windows, const std::function<int()>& calls);
 
