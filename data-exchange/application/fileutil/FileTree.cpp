@@ -1,12 +1,13 @@
 #include "data-exchange/application/fileutil/FileTree.h"
 
 #include "data-exchange/application/fileutil/PathNames.h"
+#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverTexts.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/CopyFile.h"
-#include "data-exchange/application/fileutil/PcFile.h"
 #include "platform/fs/DiskFile.h"
 #include "platform/fs/DriveMap.h"
+#include "platform/fs/FileFromText.h"
 #include "platform/fs/MoveFile.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
@@ -225,14 +226,18 @@ bool DeleteTree(const std::string& folder) {
 
 platform::fs::Result DeleteNativeTree(const std::string& native) {
   const auto refused = [&native](int code) {
-    return platform::fs::Result::failure("cannot remove " + native + ": " + std::strerror(code), code);
+    return platform::fs::Result::failure(
+        "cannot remove " + platform::fs::shownPathMarked(native) + ": " +
+            std::strerror(code),
+        code);
   };
   if (native.empty()) return refused(ENOENT);
   if (isDriveRoot(native)) return refused(EPERM);
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return refused(errno);
   if (!S_ISDIR(st.st_mode)) return refused(ENOTDIR);
-  return platform::fs::removeRecursive(native);
+  return platform::fs::removeRecursive(native,
+                                       platform::fs::HeldFileNamed::AsShown);
 }
 
 bool MakeFolderTree(const std::string& folderIn) {
