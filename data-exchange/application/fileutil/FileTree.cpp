@@ -9,6 +9,7 @@
 #include "platform/fs/DriveMap.h"
 #include "platform/fs/FileFromText.h"
 #include "platform/fs/MoveFile.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/RegularFile.h"
 #include "platform/fs/RemoveFile.h"
@@ -238,6 +239,29 @@ platform::fs::Result DeleteNativeTree(const std::string& native) {
   if (!S_ISDIR(st.st_mode)) return refused(ENOTDIR);
   return platform::fs::removeRecursive(native,
                                        platform::fs::HeldFileNamed::AsShown);
+}
+
+platform::fs::Result DeleteMovedSource(const std::string &source) {
+  const std::string native =
+      ExistingPcFile(withoutTrailingBackslash(source)).native;
+  struct stat st {};
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0)
+    return platform::fs::Result::success();
+  platform::fs::Result removed = S_ISDIR(st.st_mode)
+                                     ? DeleteNativeTree(native)
+                                     : platform::fs::removeFile(native);
+  if (removed)
+    return removed;
+  if (!S_ISDIR(st.st_mode)) {
+    const std::string held =
+        platform::fs::heldReason(native, platform::fs::HeldFileNamed::AsShown);
+    removed.error =
+        "cannot remove " + platform::fs::shownPathMarked(native) + ": " +
+        (held.empty() ? std::strerror(removed.code != 0 ? removed.code : EIO)
+                      : held);
+  }
+  removed.error = "the copy was made, but " + removed.error;
+  return removed;
 }
 
 bool MakeFolderTree(const std::string& folderIn) {
