@@ -1,10 +1,8 @@
 #include "data-exchange/drivers/Ostra.h"
 
 #include "data-exchange/application/fileutil/FileTree.h"
-#include "data-exchange/application/fileutil/PcFile.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "platform/fs/RemoveFile.h"
 
 #include <cstdio>
 
@@ -66,10 +64,10 @@ int COstra::ProcessNextJob() {
       Delete(job.source, job.item);
       break;
     case 4:
-      if (!fileutil::DeleteTree(job.source)) {
-        const std::string native = fileutil::ExistingPcFile(job.source).native;
-        if (!native.empty()) platform::fs::removeFile(native);
-      }
+      if (const platform::fs::Result removed =
+              fileutil::DeleteMovedSource(job.source);
+          !removed)
+        ShowPcFileError(removed.error);
       break;
     default:
       break;

@@ -602,10 +602,11 @@ platform::fs::RunOutcome UploadThread(TransferInfo& info) {
   }
   // Without its notes a copy sent again would not find its own earlier copy: the user is told.
   if (!info.driver->copyNotes().save()) ShowPcFileError(platform::registry::lastError());
-  if (info.moveFlag == 1 && outcome == Outcome::Done && !fileutil::DeleteTree(info.source)) {
-    const std::string native = fileutil::ExistingPcFile(info.source).native;
-    if (!native.empty()) platform::fs::removeFile(native);
-  }
+  if (info.moveFlag == 1 && outcome == Outcome::Done)
+    if (const platform::fs::Result removed =
+            fileutil::DeleteMovedSource(info.source);
+        !removed)
+      ShowPcFileError(removed.error);
   return runOutcome(outcome, info);
 }
 

@@ -126,16 +126,4 @@ Result copyRecursive(std::string_view source, std::string_view destination, Copi
   return copyEntry(from, to, intoFolder(sources), times);
 }
 
-Result removeRecursive(std::string_view path) {
-  const std::string target(path);
-  // A tree holding a file this or another program has open stays whole, as its move does.
-  if (const std::string held = heldReason(target); !held.empty())
-    return Result::failure("cannot remove " + target + ": " + held, EBUSY);
-  std::error_code ec;
-  // remove_all removes a link as a link and never descends through one.
-  std::filesystem::remove_all(target, ec);
-  if (ec) return Result::failure("cannot remove " + target + ": " + ec.message(), ec.value());
-  return Result::success();
-}
-
 }  // namespace platform::fs

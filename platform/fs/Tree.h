@@ -7,6 +7,7 @@
 // tree is refused.
 
 #include "platform/fs/CopyFile.h"
+#include "platform/fs/OpenFiles.h"
 #include "platform/fs/Result.h"
 
 #include <string>
@@ -22,6 +23,13 @@ bool isFolderOrInside(const std::string& path, const std::string& folder);
 // Files copied as copyFile copies them (CopyFile.h), with the last-write time times says (a
 // folder moved to another file system keeps its files' times).
 Result copyRecursive(std::string_view source, std::string_view destination, CopiedTimes times = CopiedTimes::Now);
-Result removeRecursive(std::string_view path);
+// A tree goes whole or not at all: it stays, before anything goes, where a file
+// in it is held (OpenFiles.h), a file system is mounted inside it, or an entry
+// may not be removed (no write permission, a read-only file system, an
+// immutable or append-only folder or file); the refusal names that entry as
+// named says. A tree that changes while it goes names the entry that stayed and
+// says whether others went. Nothing at path is success.
+Result removeRecursive(std::string_view path,
+                       HeldFileNamed named = HeldFileNamed::OnDisk);
 
 }  // namespace platform::fs

@@ -207,6 +207,8 @@ void CDriveViewEx::OnDelete() {
   bool medium = false;
   if (IsMemoryCardRoot(path.substr(0, 3), medium) && !medium)
     showMessage(317, Icon::Error);
+  else if (folder)
+    showRefusal(deleted.error);
   else
     showRefusal("cannot remove " + platform::fs::shownPathMarked(native) + ": " + why(native, deleted.code));
   RefreshDrive(drive);

@@ -12,9 +12,15 @@ namespace fileutil {
 
 // Deletes the folder with all it holds; FALSE when something stays (or for a drive root).
 bool DeleteTree(const std::string& folder);
-// The same for a folder named by the disk's bytes (a tree node's own file); a failure says
-// why (its code EBUSY where a file in it is held).
+// The same for a folder named by the disk's bytes (a tree node's own file); a
+// failure says which entry stays and why, as the user reads it: "cannot remove
+// <folder>: <entry>: <why>", by drive paths (its code EBUSY where a file in it
+// is held or a drive is mounted inside).
 platform::fs::Result DeleteNativeTree(const std::string& nativeFolder);
+// Removes the PC file or folder a move copied (a folder whole or not at all); a
+// failure says that the copy was made, which entry stays and why, by drive
+// paths. Nothing there is success.
+platform::fs::Result DeleteMovedSource(const std::string &source);
 // Creates the folder and every missing folder above it.
 bool MakeFolderTree(const std::string& folder);
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -457,6 +458,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "src/SUB/P1.GSI", false, "A:\\DSTF\\src\\SUB", Refusal::RefusedName, kNo83Name,
                       {"KEEP.DAT", "src"}}),
     [](const ::testing::TestParamInfo<FolderBlocked>& info) { return std::string(info.param.what); });
+
+// A move whose copy was made but whose PC source cannot go (a file in it, or
+// the file itself, held by another program): the copy stays on the card, the
+// source is kept whole, and one box says the copy was made and which entry
+// stays and why.
+TEST_F(OstraETransfer, AMovedSourceThatCannotGoIsKeptWholeAndSaysWhy) {
+  const struct {
+    const char *what;
+    const char *source; // under the PC folder
+    int sourceData;
+    const char *held;   // under the PC folder
+    const char *copied; // under DSTF on the card
+    const char *says;
+  } rows[] = {
+      {"a folder holding a held file", "src", tid::kFolder, "src/P1.GSI",
+       "src/P1.GSI",
+       "the copy was made, but cannot remove D:\\src: D:\\src\\P1.GSI is open "
+       "in another program"},
+      {"a held file", "P2.GSI", tid::kFile, "P2.GSI", "P2.GSI",
+       "the copy was made, but cannot remove D:\\P2.GSI: D:\\P2.GSI is open in "
+       "another program"},
+  };
+  card.write("DSTF/KEEP.TXT", "keep");
+  for (const auto &row : rows)
+    pc.write(row.held, "11+0001\r\n");
+  pc.write("src/P3.GSI", "11+0003\r\n");
+  std::vector<std::unique_ptr<platform::fs::testing::HeldByAnotherProgram>>
+      holds;
+  for (const auto &row : rows) {
+    holds.push_back(
+        std::make_unique<platform::fs::testing::HeldByAnotherProgram>(
+            pc.file(row.held)));
+    ASSERT_TRUE(holds.back()->holds());
+  }
+  start();
+  auto driver = openDriver();
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    prompt.clear();
+    ASSERT_EQ(upload(*driver, std::string("D:\\") + row.source, row.sourceData,
+                     kCard + "\\DSTF", tid::kCardFolder, 1),
+              1);
+    const std::vector<std::string> shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find(row.says), std::string::npos) << shown.front();
+    EXPECT_EQ(card.read(std::string("DSTF/") + row.copied), "11+0001\r\n");
+    EXPECT_EQ(pc.read(row.held), "11+0001\r\n");
+  }
+  EXPECT_EQ(pc.read("src/P3.GSI"), "11+0003\r\n");
+  EXPECT_EQ(card.read("DSTF/src/P3.GSI"), "11+0003\r\n");
+}
 
 TEST_F(OstraETransfer, AFailedWriteNamesTheFileOnTheInstrument) {
   pc.write("测量记录一.txt", "data\r\n");

@@ -3,14 +3,19 @@
 #include "platform/fs/OpenFiles.h"
 #include "platform/fs/Path.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
+#include "tools/testsupport/SmallTmpfs.h"
 #include "tools/testsupport/TestSupport.h"
 #include "tools/testsupport/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iostream>
 #include <optional>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +25,20 @@ namespace {
 bool isLink(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Sets or clears flag (FS_IMMUTABLE_FL, FS_APPEND_FL) on the file or folder at
+// path; false where the file system keeps no such flags.
+bool setFlag(const std::string &path, int flag, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | flag : flags & ~flag;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
 }
 
 std::string linkTarget(const std::string& path) {
@@ -153,6 +172,62 @@ TEST_F(TreeTest, ARemovalTheUserMayNotDoGivesTheSystemsReason) {
   if (!run.ran) GTEST_SKIP() << "no unprivileged user to remove as";
   EXPECT_EQ(run.failures, "");
   EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+}
+
+// A tree where any entry would stay goes not at all: nothing is removed, and
+// the refusal names that entry and why, a file system mounted inside the tree
+// (a file held on it) included.
+TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
+  enum class Kind { Flag, Mount };
+  const struct {
+    const char *what;
+    Kind kind;
+    const char *entry;
+    int flag;
+    std::string says;
+    int code;
+  } cases[] = {
+      {"a folder marked immutable", Kind::Flag, "src/sub", FS_IMMUTABLE_FL,
+       "src/sub: it cannot be removed (Operation not permitted)", EPERM},
+      {"a folder marked append-only", Kind::Flag, "src/sub", FS_APPEND_FL,
+       "src/sub: it cannot be removed (Operation not permitted)", EPERM},
+      {"a file marked immutable", Kind::Flag, "src/sub/b.tesk", FS_IMMUTABLE_FL,
+       "src/sub/b.tesk: it cannot be removed (Operation not permitted)", EPERM},
+      {"a file system mounted inside, a file on it held", Kind::Mount,
+       "src/sub/inner", 0, "src/sub/inner: a drive is mounted there", EBUSY},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<testsupport::SmallTmpfs> mounted;
+    std::optional<testing::HeldByAnotherProgram> held;
+    if (c.kind == Kind::Mount) {
+      mounted.emplace(dir.file(c.entry), "size=64k");
+      if (!mounted->mounted()) {
+        std::cout << "no mount inside the tree: " << mounted->why() << "\n";
+        continue;
+      }
+      dir.write(std::string(c.entry) + "/held.tesk", "M");
+      held.emplace(dir.file(std::string(c.entry) + "/held.tesk"));
+      ASSERT_TRUE(held->holds());
+    } else if (!setFlag(dir.file(c.entry), c.flag, true)) {
+      std::cout << "no such flag on this file system: " << c.what << "\n";
+      continue;
+    }
+    const Result removed = removeRecursive(dir.file("src"));
+    if (c.kind == Kind::Flag)
+      setFlag(dir.file(c.entry), c.flag, false);
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(removed.code, c.code);
+    EXPECT_EQ(removed.error,
+              "cannot remove " + dir.file("src") + ": " + dir.file(c.says))
+        << removed.error;
+    EXPECT_EQ(dir.read("src/a.txt"), "alpha");
+    EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
+    EXPECT_TRUE(isLink(dir.file("src/outside")));
+    EXPECT_TRUE(isLink(dir.file("src/sub/dangling")));
+    if (c.kind == Kind::Mount)
+      EXPECT_EQ(dir.read(std::string(c.entry) + "/held.tesk"), "M");
+  }
 }
 
 }  // namespace platform::fs

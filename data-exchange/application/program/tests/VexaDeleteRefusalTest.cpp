@@ -9,15 +9,22 @@
 #include "data-exchange/application/program/VexaFrame.h"
 #include "platform/fs/tests/HeldByAnotherProgram.h"
 #include "tools/testsupport/CommandWalk.h"
+#include "tools/testsupport/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +44,20 @@ struct Refusal {
 
 // "测试.tesk" in GBK bytes, beside its UTF-8 twin.
 const std::string kGbkName = "\xB2\xE2\xCA\xD4.tesk";
+
+// Marks the folder at path immutable (on) or clears it; false where the file
+// system keeps no such flag.
+bool markImmutable(const std::string &path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
 
 class VexaDeleteRefusal : public VexaProgram {
  protected:
@@ -148,6 +169,82 @@ TEST_F(VexaDeleteRefusal, EachRefusedDeleteSaysWhatStaysAndWhyAndKeepsIt) {
   EXPECT_EQ(prompt_.shown().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(cFolder_ + "/key/free.tesk"));
   EXPECT_EQ(readFile(cFolder_ + "/key/held.tesk"), "H");
+}
+
+// A folder where an entry would stay goes not at all: one holding a folder the
+// user may not change, and one with another drive mounted inside it (a file
+// held on it). The box names the entry and why by drive paths, and every file
+// is read back as it was.
+TEST_F(VexaDeleteRefusal, AFolderWhereAnEntryWouldStayKeepsEveryFile) {
+  const std::vector<std::string> names = {"a.tesk", "b.tesk", "c.tesk",
+                                          "d.tesk", "e.tesk"};
+  for (const std::string &name : names) {
+    std::filesystem::create_directories(cFolder_ + "/imm/sub");
+    std::ofstream(cFolder_ + "/imm/" + name, std::ios::binary) << name;
+    std::ofstream(cFolder_ + "/imm/sub/" + name, std::ios::binary) << name;
+  }
+  testsupport::SmallTmpfs inner(cFolder_ + "/mnt/inner", "size=64k");
+  std::ofstream(cFolder_ + "/mnt/a.tesk", std::ios::binary) << "m2";
+  std::optional<platform::fs::testing::HeldByAnotherProgram> held;
+  if (inner.mounted()) {
+    std::ofstream(cFolder_ + "/mnt/inner/held.tesk", std::ios::binary) << "M";
+    held.emplace(cFolder_ + "/mnt/inner/held.tesk");
+    ASSERT_TRUE(held->holds());
+  } else {
+    std::cout << "no drive mounted inside the folder: " << inner.why() << "\n";
+  }
+  // Cleared however the test ends, so that its folder can go.
+  struct Immutable {
+    std::string folder;
+    bool made = markImmutable(folder, true);
+    ~Immutable() {
+      if (made)
+        markImmutable(folder, false);
+    }
+  } sub{cFolder_ + "/imm/sub"};
+  const bool immutable = sub.made;
+  if (!immutable)
+    std::cout << "no immutable folder on this file system\n";
+  writeIni();
+  ASSERT_TRUE(startProgram());
+  frame_->resize(1000, 640);
+  frame_->show();
+  QApplication::setActiveWindow(frame_);
+
+  const struct {
+    const char *folder;
+    bool made;
+    const char *says;
+  } rows[] = {
+      {"imm", immutable,
+       "cannot remove C:\\imm: C:\\imm\\sub: it cannot be removed (Operation "
+       "not permitted)"},
+      {"mnt", inner.mounted(),
+       "cannot remove C:\\mnt: C:\\mnt\\inner: a drive is mounted there"},
+  };
+  for (const auto &row : rows) {
+    if (!row.made)
+      continue;
+    SCOPED_TRACE(row.folder);
+    QTreeWidgetItem *node =
+        open(right(), root(right(), "C:\\"), QString::fromUtf8(row.folder));
+    ASSERT_NE(node, nullptr);
+    click(right(), node);
+    prompt_.clear();
+    prompt_.queue(platform::prompt::Answer::Yes);
+    QTest::keyClick(right().Tree(), Qt::Key_Delete);
+    const std::vector<platform::prompt::Message> shown = prompt_.shown();
+    EXPECT_EQ(shown.size(), 2u) << "the question, then what stays and why";
+    if (shown.size() == 2)
+      EXPECT_EQ(shown[1].text, row.says);
+  }
+  for (const std::string &name : names) {
+    EXPECT_EQ(readFile(cFolder_ + "/imm/" + name), name);
+    EXPECT_EQ(readFile(cFolder_ + "/imm/sub/" + name), name);
+  }
+  EXPECT_EQ(readFile(cFolder_ + "/mnt/a.tesk"), "m2");
+  if (inner.mounted())
+    EXPECT_EQ(readFile(cFolder_ + "/mnt/inner/held.tesk"), "M");
 }
 
 }  // namespace
