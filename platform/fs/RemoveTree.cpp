@@ -29,19 +29,14 @@ struct Stays {
 // folder, which no user, root included, may remove or (for a folder) take
 // entries from.
 int lockedFlag(int folder, const char *name) {
-  const int fd =
-      ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return 0;
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
   int flags = 0;
   const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(fd);
-  if (!read)
-    return 0;
-  if ((flags & FS_IMMUTABLE_FL) != 0)
-    return EPERM;
-  if ((flags & FS_APPEND_FL) != 0)
-    return EPERM;
+  if (!read) return 0;
+  if ((flags & FS_IMMUTABLE_FL) != 0) return EPERM;
+  if ((flags & FS_APPEND_FL) != 0) return EPERM;
   return 0;
 }
 
@@ -50,72 +45,50 @@ int lockedFlag(int folder, const char *name) {
 // those), and no append-only flag.
 std::optional<Stays> entriesMayNotGo(int fd, const std::string &path) {
   if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
-    return Stays{path,
-                 "its entries cannot be removed (" +
-                     std::string(std::strerror(errno)) + ")",
-                 errno};
+    return Stays{path, "its entries cannot be removed (" + std::string(std::strerror(errno)) + ")", errno};
   if (const int code = lockedFlag(fd, "."); code != 0)
-    return Stays{path,
-                 "its entries cannot be removed (" +
-                     std::string(std::strerror(code)) + ")",
-                 code};
+    return Stays{path, "its entries cannot be removed (" + std::string(std::strerror(code)) + ")", code};
   return std::nullopt;
 }
 
 // Walks the folder fd (at path, on device) before anything goes: the first
 // entry that would stay, a file system mounted inside included; each folder
 // once, never through a link.
-std::optional<Stays> findStaysBelow(int fd, const std::string &path,
-                                    dev_t device) {
+std::optional<Stays> findStaysBelow(int fd, const std::string &path, dev_t device) {
   DIR *listing = ::fdopendir(fd);
   if (listing == nullptr) {
     const int code = errno;
     ::close(fd);
-    return Stays{path,
-                 "it cannot be read (" + std::string(std::strerror(code)) + ")",
-                 code};
+    return Stays{path, "it cannot be read (" + std::string(std::strerror(code)) + ")", code};
   }
   std::optional<Stays> found;
   bool empty = true;
   while (!found) {
     const dirent *entry = ::readdir(listing);
-    if (entry == nullptr)
-      break;
+    if (entry == nullptr) break;
     const std::string name = entry->d_name;
-    if (name == "." || name == "..")
-      continue;
+    if (name == "." || name == "..") continue;
     if (empty) {
       empty = false;
       found = entriesMayNotGo(::dirfd(listing), path);
-      if (found)
-        break;
+      if (found) break;
     }
     const std::string at = path + "/" + name;
     struct stat st {};
-    if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) !=
-        0)
-      continue;
+    if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (st.st_dev != device) {
       found = Stays{at, "a drive is mounted there", EBUSY};
       break;
     }
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))
-      continue;
-    if (const int code = lockedFlag(::dirfd(listing), entry->d_name);
-        code != 0) {
-      found = Stays{
-          at, "it cannot be removed (" + std::string(std::strerror(code)) + ")",
-          code};
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    if (const int code = lockedFlag(::dirfd(listing), entry->d_name); code != 0) {
+      found = Stays{at, "it cannot be removed (" + std::string(std::strerror(code)) + ")", code};
       break;
     }
     if (S_ISDIR(st.st_mode)) {
-      const int inner =
-          ::openat(::dirfd(listing), entry->d_name,
-                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int inner = ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (inner < 0) {
-        found = Stays{
-            at, "it cannot be read (" + std::string(std::strerror(errno)) + ")",
-            errno};
+        found = Stays{at, "it cannot be read (" + std::string(std::strerror(errno)) + ")", errno};
         break;
       }
       found = findStaysBelow(inner, at, device);
@@ -129,38 +102,21 @@ std::optional<Stays> findStaysBelow(int fd, const std::string &path,
 // its folder may not lose it, else the first entry below it.
 std::optional<Stays> findStays(const std::string &target) {
   const std::string::size_type slash = target.find_last_of('/');
-  const std::string parent = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                          : target.substr(0, slash);
-  const int parentFd =
-      ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0)
-    return std::nullopt;
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return std::nullopt;
   std::optional<Stays> found;
   if (::faccessat(parentFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
-    found = Stays{target,
-                  "its folder may not lose it (" +
-                      std::string(std::strerror(errno)) + ")",
-                  errno};
-  const std::string name =
-      target.substr(slash == std::string::npos ? 0 : slash + 1);
+    found = Stays{target, "its folder may not lose it (" + std::string(std::strerror(errno)) + ")", errno};
+  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
   if (!found)
     if (const int code = lockedFlag(parentFd, name.c_str()); code != 0)
-      found = Stays{target,
-                    "it cannot be removed (" +
-                        std::string(std::strerror(code)) + ")",
-                    code};
+      found = Stays{target, "it cannot be removed (" + std::string(std::strerror(code)) + ")", code};
   struct stat st {};
-  if (!found &&
-      ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISDIR(st.st_mode)) {
-    const int fd = ::openat(parentFd, name.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (!found && ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-      found =
-          Stays{target,
-                "it cannot be read (" + std::string(std::strerror(errno)) + ")",
-                errno};
+      found = Stays{target, "it cannot be read (" + std::string(std::strerror(errno)) + ")", errno};
     else
       found = findStaysBelow(fd, target, st.st_dev);
   }
@@ -171,13 +127,10 @@ std::optional<Stays> findStays(const std::string &target) {
 // Removes the entries of the folder fd (at path, on device) and then the folder
 // itself from parent; never descends into another file system. The first entry
 // that stays, if any; removed counts what went.
-std::optional<Stays> removeBelow(int parent, const std::string &name,
-                                 const std::string &path, dev_t device,
+std::optional<Stays> removeBelow(int parent, const std::string &name, const std::string &path, dev_t device,
                                  unsigned &removed) {
-  const int fd = ::openat(parent, name.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return Stays{path, std::strerror(errno), errno};
+  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Stays{path, std::strerror(errno), errno};
   DIR *listing = ::fdopendir(fd);
   if (listing == nullptr) {
     const int code = errno;
@@ -187,16 +140,13 @@ std::optional<Stays> removeBelow(int parent, const std::string &name,
   std::vector<std::string> names;
   while (const dirent *entry = ::readdir(listing)) {
     const std::string entryName = entry->d_name;
-    if (entryName != "." && entryName != "..")
-      names.push_back(entryName);
+    if (entryName != "." && entryName != "..") names.push_back(entryName);
   }
   std::optional<Stays> found;
   for (const std::string &entryName : names) {
     const std::string at = path + "/" + entryName;
     struct stat st {};
-    if (::fstatat(::dirfd(listing), entryName.c_str(), &st,
-                  AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
+    if (::fstatat(::dirfd(listing), entryName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (st.st_dev != device) {
       found = Stays{at, "a drive is mounted there", EBUSY};
     } else if (S_ISDIR(st.st_mode)) {
@@ -206,19 +156,16 @@ std::optional<Stays> removeBelow(int parent, const std::string &name,
     } else {
       found = Stays{at, std::strerror(errno), errno};
     }
-    if (found)
-      break;
+    if (found) break;
   }
   ::closedir(listing);
-  if (found)
-    return found;
-  if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0)
-    return Stays{path, std::strerror(errno), errno};
+  if (found) return found;
+  if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return Stays{path, std::strerror(errno), errno};
   ++removed;
   return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 Result removeRecursive(std::string_view path, HeldFileNamed named) {
   const std::string target(path);
@@ -228,46 +175,34 @@ Result removeRecursive(std::string_view path, HeldFileNamed named) {
   const std::string refused = "cannot remove " + shown(target) + ": ";
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) {
-    if (errno == ENOENT)
-      return Result::success();
+    if (errno == ENOENT) return Result::success();
     return Result::failure(refused + std::strerror(errno), errno);
   }
   // A tree holding a file this or another program has open stays whole, as its
   // move does.
-  if (const std::string held = heldReason(target, named); !held.empty())
-    return Result::failure(refused + held, EBUSY);
+  if (const std::string held = heldReason(target, named); !held.empty()) return Result::failure(refused + held, EBUSY);
   // So does a tree where any entry would stay: the user reads which, and why,
   // before anything goes.
   if (const std::optional<Stays> stays = findStays(target))
-    return Result::failure(refused + shown(stays->path) + ": " + stays->why,
-                           stays->code);
+    return Result::failure(refused + shown(stays->path) + ": " + stays->why, stays->code);
   const std::string::size_type slash = target.find_last_of('/');
-  const std::string parent = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                          : target.substr(0, slash);
-  const std::string name =
-      target.substr(slash == std::string::npos ? 0 : slash + 1);
-  const int parentFd =
-      ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0)
-    return Result::failure(refused + std::strerror(errno), errno);
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return Result::failure(refused + std::strerror(errno), errno);
   unsigned removed = 0;
   std::optional<Stays> stays;
   if (!S_ISDIR(st.st_mode)) {
-    if (::unlinkat(parentFd, name.c_str(), 0) != 0)
-      stays = Stays{target, std::strerror(errno), errno};
+    if (::unlinkat(parentFd, name.c_str(), 0) != 0) stays = Stays{target, std::strerror(errno), errno};
   } else {
     stays = removeBelow(parentFd, name, target, st.st_dev, removed);
   }
   ::close(parentFd);
-  if (!stays)
-    return Result::success();
+  if (!stays) return Result::success();
   // Something changed while the tree went: what stays is named, and whether
   // others went.
   const std::string others = removed > 0 ? "; other entries were removed" : "";
-  return Result::failure(refused + shown(stays->path) +
-                             " stayed: " + stays->why + others,
-                         stays->code);
+  return Result::failure(refused + shown(stays->path) + " stayed: " + stays->why + others, stays->code);
 }
 
-} // namespace platform::fs
+}  // namespace platform::fs

@@ -228,37 +228,26 @@ bool DeleteTree(const std::string& folder) {
 platform::fs::Result DeleteNativeTree(const std::string& native) {
   const auto refused = [&native](int code) {
     return platform::fs::Result::failure(
-        "cannot remove " + platform::fs::shownPathMarked(native) + ": " +
-            std::strerror(code),
-        code);
+        "cannot remove " + platform::fs::shownPathMarked(native) + ": " + std::strerror(code), code);
   };
   if (native.empty()) return refused(ENOENT);
   if (isDriveRoot(native)) return refused(EPERM);
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return refused(errno);
   if (!S_ISDIR(st.st_mode)) return refused(ENOTDIR);
-  return platform::fs::removeRecursive(native,
-                                       platform::fs::HeldFileNamed::AsShown);
+  return platform::fs::removeRecursive(native, platform::fs::HeldFileNamed::AsShown);
 }
 
-platform::fs::Result DeleteMovedSource(const std::string &source) {
-  const std::string native =
-      ExistingPcFile(withoutTrailingBackslash(source)).native;
+platform::fs::Result DeleteMovedSource(const std::string& source) {
+  const std::string native = ExistingPcFile(withoutTrailingBackslash(source)).native;
   struct stat st {};
-  if (native.empty() || ::lstat(native.c_str(), &st) != 0)
-    return platform::fs::Result::success();
-  platform::fs::Result removed = S_ISDIR(st.st_mode)
-                                     ? DeleteNativeTree(native)
-                                     : platform::fs::removeFile(native);
-  if (removed)
-    return removed;
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0) return platform::fs::Result::success();
+  platform::fs::Result removed = S_ISDIR(st.st_mode) ? DeleteNativeTree(native) : platform::fs::removeFile(native);
+  if (removed) return removed;
   if (!S_ISDIR(st.st_mode)) {
-    const std::string held =
-        platform::fs::heldReason(native, platform::fs::HeldFileNamed::AsShown);
-    removed.error =
-        "cannot remove " + platform::fs::shownPathMarked(native) + ": " +
-        (held.empty() ? std::strerror(removed.code != 0 ? removed.code : EIO)
-                      : held);
+    const std::string held = platform::fs::heldReason(native, platform::fs::HeldFileNamed::AsShown);
+    removed.error = "cannot remove " + platform::fs::shownPathMarked(native) + ": " +
+                    (held.empty() ? std::strerror(removed.code != 0 ? removed.code : EIO) : held);
   }
   removed.error = "the copy was made, but " + removed.error;
   return removed;

@@ -20,7 +20,7 @@ platform::fs::Result DeleteNativeTree(const std::string& nativeFolder);
 // Removes the PC file or folder a move copied (a folder whole or not at all); a
 // failure says that the copy was made, which entry stays and why, by drive
 // paths. Nothing there is success.
-platform::fs::Result DeleteMovedSource(const std::string &source);
+platform::fs::Result DeleteMovedSource(const std::string& source);
 // Creates the folder and every missing folder above it.
 bool MakeFolderTree(const std::string& folder);
 

@@ -29,10 +29,9 @@ bool isLink(const std::string& path) {
 
 // Sets or clears flag (FS_IMMUTABLE_FL, FS_APPEND_FL) on the file or folder at
 // path; false where the file system keeps no such flags.
-bool setFlag(const std::string &path, int flag, bool on) {
+bool setFlag(const std::string& path, int flag, bool on) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   int flags = 0;
   bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   flags = on ? flags | flag : flags & ~flag;
@@ -180,9 +179,9 @@ TEST_F(TreeTest, ARemovalTheUserMayNotDoGivesTheSystemsReason) {
 TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
   enum class Kind { Flag, Mount };
   const struct {
-    const char *what;
+    const char* what;
     Kind kind;
-    const char *entry;
+    const char* entry;
     int flag;
     std::string says;
     int code;
@@ -193,10 +192,10 @@ TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
        "src/sub: it cannot be removed (Operation not permitted)", EPERM},
       {"a file marked immutable", Kind::Flag, "src/sub/b.tesk", FS_IMMUTABLE_FL,
        "src/sub/b.tesk: it cannot be removed (Operation not permitted)", EPERM},
-      {"a file system mounted inside, a file on it held", Kind::Mount,
-       "src/sub/inner", 0, "src/sub/inner: a drive is mounted there", EBUSY},
+      {"a file system mounted inside, a file on it held", Kind::Mount, "src/sub/inner", 0,
+       "src/sub/inner: a drive is mounted there", EBUSY},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<testsupport::SmallTmpfs> mounted;
     std::optional<testing::HeldByAnotherProgram> held;
@@ -214,19 +213,15 @@ TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
       continue;
     }
     const Result removed = removeRecursive(dir.file("src"));
-    if (c.kind == Kind::Flag)
-      setFlag(dir.file(c.entry), c.flag, false);
+    if (c.kind == Kind::Flag) setFlag(dir.file(c.entry), c.flag, false);
     EXPECT_FALSE(removed);
     EXPECT_EQ(removed.code, c.code);
-    EXPECT_EQ(removed.error,
-              "cannot remove " + dir.file("src") + ": " + dir.file(c.says))
-        << removed.error;
+    EXPECT_EQ(removed.error, "cannot remove " + dir.file("src") + ": " + dir.file(c.says)) << removed.error;
     EXPECT_EQ(dir.read("src/a.txt"), "alpha");
     EXPECT_EQ(dir.read("src/sub/b.tesk"), "beta");
     EXPECT_TRUE(isLink(dir.file("src/outside")));
     EXPECT_TRUE(isLink(dir.file("src/sub/dangling")));
-    if (c.kind == Kind::Mount)
-      EXPECT_EQ(dir.read(std::string(c.entry) + "/held.tesk"), "M");
+    if (c.kind == Kind::Mount) EXPECT_EQ(dir.read(std::string(c.entry) + "/held.tesk"), "M");
   }
 }
 

@@ -44,11 +44,10 @@ QAbstractItemView* itemTree(QWidget* parent, bool decorated) {
   return tree;
 }
 
-QAbstractItemView *editableItemTree(QWidget *parent) {
-  auto *tree = static_cast<QTreeWidget *>(itemTree(parent, true));
+QAbstractItemView* editableItemTree(QWidget* parent) {
+  auto* tree = static_cast<QTreeWidget*>(itemTree(parent, true));
   for (int row = 0; row < tree->topLevelItemCount(); ++row)
-    tree->topLevelItem(row)->setFlags(tree->topLevelItem(row)->flags() |
-                                      Qt::ItemIsEditable);
+    tree->topLevelItem(row)->setFlags(tree->topLevelItem(row)->flags() | Qt::ItemIsEditable);
   return tree;
 }
 
@@ -106,37 +105,33 @@ class BlankClickAfterText : public testing::TestWithParam<BlankClickCase> {};
 TEST_P(BlankClickAfterText, StartsNoRenameWhileASlowClickOnTheTextStillDoes) {
   KeepTreeSelectionsOnBlankClicks();
   QWidget window;
-  auto *layout = new QHBoxLayout(&window);
-  QAbstractItemView *view = GetParam().make(&window);
+  auto* layout = new QHBoxLayout(&window);
+  QAbstractItemView* view = GetParam().make(&window);
   layout->addWidget(view);
-  auto *labels = new LabelEditor(view);
+  auto* labels = new LabelEditor(view);
   window.resize(500, 300);
   hand::activate(&window);
   const QModelIndex beta = view->model()->index(1, 0);
   hand::click(view, beta);
   ASSERT_TRUE(view->hasFocus());
   hand::waitPastDoubleClick();
-  ASSERT_FALSE(labels->editing())
-      << "the click that selected beta starts nothing";
+  ASSERT_FALSE(labels->editing()) << "the click that selected beta starts nothing";
 
-  QWidget *blank = view->viewport();
+  QWidget* blank = view->viewport();
   const QPoint below(blank->width() / 2, blank->height() - 5);
-  ASSERT_FALSE(view->indexAt(below).isValid())
-      << "the point is below the items";
+  ASSERT_FALSE(view->indexAt(below).isValid()) << "the point is below the items";
   hand::clickText(view, beta);
   QTest::qWait(50);
   hand::clickAt(blank, below);
   QTest::qWait(1000);
-  EXPECT_FALSE(labels->editing())
-      << "the click on the blank ended the click on the text";
+  EXPECT_FALSE(labels->editing()) << "the click on the blank ended the click on the text";
   EXPECT_EQ(QApplication::focusWidget(), view);
   EXPECT_EQ(beta.data().toString(), "beta");
   EXPECT_TRUE(view->selectionModel()->isSelected(beta));
 
   hand::clickText(view, beta);
   hand::waitPastDoubleClick();
-  ASSERT_TRUE(labels->editing())
-      << "a slow second click on the selected text renames";
+  ASSERT_TRUE(labels->editing()) << "a slow second click on the selected text renames";
   EXPECT_EQ(labels->index(), beta);
   hand::key(Qt::Key_Escape);
   EXPECT_EQ(beta.data().toString(), "beta");
@@ -144,15 +139,10 @@ TEST_P(BlankClickAfterText, StartsNoRenameWhileASlowClickOnTheTextStillDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, BlankClickAfterText,
-    testing::Values(
-        BlankClickCase{"AnItemTree",
-                       [](QWidget *parent) { return editableItemTree(parent); },
-                       true},
-        BlankClickCase{"ATreeControl",
-                       [](QWidget *parent) {
-                         return controlView(createTreeControlWindow(parent, 1));
-                       },
-                       true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    testing::Values(BlankClickCase{"AnItemTree", [](QWidget* parent) { return editableItemTree(parent); }, true},
+                    BlankClickCase{"ATreeControl",
+                                   [](QWidget* parent) { return controlView(createTreeControlWindow(parent, 1)); },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

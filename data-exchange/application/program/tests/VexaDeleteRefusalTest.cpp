@@ -35,11 +35,11 @@ struct Refusal {
   const char* what;
   How how;
   Pane pane;
-  const char* folder;  // the folder below the pane's drive the row works in
-  const char* file;    // the file of that folder deleted; empty: the folder itself
+  const char* folder;                                      // the folder below the pane's drive the row works in
+  const char* file;                                        // the file of that folder deleted; empty: the folder itself
   std::vector<std::pair<std::string, std::string>> files;  // below the folder: name, content
-  std::string held;    // the file below the folder another program holds
-  std::string says;    // what the box says, in drive form
+  std::string held;                                        // the file below the folder another program holds
+  std::string says;                                        // what the box says, in drive form
 };
 
 // "测试.tesk" in GBK bytes, beside its UTF-8 twin.
@@ -47,10 +47,9 @@ const std::string kGbkName = "\xB2\xE2\xCA\xD4.tesk";
 
 // Marks the folder at path immutable (on) or clears it; false where the file
 // system keeps no such flag.
-bool markImmutable(const std::string &path, bool on) {
+bool markImmutable(const std::string& path, bool on) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   int flags = 0;
   bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
@@ -101,22 +100,42 @@ class VexaDeleteRefusal : public VexaProgram {
 TEST_F(VexaDeleteRefusal, EachRefusedDeleteSaysWhatStaysAndWhyAndKeepsIt) {
   const std::vector<std::pair<std::string, std::string>> jobFiles = {{"a.tesk", "A"}, {"sub/held.tesk", "H"}};
   const Refusal rows[] = {
-      {"the Delete key on a held file, right pane", How::DeleteKey, Pane::Right, "key", "held.tesk",
-       {{"held.tesk", "H"}, {"free.tesk", "F"}}, "held.tesk",
+      {"the Delete key on a held file, right pane",
+       How::DeleteKey,
+       Pane::Right,
+       "key",
+       "held.tesk",
+       {{"held.tesk", "H"}, {"free.tesk", "F"}},
+       "held.tesk",
        "cannot remove C:\\key\\held.tesk: C:\\key\\held.tesk is open in another program"},
       {"the Delete key on a folder holding one, left pane", How::DeleteKey, Pane::Left, "keyfolder", "", jobFiles,
        "sub/held.tesk", "cannot remove E:\\keyfolder: E:\\keyfolder\\sub\\held.tesk is open in another program"},
-      {"the Delete command on a held file, left pane", How::Command, Pane::Left, "command", "held.tesk",
-       {{"held.tesk", "H"}}, "held.tesk",
+      {"the Delete command on a held file, left pane",
+       How::Command,
+       Pane::Left,
+       "command",
+       "held.tesk",
+       {{"held.tesk", "H"}},
+       "held.tesk",
        "cannot remove E:\\command\\held.tesk: E:\\command\\held.tesk is open in another program"},
       {"the Delete command on a folder holding one, right pane", How::Command, Pane::Right, "commandfolder", "",
        jobFiles, "sub/held.tesk",
        "cannot remove C:\\commandfolder: C:\\commandfolder\\sub\\held.tesk is open in another program"},
-      {"the pop-up menu on a held file, right pane", How::PopUpMenu, Pane::Right, "menu", "held.tesk",
-       {{"held.tesk", "H"}}, "held.tesk",
+      {"the pop-up menu on a held file, right pane",
+       How::PopUpMenu,
+       Pane::Right,
+       "menu",
+       "held.tesk",
+       {{"held.tesk", "H"}},
+       "held.tesk",
        "cannot remove C:\\menu\\held.tesk: C:\\menu\\held.tesk is open in another program"},
-      {"the pop-up menu on a folder holding its GBK twin, left pane", How::PopUpMenu, Pane::Left, "menufolder", "",
-       {{kGbkName, "G"}, {"测试.tesk", "U"}}, kGbkName,
+      {"the pop-up menu on a folder holding its GBK twin, left pane",
+       How::PopUpMenu,
+       Pane::Left,
+       "menufolder",
+       "",
+       {{kGbkName, "G"}, {"测试.tesk", "U"}},
+       kGbkName,
        "cannot remove E:\\menufolder: E:\\menufolder\\测试.tesk (GBK) is open in another program"},
   };
   std::vector<std::unique_ptr<platform::fs::testing::HeldByAnotherProgram>> holds;
@@ -176,9 +195,8 @@ TEST_F(VexaDeleteRefusal, EachRefusedDeleteSaysWhatStaysAndWhyAndKeepsIt) {
 // held on it). The box names the entry and why by drive paths, and every file
 // is read back as it was.
 TEST_F(VexaDeleteRefusal, AFolderWhereAnEntryWouldStayKeepsEveryFile) {
-  const std::vector<std::string> names = {"a.tesk", "b.tesk", "c.tesk",
-                                          "d.tesk", "e.tesk"};
-  for (const std::string &name : names) {
+  const std::vector<std::string> names = {"a.tesk", "b.tesk", "c.tesk", "d.tesk", "e.tesk"};
+  for (const std::string& name : names) {
     std::filesystem::create_directories(cFolder_ + "/imm/sub");
     std::ofstream(cFolder_ + "/imm/" + name, std::ios::binary) << name;
     std::ofstream(cFolder_ + "/imm/sub/" + name, std::ios::binary) << name;
@@ -198,13 +216,11 @@ TEST_F(VexaDeleteRefusal, AFolderWhereAnEntryWouldStayKeepsEveryFile) {
     std::string folder;
     bool made = markImmutable(folder, true);
     ~Immutable() {
-      if (made)
-        markImmutable(folder, false);
+      if (made) markImmutable(folder, false);
     }
   } sub{cFolder_ + "/imm/sub"};
   const bool immutable = sub.made;
-  if (!immutable)
-    std::cout << "no immutable folder on this file system\n";
+  if (!immutable) std::cout << "no immutable folder on this file system\n";
   writeIni();
   ASSERT_TRUE(startProgram());
   frame_->resize(1000, 640);
@@ -212,22 +228,19 @@ TEST_F(VexaDeleteRefusal, AFolderWhereAnEntryWouldStayKeepsEveryFile) {
   QApplication::setActiveWindow(frame_);
 
   const struct {
-    const char *folder;
+    const char* folder;
     bool made;
-    const char *says;
+    const char* says;
   } rows[] = {
       {"imm", immutable,
        "cannot remove C:\\imm: C:\\imm\\sub: it cannot be removed (Operation "
        "not permitted)"},
-      {"mnt", inner.mounted(),
-       "cannot remove C:\\mnt: C:\\mnt\\inner: a drive is mounted there"},
+      {"mnt", inner.mounted(), "cannot remove C:\\mnt: C:\\mnt\\inner: a drive is mounted there"},
   };
-  for (const auto &row : rows) {
-    if (!row.made)
-      continue;
+  for (const auto& row : rows) {
+    if (!row.made) continue;
     SCOPED_TRACE(row.folder);
-    QTreeWidgetItem *node =
-        open(right(), root(right(), "C:\\"), QString::fromUtf8(row.folder));
+    QTreeWidgetItem* node = open(right(), root(right(), "C:\\"), QString::fromUtf8(row.folder));
     ASSERT_NE(node, nullptr);
     click(right(), node);
     prompt_.clear();
@@ -235,16 +248,14 @@ TEST_F(VexaDeleteRefusal, AFolderWhereAnEntryWouldStayKeepsEveryFile) {
     QTest::keyClick(right().Tree(), Qt::Key_Delete);
     const std::vector<platform::prompt::Message> shown = prompt_.shown();
     EXPECT_EQ(shown.size(), 2u) << "the question, then what stays and why";
-    if (shown.size() == 2)
-      EXPECT_EQ(shown[1].text, row.says);
+    if (shown.size() == 2) EXPECT_EQ(shown[1].text, row.says);
   }
-  for (const std::string &name : names) {
+  for (const std::string& name : names) {
     EXPECT_EQ(readFile(cFolder_ + "/imm/" + name), name);
     EXPECT_EQ(readFile(cFolder_ + "/imm/sub/" + name), name);
   }
   EXPECT_EQ(readFile(cFolder_ + "/mnt/a.tesk"), "m2");
-  if (inner.mounted())
-    EXPECT_EQ(readFile(cFolder_ + "/mnt/inner/held.tesk"), "M");
+  if (inner.mounted()) EXPECT_EQ(readFile(cFolder_ + "/mnt/inner/held.tesk"), "M");
 }
 
 }  // namespace
