@@ -6,8 +6,6 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "data-exchange/drivers/FolderListing.h"
-#include "data-exchange/drivers/LibraryWaits.h"
 #include "platform/process/Clock.h"
 
 namespace drivers {
@@ -88,9 +86,8 @@ int CArvelnew::CloseProtocol() {
   return 1;
 }
 
-int CArvelnew::CheckMedium(short* given) {
+int CArvelnew::CheckMedium() {
   const short status = FIL_Medium("A:");
-  if (given != nullptr) *given = status;
   m_cardPresent = status != 3964 ? 1 : 0;
   return status == 0 || status == 3964 || status == 3966 ? 1 : 0;
 }
@@ -115,7 +112,7 @@ int CArvelnew::CheckCardPresent() {
   }
   if (!ProbeCard()) return 0;
   if (m_cardPresent) return 1;
-  RebuildCardNode();
+  ShowCardAbsent();
   return 0;
 }
 
@@ -127,7 +124,7 @@ int CArvelnew::ProbeCard() {
   return answered;
 }
 
-void CArvelnew::RebuildCardNode() {
+void CArvelnew::ShowCardAbsent() {
   if (m_tree == nullptr) return;
   TreeItem parent = m_portNode;
   if (m_cardNode != kNoItem) {
@@ -195,31 +192,21 @@ int CArvelnew::RefreshTree(int afterOperation, int) {
   if (full) {
     ClosePort();
     HideInit();
-    RelistCard();
+    if (OpenProtocol()) {
+      if (CheckMedium()) {
+        TreeItem parent = m_portNode;
+        if (m_cardNode != kNoItem) {
+          parent = m_tree->parent(m_cardNode);
+          ClearChildren(m_cardNode);
+          m_tree->deleteItem(m_cardNode);
+        }
+        m_cardNode = InsertCardNode(parent);
+        if (m_cardPresent) RefreshCard(0, 1);
+      }
+      CloseProtocol();
+    }
   }
   return 1;
-}
-
-void CArvelnew::RelistCard() {
-  // An instrument fallen silent makes each call wait its time-out: the calls wait off the
-  // window's thread, and the wait window's Cancel ends them with the card's nodes as they were.
-  if (windows_->initVisible())
-    windows_->setInitLine(2, 360);
-  else
-    windows_->showInit(327, 360);
-  MemoriesListing read;
-  RunLibraryCallsWithCancel(*windows_, [&] {
-    if (!OpenProtocol()) return 0;
-    read.medium = CheckMedium(&read.mediumStatus);
-    if (read.medium && m_cardPresent) read.card = ReadInstrumentFolder("A:\\", 1);
-    CloseProtocol();
-    return 0;
-  });
-  windows_->hideInit();
-  if (!read.medium || read.abandoned()) return;
-  RebuildCardNode();
-  if (m_cardPresent && !ApplyFolderListing(*this, *m_tree, *windows_, read.card, m_cardNode, 1))
-    ClearChildren(m_cardNode);
 }
 
 int CArvelnew::RefreshCard(int afterOperation, int recurse) {

@@ -48,17 +48,13 @@ class CArvelnew : public COstraAnew, public FileServiceClient {
 
   int OpenProtocol();
   int CloseProtocol();
-  // status, when given, receives FIL_Medium's.
-  int CheckMedium(short* status = nullptr);
-  // F5's card part: the card's node rebuilt from its check and listing.
-  void RelistCard();
+  int CheckMedium();
   int CheckCardPresent();
   // The library's part of CheckCardPresent (no window touched): 0 when the instrument did not
   // answer, else m_cardPresent says whether a card is in.
   int ProbeCard();
-  // The tree's card node made again as the last check found the card (the no-card marker when
-  // none is in).
-  void RebuildCardNode();
+  // The tree's card node shows that no card is in.
+  void ShowCardAbsent();
   int RefreshFolder(const std::string& dir, TreeItem node, int recurse);
 
   void PostItem(unsigned id, long long wParam, long long lParam, MessageTarget to, const TransferInfo& info) override;

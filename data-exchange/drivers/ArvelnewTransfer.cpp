@@ -206,7 +206,7 @@ int CArvelnew::Rename(const std::string& oldPath, const std::string& newPath, Tr
     if (renamed != 0) CloseProtocol();
     return renamed;
   });
-  if (status == kNoCard) RebuildCardNode();
+  if (status == kNoCard) ShowCardAbsent();
   if (status == kNotConnected || status == kNoCard) return 0;
   if (status != 0) {
     ShowRenameFailure(status);

@@ -7,7 +7,6 @@
 #include "data-exchange/application/fileutil/PathNames.h"
 #include "data-exchange/drivers/DriverBoxes.h"
 #include "data-exchange/drivers/DriverTexts.h"
-#include "data-exchange/drivers/FolderListing.h"
 #include "data-exchange/drivers/LibraryWaits.h"
 #include "maker/lkr106/Statuses.h"
 #include "platform/prompt/Prompt.h"
@@ -146,9 +145,8 @@ int COstraE::EndProtocol() {
   return 1;
 }
 
-int COstraE::CheckMedium(short* given) {
+int COstraE::CheckMedium() {
   const short status = FIL_Medium("A:");
-  if (given != nullptr) *given = status;
   m_cardPresent = status != 3964 ? 1 : 0;
   if (status == 0 || status == 3964 || status == 3966) return 1;
   if (m_reportErrors) ShowConnectionError(status);
@@ -284,42 +282,27 @@ int COstraE::FullRefresh() {
   }
   if (windows_->initVisible()) windows_->setInitLine(2, 360);
   else windows_->showInit(327, 360);
-  // An instrument fallen silent makes each call wait its time-out: the calls wait off the
-  // window's thread, and the wait window's Cancel ends them with the tree left as it was.
-  MemoriesListing read;
-  RunLibraryCallsWithCancel(*windows_, [&] {
-    read.connected = OpenConnection() != 0;
-    if (!read.connected) return 0;
-    read.medium = CheckMedium(&read.mediumStatus);
-    if (m_cardPresent && read.medium) read.card = ReadInstrumentFolder("A:\\", 1);
-    if (!read.abandoned()) ReadInternalMemory(read);
-    CloseConnection();
-    return 0;
-  });
-  if (!read.connected) return 0;
-  if (read.abandoned()) {
-    windows_->hideInit();
-    return 0;
-  }
-  int r = read.medium;
+  if (!OpenConnection()) return 0;
+  int r = CheckMedium();
   if (!m_cardPresent) {
     ClearChildren(m_cardNode);
     m_tree->insertItem(m_cardNode, text(424), kNoCardImage);
     r = 1;
-  } else if (r && !ApplyFolderListing(*this, *m_tree, *windows_, read.card, m_cardNode, 1)) {
-    ClearChildren(m_cardNode);
-    r = 0;
+  } else if (r) {
+    if (!RefreshFolder("A:\\", m_cardNode, 1)) {
+      ClearChildren(m_cardNode);
+      r = 0;
+    }
   }
-  r = ShowInternalMemory(r, read);
+  r = RefreshInternalMemory(r);
+  CloseConnection();
   windows_->hideInit();
   return r;
 }
 
-void COstraEE::ReadInternalMemory(MemoriesListing& listing) { listing.code = ReadInstrumentFolder("C:\\CODE", 1); }
-
-int COstraEE::ShowInternalMemory(int r, const MemoriesListing& listing) {
+int COstraEE::RefreshInternalMemory(int r) {
   windows().setInitLine(2, 417);
-  if (!ApplyFolderListing(*this, *m_tree, windows(), listing.code, m_codeNode, 1)) {
+  if (!RefreshFolder("C:\\CODE", m_codeNode, 1)) {
     ClearChildren(m_codeNode);
     return 0;
   }

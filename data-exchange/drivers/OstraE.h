@@ -22,8 +22,6 @@
 
 namespace drivers {
 
-struct MemoriesListing;
-
 struct TransferInfo;
 
 // Tree path ("COM3: OstraE\Memory Card\DATA") to library path ("A:\DATA") in place; FALSE
@@ -150,8 +148,7 @@ class COstraE : public COstra, public FileServiceClient {
   // This driver's start of the library (after its COM_Init), and its end (COM_End once).
   void StartLibrary();
   void EndLibrary();
-  // status, when given, receives FIL_Medium's.
-  int CheckMedium(short* status = nullptr);
+  int CheckMedium();
   int RefreshFolder(const std::string& dir, TreeItem node, int recurse);
 
   int portIndex() const { return m_portIndex; }
@@ -176,10 +173,7 @@ class COstraE : public COstra, public FileServiceClient {
   int ConnectUploadTarget(std::string& target, int targetData);
   int FullRefresh();
   int RefreshAfterOperation(int recurse);
-  // The internal memory's share of a full refresh: its listing read with the card's (off the
-  // window's thread), then merged into the tree; r the card's result.
-  virtual void ReadInternalMemory(MemoriesListing&) {}
-  virtual int ShowInternalMemory(int r, const MemoriesListing&) { return r; }
+  virtual int RefreshInternalMemory(int r) { return r; }
   // Starts work on a copy of m_transferInfo; its end (aborted when work gives false) goes
   // to the host with endMessage.
   int StartFileWorker(platform::fs::RunOutcome (*work)(TransferInfo&), unsigned endMessage);
@@ -219,8 +213,7 @@ class COstraEE : public COstraE {
   TreeItem codeNode() const { return m_codeNode; }
 
  protected:
-  void ReadInternalMemory(MemoriesListing& listing) override;
-  int ShowInternalMemory(int r, const MemoriesListing& listing) override;
+  int RefreshInternalMemory(int r) override;
 
  private:
   TreeItem m_internalNode = kNoItem;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace drivers {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::size_t kLongestDirPath = 63;
 constexpr std::size_t kLongestInfoPath = 259;
+constexpr int kImageCallback = -1;
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -136,6 +138,54 @@ int MakeInstrumentDir(const std::string& path, LibraryPathRule rule) {
 
 int COstraE::RefreshFolder(const std::string& dir, TreeItem node, int recurse) {
   return m_tree != nullptr ? RefreshInstrumentFolder(*this, *m_tree, *windows_, dir, node, recurse) : 0;
+}
+
+int RefreshInstrumentFolder(COstra& driver, DriverTree& tree, OstraEWindows& windows, const std::string& dir,
+                            TreeItem node, int recurse) {
+  if (FIL_SetCurrDir(dir.c_str()) != 0) return 0;
+  std::vector<FIL_DSTAT> entries;
+  FIL_DSTAT entry;
+  short status = FIL_StartList("*.*", entry);
+  if (status != 0 && status != 3932) return 0;
+  while (status == 0) {
+    // A name that would break tree paths (a backslash) or PC paths never becomes a node.
+    if (IsSafeEntryName(MakeEntryName(entry))) entries.push_back(entry);
+    status = FIL_NextList(entry);
+  }
+  FIL_EndList();
+  SortEntries(entries);
+
+  std::deque<TreeItem> descend;
+  std::vector<TreeItem> kids = tree.children(node);
+  std::size_t cursor = 0;
+  TreeItem anchor = kNoItem;
+  for (const FIL_DSTAT& e : entries) {
+    const std::string name = MakeEntryName(e);
+    const bool folder = (e.attribute & FIL_ATTR_DIRECTORY) != 0;
+    while (cursor < kids.size() && tree.itemText(kids[cursor]) < name) tree.deleteItem(kids[cursor++]);
+    if (cursor < kids.size() && tree.itemText(kids[cursor]) == name) {
+      const TreeItem kept = kids[cursor++];
+      if (!folder && !tree.children(kept).empty()) driver.ClearChildren(kept);
+      if (folder && recurse) descend.push_back(kept);
+      anchor = kept;
+      continue;
+    }
+    const int image = folder ? kImageCallback : windows.fileIcon(name);
+    const bool pastEnd = cursor >= kids.size();
+    const TreeItem added =
+        pastEnd ? tree.insertItem(node, name, image) : tree.insertItemAfter(node, anchor, name, image);
+    tree.setItemData(added, folder ? tid::kCardFolder : tid::kCardFile);
+    if (folder) descend.push_back(added);
+    if (!pastEnd) anchor = added;
+  }
+  if (cursor < kids.size() && anchor == kNoItem) {
+    driver.ClearChildren(node);
+  } else {
+    while (cursor < kids.size()) tree.deleteItem(kids[cursor++]);
+  }
+  for (TreeItem child : descend)
+    if (RefreshInstrumentFolder(driver, tree, windows, tree.itemText(child), child, 1)) FIL_SetCurrDir("..");
+  return 1;
 }
 
 int RenameOnInstrument(const std::string& oldLibrary, const std::string& newLibrary, bool isFolder) {

@@ -4,12 +4,11 @@
 // no message follows, the partly received PC file is gone, and a rename on the card afterwards
 // works (while the cancelled worker still ends, the rename is refused as busy and touches no
 // connection); and a rename the instrument never answers, at the rename or while it connects,
-// ends at the wait window's Cancel without a message; the same for a refresh of the tree.
+// ends at the wait window's Cancel without a message.
 
 #include "LevelInstrument.h"
 #include "RemoteInstrument.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -180,87 +179,6 @@ INSTANTIATE_TEST_SUITE_P(Places, RemoteSilentRename,
                                            SilentRename{"CardWhileConnectingLastTry", "Memory Card", "", "FIL_Medium",
                                                         1, 11500}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// F5 on an instrument that falls silent while the tree is listed, on every protocol driver with
-// a listing: the calls wait under the wait window, whose Cancel ends them within seconds; the
-// tree stays as it was and no box follows. The fault counts the calls of the first listing.
-struct SilentListing {
-  const char* name;
-  bool internalMemory;
-  const char* mutedCall;
-  int callsBefore;
-};
-
-void PrintTo(const SilentListing& row, std::ostream* out) { *out << row.name; }
-
-// Every node under node as its path from there, in the tree's order.
-std::vector<std::string> treeShape(const MemoryTree& tree, TreeItem node, const std::string& at = "") {
-  std::vector<std::string> out;
-  for (TreeItem c : tree.children(node)) {
-    out.push_back(at + tree.text(c));
-    const std::vector<std::string> inner = treeShape(tree, c, at + tree.text(c) + "\\");
-    out.insert(out.end(), inner.begin(), inner.end());
-  }
-  return out;
-}
-
-class RemoteSilentListing : public RemoteInstrumentTest, public ::testing::WithParamInterface<SilentListing> {};
-
-TEST_P(RemoteSilentListing, CancelEndsAListingTheInstrumentNeverAnswersAndKeepsTheTree) {
-  const SilentListing& row = GetParam();
-  card.write("JOBS/KEEP.DAT", "keep");
-  card.write("ROOT.DAT", "root");
-  internal.write("CODE/LIST.DAT", "code");
-  start({{"faults", nlohmann::json::array({{{"call", row.mutedCall}, {"after", row.callsBefore}, {"kind", "mute"}}})}});
-  std::unique_ptr<COstraE> driver;
-  if (row.internalMemory) driver = openDriver<COstraEE>();
-  else driver = openDriver();
-  const std::vector<std::string> shape = treeShape(tree, port);
-  ASSERT_NE(std::find(shape.begin(), shape.end(), "Memory Card\\JOBS\\KEEP.DAT"), shape.end())
-      << ::testing::PrintToString(shape);
-  windows.waits = 0;
-  windows.cancelWhen = cancelAfter();
-  const std::uint64_t from = nowMs();
-  EXPECT_EQ(driver->RefreshTree(0, 1), 0);
-  windows.cancelWhen = nullptr;
-  EXPECT_LT(nowMs() - from, kWithinMs);
-  EXPECT_EQ(windows.waits, 1) << "the listing waited without the wait window";
-  EXPECT_TRUE(prompt.shown().empty()) << ::testing::PrintToString(shownTexts());
-  EXPECT_EQ(treeShape(tree, port), shape);
-  EXPECT_FALSE(COstraE::connectionOpen());
-}
-
-// The first listing makes one FIL_Medium call, and a FIL_StartList per folder: the card's root
-// and JOBS, then CODE for the driver with an internal memory.
-INSTANTIATE_TEST_SUITE_P(Drivers, RemoteSilentListing,
-                         ::testing::Values(SilentListing{"CardCheck", false, "FIL_Medium", 1},
-                                           SilentListing{"CardFolder", false, "FIL_StartList", 3},
-                                           SilentListing{"InternalCardCheck", true, "FIL_Medium", 1},
-                                           SilentListing{"InternalCodeFolder", true, "FIL_StartList", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The level's F5 lists its internal memory over the command set, then the card through the
-// file service: a card check the instrument never answers ends at the wait window's Cancel,
-// the card's nodes kept, without a box.
-TEST_F(LevelSilentCard, CancelEndsACardListingTheInstrumentNeverAnswersAndKeepsTheTree) {
-  card.write("JOBS/KEEP.MDT", "keep");
-  nlohmann::json scenario = testing::levelScenario(card.path(), internal.path());
-  scenario["fileService"]["faults"] = nlohmann::json::array({{{"call", "FIL_Medium"}, {"after", 1}, {"kind", "mute"}}});
-  start(scenario);
-  CArvelnew driver(host, &dialogs, &windows);
-  ASSERT_EQ(build(driver), 1);
-  const std::vector<std::string> shape = treeShape(tree, port);
-  ASSERT_NE(std::find(shape.begin(), shape.end(), "Memory Card\\JOBS\\KEEP.MDT"), shape.end())
-      << ::testing::PrintToString(shape);
-  windows.waits = 0;
-  windows.cancelWhen = cancelAfter();
-  const std::uint64_t from = nowMs();
-  driver.RefreshTree(0, 1);
-  windows.cancelWhen = nullptr;
-  EXPECT_LT(nowMs() - from, kWithinMs);
-  EXPECT_TRUE(prompt.shown().empty()) << ::testing::PrintToString(prompt.shownIds());
-  EXPECT_EQ(treeShape(tree, port), shape);
-}
 
 TEST_F(LevelSilentCard, CancelEndsARenameTheInstrumentNeverAnswers) {
   card.write("KEEP.MDT", "keep");
