@@ -1,9 +1,12 @@
 #include "platform/fs/Tree.h"
 
 #include "platform/fs/FileFromText.h"
+#include "platform/fs/MountTable.h"
 #include "platform/fs/OpenFiles.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -98,6 +101,25 @@ std::optional<Stays> findStaysBelow(int fd, const std::string &path, dev_t devic
   return found;
 }
 
+// A drive mounted at target or below it, as the mount table names it: a bind mount of the
+// tree's own file system included, whose entries carry the tree's device number.
+std::optional<Stays> findMountAtOrBelow(const std::string& target) {
+  char* resolved = ::realpath(target.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  const std::string root(resolved);
+  std::free(resolved);
+  const auto mounts = mountEntries();
+  if (!mounts) return std::nullopt;
+  for (const MountEntry& mount : *mounts) {
+    const std::string& at = mount.mountPoint;
+    const bool below = root == "/" ? true
+                                   : at == root || (at.size() > root.size() && at.compare(0, root.size(), root) == 0 &&
+                                                    at[root.size()] == '/');
+    if (below) return Stays{target + at.substr(root == "/" ? 0 : root.size()), "a drive is mounted there", EBUSY};
+  }
+  return std::nullopt;
+}
+
 // The first entry of the tree at target that would stay: target itself where
 // its folder may not lose it, else the first entry below it.
 std::optional<Stays> findStays(const std::string &target) {
@@ -183,6 +205,9 @@ Result removeRecursive(std::string_view path, HeldFileNamed named) {
   if (const std::string held = heldReason(target, named); !held.empty()) return Result::failure(refused + held, EBUSY);
   // So does a tree where any entry would stay: the user reads which, and why,
   // before anything goes.
+  if (S_ISDIR(st.st_mode))
+    if (const std::optional<Stays> mounted = findMountAtOrBelow(target))
+      return Result::failure(refused + shown(mounted->path) + ": " + mounted->why, mounted->code);
   if (const std::optional<Stays> stays = findStays(target))
     return Result::failure(refused + shown(stays->path) + ": " + stays->why, stays->code);
   const std::string::size_type slash = target.find_last_of('/');

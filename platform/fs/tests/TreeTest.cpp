@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +179,7 @@ TEST_F(TreeTest, ARemovalTheUserMayNotDoGivesTheSystemsReason) {
 // the refusal names that entry and why, a file system mounted inside the tree
 // (a file held on it) included.
 TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
-  enum class Kind { Flag, Mount };
+  enum class Kind { Flag, Mount, Bind };
   const struct {
     const char* what;
     Kind kind;
@@ -194,6 +196,8 @@ TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
        "src/sub/b.tesk: it cannot be removed (Operation not permitted)", EPERM},
       {"a file system mounted inside, a file on it held", Kind::Mount, "src/sub/inner", 0,
        "src/sub/inner: a drive is mounted there", EBUSY},
+      {"a folder outside bound inside, on the tree's own file system", Kind::Bind, "src/sub/bound", 0,
+       "src/sub/bound: a drive is mounted there", EBUSY},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,6 +212,16 @@ TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
       dir.write(std::string(c.entry) + "/held.tesk", "M");
       held.emplace(dir.file(std::string(c.entry) + "/held.tesk"));
       ASSERT_TRUE(held->holds());
+    } else if (c.kind == Kind::Bind) {
+      // The tmpfs only gives the test a mount namespace of its own; the bind mount is made in it.
+      mounted.emplace(dir.file("namespace"), "size=16k");
+      dir.write("bound-source/precious.txt", "kept");
+      std::filesystem::create_directories(dir.file(c.entry));
+      if (!mounted->mounted() ||
+          ::mount(dir.file("bound-source").c_str(), dir.file(c.entry).c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        std::cout << "no bind mount inside the tree\n";
+        continue;
+      }
     } else if (!setFlag(dir.file(c.entry), c.flag, true)) {
       std::cout << "no such flag on this file system: " << c.what << "\n";
       continue;
@@ -222,6 +236,10 @@ TEST_F(TreeTest, ATreeWithAnEntryThatWouldStayKeepsEveryEntry) {
     EXPECT_TRUE(isLink(dir.file("src/outside")));
     EXPECT_TRUE(isLink(dir.file("src/sub/dangling")));
     if (c.kind == Kind::Mount) EXPECT_EQ(dir.read(std::string(c.entry) + "/held.tesk"), "M");
+    if (c.kind == Kind::Bind) {
+      EXPECT_EQ(dir.read("bound-source/precious.txt"), "kept");
+      ::umount2(dir.file(c.entry).c_str(), MNT_DETACH);
+    }
   }
 }
 
