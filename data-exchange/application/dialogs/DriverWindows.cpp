@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBoxType.h"
 #include "platform/ui/UserInputHold.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -52,12 +53,11 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
   // front of the program's windows, and a click behind it reaches none of them.
   const bool madeModal = init_ && init_->isVisible() && !init_->isModal();
   if (madeModal) setInitModal(true);
-  const bool withCancel = init_ && init_->GetDlgItem(platform::ui::IDCANCEL) != nullptr;
+  QAbstractButton* cancelButton = init_ ? qobject_cast<QAbstractButton*>(init_->GetDlgItem(platform::ui::IDCANCEL)) : nullptr;
   QMetaObject::Connection ended;
-  if (withCancel) {
-    init_->BeginWait();
-    // Its Cancel, Escape and its closing each end the dialog, and so the wait; the box stays
-    // until the calls have ended, as the user's input is held until then.
+  if (cancelButton != nullptr) {
+    cancelButton->setVisible(true);
+    // Its Cancel, Escape and its closing each end the dialog, and so the wait.
     ended = QObject::connect(init_.get(), &QDialog::finished, [&cancel] { cancel.set(); });
   }
   {
@@ -70,9 +70,9 @@ void DriverWindows::waitForListing(const std::function<bool()>& done, platform::
     poll.start(10);
     if (!done()) loop.exec();
   }
-  if (withCancel) {
+  if (cancelButton != nullptr) {
     QObject::disconnect(ended);
-    if (init_->EndWait()) init_->Hide();
+    cancelButton->setVisible(false);
   }
   if (madeModal) setInitModal(false);
 }

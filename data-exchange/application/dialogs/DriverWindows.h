@@ -26,8 +26,7 @@ class DriverWindows : public drivers::OstraEWindows {
   void onWindowThread(const std::function<void()>& work) override;
   // Runs the window's events until done() holds; only the initiating-communication dialog
   // takes input meanwhile (it is modal while the wait lasts), and its Cancel, Escape or its
-  // closing sets cancel, in every wait; the box then stays, its Cancel off, until done() holds,
-  // and goes.
+  // closing sets cancel, in every wait.
   void waitForListing(const std::function<bool()>& done, platform::process::Event& cancel) override;
   void showProgress(int captionId) override;
   void hideProgress() override;

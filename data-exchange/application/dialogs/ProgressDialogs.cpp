@@ -7,7 +7,6 @@
 #include "data-exchange/drivers/Ostra.h"
 #include "platform/text/qt/QtText.h"
 #include "platform/ui/MessageBoxType.h"
-#include "platform/ui/WaitEnd.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -393,30 +392,6 @@ bool CInitComDlg::Hide() {
 }
 
 QString CInitComDlg::line(int number) const { return GetDlgItemText(number == 1 ? 1015 : 1016); }
-
-void CInitComDlg::BeginWait() {
-  QWidget* cancel = GetDlgItem(IDCANCEL);
-  cancel->setEnabled(true);
-  cancel->setVisible(true);
-  waiting_ = true;
-}
-
-bool CInitComDlg::EndWait() {
-  QWidget* cancel = GetDlgItem(IDCANCEL);
-  const bool ended = !cancel->isEnabled();
-  waiting_ = false;
-  cancel->setVisible(false);
-  cancel->setEnabled(true);
-  return ended;
-}
-
-void CInitComDlg::done(int result) {
-  if (!waiting_) {
-    CDialogEx::done(result);
-    return;
-  }
-  platform::ui::TellWaitEnd(*this, *GetDlgItem(IDCANCEL), result);
-}
 
 // ---------------------------------------------------------------------------------------
 // Copy

@@ -184,18 +184,9 @@ class CInitComDlg : public CDialogEx {
   bool SetLine(int line, int stringId);
   bool Hide();
   QString line(int number) const;
-  // While a wait lasts (its Cancel shown): Cancel, Escape and closing tell the waiting work to
-  // end (finished, rejected) and leave the box on the screen, its Cancel off, until the wait
-  // has ended; EndWait says whether the user ended it.
-  void BeginWait();
-  bool EndWait();
 
  protected:
   void BuildTemplate() override;
-  void done(int result) override;
-
- private:
-  bool waiting_ = false;
 };
 
 // The view's box while its own worker copies or moves PC files; the user cannot close it.

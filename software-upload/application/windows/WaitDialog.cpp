@@ -1,7 +1,6 @@
 #include "software-upload/application/windows/WaitDialog.h"
 
 #include "platform/ui/DialogOwner.h"
-#include "platform/ui/WaitEnd.h"
 #include "software-upload/engine/UploadTexts.h"
 
 #include <QApplication>
@@ -69,7 +68,15 @@ bool CWaitDialog::Hide() {
   return true;
 }
 
-void CWaitDialog::done(int result) { platform::ui::TellWaitEnd(*this, *CancelButton(), result); }
+void CWaitDialog::done(int result) {
+  // Heard once: the work is told to end already.
+  if (!CancelButton()->isEnabled()) return;
+  CancelButton()->setEnabled(false);
+  setResult(result);
+  emit finished(result);
+  if (result == Accepted) emit accepted();
+  else if (result == Rejected) emit rejected();
+}
 
 void InstallWaitDialog() {
   // A window is made on the window's thread only: a check run on a worker waits behind the

@@ -9,13 +9,11 @@
 #include "data-exchange/drivers/OstraAnew.h"
 #include "platform/ui/MessageBoxType.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 
 namespace {
 
@@ -157,70 +155,6 @@ TEST_F(ListingWaitTest, CancelEndsTheOpeningWaitAtOnceWithoutABox) {
   EXPECT_LT(seconds, 6.0) << "the wake, Cancel, then one read time-out at most";
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_FALSE(driver.portOpen());
-}
-
-// However the user ends a wait (its Cancel, Escape, closing the box), the box stays on the
-// screen, its Cancel off, until the work has ended, and only then goes; a key the user gives
-// once it has gone reaches the window.
-TEST_F(ListingWaitTest, TheBoxStaysWithItsCancelOffUntilTheWorkHasEnded) {
-  using Clock = std::chrono::steady_clock;
-  auto* typed = new QLineEdit(&window_);
-  typed->show();
-  const struct {
-    const char* way;
-    std::function<void(CInitComDlg&)> end;
-  } ends[] = {
-      {"Cancel", [](CInitComDlg& box) { qobject_cast<QPushButton*>(box.GetDlgItem(platform::ui::IDCANCEL))->click(); }},
-      {"Escape", [](CInitComDlg& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-      {"closing", [](CInitComDlg& box) { box.close(); }},
-  };
-  for (const auto& end : ends) {
-    SCOPED_TRACE(end.way);
-    typed->clear();
-    windows_.showInit(327, 329);
-    CInitComDlg* box = windows_.initDialog();
-    ASSERT_NE(box, nullptr);
-    QWidget* cancelButton = box->GetDlgItem(platform::ui::IDCANCEL);
-    platform::process::Event cancel(true);
-    // The work ends 600 ms after it is told to.
-    Clock::time_point told{};
-    const auto done = [&] {
-      if (!cancel.isSet()) return false;
-      if (told == Clock::time_point{}) told = Clock::now();
-      return Clock::now() - told >= std::chrono::milliseconds(600);
-    };
-    bool ended = false, keyGiven = false;
-    int upWithCancelOff = 0, upWithCancelOn = 0;
-    QTimer hand;
-    QObject::connect(&hand, &QTimer::timeout, [&] {
-      if (!ended) {
-        if (!box->isVisible() || !cancelButton->isVisible()) return;
-        ended = true;
-        end.end(*box);
-        return;
-      }
-      if (box->isVisible()) {
-        if (!cancel.isSet()) return;
-        ++(cancelButton->isEnabled() ? upWithCancelOn : upWithCancelOff);
-        if (cancelButton->isEnabled()) end.end(*box);  // heard once: a second ending changes nothing
-        return;
-      }
-      if (!keyGiven) {
-        keyGiven = true;
-        QTest::keyClicks(typed, QStringLiteral("x"));
-      }
-    });
-    hand.start(10);
-    windows_.waitForListing(done, cancel);
-    EXPECT_TRUE(cancel.isSet());
-    EXPECT_GT(upWithCancelOff, 0) << "the box was not up, its Cancel off, while the work ended";
-    EXPECT_EQ(upWithCancelOn, 0) << "the box took the ending and kept its Cancel on";
-    EXPECT_FALSE(box->isVisible()) << "the box stayed after the work had ended";
-    for (const auto until = Clock::now() + std::chrono::seconds(5); typed->text().isEmpty() && Clock::now() < until;)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(typed->text(), QStringLiteral("x")) << "a key given after the box went was lost";
-    windows_.hideInit();
-  }
 }
 
 // A port that gives the command back at the opening, whose wake runs off the window's thread:

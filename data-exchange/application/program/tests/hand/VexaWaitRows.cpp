@@ -132,9 +132,7 @@ void cancelARenameAgainstAMuteInstrument(const nlohmann::json& fault) {
 // A card rename whose instrument fell mute as it connects, tried once per way of ending its
 // wait, one after the other in one program: the wait window's Cancel clicked, then Escape on
 // the keyboard, twice. Each wait ends at once (no waiting out the connection's time-out)
-// without a box, and the card keeps its file. The wait window stays up, its Cancel off, while
-// the calls end, and goes only then: F2 pressed once it has gone (the program's window has
-// the keyboard again) opens the chosen file's name for editing.
+// without a box, and the card keeps its file.
 void everyRenameWaitEndsOnCancelAndEscape() {
   VexaOnInstruments desk;
   std::ofstream(desk.card_.path() + "/KEEP.DAT", std::ios::binary) << "keep";
@@ -161,50 +159,28 @@ void everyRenameWaitEndsOnCancelAndEscape() {
     // which fires only while the window's thread serves its events. It acts once the wait
     // window is on the screen with its Cancel.
     std::uint64_t pressed = 0;
-    bool delivered = false, keyGiven = false;
-    int upWithCancelOff = 0, cancelOnAgain = 0;
-    CInitComDlg* wait = nullptr;
-    QWidget* cancel = nullptr;
+    bool delivered = false;
     QTimer hand;
     QObject::connect(&hand, &QTimer::timeout, [&] {
-      if (pressed == 0) {
-        wait = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-          if (auto* init = qobject_cast<CInitComDlg*>(window); init != nullptr && init->isVisible()) wait = init;
-        cancel = wait != nullptr ? wait->GetDlgItem(platform::ui::IDCANCEL) : nullptr;
-        if (cancel == nullptr || !cancel->isVisible() || !wait->windowHandle()->isExposed()) return;
-        // A key goes where the window manager gave the keyboard; a click where the pointer is.
-        if (end.escape && QGuiApplication::focusWindow() != wait->windowHandle()) return;
-        pressed = nowMs();
-        delivered = end.escape ? testsupport::pressOnDisplay(Qt::Key_Escape)
-                               : testsupport::clickOnDisplay(cancel, cancel->rect().center());
-        return;
-      }
-      if (wait->isVisible()) {
-        if (!cancel->isEnabled()) ++upWithCancelOff;
-        else if (upWithCancelOff > 0) ++cancelOnAgain;
-        return;
-      }
-      // Once the wait window went, the program's window gets the keyboard back.
-      if (QGuiApplication::focusWindow() != desk.frame_->windowHandle()) return;
+      CInitComDlg* wait = nullptr;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* init = qobject_cast<CInitComDlg*>(window); init != nullptr && init->isVisible()) wait = init;
+      QWidget* cancel = wait != nullptr ? wait->GetDlgItem(platform::ui::IDCANCEL) : nullptr;
+      if (cancel == nullptr || !cancel->isVisible() || !wait->windowHandle()->isExposed()) return;
+      // A key goes where the window manager gave the keyboard; a click where the pointer is.
+      if (end.escape && QGuiApplication::focusWindow() != wait->windowHandle()) return;
       hand.stop();
-      keyGiven = testsupport::pressOnDisplay(Qt::Key_F2);
+      pressed = nowMs();
+      delivered = end.escape ? testsupport::pressOnDisplay(Qt::Key_Escape)
+                             : testsupport::clickOnDisplay(cancel, cancel->rect().center());
     });
-    hand.start(10);
+    hand.start(50);
     desk.prompt_.clear();
     hand::key(Qt::Key_Return);
-    const std::uint64_t returned = nowMs();
+    hand.stop();
     ASSERT_NE(pressed, 0u) << "no wait window with Cancel (for a key: with the keyboard) while the rename connected";
     EXPECT_TRUE(delivered) << "the display took no key or click";
-    EXPECT_LT(returned - pressed, 3000u) << "the wait went on after the hand ended it";
-    EXPECT_GT(upWithCancelOff, 0) << "the wait window was not up, its Cancel off, while the calls ended";
-    EXPECT_EQ(cancelOnAgain, 0) << "the wait window's Cancel came back on before the calls had ended";
-    ASSERT_TRUE(VexaOnInstruments::pumpUntil([&] { return keyGiven; }, 20000))
-        << "the program's window never had the keyboard again";
-    auto* tree = static_cast<explorer::DriveTree*>(desk.left().Tree());
-    EXPECT_TRUE(VexaOnInstruments::pumpUntil([&] { return tree->editingItem() != nullptr; }))
-        << "F2 pressed once the wait window went was lost";
-    if (tree->editingItem() != nullptr) hand::key(Qt::Key_Escape);
+    EXPECT_LT(nowMs() - pressed, 3000u) << "the wait went on after the hand ended it";
     for (const auto& message : desk.prompt_.shown()) ADD_FAILURE() << "a box: " << message.text;
     EXPECT_TRUE(fs::exists(desk.card_.path() + "/KEEP.DAT"));
     EXPECT_FALSE(fs::exists(desk.card_.path() + "/KEPT.DAT"));
@@ -229,11 +205,8 @@ std::vector<hand::Row> vexaWaitRows() {
        [] { cancelARenameAgainstAMuteInstrument({{"call", "FIL_Medium"}, {"after", 1}, {"kind", "mute"}}); }},
       {"EveryRenameWaitEndsOnCancelAndEscape",
        "Vexa's rename of a card file whose instrument falls mute as it connects, three renames in one program",
-       "F2, a new name, Return; the wait window's Cancel clicked, then Escape pressed in the next two waits; "
-       "F2 once the wait window went",
-       "each wait ends at once without a box, its window up with Cancel off until the calls end; F2 then opens "
-       "the name for editing; the card unchanged",
-       everyRenameWaitEndsOnCancelAndEscape},
+       "F2, a new name, Return; the wait window's Cancel clicked, then Escape pressed in the next two waits",
+       "each wait ends at once without a box; the card unchanged", everyRenameWaitEndsOnCancelAndEscape},
   };
 }
 
